@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Tirvonote's two set-up commands on Debian 12:
+#   ./build.sh start   install the packages, build, start the program
+#   ./build.sh test    install the packages, build with sanitizers, run every test
+# Options through the environment: TN_JOBS (parallel jobs), TN_BUILD_DIR.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  cmake ninja-build ccache g++ pkg-config
+  qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation2
+  libpugixml-dev libarchive-dev zlib1g-dev libasound2-dev
+  libfluidsynth-dev timgm6mb-soundfont
+  googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs="${TN_JOBS:-$(nproc)}"
+
+build() { # build <dir> <cmake options...>
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  start)
+    install_packages
+    dir="${TN_BUILD_DIR:-build}"
+    build "$dir" -DCMAKE_BUILD_TYPE=Release -DTN_BUILD_TESTS=OFF -DTN_BUILD_BENCH=OFF
+    exec "$dir/bin/tirvonote" "${@:2}"
+    ;;
+  test)
+    install_packages
+    dir="${TN_BUILD_DIR:-build-test}"
+    build "$dir" -DCMAKE_BUILD_TYPE=Debug -DTN_SANITIZE=ON
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: $0 start|test" >&2
+    exit 2
+    ;;
+esac

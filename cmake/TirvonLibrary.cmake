@@ -1,0 +1,24 @@
+# tn_library(<name> DEPS <libs...>): one static library per subsystem folder,
+# made of every .cpp below the folder. Headers are included by folder, e.g.
+# "model/element.h", so the include root is the source tree.
+function(tn_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tn_test(<name> DEPS <libs...>): one GoogleTest program made of every .cpp in
+# the calling folder, with the shared test main.
+function(tn_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tn_test_main ${ARG_DEPS} GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TN_SHARED_TESTDATA=${CMAKE_SOURCE_DIR}/../shared/testdata")
+endfunction()

@@ -1,0 +1,26 @@
+// Numbers in text, always in the C locale: files and settings must read the
+// same whatever the user's locale (a Dutch interface must not write "2,5").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads a number the way C's atoi does: leading white space, an optional sign,
+// then digits up to the first non-digit; text without digits gives 0. Values
+// beyond the int range saturate instead of being undefined.
+int atoiCompat(std::string_view text);
+
+// Same as atoiCompat for a 64-bit result.
+long long atollCompat(std::string_view text);
+
+// Reads a leading decimal floating-point number ("2.5", "-1e3") as strtod does
+// in the C locale; 0.0 when there is none. When `consumed` is given it receives
+// the number of characters read (0 when there was no number).
+double atofCompat(std::string_view text, std::size_t* consumed = nullptr);
+
+// printf-style formatting in the C locale, whatever locale the process runs in.
+std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace platform
