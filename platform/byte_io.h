@@ -1,0 +1,127 @@
+// Byte sources and sinks on disk and in memory: what documents, templates,
+// snapshots, clipboard blocks and exports are read from and written to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A file that could not be opened, read or written. The message names the file
+// and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, const std::string& reason);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to `count` bytes; returns how many were read, fewer only at the end.
+    virtual std::size_t read(void* buffer, std::size_t count) = 0;
+    // Bytes from the start to the read position.
+    virtual std::uint64_t position() const = 0;
+    // Total length in bytes.
+    virtual std::uint64_t size() const = 0;
+    // Moves the read position; positions beyond the end clamp to the end.
+    virtual void seek(std::uint64_t position) = 0;
+
+    std::uint64_t remaining() const { return size() - position(); }
+    // Reads everything from the read position to the end.
+    std::vector<std::uint8_t> readAll();
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes all `count` bytes or throws FileError.
+    virtual void write(const void* data, std::size_t count) = 0;
+    virtual std::uint64_t position() const = 0;
+};
+
+// Reads from bytes held in memory; the bytes are copied in or viewed.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::vector<std::uint8_t> bytes);
+    // Views bytes that must outlive the source.
+    static MemorySource view(std::span<const std::uint8_t> bytes);
+
+    std::size_t read(void* buffer, std::size_t count) override;
+    std::uint64_t position() const override { return position_; }
+    std::uint64_t size() const override { return view_.size(); }
+    void seek(std::uint64_t position) override;
+
+private:
+    MemorySource() = default;
+    std::vector<std::uint8_t> owned_;
+    std::span<const std::uint8_t> view_;
+    std::size_t position_ = 0;
+};
+
+class MemorySink final : public ByteSink {
+public:
+    void write(const void* data, std::size_t count) override;
+    std::uint64_t position() const override { return bytes_.size(); }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    std::vector<std::uint8_t> takeBytes() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads a file on disk; throws FileError when it cannot be opened or read.
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(const std::filesystem::path& path);
+
+    std::size_t read(void* buffer, std::size_t count) override;
+    std::uint64_t position() const override { return position_; }
+    std::uint64_t size() const override { return size_; }
+    void seek(std::uint64_t position) override;
+
+private:
+    std::filesystem::path path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::uint64_t size_ = 0;
+    std::uint64_t position_ = 0;
+};
+
+// Writes a file on disk, replacing it. The bytes go to a temporary file beside
+// it that only commit() moves over the target, so a failed write never leaves
+// a half-written file in place of an intact one. Throws FileError.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(const std::filesystem::path& path);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    void write(const void* data, std::size_t count) override;
+    std::uint64_t position() const override { return position_; }
+    // Flushes and moves the written bytes over the target.
+    void commit();
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::uint64_t position_ = 0;
+    bool committed_ = false;
+};
+
+} // namespace platform
