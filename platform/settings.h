@@ -1,0 +1,41 @@
+// The user's settings: integers and strings by section and key. Key and section
+// lookup ignores case. String values are Windows-1252, like the program's
+// other narrow texts.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Settings {
+public:
+    virtual ~Settings() = default;
+    virtual int getInt(std::string_view section, std::string_view key, int defaultValue) const = 0;
+    virtual std::string getString(std::string_view section, std::string_view key,
+        std::string_view defaultValue) const = 0;
+    virtual void setInt(std::string_view section, std::string_view key, int value) = 0;
+    virtual void setString(std::string_view section, std::string_view key, std::string_view value) = 0;
+    virtual bool contains(std::string_view section, std::string_view key) const = 0;
+    virtual void remove(std::string_view section, std::string_view key) = 0;
+};
+
+// Settings held in memory: the test double, and the store of a run without a
+// settings file.
+class MemorySettings final : public Settings {
+public:
+    int getInt(std::string_view section, std::string_view key, int defaultValue) const override;
+    std::string getString(std::string_view section, std::string_view key,
+        std::string_view defaultValue) const override;
+    void setInt(std::string_view section, std::string_view key, int value) override;
+    void setString(std::string_view section, std::string_view key, std::string_view value) override;
+    bool contains(std::string_view section, std::string_view key) const override;
+    void remove(std::string_view section, std::string_view key) override;
+
+private:
+    static std::string foldedKey(std::string_view section, std::string_view key);
+    std::map<std::string, std::string> values_;
+};
+
+} // namespace platform
