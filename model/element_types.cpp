@@ -1,5 +1,6 @@
 #include "model/element_types.h"
 
+#include "model/element.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
 
@@ -29,4 +30,9 @@ std::string TypeName(std::uint16_t type, int level)
     if (level >= 1)
         return platform::cformat("%s.%d", name.c_str(), level);
     return name;
+}
+
+std::string GetTypeName(const CMIDIevent& element)
+{
+    return TypeName(element.type, element.level);
 }

@@ -115,3 +115,8 @@ constexpr bool IsSuperseded(std::uint16_t type)
 // type reads "(name.level)", a level of 1 or more "name.level", level 0 the
 // name alone.
 std::string TypeName(std::uint16_t type, int level);
+
+class CMIDIevent;
+
+// TypeName of the element's type field and level.
+std::string GetTypeName(const CMIDIevent& element);
