@@ -1,5 +1,7 @@
 #include "model/element_types.h"
 
+#include "model/element.h"
+
 #include "platform/string_table.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Table, TypeNames,
         // The name follows the code alone: a superseded MIDI type is no "TN:" type.
         TypeNameCase{0x0B | tn_type::SupersededBit, 0, "(Type 0b.0)"},
         TypeNameCase{tn_type::Tempo | tn_type::SupersededBit, 2, "(Tempo.2)"}));
+
+TEST(TypeNames, OfAnElementUseItsTypeFieldAndLevel)
+{
+    CMIDIevent element(tn_type::StaffSetup | tn_type::SupersededBit);
+    element.level = 1;
+    EXPECT_EQ(GetTypeName(element), "(TN:Staff setup.1)");
+    element.type = tn_type::Note;
+    element.level = 2;
+    EXPECT_EQ(GetTypeName(element), "Note.2");
+}
 
 TEST(TypeNameTable, EveryNamedCodeHasItsEntryAtCodePlus8192)
 {
