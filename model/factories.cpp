@@ -3,7 +3,9 @@
 #include "model/element_types.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -12,6 +14,16 @@ constexpr int NoteKind = 0;
 constexpr int BeatlineSide = 3;
 
 constexpr std::int32_t PedalValueDown = 127;
+
+// A line spans from three keys below to three keys above the target key.
+constexpr std::int32_t LineHalfSpan = 3;
+
+// key + delta without overflow: a far-off key stays at the end of the range.
+std::int32_t ShiftedKey(std::int32_t key, std::int32_t delta)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{key} + delta,
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 // data0 to data5 of the stem shape presets 1 to 9, in palette order.
 using StemShape = std::array<std::int32_t, 6>;
@@ -74,8 +86,8 @@ std::unique_ptr<CMIDIevent> CreateLineElement(std::int32_t tick, std::int32_t ke
     std::int32_t style)
 {
     auto element = NewOneValueElement(tn_type::Line, tick, style);
-    element->pos[0].Set(NoteKind, keyOffset - 3, 0, 0, 0, false);
-    element->pos[1].Set(NoteKind, keyOffset + 3, 0, 0, 0, false);
+    element->pos[0].Set(NoteKind, ShiftedKey(keyOffset, -LineHalfSpan), 0, 0, 0, false);
+    element->pos[1].Set(NoteKind, ShiftedKey(keyOffset, LineHalfSpan), 0, 0, 0, false);
     return element;
 }
 

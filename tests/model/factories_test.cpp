@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -85,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Presets, Factories,
             {tn_type::Line, 120, 0, 1, {2}, "", "", {NoteRef(0, 59), NoteRef(0, 65)}}},
         FactoryCase{"LineBelowKeyThree", [] { return CreateLineElement(0, 1, 1); },
             {tn_type::Line, 0, 0, 1, {1}, "", "", {NoteRef(0, -2), NoteRef(0, 4)}}},
+        // Set keeps the low 23 bits and the sign of an offset beyond 24 bits.
+        FactoryCase{"LineAtTheEndOfTheKeyRange",
+            [] { return CreateLineElement(0, std::numeric_limits<std::int32_t>::max(), 1); },
+            {tn_type::Line, 0, 0, 1, {1}, "", "", {NoteRef(0, 0x7FFFFC), NoteRef(0, 0x7FFFFF)}}},
         FactoryCase{"SlurOddDuration", [] { return CreateSlurElement(0, 241); },
             {tn_type::Slur, 0, 241, 1, {120}, "", "", {0, 0}}},
         FactoryCase{"SlurNegativeDuration", [] { return CreateSlurElement(0, -3); },
