@@ -1,0 +1,338 @@
+#include "model/element_description.h"
+
+#include "model/element_types.h"
+#include "platform/numbers.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// String ids of the words of descriptions.
+constexpr unsigned kUnfinished = 41463;
+constexpr unsigned kTicks = 41464;
+constexpr unsigned kSmall = 41465;
+constexpr unsigned kBassNote = 41466;
+constexpr unsigned kStaff = 41467;
+constexpr unsigned kOffset = 41468;
+constexpr unsigned kChannel = 41469;
+constexpr unsigned kSize = 41470;
+constexpr unsigned kPosition = 41471;
+constexpr unsigned kMode = 41474;
+constexpr unsigned kAtTopOfEachStaff = 41476;
+constexpr unsigned kAtBottomOfEachStaff = 41477;
+constexpr unsigned kEachMeasure = 41478;
+constexpr unsigned kTextElements = 41479;
+constexpr unsigned kInvisible = 41480;
+constexpr unsigned kNoBreak = 41483;
+constexpr unsigned kStaffBreak = 41484;
+constexpr unsigned kPageBreak = 41485;
+constexpr unsigned kType = 41487;
+constexpr unsigned kVia = 41488;
+constexpr unsigned kTill = 41489;
+constexpr unsigned kPer = 41497;
+constexpr unsigned kBpm = 41509;
+constexpr unsigned kLeft = 42492;
+constexpr unsigned kRight = 42493;
+constexpr unsigned kLeftTop = 51468;
+constexpr unsigned kRightBottom = 51469;
+
+constexpr std::array<const char*, 12> kKeyNames = {
+    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+const std::string& Str(unsigned id)
+{
+    return platform::loadString(id);
+}
+
+// Numbers go through 64 bits: sums and products of data words (and the
+// denominator 2^31 of a time signature) do not fit 32 bits.
+std::string Num(std::int64_t value)
+{
+    return platform::cformat("%lld", static_cast<long long>(value));
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// Describes one element; `texts` supplies lengths and language texts.
+class Describer {
+public:
+    Describer(const CMIDIevent& element, const DescriptionTexts& texts)
+        : e_(element), texts_(texts)
+    {
+    }
+
+    std::int32_t Data(std::size_t index) const { return e_.data[index]; }
+    std::string Length(std::int32_t value) const { return texts_.lengthText(value); }
+    std::string LengthOfData(std::size_t index) const { return Length(Data(index)); }
+    std::string PositionText(std::size_t index) const
+    {
+        return e_.pos[index].GetDescription(-1, texts_.lengthText);
+    }
+    std::string LanguageText(const std::string& text) const { return texts_.languageText(text); }
+
+    std::string SequenceNumber() const { return Num(std::int64_t{Data(1)} * 256 + Data(0)); }
+
+    std::string TextWithPosition() const
+    {
+        return Quoted(e_.text) + " " + Str(kPosition) + ": " + PositionText(0);
+    }
+
+    std::string QuotedLanguageText() const { return Quoted(LanguageText(e_.text)); }
+
+    std::string Data0() const { return Num(Data(0)); }
+
+    std::string Tempo() const { return Num(e_.GetTempoBpm()) + " " + Str(kBpm); }
+
+    std::string Smpte() const
+    {
+        return platform::cformat("%d:%02d:%02d %d.%03d", Data(0), Data(1), Data(2), Data(3),
+            Data(4));
+    }
+
+    std::string TimeSignature() const
+    {
+        std::string result;
+        if (Data(5) != 0)
+            result = Num(Data(5)) + "+";
+        result += Num(Data(0)) + "/" + Num(std::int64_t{1} << (Data(1) & 31));
+        if (Data(4) != 0)
+            result += " " + Str(kInvisible);
+        if (!e_.text.empty())
+            result += ", " + e_.text;
+        return result;
+    }
+
+    std::string KeySignature() const
+    {
+        const int sharps = static_cast<std::int8_t>(Data(0) & 0xFF);
+        return kKeyNames[static_cast<std::size_t>((7 * sharps + 1200) % 12)];
+    }
+
+    std::string Note() const
+    {
+        std::string result = PitchToName(&e_, 0);
+        if (e_.duration < 0)
+            result += ", " + Str(kUnfinished);
+        else if (e_.duration > 0)
+            result += ", " + Num(e_.duration) + " " + Str(kTicks);
+        if (Data(2) == 1)
+            result += ", " + Str(kSmall);
+        else if (Data(2) != 0)
+            result += ", " + Str(kBassNote);
+        return result;
+    }
+
+    std::string Aftertouch() const { return PitchToName(&e_, 0) + ": " + Num(Data(1)); }
+
+    std::string NumberedValue() const { return "#" + Num(Data(0)) + " = " + Num(Data(1)); }
+
+    std::string FourteenBitValue() const { return Num(std::int64_t{Data(1)} * 128 + Data(0)); }
+
+    std::string PartInfo() const
+    {
+        return Str(Data(0) != 0 ? kLeft : kRight) + ", " + Str(kStaff) + " "
+            + Num(std::int64_t{Data(1)} + 1) + ", " + Str(kOffset) + " "
+            + (Data(2) >= 0 ? "+" : "") + Num(Data(2)) + ", " + Str(kChannel) + " "
+            + Num(Data(3));
+    }
+
+    std::string MeasureSetup() const
+    {
+        return Str(kSize) + ": " + LengthOfData(0) + ", " + Num(Data(1)) + "%, " + Str(kMode)
+            + " " + Num(Data(2));
+    }
+
+    std::string MeasureFormat() const
+    {
+        return Str(kPosition) + " " + Num(Data(0))
+            + (Data(1) != 0 ? " " + Str(kTextElements) : std::string()) + ", "
+            + MeasureNumberMode(Data(2));
+    }
+
+    static std::string MeasureNumberMode(std::int32_t mode)
+    {
+        switch (mode) {
+        case -2: return Str(kAtBottomOfEachStaff);
+        case -1: return Str(kAtTopOfEachStaff);
+        case 0: return Str(kInvisible);
+        case 1: return Str(kEachMeasure);
+        default: return Str(kPer) + " " + Num(mode);
+        }
+    }
+
+    std::string MeasureBreak() const
+    {
+        switch (Data(0)) {
+        case 0: return Str(kNoBreak);
+        case 1: return Str(kStaffBreak);
+        case 2: return Str(kPageBreak);
+        default: return "(newer version)";
+        }
+    }
+
+    std::string RichText() const
+    {
+        return Str(kPosition) + ": " + PositionText(0) + ", " + e_.profile + ", " + Str(kSize)
+            + " " + LengthOfData(0) + " x " + LengthOfData(1);
+    }
+
+    std::string Symbol() const
+    {
+        return e_.text + " " + Str(kPosition) + ": " + PositionText(0);
+    }
+
+    std::string Slur() const
+    {
+        return Str(kType) + " " + Num(Data(5)) + " " + Str(kVia) + " " + Num(Data(0)) + " "
+            + Str(kTill) + " " + Num(e_.duration) + " " + PositionText(0) + " "
+            + PositionText(2) + " " + PositionText(1);
+    }
+
+    std::string Crescendo() const
+    {
+        return Str(kPosition) + ": " + PositionText(0) + " " + Num(Data(3));
+    }
+
+    std::string Margins() const
+    {
+        return Str(kType) + " " + Num(Data(0)) + ": " + Str(kLeftTop) + ": " + LengthOfData(1)
+            + ", " + LengthOfData(2) + ", " + Str(kRightBottom) + ": " + LengthOfData(3) + ", "
+            + LengthOfData(4);
+    }
+
+    std::string Beam() const
+    {
+        return Num(e_.duration) + " " + Str(kTicks) + " /" + Num(Data(0)) + ", " + Num(Data(1));
+    }
+
+    std::string Beatline() const { return LengthOfData(0); }
+
+    std::string Profile() const
+    {
+        const auto descr = e_.attributes.find("descr");
+        const std::string description = descr == e_.attributes.end() ? "" : descr->second;
+        return e_.text + " (" + LanguageText(description) + ")";
+    }
+
+    std::string Stem() const
+    {
+        int x = 0;
+        int y = 0;
+        int strength = 0;
+        const bool hasMode = e_.attributes.count("stem.bend.mode") != 0;
+        if (!hasMode && !e_.GetStemBend(0, x, y, strength))
+            return OldStem();
+        const bool middle = e_.IsStemBendMiddle();
+        std::string result = middle ? "Bended at middle" : "Bended at end";
+        for (int point = 0; point < 2; ++point) {
+            if (!e_.GetStemBend(point, x, y, strength))
+                continue;
+            result += ", bend" + Num(point + 1) + ": x=" + Length(x) + ", y=" + Length(y);
+            if (middle)
+                result += ", width=" + Num(strength);
+        }
+        return result;
+    }
+
+    std::string OldStem() const
+    {
+        return "Old data system: P1=" + LengthOfData(0) + ", P2=" + LengthOfData(1)
+            + ", P3=" + LengthOfData(2) + ", P4=" + LengthOfData(3) + ", " + Str(kSize) + " "
+            + LengthOfData(4);
+    }
+
+    std::string MusicArea() const
+    {
+        return e_.text + ", " + Str(kPosition) + " " + Num(std::int64_t{Data(0)} + 1) + ", ("
+            + LengthOfData(1) + ", " + LengthOfData(2) + ") - (" + LengthOfData(3) + ", "
+            + LengthOfData(4) + ")";
+    }
+
+private:
+    const CMIDIevent& e_;
+    const DescriptionTexts& texts_;
+};
+
+using DescribeFn = std::string (Describer::*)() const;
+
+struct DescriptionKind {
+    std::uint16_t code;
+    DescribeFn describe;
+};
+
+// The description of each type code, sorted by code.
+constexpr auto kDescriptions = std::to_array<DescriptionKind>({
+    {tn_type::SeqNo, &Describer::SequenceNumber},
+    {tn_type::Text, &Describer::TextWithPosition},
+    {tn_type::Copyright, &Describer::QuotedLanguageText},
+    {tn_type::Name, &Describer::QuotedLanguageText},
+    {tn_type::Instrument, &Describer::QuotedLanguageText},
+    {tn_type::Lyric, &Describer::TextWithPosition},
+    {tn_type::Marker, &Describer::QuotedLanguageText},
+    {tn_type::CuePoint, &Describer::QuotedLanguageText},
+    {tn_type::ProgramName, &Describer::QuotedLanguageText},
+    {tn_type::DeviceName, &Describer::QuotedLanguageText},
+    {tn_type::MidiChannel, &Describer::Data0},
+    {tn_type::MidiPort, &Describer::Data0},
+    {tn_type::Tempo, &Describer::Tempo},
+    {tn_type::Smpte, &Describer::Smpte},
+    {tn_type::TimeSig, &Describer::TimeSignature},
+    {tn_type::KeySig, &Describer::KeySignature},
+    {tn_type::Note, &Describer::Note},
+    {tn_type::Aftertouch, &Describer::Aftertouch},
+    {tn_type::Controller, &Describer::NumberedValue},
+    {tn_type::Program, &Describer::FourteenBitValue},
+    {tn_type::ChannelAT, &Describer::FourteenBitValue},
+    {tn_type::PitchBend, &Describer::FourteenBitValue},
+    {tn_type::Template, &Describer::QuotedLanguageText},
+    {tn_type::PartInfo, &Describer::PartInfo},
+    {tn_type::MeasureSetup, &Describer::MeasureSetup},
+    {tn_type::MeasureFormat, &Describer::MeasureFormat},
+    {tn_type::Title, &Describer::QuotedLanguageText},
+    {tn_type::SubTitle, &Describer::QuotedLanguageText},
+    {tn_type::Author, &Describer::QuotedLanguageText},
+    {tn_type::MeasureBreak, &Describer::MeasureBreak},
+    {tn_type::MeasureNumber, &Describer::Data0},
+    {tn_type::Version, &Describer::QuotedLanguageText},
+    {tn_type::RichText, &Describer::RichText},
+    {tn_type::Symbol, &Describer::Symbol},
+    {tn_type::Slur, &Describer::Slur},
+    {tn_type::Crescendo, &Describer::Crescendo},
+    {tn_type::Margins, &Describer::Margins},
+    {tn_type::Beam, &Describer::Beam},
+    {tn_type::Beatline, &Describer::Beatline},
+    {tn_type::Profile, &Describer::Profile},
+    {tn_type::BeatlineCfg, &Describer::QuotedLanguageText},
+    {tn_type::Option, &Describer::NumberedValue},
+    {tn_type::Pagenumber, &Describer::Data0},
+    {tn_type::Stem, &Describer::Stem},
+    {tn_type::MusicArea, &Describer::MusicArea},
+});
+
+static_assert(std::is_sorted(kDescriptions.begin(), kDescriptions.end(),
+    [](const DescriptionKind& a, const DescriptionKind& b) { return a.code < b.code; }));
+
+DescribeFn FindDescription(std::uint16_t code)
+{
+    const auto it = std::lower_bound(kDescriptions.begin(), kDescriptions.end(), code,
+        [](const DescriptionKind& kind, std::uint16_t c) { return kind.code < c; });
+    return it != kDescriptions.end() && it->code == code ? it->describe : nullptr;
+}
+
+} // namespace
+
+std::string Describe(const CMIDIevent* element, const DescriptionTexts& texts)
+{
+    if (element == nullptr)
+        return "(this is null)";
+    const DescribeFn describe = FindDescription(TypeCode(element->type));
+    if (describe == nullptr)
+        return {};
+    return (Describer(*element, texts).*describe)();
+}

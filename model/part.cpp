@@ -1,0 +1,381 @@
+#include "model/part.h"
+
+#include "platform/errors.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace {
+
+constexpr unsigned kNewPartName = 42498;
+
+constexpr std::uint16_t kNoteType = 0x90;
+constexpr std::uint16_t kEndOfPartType = 0x2F;
+constexpr std::uint16_t kProgramType = 0xC0;
+constexpr int kFirstOwnType = 0x1001;
+
+template <typename T>
+int compareValues(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// A difference of two ticks as the result of a match, kept within int.
+int tickDifference(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t difference = static_cast<std::int64_t>(a) - b;
+    return static_cast<int>(std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::max()));
+}
+
+// Byte-wise comparison that folds ASCII letters only, whatever the locale.
+int compareNoCase(const std::string& a, const std::string& b)
+{
+    const std::size_t length = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return compareValues(a.size(), b.size());
+}
+
+// Data words to compare: the element's ndata kept within 0..11.
+int dataWords(const CMIDIevent& e)
+{
+    return std::clamp<int>(e.ndata, 0, CMIDIevent::MaxData);
+}
+
+int compareData(const CMIDIevent& a, const CMIDIevent& b, int words)
+{
+    for (int i = 0; i < words; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (const int d = compareValues(a.data[index], b.data[index]))
+            return d;
+    }
+    return 0;
+}
+
+bool isChannelMessage(std::uint16_t typeCode)
+{
+    switch (typeCode) {
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xC0:
+    case 0xD0:
+    case 0xE0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int8_t channelByte(std::int32_t channel)
+{
+    return static_cast<std::int8_t>(channel & 0xFF);
+}
+
+std::int32_t endOf(const CMIDIevent& e)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(e.time) + e.duration,
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+CMIDItrack::CMIDItrack()
+    : name(platform::loadString(kNewPartName))
+{
+}
+
+CMIDItrack::~CMIDItrack() = default;
+
+CMIDIevent* CMIDItrack::GetAt(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    return elements_[static_cast<std::size_t>(index)].get();
+}
+
+void CMIDItrack::InsertAt(int index, std::unique_ptr<CMIDIevent> element)
+{
+    if (index < 0 || index > GetSize())
+        platform::throwInvalidArgument("CMIDItrack::InsertAt: index out of range");
+    if (!element)
+        platform::throwInvalidArgument("CMIDItrack::InsertAt: no element");
+    if (element->channel == -1)
+        element->channel = channelByte(channel);
+    end = std::max(end, endOf(*element));
+    elements_.insert(elements_.begin() + index, std::move(element));
+}
+
+void CMIDItrack::RemoveAt(int index)
+{
+    DetachAt(index);
+}
+
+std::unique_ptr<CMIDIevent> CMIDItrack::DetachAt(int index)
+{
+    if (index < 0 || index >= GetSize())
+        platform::throwInvalidArgument("CMIDItrack: element index out of range");
+    const auto at = elements_.begin() + index;
+    std::unique_ptr<CMIDIevent> element = std::move(*at);
+    elements_.erase(at);
+    return element;
+}
+
+int CMIDItrack::TypeRank(std::uint16_t type)
+{
+    const int code = type & 0x7FFF;
+    int rank = code;
+    if (code == kEndOfPartType)
+        rank = 255;
+    else if (code == kProgramType)
+        rank = 128;
+    return rank >= kFirstOwnType ? -rank : rank;
+}
+
+int CMIDItrack::CompareEvents(const CMIDIevent& a, const CMIDIevent& b)
+{
+    if (const int d = compareValues(a.time, b.time))
+        return d;
+    if (const int d = compareValues(TypeRank(a.type), TypeRank(b.type)))
+        return d;
+    if (const int d = compareValues(b.level, a.level))
+        return d;
+    if (const int d = compareNoCase(a.text, b.text))
+        return d;
+    if (const int d = compareValues(a.pos[0].ref, b.pos[0].ref))
+        return d;
+    return compareData(a, b, dataWords(b));
+}
+
+int CMIDItrack::MatchEvent(int flags, const CMIDIevent& c, const CMIDIevent& p)
+{
+    using namespace tn_match;
+    if ((flags & Time) != 0) {
+        if (const int d = tickDifference(c.time, p.time))
+            return d;
+    }
+    if ((flags & After) != 0) {
+        if (c.time < p.time)
+            return tickDifference(c.time, p.time);
+        if (c.time == p.time && (flags & AtTimeToo) == 0)
+            return -1;
+    }
+    if ((flags & Before) != 0) {
+        if (c.time > p.time)
+            return tickDifference(c.time, p.time);
+        if (c.time == p.time && (flags & AtTimeToo) == 0)
+            return 1;
+    }
+    if ((flags & Type) != 0) {
+        if (const int d = compareValues(TypeRank(c.type), TypeRank(p.type)))
+            return d;
+        // Types of one rank (note-off and program change), and a superseded
+        // element and its live kind, are still different types.
+        if (const int d = compareValues(c.type, p.type))
+            return d;
+        if ((flags & AnyLevel) == 0) {
+            if (const int d = compareValues(p.level, c.level))
+                return d;
+        }
+    }
+    if ((flags & Text) != 0) {
+        if (const int d = compareNoCase(c.text, p.text))
+            return d;
+    }
+    if ((flags & Position) != 0) {
+        if (const int d = compareValues(c.pos[0].ref, p.pos[0].ref))
+            return d;
+    }
+    if ((flags & Data) != 0) {
+        if (const int d = compareData(c, p, dataWords(p)))
+            return d;
+    }
+    if ((flags & Data0) != 0) {
+        if (const int d = compareData(c, p, 1))
+            return d;
+    }
+    if ((flags & Data01) != 0) {
+        if (const int d = compareData(c, p, 2))
+            return d;
+    }
+    if ((flags & Profile) != 0)
+        return compareNoCase(c.profile, p.profile);
+    return 0;
+}
+
+int CMIDItrack::Find(int flags, const CMIDIevent& probe, int after) const
+{
+    using namespace tn_match;
+    if ((flags & TestMask) == 0)
+        return -1;
+    const int count = GetSize();
+    const int start = std::max(after + 1, 0);
+    const bool wantsInsertIndex = (flags & InsertIndex) != 0;
+    if (start >= count)
+        return wantsInsertIndex ? count : -1;
+
+    const auto first = elements_.begin() + start;
+    if ((flags & Time) == 0) {
+        for (auto it = first; it != elements_.end(); ++it) {
+            if (MatchEvent(flags, **it, probe) == 0)
+                return static_cast<int>(it - elements_.begin());
+        }
+        return wantsInsertIndex ? count : -1;
+    }
+
+    // Every match shares the probe's time. The flags need not follow the
+    // order within one time, so the run of that time is found by binary
+    // search and then scanned whole.
+    const auto runBegin = std::partition_point(first, elements_.end(),
+        [&probe](const auto& e) { return e->time < probe.time; });
+    const auto runEnd = std::partition_point(runBegin, elements_.end(),
+        [&probe](const auto& e) { return e->time == probe.time; });
+    for (auto it = runBegin; it != runEnd; ++it) {
+        if (MatchEvent(flags, **it, probe) == 0)
+            return static_cast<int>(it - elements_.begin());
+    }
+    if (!wantsInsertIndex)
+        return -1;
+    const auto insertAt = std::find_if(runBegin, runEnd,
+        [&probe](const auto& e) { return CompareEvents(*e, probe) > 0; });
+    return static_cast<int>(insertAt - elements_.begin());
+}
+
+int CMIDItrack::FindCopy(int flags, CMIDIevent& probe, int after)
+{
+    const int index = Find(flags & ~tn_match::InsertIndex, probe, after);
+    if (index >= 0)
+        probe.Assign(*elements_[static_cast<std::size_t>(index)]);
+    return index;
+}
+
+int CMIDItrack::FindLastOfTypeAt(CMIDIevent& probe)
+{
+    const auto upTo = std::partition_point(elements_.begin(), elements_.end(),
+        [&probe](const auto& e) { return e->time <= probe.time; });
+    for (auto it = upTo; it != elements_.begin();) {
+        --it;
+        if (MatchEvent(tn_match::Type, **it, probe) == 0) {
+            probe.Assign(**it);
+            return static_cast<int>(it - elements_.begin());
+        }
+    }
+    return -1;
+}
+
+int CMIDItrack::Add(int mode, std::unique_ptr<CMIDIevent>&& element)
+{
+    if (!element || element->time < 0)
+        return -1;
+    const int extraTests = mode & 0x7FC00;
+    switch (mode & 0x3F) {
+    case 1:
+        RemoveMatches(extraTests | tn_match::SameTimeAndType, *element);
+        break;
+    case 2:
+        RemoveMatches(extraTests | tn_match::Type, *element);
+        break;
+    default:
+        break;
+    }
+    const int index = Find(tn_match::OrderedIndex, *element);
+    InsertAt(index, std::move(element));
+    return index;
+}
+
+int CMIDItrack::ReplaceOrInsert(int mode, std::unique_ptr<CMIDIevent> element, int after)
+{
+    if (!element)
+        platform::throwInvalidArgument("CMIDItrack::ReplaceOrInsert: no element");
+    if ((mode & 0x3F) == 1) {
+        int replaced = -1;
+        for (int i = std::max(after + 1, 0); i < GetSize() && elements_[static_cast<std::size_t>(i)]->time <= element->time; ++i) {
+            if (MatchEvent(tn_match::Type, *elements_[static_cast<std::size_t>(i)], *element) == 0)
+                replaced = i;
+        }
+        if (replaced >= 0) {
+            auto& slot = elements_[static_cast<std::size_t>(replaced)];
+            element->time = slot->time;
+            if (element->channel == -1)
+                element->channel = channelByte(channel);
+            end = std::max(end, endOf(*element));
+            slot = std::move(element);
+            return 0;
+        }
+    }
+    RemoveMatches(tn_match::SameTimeAndType, *element);
+    InsertAt(Find(tn_match::OrderedIndex, *element), std::move(element));
+    return 0;
+}
+
+void CMIDItrack::RemoveMatches(int flags, const CMIDIevent& probe)
+{
+    for (int index = Find(flags, probe); index >= 0; index = Find(flags, probe, index - 1))
+        RemoveAt(index);
+}
+
+int CMIDItrack::LowerBound(int tick) const
+{
+    const auto it = std::partition_point(elements_.begin(), elements_.end(),
+        [tick](const auto& e) { return e->time < tick; });
+    return static_cast<int>(it - elements_.begin());
+}
+
+CMIDIevent* CMIDItrack::FindPrevNote(int tick, int pitch, int& index, bool sounding) const
+{
+    index = -1;
+    for (int i = std::min(LowerBound(tick), GetSize() - 1); i >= 0; --i) {
+        CMIDIevent* note = elements_[static_cast<std::size_t>(i)].get();
+        if (note->type != kNoteType || note->time >= tick || (pitch != -1 && note->data[0] != pitch))
+            continue;
+        index = i;
+        const bool endedBefore = note->duration > 0 && static_cast<std::int64_t>(note->time) + note->duration < tick;
+        return sounding && endedBefore ? nullptr : note;
+    }
+    return nullptr;
+}
+
+CMIDIevent* CMIDItrack::FindNextNote(int tick, int pitch, int& index) const
+{
+    index = -1;
+    for (int i = LowerBound(tick); i < GetSize(); ++i) {
+        CMIDIevent* note = elements_[static_cast<std::size_t>(i)].get();
+        if (note->type != kNoteType || note->time <= tick || (pitch != -1 && note->data[0] != pitch))
+            continue;
+        index = i;
+        return note;
+    }
+    return nullptr;
+}
+
+bool CMIDItrack::AssignChannel(int newChannel)
+{
+    for (auto& e : elements_)
+        e->channel = isChannelMessage(e->TypeCode()) ? channelByte(newChannel) : std::int8_t{-1};
+    return true;
+}
+
+void CMIDItrack::SetSelected(bool flag)
+{
+    selected = flag ? 1 : 0;
+    for (auto& e : elements_)
+        e->selected = selected;
+}
+
+void CMIDItrack::SwapEvents(Elements& other)
+{
+    elements_.swap(other);
+}
+
+void CMIDItrack::Sort()
+{
+    std::stable_sort(elements_.begin(), elements_.end(),
+        [](const auto& a, const auto& b) { return CompareEvents(*a, *b) < 0; });
+}

@@ -1,0 +1,125 @@
+// One part (track) of the score: its elements, owned and kept in one fixed
+// order (CompareEvents), and the part's settings. Part 0 of a score is the
+// global part; parts 1..n carry the music.
+#pragma once
+
+#include "model/element.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Match flags of MatchEvent and Find. Each adds a test; the first non-zero
+// difference is the result (negative: the candidate sorts before the probe).
+namespace tn_match {
+constexpr int InsertIndex = 0x10;    // Find: the insertion index instead of -1
+constexpr int Time = 0x100;          // same time
+constexpr int Type = 0x200;          // same full type and level
+constexpr int Data = 0x400;          // data words, as many as the probe's ndata
+constexpr int Data0 = 0x800;
+constexpr int Data01 = 0x1000;       // data0, then data1
+constexpr int Text = 0x2000;         // text without regard to case
+constexpr int Position = 0x4000;     // pos[0]'s reference word
+constexpr int Profile = 0x8000;      // profile name without regard to case
+constexpr int After = 0x10000;       // candidates after the probe's time only
+constexpr int Before = 0x20000;      // candidates before the probe's time only
+constexpr int AtTimeToo = 0x40000;   // After/Before: the probe's time passes too
+constexpr int AnyLevel = 0x80000;    // Type: level is not compared
+constexpr int TestMask = 0xFF00;     // the tests Find needs at least one of
+
+constexpr int SameTimeAndType = Time | Type;                                // 0x300
+constexpr int Equal = Time | Type | Data | Text | Position;                 // 0x6700
+constexpr int OrderedIndex = Equal | InsertIndex;                           // 0x6710
+} // namespace tn_match
+
+class CMIDItrack {
+public:
+    using Elements = std::vector<std::unique_ptr<CMIDIevent>>;
+
+    std::string name;          // Windows-1252; "New Part" by default
+    std::int32_t band = -2;    // staff band index; -2 automatic, -1 unassigned
+    std::int32_t pitchOffset = 0; // transposition in semitones
+    std::int32_t channel = -1; // MIDI channel 0..15, -1 none
+    std::int32_t program = -1; // MIDI program 0..127, -1 none
+    std::int32_t end = 0;      // end tick; raised by insertions, never lowered
+    std::uint8_t selected = 0; // 0/1: selected as a whole part
+    std::uint8_t active = 0;   // 0/1: the active part of its staff band
+    std::uint8_t leftHand = 0; // 0/1: a left-hand part
+
+    CMIDItrack();
+    virtual ~CMIDItrack();
+    CMIDItrack(const CMIDItrack&) = delete;
+    CMIDItrack& operator=(const CMIDItrack&) = delete;
+
+    int GetSize() const { return static_cast<int>(elements_.size()); }
+    // The element at `index`, null outside 0..GetSize()-1.
+    CMIDIevent* GetAt(int index) const;
+    const Elements& GetElements() const { return elements_; }
+
+    // Takes `element` and inserts it at `index` (0..GetSize()); an element
+    // without a channel gets the part's; the end tick covers the element.
+    // Throws platform::InvalidArgumentError for a bad index or a null element.
+    void InsertAt(int index, std::unique_ptr<CMIDIevent> element);
+    // Deletes the element at `index` (0..GetSize()-1), else throws.
+    void RemoveAt(int index);
+    // Takes the element at `index` out of the part and hands it over.
+    std::unique_ptr<CMIDIevent> DetachAt(int index);
+
+    // The order: time, type rank, level (deeper templates first), text
+    // without case, pos[0]'s reference word, data words. <0, 0, >0.
+    static int CompareEvents(const CMIDIevent& a, const CMIDIevent& b);
+    // Rank of a type's low 15 bits in the order: the program's own types
+    // (4097 and up) first in descending code, then the MIDI types ascending,
+    // program change (0xC0) level with note-off, end of part (0x2F) last.
+    static int TypeRank(std::uint16_t type);
+    // Compares candidate `c` with probe `p` under tn_match flags; 0 = match.
+    // A type test compares the full 16-bit type, so a superseded element
+    // matches no type.
+    static int MatchEvent(int flags, const CMIDIevent& c, const CMIDIevent& p);
+
+    // The first element after index `after` (-1: from the start) matching
+    // `probe` under `flags`, or -1; with tn_match::InsertIndex the index at
+    // which the probe would stand instead. -1 when flags hold no test.
+    int Find(int flags, const CMIDIevent& probe, int after = -1) const;
+    // Find without InsertIndex; the found element is copied into the probe
+    // (Assign: the probe takes over its extra-data object).
+    int FindCopy(int flags, CMIDIevent& probe, int after = -1);
+    // The last element of the probe's type and level at or before its time,
+    // copied into the probe; -1 when there is none.
+    int FindLastOfTypeAt(CMIDIevent& probe);
+
+    // Inserts at the ordered index and returns it. mode & 0x3F: 1 first
+    // deletes the elements of the same time and type, 2 those of the same
+    // type at any time, each with the extra tests of mode & 0x7FC00. An
+    // element with a negative time is refused (-1) and left in `element`.
+    int Add(int mode, std::unique_ptr<CMIDIevent>&& element);
+    // mode & 0x3F == 1: replaces the last element of the same type and level
+    // after index `after` at or before the element's time, the element taking
+    // over its time. Otherwise, and when there is none, deletes the elements
+    // of the same time and type and inserts at the ordered index. Returns 0.
+    int ReplaceOrInsert(int mode, std::unique_ptr<CMIDIevent> element, int after = -1);
+
+    // The index of the first element whose time is at or after `tick`.
+    int LowerBound(int tick) const;
+    // The last note (type 0x90) before `tick`, of `pitch` unless it is -1;
+    // `index` receives its index (-1 when none). With `sounding`, null when
+    // that note has a length and ends before `tick`.
+    CMIDIevent* FindPrevNote(int tick, int pitch, int& index, bool sounding) const;
+    // The first note after `tick`, of `pitch` unless it is -1.
+    CMIDIevent* FindNextNote(int tick, int pitch, int& index) const;
+
+    // Channel messages get `channel`, every other element none. Returns true.
+    bool AssignChannel(int channel);
+    // The part's selected flag and that of every element.
+    void SetSelected(bool flag);
+    // Exchanges the elements with those of `other`; ownership moves along.
+    void SwapEvents(Elements& other);
+    // Sorts by CompareEvents, keeping equal elements in their order.
+    void Sort();
+
+private:
+    void RemoveMatches(int flags, const CMIDIevent& probe);
+
+    Elements elements_;
+};
