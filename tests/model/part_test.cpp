@@ -27,7 +27,7 @@ constexpr std::uint16_t kStem = 0x10A0;
 constexpr std::uint16_t kSuperseded = CMIDIevent::SupersededBit;
 
 // A few fields of an element, enough to place it in the order.
-struct Spec {
+struct Fields {
     std::int32_t time = 0;
     std::uint16_t type = kNote;
     std::vector<std::int32_t> data{};
@@ -39,7 +39,7 @@ struct Spec {
     std::int8_t channel = -1;
 };
 
-std::unique_ptr<CMIDIevent> make(const Spec& s)
+std::unique_ptr<CMIDIevent> make(const Fields& s)
 {
     auto e = std::make_unique<CMIDIevent>(s.type);
     e->time = s.time;
@@ -92,8 +92,8 @@ TEST(PartDefaults, NewPartIsEmptyWithAutomaticBand)
 
 struct OrderCase {
     const char* what;
-    Spec a;
-    Spec b;
+    Fields a;
+    Fields b;
     int expected; // sign of CompareEvents(a, b)
 };
 
@@ -134,17 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartOrder,
 
 TEST(PartOrder, InsertionKeepsTheOrderWhateverTheSequence)
 {
-    const std::vector<Spec> specs = {
+    const std::vector<Fields> fieldList = {
         {.type = kTitle}, {.type = kStaffSetup}, {.type = kNote, .data = {60}}, {.type = kEndOfPart},
         {.type = kNote, .data = {64}, .text = "b"}, {.time = 480, .type = kProgram},
     };
     const std::vector<std::string> expected = {"0:1090", "0:1007", "0:90", "0:90", "0:2F", "480:C0"};
-    std::vector<std::size_t> sequence(specs.size());
+    std::vector<std::size_t> sequence(fieldList.size());
     std::iota(sequence.begin(), sequence.end(), 0);
     do {
         CMIDItrack part;
         for (const std::size_t i : sequence)
-            part.Add(0, make(specs[i]));
+            part.Add(0, make(fieldList[i]));
         ASSERT_EQ(layout(part), expected);
         EXPECT_EQ(part.GetAt(2)->data[0], 60);
     } while (std::next_permutation(sequence.begin(), sequence.end()));
@@ -174,7 +174,7 @@ class PartFind : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::vector<Spec> specs = {
+        const std::vector<Fields> fieldList = {
             {.time = 1440, .type = kTempo, .data = {7, 161, 32}},
             {.time = 480, .type = kNote, .data = {64, 90}, .text = "b"},
             {.time = 0, .type = kNote, .data = {60}},
@@ -186,7 +186,7 @@ protected:
             {.time = 960, .type = kProfile | kSuperseded, .text = "A"},
             {.time = 480, .type = kNote, .data = {62, 90}, .text = "a"},
         };
-        for (const Spec& s : specs)
+        for (const Fields& s : fieldList)
             part.Add(0, make(s));
     }
 
@@ -204,7 +204,7 @@ TEST_F(PartFind, FixtureStandsInOrder)
 struct FindCase {
     const char* what;
     int flags;
-    Spec probe;
+    Fields probe;
     int after;
     int expected;
 };
