@@ -1,7 +1,7 @@
 // The user's settings: integers and strings by section and key. Key and section
-// lookup ignores the case of ASCII letters, as the registry the program's
-// settings were first kept in did ("ToolbarInfo" and "ToolBarInfo" name one
-// section). String values are Windows-1252, like the program's other narrow
+// lookup ignores the case of ASCII letters: the program reads and writes some
+// names in two spellings that must name one entry ("ToolbarInfo" and
+// "ToolBarInfo"). String values are Windows-1252, like the program's other narrow
 // texts. An integer read from a string value is read as atoi reads it. A key
 // must have a name: an empty key holds nothing, and writing or removing it
 // does nothing.
