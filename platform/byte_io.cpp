@@ -3,14 +3,75 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
+std::string reasonOf(int error)
+{
+    return std::generic_category().message(error);
+}
+
 std::string systemReason()
 {
-    return std::generic_category().message(errno);
+    return reasonOf(errno);
+}
+
+// The file a write to `path` must replace: the end of its chain of symbolic
+// links, so that saving through a link updates the linked file instead of
+// turning the link into a file of its own.
+std::filesystem::path resolvedTarget(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+// Creates a new, empty file beside `target` under a name nobody else uses
+// (O_EXCL) and returns its descriptor, -1 with errno set when none could be made.
+// The file gets the permissions the target has, or the usual ones for a new file.
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary)
+{
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kDigits - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target.string() + ".tmp-";
+        for (int i = 0; i < 8; ++i)
+            name += kDigits[pick(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary = name;
+            struct stat existing {};
+            if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+                ::fchmod(fd, existing.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes a finished rename survive a crash; a folder that cannot be synced
+// changes nothing about the file's contents, so failures are ignored.
+void syncFolderOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -27,7 +88,10 @@ std::vector<std::uint8_t> ByteSource::readAll()
     return bytes;
 }
 
-MemorySource::MemorySource(std::vector<std::uint8_t> bytes) : owned_(std::move(bytes)), view_(owned_) {}
+MemorySource::MemorySource(std::vector<std::uint8_t> bytes)
+    : owned_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))), view_(*owned_)
+{
+}
 
 MemorySource MemorySource::view(std::span<const std::uint8_t> bytes)
 {
@@ -38,7 +102,8 @@ MemorySource MemorySource::view(std::span<const std::uint8_t> bytes)
 
 std::size_t MemorySource::read(void* buffer, std::size_t count)
 {
-    const std::size_t n = std::min(count, view_.size() - position_);
+    const std::size_t left = position_ < view_.size() ? view_.size() - position_ : 0;
+    const std::size_t n = std::min(count, left);
     if (n > 0)
         std::memcpy(buffer, view_.data() + position_, n);
     position_ += n;
@@ -52,6 +117,8 @@ void MemorySource::seek(std::uint64_t position)
 
 void MemorySink::write(const void* data, std::size_t count)
 {
+    if (count == 0)
+        return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     bytes_.insert(bytes_.end(), bytes, bytes + count);
 }
@@ -60,14 +127,18 @@ FileSource::FileSource(const std::filesystem::path& path) : path_(path), file_(s
 {
     if (!file_)
         throw FileError(path_, systemReason());
-    std::error_code error;
-    size_ = std::filesystem::file_size(path_, error);
-    if (error)
-        throw FileError(path_, error.message());
+    struct stat status {};
+    if (::fstat(::fileno(file_.get()), &status) != 0)
+        throw FileError(path_, systemReason());
+    if (S_ISDIR(status.st_mode))
+        throw FileError(path_, reasonOf(EISDIR));
+    size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 std::size_t FileSource::read(void* buffer, std::size_t count)
 {
+    if (count == 0)
+        return 0;
     const std::size_t n = std::fread(buffer, 1, count, file_.get());
     if (n < count && std::ferror(file_.get()) != 0)
         throw FileError(path_, systemReason());
@@ -78,15 +149,23 @@ std::size_t FileSource::read(void* buffer, std::size_t count)
 void FileSource::seek(std::uint64_t position)
 {
     position_ = std::min(position, size_);
-    if (std::fseek(file_.get(), static_cast<long>(position_), SEEK_SET) != 0)
+    if (::fseeko(file_.get(), static_cast<off_t>(position_), SEEK_SET) != 0)
         throw FileError(path_, systemReason());
 }
 
-FileSink::FileSink(const std::filesystem::path& path)
-    : path_(path), temporary_(path.string() + ".tmp-write"), file_(std::fopen(temporary_.c_str(), "wb"))
+FileSink::FileSink(const std::filesystem::path& path) : path_(path), target_(resolvedTarget(path))
 {
-    if (!file_)
+    const int fd = createTemporaryBeside(target_, temporary_);
+    if (fd < 0)
         throw FileError(path_, systemReason());
+    file_.reset(::fdopen(fd, "wb"));
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+        throw FileError(path_, reasonOf(error));
+    }
 }
 
 FileSink::~FileSink()
@@ -98,8 +177,17 @@ FileSink::~FileSink()
     }
 }
 
+void FileSink::ensureOpen() const
+{
+    if (!file_)
+        throw std::logic_error("FileSink used after commit: " + path_.string());
+}
+
 void FileSink::write(const void* data, std::size_t count)
 {
+    ensureOpen();
+    if (count == 0)
+        return;
     if (std::fwrite(data, 1, count, file_.get()) != count)
         throw FileError(path_, systemReason());
     position_ += count;
@@ -107,14 +195,20 @@ void FileSink::write(const void* data, std::size_t count)
 
 void FileSink::commit()
 {
-    if (std::fflush(file_.get()) != 0)
+    ensureOpen();
+    // The bytes must be on the disk before the rename makes them the file;
+    // otherwise a crash right after saving could leave an empty score.
+    if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0)
         throw FileError(path_, systemReason());
-    file_.reset();
+    // fclose reports write errors that only show when the file is closed.
+    if (std::fclose(file_.release()) != 0)
+        throw FileError(path_, systemReason());
     std::error_code error;
-    std::filesystem::rename(temporary_, path_, error);
+    std::filesystem::rename(temporary_, target_, error);
     if (error)
         throw FileError(path_, error.message());
     committed_ = true;
+    syncFolderOf(target_);
 }
 
 } // namespace platform

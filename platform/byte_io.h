@@ -37,7 +37,9 @@ public:
     // Moves the read position; positions beyond the end clamp to the end.
     virtual void seek(std::uint64_t position) = 0;
 
-    std::uint64_t remaining() const { return size() - position(); }
+    // Bytes from the read position to the end; 0 when a file grew past the
+    // size it had when opened and the position went beyond it.
+    std::uint64_t remaining() const { return position() < size() ? size() - position() : 0; }
     // Reads everything from the read position to the end.
     std::vector<std::uint8_t> readAll();
 };
@@ -50,7 +52,8 @@ public:
     virtual std::uint64_t position() const = 0;
 };
 
-// Reads from bytes held in memory; the bytes are copied in or viewed.
+// Reads from bytes held in memory; the bytes are copied in or viewed. Copies
+// share the bytes they read and keep their own read position.
 class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::vector<std::uint8_t> bytes);
@@ -64,7 +67,8 @@ public:
 
 private:
     MemorySource() = default;
-    std::vector<std::uint8_t> owned_;
+    // Shared so that copies and moves keep view_ pointing at live bytes.
+    std::shared_ptr<const std::vector<std::uint8_t>> owned_;
     std::span<const std::uint8_t> view_;
     std::size_t position_ = 0;
 };
@@ -101,9 +105,12 @@ private:
     std::uint64_t position_ = 0;
 };
 
-// Writes a file on disk, replacing it. The bytes go to a temporary file beside
-// it that only commit() moves over the target, so a failed write never leaves
-// a half-written file in place of an intact one. Throws FileError.
+// Writes a file on disk, replacing it. The bytes go to a new temporary file
+// beside it that only commit() flushes to the disk and moves over the target,
+// so a failed or abandoned write never leaves a half-written file in place of
+// an intact one; without commit() the temporary file is removed. A target that
+// is a symbolic link is written through the link, and a replaced file keeps its
+// permissions. Throws FileError; writing after commit() is a logic_error.
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(const std::filesystem::path& path);
@@ -117,7 +124,10 @@ public:
     void commit();
 
 private:
+    void ensureOpen() const;
+
     std::filesystem::path path_;
+    std::filesystem::path target_; // path_ with symbolic links resolved
     std::filesystem::path temporary_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint64_t position_ = 0;

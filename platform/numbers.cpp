@@ -1,7 +1,5 @@
 #include "platform/numbers.h"
 
-#include <cctype>
-#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdarg>
@@ -73,21 +71,13 @@ int atoiCompat(std::string_view text)
 
 double atofCompat(std::string_view text, std::size_t* consumed)
 {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    std::size_t start = i;
-    if (i < text.size() && text[i] == '+')
-        start = ++i; // from_chars takes no plus sign
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    if (error != std::errc{} && error != std::errc::result_out_of_range) {
-        if (consumed != nullptr)
-            *consumed = 0;
-        return 0.0;
-    }
+    // strtod_l needs a terminated string; it reads signs, exponents, "inf" and
+    // out-of-range values (as HUGE_VAL or 0) exactly like strtod in the C locale.
+    const std::string terminated(text);
+    char* end = nullptr;
+    const double value = strtod_l(terminated.c_str(), &end, cLocale());
     if (consumed != nullptr)
-        *consumed = static_cast<std::size_t>(end - text.data());
+        *consumed = static_cast<std::size_t>(end - terminated.c_str());
     return value;
 }
 

@@ -2,6 +2,7 @@
 // same whatever the user's locale (a Dutch interface must not write "2,5").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

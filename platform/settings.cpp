@@ -2,19 +2,25 @@
 
 #include "platform/numbers.h"
 
-#include <cctype>
-
 namespace platform {
+
+std::string foldSettingName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
 
 std::string MemorySettings::foldedKey(std::string_view section, std::string_view key)
 {
-    std::string folded;
-    folded.reserve(section.size() + key.size() + 1);
-    for (const char c : section)
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    folded += '\\';
-    for (const char c : key)
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Setting names hold no NUL, so this separator keeps ("a\\b", "c") and
+    // ("a", "b\\c") apart.
+    std::string folded = foldSettingName(section);
+    folded += '\0';
+    folded += foldSettingName(key);
     return folded;
 }
 
@@ -33,12 +39,13 @@ std::string MemorySettings::getString(std::string_view section, std::string_view
 
 void MemorySettings::setInt(std::string_view section, std::string_view key, int value)
 {
-    values_[foldedKey(section, key)] = std::to_string(value);
+    setString(section, key, std::to_string(value));
 }
 
 void MemorySettings::setString(std::string_view section, std::string_view key, std::string_view value)
 {
-    values_[foldedKey(section, key)] = std::string(value);
+    if (!key.empty())
+        values_[foldedKey(section, key)] = std::string(value);
 }
 
 bool MemorySettings::contains(std::string_view section, std::string_view key) const

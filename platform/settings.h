@@ -1,6 +1,10 @@
 // The user's settings: integers and strings by section and key. Key and section
-// lookup ignores case. String values are Windows-1252, like the program's
-// other narrow texts.
+// lookup ignores the case of ASCII letters: the program reads and writes some
+// names in two spellings that must name one entry ("ToolbarInfo" and
+// "ToolBarInfo"). String values are Windows-1252, like the program's other narrow
+// texts. An integer read from a string value is read as atoi reads it. A key
+// must have a name: an empty key holds nothing, and writing or removing it
+// does nothing.
 #pragma once
 
 #include <map>
@@ -8,6 +12,10 @@
 #include <string_view>
 
 namespace platform {
+
+// `name` with ASCII letters in lower case: the form in which section and key
+// names are compared. Independent of the process's locale.
+std::string foldSettingName(std::string_view name);
 
 class Settings {
 public:

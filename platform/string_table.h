@@ -4,6 +4,7 @@
 // score texts they are mixed into.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,9 @@ namespace platform {
 
 class StringTable {
 public:
+    // Far beyond any real language file; a larger file is taken as damaged.
+    static constexpr std::uintmax_t kMaxLanguageFileSize = 16 * 1024 * 1024;
+
     // A table holding the built-in English texts.
     StringTable();
 
@@ -25,7 +29,11 @@ public:
     // Replaces texts with those of a language file: UTF-8 lines "<id><TAB><text>"
     // where "\n", "\t" and "\\" are escapes; empty lines and lines starting with
     // "#" are skipped. Returns false and changes nothing when the file cannot be
-    // read or holds a malformed line.
+    // read or holds a malformed line. The id is decimal digits; line ends may be
+    // LF or CR LF and the file may start with a byte-order mark. Malformed: a
+    // line without a tab, a bad id, another escape or a lone "\" at the end,
+    // text that is not UTF-8, a file larger than kMaxLanguageFileSize. Texts
+    // that Windows-1252 cannot hold get "?" in place of the missing characters.
     bool loadLanguageFile(const std::filesystem::path& path);
 
     // Back to the built-in English texts.

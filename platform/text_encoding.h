@@ -14,4 +14,7 @@ std::string cp1252ToUtf8(std::string_view text);
 // are taken as Windows-1252 bytes of their own (so Latin-1 text survives).
 std::string utf8ToCp1252(std::string_view text);
 
+// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view text);
+
 } // namespace platform

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <climits>
+#include <clocale>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -12,6 +14,11 @@ struct AtoiCase {
     const char* text;
     int expected;
 };
+
+void PrintTo(const AtoiCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class AtoiCompat : public ::testing::TestWithParam<AtoiCase> {};
 
@@ -49,6 +56,11 @@ struct FormatCase {
     const char* expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << '"' << c.pattern << '"';
+}
+
 class FormatMessage : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatMessage, ReplacesNumberedPlaceholders)
@@ -59,5 +71,45 @@ TEST_P(FormatMessage, ReplacesNumberedPlaceholders)
 INSTANTIATE_TEST_SUITE_P(Cases, FormatMessage,
     ::testing::Values(FormatCase{"Move %1 %2", "Move Note C3"}, FormatCase{"%2/%1", "C3/Note"},
         FormatCase{"%3!", "!"}, FormatCase{"100%", "100%"}, FormatCase{"%d %1", "%d Note"}));
+
+} // namespace
+
+namespace {
+
+struct AtofCase {
+    const char* name;
+    const char* text;
+    double expected;
+    std::size_t consumed;
+};
+
+void PrintTo(const AtofCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AtofCompatTable : public ::testing::TestWithParam<AtofCase> {};
+
+TEST_P(AtofCompatTable, ReadsLikeStrtodInTheCLocale)
+{
+    std::size_t consumed = 99;
+    EXPECT_EQ(platform::atofCompat(GetParam().text, &consumed), GetParam().expected);
+    EXPECT_EQ(consumed, GetParam().consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtofCompatTable,
+    ::testing::Values(AtofCase{"PlusSign", "+2.5", 2.5, 4}, AtofCase{"TwoSigns", "+-5", 0.0, 0},
+        AtofCase{"Exponent", "1e3x", 1000.0, 3}, AtofCase{"ExponentWithoutDigits", "1e", 1.0, 1},
+        AtofCase{"LeadingPoint", ".5", 0.5, 2}, AtofCase{"Empty", "", 0.0, 0},
+        AtofCase{"TooLarge", "1e400", HUGE_VAL, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtollCompat, ReachesBothEndsOfTheRange)
+{
+    EXPECT_EQ(platform::atollCompat("-9223372036854775808"), LLONG_MIN);
+    EXPECT_EQ(platform::atollCompat("9223372036854775807"), LLONG_MAX);
+    EXPECT_EQ(platform::atollCompat("9223372036854775808"), LLONG_MAX);
+    EXPECT_EQ(platform::atollCompat("-92233720368547758090"), LLONG_MIN);
+}
 
 } // namespace
