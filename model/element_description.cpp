@@ -1,6 +1,8 @@
 #include "model/element_description.h"
 
+#include "model/bilingual.h"
 #include "model/element_types.h"
+#include "model/length_text.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
 
@@ -59,22 +61,19 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// Describes one element; `texts` supplies lengths and language texts.
+// Describes one element.
 class Describer {
 public:
-    Describer(const CMIDIevent& element, const DescriptionTexts& texts)
-        : e_(element), texts_(texts)
-    {
-    }
+    explicit Describer(const CMIDIevent& element) : e_(element) {}
 
     std::int32_t Data(std::size_t index) const { return e_.data[index]; }
-    std::string Length(std::int32_t value) const { return texts_.lengthText(value); }
+    std::string Length(std::int32_t value) const { return LengthText(value); }
     std::string LengthOfData(std::size_t index) const { return Length(Data(index)); }
     std::string PositionText(std::size_t index) const
     {
-        return e_.pos[index].GetDescription(-1, texts_.lengthText);
+        return e_.pos[index].GetDescription(-1);
     }
-    std::string LanguageText(const std::string& text) const { return texts_.languageText(text); }
+    std::string LanguageText(const std::string& text) const { return PickLanguageText(text); }
 
     std::string SequenceNumber() const { return Num(std::int64_t{Data(1)} * 256 + Data(0)); }
 
@@ -256,7 +255,6 @@ public:
 
 private:
     const CMIDIevent& e_;
-    const DescriptionTexts& texts_;
 };
 
 using DescribeFn = std::string (Describer::*)() const;
@@ -327,12 +325,12 @@ DescribeFn FindDescription(std::uint16_t code)
 
 } // namespace
 
-std::string Describe(const CMIDIevent* element, const DescriptionTexts& texts)
+std::string Describe(const CMIDIevent* element)
 {
     if (element == nullptr)
         return "(this is null)";
     const DescribeFn describe = FindDescription(TypeCode(element->type));
     if (describe == nullptr)
         return {};
-    return (Describer(*element, texts).*describe)();
+    return (Describer(*element).*describe)();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <langinfo.h>
@@ -72,6 +73,30 @@ MeasurementSystem ReadMeasurementSystem(const platform::Settings& settings)
 {
     const int mode = settings.getInt("Settings", "MetricMode", LocaleMetricMode());
     return mode == 1 ? MeasurementSystem::Inches : MeasurementSystem::Metric;
+}
+
+namespace {
+
+// Written at start-up, read by every dialog and description afterwards.
+std::atomic<MeasurementSystem> runMeasurementSystem{MeasurementSystem::Metric};
+
+} // namespace
+
+MeasurementSystem GetMeasurementSystem()
+{
+    return runMeasurementSystem.load(std::memory_order_relaxed);
+}
+
+void SetMeasurementSystem(MeasurementSystem system)
+{
+    runMeasurementSystem.store(system, std::memory_order_relaxed);
+}
+
+std::string LengthText(int32_t length)
+{
+    CmmString text;
+    text.FormatLength(length, GetMeasurementSystem());
+    return text.text();
 }
 
 int32_t CmmString::FormatLength(int32_t length, MeasurementSystem system)

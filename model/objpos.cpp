@@ -1,6 +1,7 @@
 #include "model/objpos.h"
 
 #include "model/element.h"
+#include "model/length_text.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
@@ -72,12 +73,7 @@ std::string formatted(unsigned id, std::initializer_list<std::string_view> args)
 
 class DescriptionBuilder {
 public:
-    DescriptionBuilder(const CObjPos& pos, std::int32_t r, const CObjPos::LengthText& lengthText)
-        : pos_(pos)
-        , r_(r)
-        , lengthText_(lengthText)
-    {
-    }
+    DescriptionBuilder(const CObjPos& pos, std::int32_t r) : pos_(pos), r_(r) {}
 
     // ", x ..." as a percentage, or as a length to which the reference
     // offset is added when addReference is set; empty for no offset.
@@ -100,8 +96,8 @@ public:
         return lengthPart("y", o);
     }
 
-    std::string xLength() const { return lengthText_(CObjPos::Offset24(xWord())); }
-    std::string yLength() const { return lengthText_(CObjPos::Offset24(yWord())); }
+    std::string xLength() const { return LengthText(CObjPos::Offset24(xWord())); }
+    std::string yLength() const { return LengthText(CObjPos::Offset24(yWord())); }
 
 private:
     std::int32_t xWord() const { return pos_.x < 0 ? pos_.ref : pos_.x; }
@@ -116,12 +112,11 @@ private:
     {
         if (offset == 0)
             return {};
-        return platform::cformat(", %s %s", axis, sign(offset)) + lengthText_(offset);
+        return platform::cformat(", %s %s", axis, sign(offset)) + LengthText(offset);
     }
 
     const CObjPos& pos_;
     std::int32_t r_;
-    const CObjPos::LengthText& lengthText_;
 };
 
 std::string sideText(int subOption, unsigned nameId, bool isStem)
@@ -230,10 +225,10 @@ CObjPos::Offsets CObjPos::GetOffsets(std::int32_t grid) const
     return {offsetOf(x), offsetOf(y)};
 }
 
-std::string CObjPos::GetDescription(std::int32_t word, const LengthText& lengthText) const
+std::string CObjPos::GetDescription(std::int32_t word) const
 {
     const std::int32_t r = word < 0 ? ref : word;
-    const DescriptionBuilder parts(*this, r, lengthText);
+    const DescriptionBuilder parts(*this, r);
     const int subOption = static_cast<int>(topByte(r)) - KindBase(GetRefKind(r), 0);
     switch (GetRefKind(r)) {
     case KindNote:
@@ -269,11 +264,4 @@ void CObjPos::SetFromEdit(const CObjPos& edited)
     ref = edited.ref;
     x = withFlag(xSide, percent);
     y = withFlag(edited.y < 0 ? edited.ref : edited.y, percent);
-}
-
-std::string CObjPos::MetricLengthText(std::int32_t length)
-{
-    if (length > 999 || length < -999)
-        return platform::cformat("%g cm", length / 1000.0);
-    return platform::cformat("%g mm", length / 100.0);
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // Word layout:
@@ -24,9 +23,6 @@ public:
     static constexpr int KindStaff = 2;
     static constexpr int KindStem = 3;
     static constexpr int KindPage = 4;
-
-    // Turns a length in page units (0.01 mm) into the text shown to the user.
-    using LengthText = std::function<std::string(std::int32_t length)>;
 
     std::int32_t ref = 0;
     std::int32_t x = 0;
@@ -68,10 +64,9 @@ public:
     Offsets GetOffsets(std::int32_t grid) const;
 
     // The position as shown in element descriptions and property pages, e.g.
-    // "Right of Stem, x +2 mm". `word` as for GetRefKind. Lengths are turned
-    // into text by `lengthText` (metric by default).
-    std::string GetDescription(std::int32_t word = -1,
-        const LengthText& lengthText = MetricLengthText) const;
+    // "Right of Stem, x +2 mm". `word` as for GetRefKind. Lengths are shown
+    // in the run's measurement system.
+    std::string GetDescription(std::int32_t word = -1) const;
 
     // The position handed to the position dialog: negative x and y words
     // resolved to the reference word's offset, both words carrying the same
@@ -80,7 +75,4 @@ public:
 
     // Takes over what the position dialog returned, resolved the same way.
     void SetFromEdit(const CObjPos& edited);
-
-    // "%g mm" below 10 mm, else "%g cm", of a length in page units.
-    static std::string MetricLengthText(std::int32_t length);
 };

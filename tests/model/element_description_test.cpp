@@ -1,6 +1,8 @@
 #include "model/element_description.h"
 
 #include "model/element_types.h"
+#include "model/length_text.h"
+#include "platform/language.h"
 
 #include <gtest/gtest.h>
 
@@ -233,37 +235,39 @@ TEST(Describe, WithoutAnElement)
     EXPECT_EQ(Describe(nullptr), "(this is null)");
 }
 
-// Lengths and bilingual texts come from the caller, so a Dutch interface with
-// inches describes elements in its own terms.
-TEST(Describe, UsesTheGivenLengthAndLanguageTexts)
+// A Dutch interface with inches describes elements in its own terms.
+TEST(Describe, UsesTheInterfaceLanguageAndMeasurementSystem)
 {
-    DescriptionTexts texts;
-    texts.lengthText = [](std::int32_t length) { return std::to_string(length) + "u"; };
-    texts.languageText = [](std::string_view text) {
-        const auto tag = text.find("NL=");
-        if (tag == std::string_view::npos)
-            return std::string(text);
-        const auto end = text.find(';', tag);
-        return std::string(text.substr(tag + 3, end - tag - 3));
-    };
+    struct RunSettings {
+        RunSettings()
+        {
+            platform::setLanguageAbbreviation("NLD");
+            SetMeasurementSystem(MeasurementSystem::Inches);
+        }
+        ~RunSettings()
+        {
+            platform::setLanguageAbbreviation("ENU");
+            SetMeasurementSystem(MeasurementSystem::Metric);
+        }
+    } dutchWithInches;
 
     const auto title = Make(tn_type::Title, {}, [](CMIDIevent& e) {
         e.text = "NL=Sonate;EN=Sonata";
     });
-    EXPECT_EQ(Describe(title.get(), texts), "\"Sonate\"");
+    EXPECT_EQ(Describe(title.get()), "\"Sonate\"");
 
     const auto profile = Make(tn_type::Profile, {}, [](CMIDIevent& e) {
         e.text = "BASS";
         e.attributes["descr"] = "NL=bassen;EN=basses";
     });
-    EXPECT_EQ(Describe(profile.get(), texts), "BASS (bassen)");
+    EXPECT_EQ(Describe(profile.get()), "BASS (bassen)");
 
     // Texts and lyrics show their own text as stored, never a language piece.
     const auto lyric = Make(tn_type::Lyric, {}, [](CMIDIevent& e) { e.text = "NL=a;EN=b"; });
-    EXPECT_EQ(Describe(lyric.get(), texts), "\"NL=a;EN=b\" position: From profile");
+    EXPECT_EQ(Describe(lyric.get()), "\"NL=a;EN=b\" position: From profile");
 
     const auto beatline = Make(tn_type::Beatline, {500});
-    EXPECT_EQ(Describe(beatline.get(), texts), "500u");
+    EXPECT_EQ(Describe(beatline.get()), "0.197\"");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "model/objpos.h"
 
+#include "model/length_text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -170,10 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjPosDescription,
         // an explicit word describes that word instead of the reference
         DescriptionCase{CObjPos{}, 0x09000000, "Right of System"}));
 
-TEST(ObjPosDescription, TurnsLengthsIntoTextThroughTheGivenFormatter)
+TEST(ObjPosDescription, ShowsLengthsInTheRunsMeasurementSystem)
 {
-    const auto inTicks = [](std::int32_t length) { return "<" + std::to_string(length) + ">"; };
-    EXPECT_EQ(made(2, 0, 1, 200, -3, false).GetDescription(-1, inTicks), "Right of staff, x +<200>, y <-3>");
+    SetMeasurementSystem(MeasurementSystem::Inches);
+    const std::string text = made(2, 0, 1, 2540, -1270, false).GetDescription(-1);
+    SetMeasurementSystem(MeasurementSystem::Metric);
+    EXPECT_EQ(text, "Right of staff, x +1\", y -0.5002\"");
 }
 
 // --- dialog hand-over ------------------------------------------------------
