@@ -60,3 +60,20 @@ std::string PickLanguageText(std::string_view text)
 {
     return PickLanguageText(text, platform::languageAbbreviation());
 }
+
+const std::string& GetUILanguageAbbrev()
+{
+    return platform::languageAbbreviation();
+}
+
+void SetUILanguage(int localeId)
+{
+    // English is the fallback of the lookup, so "ENU" stands for an unknown
+    // id unless the id itself is English.
+    constexpr int kPrimaryLanguageMask = 0x3FF;
+    constexpr int kEnglish = 0x09;
+    const std::string abbreviation = platform::abbreviationForLocaleId(localeId);
+    if (abbreviation == "ENU" && (localeId & kPrimaryLanguageMask) != kEnglish)
+        return;
+    platform::setLanguageAbbreviation(abbreviation);
+}

@@ -70,4 +70,15 @@ TEST_F(PickCurrentLanguage, UsesTheInterfaceLanguage)
     EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses"), "basses");
 }
 
+TEST_F(PickCurrentLanguage, FollowsTheLanguageSetByLocaleId)
+{
+    SetUILanguage(1043);
+    EXPECT_EQ(GetUILanguageAbbrev(), "NLD");
+    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses"), "bassen");
+    SetUILanguage(0x0C7F); // no known language: unchanged
+    EXPECT_EQ(GetUILanguageAbbrev(), "NLD");
+    SetUILanguage(1033);
+    EXPECT_EQ(GetUILanguageAbbrev(), "ENU");
+}
+
 } // namespace
