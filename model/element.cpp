@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t kNoteType = 0x90;
-constexpr std::uint16_t kStemType = 0x10A0;
 
 // Microseconds per quarter note in a tempo's three data bytes.
 constexpr std::int64_t kMicrosecondsPerMinute = 60000000;
@@ -87,7 +85,7 @@ CMIDIevent::~CMIDIevent()
 void CMIDIevent::Reset()
 {
     ReleaseExtraDataObject();
-    type = kNoteType;
+    type = tn_type::Note;
     time = 0;
     duration = 0;
     bot = 0;
@@ -174,7 +172,7 @@ int CMIDIevent::GetAlteration(bool acceptNumbers) const
 
 bool CMIDIevent::IsAltered() const
 {
-    return type == kNoteType && GetAlteration(false) != 0;
+    return type == tn_type::Note && GetAlteration(false) != 0;
 }
 
 bool CMIDIevent::IsStemBendMiddle() const
@@ -264,7 +262,7 @@ int CMIDIevent::SetTimeSignature(std::string_view signature)
 
 bool CMIDIevent::GetStemBend(int point, int& x, int& y, int& strength) const
 {
-    if (TypeCode() != kStemType || (point != 0 && point != 1))
+    if (TypeCode() != tn_type::Stem || (point != 0 && point != 1))
         return false;
     const std::string key = stemBendKey(point);
     const bool present = attributes.count(key) != 0 || attributes.count(key + ".x") != 0
@@ -286,7 +284,7 @@ bool CMIDIevent::GetStemBend(int point, int& x, int& y, int& strength) const
 
 void CMIDIevent::SetStemBend(int point, int x, int y, int strength)
 {
-    if (TypeCode() != kStemType || (point != 0 && point != 1))
+    if (TypeCode() != tn_type::Stem || (point != 0 && point != 1))
         return;
     const std::string key = stemBendKey(point);
     attributes[key] = "1";

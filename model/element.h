@@ -3,6 +3,7 @@
 // element owns its attribute map and its extra-data object.
 #pragma once
 
+#include "model/element_types.h"
 #include "model/extra_data.h"
 #include "model/objpos.h"
 
@@ -15,8 +16,6 @@
 
 class CMIDIevent {
 public:
-    // Bit 15 of `type`: the element is superseded by a later one of its kind.
-    static constexpr std::uint16_t SupersededBit = 0x8000;
     static constexpr int MaxData = 11;
 
     std::uint16_t type = 0x90;       // bits 0-14 type code, bit 15 superseded
@@ -54,8 +53,8 @@ public:
     static std::unique_ptr<CMIDIevent> Clone(CMIDIevent& source);
 
     // The type code without the superseded bit.
-    std::uint16_t TypeCode() const { return type & 0x7FFF; }
-    bool IsSuperseded() const { return (type & SupersededBit) != 0; }
+    std::uint16_t TypeCode() const { return ::TypeCode(type); }
+    bool IsSuperseded() const { return ::IsSuperseded(type); }
 
     // Attributes: integers are decimal text, flags "1" or absent.
     // GetAttrInt reads the leading integer (text without digits gives 0).

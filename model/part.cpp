@@ -11,9 +11,7 @@ namespace {
 
 constexpr unsigned kNewPartName = 42498;
 
-constexpr std::uint16_t kNoteType = 0x90;
-constexpr std::uint16_t kEndOfPartType = 0x2F;
-constexpr std::uint16_t kProgramType = 0xC0;
+// The program's own types start here; they sort before the MIDI ones.
 constexpr int kFirstOwnType = 0x1001;
 
 template <typename T>
@@ -130,11 +128,11 @@ std::unique_ptr<CMIDIevent> CMIDItrack::DetachAt(int index)
 
 int CMIDItrack::TypeRank(std::uint16_t type)
 {
-    const int code = type & 0x7FFF;
+    const int code = TypeCode(type);
     int rank = code;
-    if (code == kEndOfPartType)
+    if (code == tn_type::EndOfPart)
         rank = 255;
-    else if (code == kProgramType)
+    else if (code == tn_type::Program)
         rank = 128;
     return rank >= kFirstOwnType ? -rank : rank;
 }
@@ -334,7 +332,7 @@ CMIDIevent* CMIDItrack::FindPrevNote(int tick, int pitch, int& index, bool sound
     index = -1;
     for (int i = std::min(LowerBound(tick), GetSize() - 1); i >= 0; --i) {
         CMIDIevent* note = elements_[static_cast<std::size_t>(i)].get();
-        if (note->type != kNoteType || note->time >= tick || (pitch != -1 && note->data[0] != pitch))
+        if (note->type != tn_type::Note || note->time >= tick || (pitch != -1 && note->data[0] != pitch))
             continue;
         index = i;
         const bool endedBefore = note->duration > 0 && static_cast<std::int64_t>(note->time) + note->duration < tick;
@@ -348,7 +346,7 @@ CMIDIevent* CMIDItrack::FindNextNote(int tick, int pitch, int& index) const
     index = -1;
     for (int i = LowerBound(tick); i < GetSize(); ++i) {
         CMIDIevent* note = elements_[static_cast<std::size_t>(i)].get();
-        if (note->type != kNoteType || note->time <= tick || (pitch != -1 && note->data[0] != pitch))
+        if (note->type != tn_type::Note || note->time <= tick || (pitch != -1 && note->data[0] != pitch))
             continue;
         index = i;
         return note;

@@ -220,7 +220,7 @@ TEST(ElementExtraData, IsReachedOnlyThroughTheElementsFullType)
     e.AttachExtraData(std::make_unique<RecordingExtra>(log, "x"));
     EXPECT_NE(e.GetExtraData(kRichText), nullptr);
     EXPECT_EQ(e.GetExtraData(0x109A), nullptr);
-    EXPECT_EQ(e.GetExtraData(kRichText | CMIDIevent::SupersededBit), nullptr);
+    EXPECT_EQ(e.GetExtraData(kRichText | tn_type::SupersededBit), nullptr);
 
     CMIDIevent note;
     EXPECT_EQ(note.GetExtraData(kNote), nullptr);
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementAlteration,
         AlterationCase{kNote, std::nullopt, 0, 0, false},
         // only a note is a key-signature note
         AlterationCase{0x1003, "#", 1, 1, false},
-        AlterationCase{kNote | CMIDIevent::SupersededBit, "#", 1, 1, false}));
+        AlterationCase{kNote | tn_type::SupersededBit, "#", 1, 1, false}));
 
 TEST(ElementAttributes, StemBendModeMiddleIgnoresCase)
 {

@@ -24,7 +24,7 @@ constexpr std::uint16_t kTitle = 0x1007;
 constexpr std::uint16_t kStaffSetup = 0x1090;
 constexpr std::uint16_t kProfile = 0x109A;
 constexpr std::uint16_t kStem = 0x10A0;
-constexpr std::uint16_t kSuperseded = CMIDIevent::SupersededBit;
+constexpr std::uint16_t kSuperseded = tn_type::SupersededBit;
 
 // A few fields of an element, enough to place it in the order.
 struct Fields {
