@@ -1,12 +1,14 @@
-# tn_library(<name> DEPS <libs...>): one static library per subsystem folder,
-# made of every .cpp below the folder. Headers are included by folder, e.g.
-# "model/element.h", so the include root is the source tree.
+# tn_library(<name> DEPS <libs...> PRIVATE_DEPS <libs...>): one static library
+# per subsystem folder, made of every .cpp below the folder. Headers are
+# included by folder, e.g. "model/element.h", so the include root is the source
+# tree. PRIVATE_DEPS stay out of the users' include path: a folder that must not
+# see Qt cannot include it through the platform layer.
 function(tn_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # tn_test(<name> DEPS <libs...>): one GoogleTest program made of every .cpp in
