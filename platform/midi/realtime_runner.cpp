@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/prctl.h>
+
 namespace platform::midi {
 
 RealTimeRunner::RealTimeRunner()
@@ -54,6 +56,9 @@ void RealTimeRunner::wake()
 
 void RealTimeRunner::loop()
 {
+    // The kernel may defer a timed wake-up by the thread's timer slack (50 µs
+    // by default) to batch it with others; events want the smallest.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     for (;;) {
         const auto deadline = serviceAll();
         std::unique_lock lock(mutex_);
