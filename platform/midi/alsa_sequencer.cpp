@@ -116,7 +116,8 @@ public:
         MidiError result = MidiError::None;
         for (int channel = 0; channel < 16; ++channel) {
             for (const int controller : {kSustainPedal, kAllSoundOff, kAllNotesOff}) {
-                if (const MidiError error = deliver({kControlChange | channel, controller, 0}); error != MidiError::None)
+                const MidiError error = deliver({kControlChange | channel, controller, 0});
+                if (error != MidiError::None)
                     result = error;
             }
         }

@@ -8,7 +8,7 @@ namespace platform::midi {
 
 enum class MidiError : int {
     None = 0,
-    Failed = 1,        // an unspecified failure (a sound font that does not load)
+    Failed = 1,        // a failure with no code of its own (a sound font that does not load)
     BadDeviceId = 2,   // no device has this index
     Allocated = 4,     // the device is already open
     InvalidHandle = 5, // the stream or output is closed

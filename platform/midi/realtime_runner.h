@@ -35,11 +35,11 @@ private:
     const std::chrono::steady_clock::time_point epoch_;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
-    std::vector<std::shared_ptr<Schedulable>> tasks_; // guarded by mutex_
+    std::vector<std::shared_ptr<Schedulable>> tasks_;    // guarded by mutex_
     std::vector<std::shared_ptr<Schedulable>> serviced_; // the runner thread's copy of tasks_
-    bool woken_ = false;                              // guarded by mutex_
-    bool quit_ = false;                               // guarded by mutex_
-    std::thread thread_;                              // last: starts once the rest exists
+    bool woken_ = false;                                 // guarded by mutex_
+    bool quit_ = false;                                  // guarded by mutex_
+    std::thread thread_;                                 // last: starts once the rest exists
 };
 
 } // namespace platform::midi
