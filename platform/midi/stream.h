@@ -30,7 +30,9 @@ class StreamState;
 // streamClosed on the thread calling close. The notices of one stream never
 // run at the same time on two threads; a handler may call the stream (queue
 // a buffer, stop, close) and receives the notices that causes nested in its
-// own. The client must outlive the stream.
+// own. stop, reset and close first wait for a notice under way on another
+// thread to return, so their caller must hold nothing that notice waits for.
+// The client must outlive the stream.
 class StreamClient {
 public:
     virtual ~StreamClient() = default;
