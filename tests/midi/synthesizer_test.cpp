@@ -1,0 +1,111 @@
+#include "stream_fixture.h"
+
+#include "platform/midi/synthesizer.h"
+#include "platform/midi/synth_config.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace midi_test {
+namespace {
+
+TEST(SynthConfig, ReadsDriverAndSoundFontFromTheSettings)
+{
+    platform::MemorySettings settings;
+    SynthConfig config = readSynthConfig(settings);
+    EXPECT_EQ(config.audioDriver, "");
+    EXPECT_EQ(config.soundFont, std::filesystem::path(kDefaultSoundFont));
+
+    settings.setString("MidiDevices", "SynthDriver", "pulseaudio");
+    settings.setString("mididevices", "soundfont", "/home/b\xE9la/GM.sf2"); // Windows-1252 é
+    config = readSynthConfig(settings);
+    EXPECT_EQ(config.audioDriver, "pulseaudio");
+    EXPECT_EQ(config.soundFont.string(), "/home/b\xC3\xA9la/GM.sf2"); // UTF-8 é
+}
+
+TEST(Synthesizer, ReportsAMissingSoundFontAsAnError)
+{
+    SynthConfig config;
+    config.soundFont = "/nonexistent/none.sf2";
+    auto synthesizer = std::make_shared<Synthesizer>(config);
+    EXPECT_EQ(synthesizer->load(), MidiError::Failed);
+    std::unique_ptr<MidiOutput> output;
+    EXPECT_EQ(SynthDevice(synthesizer).open(output), MidiError::Failed);
+    EXPECT_EQ(output, nullptr);
+    std::vector<float> left(64), right(64);
+    EXPECT_FALSE(synthesizer->render(left, right));
+}
+
+// The synthesizer as a device that renders into memory, with no audio driver.
+class OfflineSynthDevice final : public MidiDevice {
+public:
+    explicit OfflineSynthDevice(std::shared_ptr<Synthesizer> synthesizer) : synthesizer_(std::move(synthesizer)) {}
+    std::string name() const override { return kSynthesizerName; }
+    MidiError open(std::unique_ptr<MidiOutput>& output) override
+    {
+        output = std::make_unique<SynthOutput>(synthesizer_);
+        return MidiError::None;
+    }
+
+private:
+    std::shared_ptr<Synthesizer> synthesizer_;
+};
+
+// A stream plays a few notes on the synthesizer while the test renders the
+// sound block by block in step with the virtual clock.
+TEST(Synthesizer, SoundsAfterTheNoteOnAndFallsSilentAfterReset)
+{
+    if (!std::filesystem::exists(kDefaultSoundFont))
+        GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    auto synthesizer = std::make_shared<Synthesizer>(SynthConfig{});
+    ASSERT_EQ(synthesizer->load(), MidiError::None);
+    ASSERT_EQ(synthesizer->sampleRate(), 44100.0);
+
+    ManualRunner runner;
+    RecordingClient client(runner);
+    std::unique_ptr<MidiOutput> output;
+    ASSERT_EQ(OfflineSynthDevice(synthesizer).open(output), MidiError::None);
+    auto stream = Stream::open(runner, std::move(output), client);
+    // At 96 ticks per quarter and 480,000 µs per quarter a tick is 5 ms: the
+    // chord starts at 200 ms. The sustain pedal is down, so only the reset's
+    // own silencing (not the stream's note-offs) ends the sound.
+    ASSERT_EQ(stream->queue(bufferOf({StreamEvent::tempoChange(0, 480000),
+                  StreamEvent::shortMessage(0, {kControlChange, 64, 127}), noteOn(40, 60), noteOn(0, 64),
+                  noteOn(0, 67), noteOff(400, 60)})),
+        MidiError::None);
+    ASSERT_EQ(stream->restart(), MidiError::None);
+
+    // One block is 10 ms: 441 frames.
+    const auto renderBlock = [&] {
+        runner.advanceBy(10000);
+        std::vector<float> left(441), right(441);
+        EXPECT_TRUE(synthesizer->render(left, right));
+        double sum = 0;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            sum += left[i] * left[i] + right[i] * right[i];
+        return std::sqrt(sum / (2.0 * static_cast<double>(left.size())));
+    };
+
+    // The synthesizer adds noise far below hearing (about 1e-8) to keep its
+    // filters out of denormal numbers.
+    for (int block = 0; block < 19; ++block)
+        EXPECT_LT(renderBlock(), 1e-6) << "block " << block;
+    double loudest = 0;
+    for (int block = 0; block < 30; ++block)
+        loudest = std::max(loudest, renderBlock());
+    EXPECT_GT(loudest, 0.01);
+
+    ASSERT_EQ(stream->reset(), MidiError::None);
+    double tail = 0;
+    for (int block = 0; block < 30; ++block)
+        tail = renderBlock();
+    // Only the reverberation's tail is left, more than 34 dB down.
+    EXPECT_LT(tail, loudest / 50);
+}
+
+} // namespace
+} // namespace midi_test
