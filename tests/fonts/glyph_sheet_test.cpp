@@ -20,7 +20,7 @@ namespace {
 constexpr int kUnit = 24;                   // pixels per band size
 constexpr int kEm = kUnit * 21 / 2;         // the font 10.5 band sizes high
 constexpr int kColumns = 10;
-constexpr int kCellWidth = 9 * kUnit;
+constexpr int kCellWidth = 11 * kUnit;
 constexpr int kGlyphHeight = 10 * kUnit;
 constexpr int kCellHeight = kGlyphHeight + 40;
 constexpr int kBaseline = kGlyphHeight / 2;
@@ -44,11 +44,14 @@ void drawCell(QPainter& painter, const QRawFont& font, const SymbolGlyph& glyph,
                      QColor(240, 246, 255));
     painter.setPen(QColor(255, 170, 170));
     painter.drawLine(QPointF(corner.x() + 1, origin.y()), QPointF(corner.x() + kCellWidth - 2, origin.y()));
-    // A plain note head on a white key for scale, at the cell's right.
+    // A plain note head on a white key for scale, in the cell's corner.
     painter.setPen(QPen(QColor(200, 200, 200), kUnit * 34 / 64.0));
-    painter.drawEllipse(QPointF(corner.x() + kCellWidth - 1.6 * kUnit, origin.y() + kUnit), kUnit, kUnit);
+    painter.drawEllipse(QPointF(corner.x() + kCellWidth - 1.6 * kUnit, corner.y() + 1.6 * kUnit), kUnit, kUnit);
 
-    painter.fillPath(font.pathForGlyph(index).translated(origin.x() - advance / 2, origin.y()), Qt::black);
+    // TrueType outlines fill by the non-zero rule: overlapping strokes add up.
+    QPainterPath outline = font.pathForGlyph(index).translated(origin.x() - advance / 2, origin.y());
+    outline.setFillRule(Qt::WindingFill);
+    painter.fillPath(outline, Qt::black);
 
     painter.setPen(QColor(0, 120, 255));
     painter.drawLine(origin - QPointF(4, 0), origin + QPointF(4, 0));
