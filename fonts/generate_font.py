@@ -39,7 +39,7 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import newTable
 from fontTools.ttLib.tables._g_a_s_p import GASP_DOGRAY, GASP_SYMMETRIC_SMOOTHING
 
-from outline_geometry import (arc, arc_points, bounds, circle, cubic, ellipse,
+from outline_geometry import (arc, arc_points, bounds, circle, cubic,
                               elliptic_ring, hole, holes, ink, intersect, join,
                               line, mirror_x, pen_widths, polygon, polyline,
                               rect, ring, rotate, shear, stroke, swell,
@@ -268,7 +268,7 @@ def marcato_right():
 
 def staccatissimo_left():
     """A wedge left of the note, pointing at it."""
-    return centred([polygon([(-0.85, 0.44), (0.95, 0.06), (0.95, -0.06), (-0.85, -0.44)])])
+    return centred([polygon([(-1.0, 0.48), (1.05, 0.06), (1.05, -0.06), (-1.0, -0.48)])])
 
 
 def fermata_left():
