@@ -84,6 +84,17 @@ public:
     // Releases and deletes the attached object without saving it first.
     void ReleaseExtraData();
 
+    // The display name of the type: string-table entry code + 8192, with the
+    // template level as ".n" and superseded elements in parentheses.
+    std::string GetTypeName() const;
+    // The one-line description the element list shows and undo-step names
+    // quote ("Move %1 %2"), chosen by the type code; empty for types without
+    // one. Lengths are shown in the run's measurement system, bilingual texts
+    // in the interface language. A profile is described by its "descr"
+    // attribute, so a live profile object writes itself back (SaveExtraData)
+    // first.
+    std::string Describe() const;
+
     // Tempo (type 0x51): beats per minute from the microseconds per quarter
     // note in data0..data2; 120 when the tempo word is 0.
     int GetTempoBpm() const;

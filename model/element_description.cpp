@@ -1,4 +1,4 @@
-#include "model/element_description.h"
+#include "model/element.h"
 
 #include "model/bilingual.h"
 #include "model/element_types.h"
@@ -325,12 +325,10 @@ DescribeFn FindDescription(std::uint16_t code)
 
 } // namespace
 
-std::string Describe(const CMIDIevent* element)
+std::string CMIDIevent::Describe() const
 {
-    if (element == nullptr)
-        return "(this is null)";
-    const DescribeFn describe = FindDescription(TypeCode(element->type));
+    const DescribeFn describe = FindDescription(TypeCode());
     if (describe == nullptr)
         return {};
-    return (Describer(*element).*describe)();
+    return (Describer(*this).*describe)();
 }

@@ -32,7 +32,7 @@ std::string TypeName(std::uint16_t type, int level)
     return name;
 }
 
-std::string GetTypeName(const CMIDIevent& element)
+std::string CMIDIevent::GetTypeName() const
 {
-    return TypeName(element.type, element.level);
+    return TypeName(type, level);
 }

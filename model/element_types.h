@@ -116,7 +116,3 @@ constexpr bool IsSuperseded(std::uint16_t type)
 // name alone.
 std::string TypeName(std::uint16_t type, int level);
 
-class CMIDIevent;
-
-// TypeName of the element's type field and level.
-std::string GetTypeName(const CMIDIevent& element);

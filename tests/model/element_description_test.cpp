@@ -1,4 +1,4 @@
-#include "model/element_description.h"
+#include "model/element.h"
 
 #include "model/element_types.h"
 #include "model/length_text.h"
@@ -46,7 +46,7 @@ class Descriptions : public ::testing::TestWithParam<DescribeCase> {};
 TEST_P(Descriptions, OneRowPerKind)
 {
     const auto element = GetParam().make();
-    EXPECT_EQ(Describe(element.get()), GetParam().expected);
+    EXPECT_EQ(element->Describe(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Descriptions,
@@ -230,11 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Descriptions,
         DescribeCase{"UnknownType", [] { return Make(0x10A2, {1, 2}); }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Describe, WithoutAnElement)
-{
-    EXPECT_EQ(Describe(nullptr), "(this is null)");
-}
-
 // A Dutch interface with inches describes elements in its own terms.
 TEST(Describe, UsesTheInterfaceLanguageAndMeasurementSystem)
 {
@@ -254,20 +249,20 @@ TEST(Describe, UsesTheInterfaceLanguageAndMeasurementSystem)
     const auto title = Make(tn_type::Title, {}, [](CMIDIevent& e) {
         e.text = "NL=Sonate;EN=Sonata";
     });
-    EXPECT_EQ(Describe(title.get()), "\"Sonate\"");
+    EXPECT_EQ(title->Describe(), "\"Sonate\"");
 
     const auto profile = Make(tn_type::Profile, {}, [](CMIDIevent& e) {
         e.text = "BASS";
         e.attributes["descr"] = "NL=bassen;EN=basses";
     });
-    EXPECT_EQ(Describe(profile.get()), "BASS (bassen)");
+    EXPECT_EQ(profile->Describe(), "BASS (bassen)");
 
     // Texts and lyrics show their own text as stored, never a language piece.
     const auto lyric = Make(tn_type::Lyric, {}, [](CMIDIevent& e) { e.text = "NL=a;EN=b"; });
-    EXPECT_EQ(Describe(lyric.get()), "\"NL=a;EN=b\" position: From profile");
+    EXPECT_EQ(lyric->Describe(), "\"NL=a;EN=b\" position: From profile");
 
     const auto beatline = Make(tn_type::Beatline, {500});
-    EXPECT_EQ(Describe(beatline.get()), "0.197\"");
+    EXPECT_EQ(beatline->Describe(), "0.197\"");
 }
 
 } // namespace

@@ -52,10 +52,10 @@ TEST(TypeNames, OfAnElementUseItsTypeFieldAndLevel)
 {
     CMIDIevent element(tn_type::StaffSetup | tn_type::SupersededBit);
     element.level = 1;
-    EXPECT_EQ(GetTypeName(element), "(TN:Staff setup.1)");
+    EXPECT_EQ(element.GetTypeName(), "(TN:Staff setup.1)");
     element.type = tn_type::Note;
     element.level = 2;
-    EXPECT_EQ(GetTypeName(element), "Note.2");
+    EXPECT_EQ(element.GetTypeName(), "Note.2");
 }
 
 TEST(TypeNameTable, EveryNamedCodeHasItsEntryAtCodePlus8192)
