@@ -1,0 +1,410 @@
+#include "platform/xml_document.h"
+
+#include "platform/byte_io.h"
+#include "platform/text_encoding.h"
+
+#include <pugixml.hpp>
+
+#include <exception>
+#include <system_error>
+
+namespace platform::xml {
+namespace detail {
+
+// The tree of the loaded document, and a second one that holds the detached
+// nodes: the library has no nodes outside a document, and keeping them out of
+// the tree keeps them out of every XPath selection.
+struct DocumentData {
+    pugi::xml_document tree;
+    pugi::xml_document detached;
+};
+
+struct NodeAccess {
+    static Node make(DocumentData* document, pugi::xml_node node)
+    {
+        Node handle;
+        if (node) {
+            handle.document_ = document;
+            handle.node_ = node.internal_object();
+        }
+        return handle;
+    }
+
+    static Node make(DocumentData* document, const pugi::xpath_node& found)
+    {
+        Node handle = make(document, found.attribute() ? found.parent() : found.node());
+        if (found.attribute() && !handle.isNull())
+            handle.attribute_ = found.attribute().internal_object();
+        return handle;
+    }
+
+    static DocumentData* document(const Node& handle) { return handle.document_; }
+
+    static pugi::xml_node node(const Node& handle)
+    {
+        return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle.node_));
+    }
+
+    static pugi::xml_attribute attribute(const Node& handle)
+    {
+        return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(handle.attribute_));
+    }
+
+    static bool isAttribute(const Node& handle) { return handle.attribute_ != nullptr; }
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::DocumentData;
+using detail::NodeAccess;
+
+// Comments and processing instructions are kept so that children and siblings
+// are those of the file; the DOCTYPE is skipped without being read.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+bool isDetachedTop(const Node& handle)
+{
+    const DocumentData* document = NodeAccess::document(handle);
+    return document != nullptr && NodeAccess::node(handle).parent() == document->detached;
+}
+
+// The text and CDATA below `node`, in document order.
+std::string descendantText(pugi::xml_node node)
+{
+    std::string text;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const pugi::xml_node_type type = it->type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            text += it->value();
+        else if (type == pugi::node_element)
+            text += descendantText(*it);
+    }
+    return text;
+}
+
+void removeChildren(pugi::xml_node node)
+{
+    while (pugi::xml_node child = node.first_child())
+        node.remove_child(child);
+}
+
+Expected<Document, Error> parseFailure(const pugi::xml_parse_result& result)
+{
+    return Unexpected(Error{result.description(), static_cast<std::uint64_t>(result.offset)});
+}
+
+Expected<std::vector<Node>, Error> xpathFailure(std::string reason, std::optional<std::uint64_t> offset = {})
+{
+    return Unexpected(Error{std::move(reason), offset});
+}
+
+// Compiles and runs an expression. The library reports a syntax error, an
+// expression of another type and a lack of memory by throwing; all of them
+// become failures here.
+Expected<std::vector<Node>, Error> evaluate(DocumentData* document, const pugi::xpath_node& context,
+    std::string_view xpath)
+{
+    try {
+        const std::string expression(xpath);
+        const pugi::xpath_query query(expression.c_str());
+        if (query.return_type() != pugi::xpath_type_node_set)
+            return xpathFailure("The expression does not select nodes", 0);
+        pugi::xpath_node_set found = query.evaluate_node_set(context);
+        found.sort();
+        std::vector<Node> nodes;
+        nodes.reserve(found.size());
+        for (const pugi::xpath_node& each : found)
+            nodes.push_back(NodeAccess::make(document, each));
+        return nodes;
+    } catch (const pugi::xpath_exception& error) {
+        return xpathFailure(error.result().description(), static_cast<std::uint64_t>(error.result().offset));
+    } catch (const std::exception& error) {
+        return xpathFailure(error.what());
+    }
+}
+
+} // namespace
+
+NodeType Node::type() const
+{
+    if (isNull())
+        return NodeType::None;
+    if (NodeAccess::isAttribute(*this))
+        return NodeType::Attribute;
+    switch (NodeAccess::node(*this).type()) {
+    case pugi::node_document:
+        return NodeType::Document;
+    case pugi::node_element:
+        return NodeType::Element;
+    case pugi::node_pcdata:
+        return NodeType::Text;
+    case pugi::node_cdata:
+        return NodeType::CData;
+    case pugi::node_comment:
+        return NodeType::Comment;
+    case pugi::node_pi:
+        return NodeType::ProcessingInstruction;
+    default:
+        return NodeType::None;
+    }
+}
+
+std::string Node::name() const
+{
+    switch (type()) {
+    case NodeType::None:
+        return {};
+    case NodeType::Document:
+        return "#document";
+    case NodeType::Attribute:
+        return NodeAccess::attribute(*this).name();
+    case NodeType::Text:
+        return "#text";
+    case NodeType::CData:
+        return "#cdata-section";
+    case NodeType::Comment:
+        return "#comment";
+    case NodeType::Element:
+    case NodeType::ProcessingInstruction:
+        break;
+    }
+    return NodeAccess::node(*this).name();
+}
+
+std::string Node::text() const
+{
+    switch (type()) {
+    case NodeType::None:
+        return {};
+    case NodeType::Attribute:
+        return NodeAccess::attribute(*this).value();
+    case NodeType::Document:
+    case NodeType::Element:
+        return std::string(trimmed(descendantText(NodeAccess::node(*this))));
+    case NodeType::Text:
+        return std::string(trimmed(NodeAccess::node(*this).value()));
+    case NodeType::CData:
+    case NodeType::Comment:
+    case NodeType::ProcessingInstruction:
+        break;
+    }
+    return NodeAccess::node(*this).value();
+}
+
+std::string Node::textCp1252() const
+{
+    return utf8ToCp1252(text());
+}
+
+bool Node::setText(std::string_view text)
+{
+    switch (type()) {
+    case NodeType::None:
+    case NodeType::Document:
+        return false;
+    case NodeType::Attribute:
+        return NodeAccess::attribute(*this).set_value(text.data(), text.size());
+    case NodeType::Element: {
+        pugi::xml_node node = NodeAccess::node(*this);
+        removeChildren(node);
+        return text.empty() || node.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    }
+    case NodeType::Text:
+    case NodeType::CData:
+    case NodeType::Comment:
+    case NodeType::ProcessingInstruction:
+        break;
+    }
+    return NodeAccess::node(*this).set_value(text.data(), text.size());
+}
+
+std::optional<std::string> Node::attribute(std::string_view name) const
+{
+    if (type() != NodeType::Element)
+        return std::nullopt;
+    const pugi::xml_attribute found = NodeAccess::node(*this).attribute(std::string(name).c_str());
+    if (!found)
+        return std::nullopt;
+    return std::string(found.value());
+}
+
+bool Node::setAttribute(std::string_view name, std::string_view value)
+{
+    if (type() != NodeType::Element || name.empty())
+        return false;
+    pugi::xml_node node = NodeAccess::node(*this);
+    const std::string key(name);
+    pugi::xml_attribute target = node.attribute(key.c_str());
+    if (!target)
+        target = node.append_attribute(key.c_str());
+    return target && target.set_value(value.data(), value.size());
+}
+
+bool Node::removeAttribute(std::string_view name)
+{
+    if (type() != NodeType::Element)
+        return false;
+    NodeAccess::node(*this).remove_attribute(std::string(name).c_str());
+    return true;
+}
+
+std::vector<Node> Node::children() const
+{
+    std::vector<Node> nodes;
+    if (NodeAccess::isAttribute(*this))
+        return nodes;
+    for (pugi::xml_node child : NodeAccess::node(*this).children())
+        nodes.push_back(NodeAccess::make(document_, child));
+    return nodes;
+}
+
+Node Node::firstChild() const
+{
+    if (NodeAccess::isAttribute(*this))
+        return {};
+    return NodeAccess::make(document_, NodeAccess::node(*this).first_child());
+}
+
+Node Node::nextSibling() const
+{
+    if (NodeAccess::isAttribute(*this) || isDetachedTop(*this))
+        return {};
+    return NodeAccess::make(document_, NodeAccess::node(*this).next_sibling());
+}
+
+Node Node::parent() const
+{
+    if (NodeAccess::isAttribute(*this) || isDetachedTop(*this))
+        return {};
+    return NodeAccess::make(document_, NodeAccess::node(*this).parent());
+}
+
+Expected<std::vector<Node>, Error> Node::selectNodes(std::string_view xpath) const
+{
+    if (isNull())
+        return xpathFailure("No node to select from");
+    const pugi::xpath_node context = NodeAccess::isAttribute(*this)
+        ? pugi::xpath_node(NodeAccess::attribute(*this), NodeAccess::node(*this))
+        : pugi::xpath_node(NodeAccess::node(*this));
+    return evaluate(document_, context, xpath);
+}
+
+Expected<Node, Error> Node::selectSingleNode(std::string_view xpath) const
+{
+    auto nodes = selectNodes(xpath);
+    if (!nodes)
+        return Unexpected(nodes.error());
+    return nodes->empty() ? Node() : nodes->front();
+}
+
+Node Node::clone() const
+{
+    const NodeType kind = type();
+    if (kind == NodeType::None || kind == NodeType::Document || kind == NodeType::Attribute)
+        return {};
+    return NodeAccess::make(document_, document_->detached.append_copy(NodeAccess::node(*this)));
+}
+
+Node Node::insertBefore(Node child, Node before)
+{
+    const NodeType kind = type();
+    const NodeType childKind = child.type();
+    if ((kind != NodeType::Element && kind != NodeType::Document) || childKind == NodeType::None
+        || childKind == NodeType::Document || childKind == NodeType::Attribute || NodeAccess::isAttribute(before))
+        return {};
+    pugi::xml_node parent = NodeAccess::node(*this);
+    const pugi::xml_node moved = NodeAccess::node(child);
+    const pugi::xml_node next = NodeAccess::node(before);
+    if (!before.isNull() && next.parent() != parent)
+        return {};
+    // The library moves nodes only within one document; a node of another
+    // tree (a detached one) is copied in instead.
+    const bool sameTree = moved.root() == parent.root();
+    pugi::xml_node placed;
+    if (before.isNull())
+        placed = sameTree ? parent.append_move(moved) : parent.append_copy(moved);
+    else
+        placed = sameTree ? parent.insert_move_before(moved, next) : parent.insert_copy_before(moved, next);
+    return NodeAccess::make(document_, placed);
+}
+
+bool Node::removeChild(Node child)
+{
+    if (NodeAccess::isAttribute(*this) || isNull() || child.isNull() || NodeAccess::isAttribute(child))
+        return false;
+    return NodeAccess::node(*this).remove_child(NodeAccess::node(child));
+}
+
+Document::Document(std::unique_ptr<DocumentData> data) : data_(std::move(data)) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+Expected<Document, Error> Document::loadFile(const std::filesystem::path& path, std::uint64_t maxBytes)
+{
+    // Only a regular file: opening a named pipe or a device could block or
+    // never end.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && !std::filesystem::exists(status))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error)
+        return Unexpected(Error{path.string() + ": " + error.message(), {}});
+    if (!std::filesystem::is_regular_file(status))
+        return Unexpected(Error{path.string() + ": not a regular file", {}});
+    try {
+        FileSource source(path);
+        if (source.size() > maxBytes)
+            return Unexpected(Error{path.string() + ": the file is too large", {}});
+        return loadBytes(source.readAll());
+    } catch (const FileError& failure) {
+        return Unexpected(Error{failure.what(), {}});
+    }
+}
+
+Expected<Document, Error> Document::loadBytes(std::span<const std::uint8_t> bytes)
+{
+    auto data = std::make_unique<DocumentData>();
+    const pugi::xml_parse_result result = data->tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+    if (!result)
+        return parseFailure(result);
+    return Document(std::move(data));
+}
+
+Expected<Document, Error> Document::loadBytes(std::string_view bytes)
+{
+    return loadBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+Node Document::root() const
+{
+    return data_ ? NodeAccess::make(data_.get(), data_->tree) : Node();
+}
+
+Node Document::documentElement() const
+{
+    return data_ ? NodeAccess::make(data_.get(), data_->tree.document_element()) : Node();
+}
+
+Node Document::createElement(std::string_view name)
+{
+    if (!data_ || name.empty())
+        return {};
+    pugi::xml_node element = data_->detached.append_child(pugi::node_element);
+    element.set_name(std::string(name).c_str());
+    return NodeAccess::make(data_.get(), element);
+}
+
+} // namespace platform::xml

@@ -1,0 +1,161 @@
+// An XML document object model with XPath 1.0 selection, for reading
+// MusicXML. Loading never fetches anything: a DOCTYPE and its external DTD are
+// skipped unread, and only the five predefined entities and character
+// references are expanded; a reference to any other entity stays in the text
+// as written. White-space-only text between elements is dropped at load.
+//
+// Texts are UTF-8. Operations that outside input can make fail return an
+// Expected or a null handle; none of them throws because of a document's
+// content.
+#pragma once
+
+#include "platform/expected.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+// Largest file loadFile reads; MusicXML of a large orchestral score stays far
+// below it, and the parsed tree takes a few times the file's size.
+inline constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{256} << 20;
+
+// Why a load or an XPath expression failed, in English.
+struct Error {
+    std::string reason;
+    // Where the fault was found: a byte of the document (counted in its UTF-8
+    // form, which is the file's own bytes for a UTF-8 file) or a character of
+    // the XPath expression; none for a file that could not be read.
+    std::optional<std::uint64_t> offset;
+};
+
+enum class NodeType {
+    None, // the null handle
+    Document,
+    Element,
+    Attribute,
+    Text,
+    CData,
+    Comment,
+    ProcessingInstruction,
+};
+
+namespace detail {
+struct DocumentData;
+struct NodeAccess;
+} // namespace detail
+
+// A handle to a node of a Document: a cheap value, equal to another handle of
+// the same node. The default handle is null ("no node"); every operation on it
+// reads as empty and every change fails. A handle stays valid while its
+// Document lives and its node has not been removed.
+//
+// A node is in the document's tree or detached: made by createElement() or
+// clone() and not yet placed. insertBefore() and appendChild() move a node of
+// the same tree; a detached node is copied in, and the copy they return is the
+// node in the tree from then on (the detached original stays detached).
+class Node {
+public:
+    Node() = default;
+
+    bool isNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return !isNull(); }
+    bool operator==(const Node&) const = default;
+
+    NodeType type() const;
+    // The element's or attribute's name; "#text", "#cdata-section",
+    // "#comment", "#document", or a processing instruction's target.
+    std::string name() const;
+
+    // An element's or the document's text: the text and CDATA of all its
+    // descendants in document order, with the white space around the whole
+    // removed (comments and processing instructions do not count). A text
+    // node's text without its surrounding white space; a CDATA section's,
+    // comment's or attribute's value as it stands.
+    std::string text() const;
+    // text() in the program's Windows-1252: characters it lacks become '?'.
+    std::string textCp1252() const;
+    // Replaces an element's children by one text node (none for an empty
+    // text), or sets the value of any other node but the document.
+    [[nodiscard]] bool setText(std::string_view text);
+
+    // An element's attribute value; none when absent or not an element.
+    std::optional<std::string> attribute(std::string_view name) const;
+    // Adds or replaces an element's attribute.
+    [[nodiscard]] bool setAttribute(std::string_view name, std::string_view value);
+    // Removes an element's attribute; an absent one is no failure. False only
+    // when the node is not an element.
+    [[nodiscard]] bool removeAttribute(std::string_view name);
+
+    // The child nodes in document order; none for an attribute.
+    std::vector<Node> children() const;
+    Node firstChild() const;
+    Node nextSibling() const;
+    // The parent element, or the document for the root element; null for the
+    // document, an attribute and a detached node.
+    Node parent() const;
+
+    // XPath 1.0 evaluated with this node as the context; an absolute path
+    // starts at the node's document. The nodes come in document order. An
+    // expression that does not parse or does not give nodes is a failure.
+    Expected<std::vector<Node>, Error> selectNodes(std::string_view xpath) const;
+    // The first of selectNodes() in document order; null when none.
+    Expected<Node, Error> selectSingleNode(std::string_view xpath) const;
+
+    // A detached deep copy of this node; null for the document, an attribute
+    // and the null handle.
+    Node clone() const;
+    // Places `child` before `before` (a child of this node) or, when `before`
+    // is null, as the last child. Returns the placed node; null when this node
+    // cannot hold it (not an element or the document, `before` not a child,
+    // `child` an ancestor of this node, a document or an attribute).
+    [[nodiscard]] Node insertBefore(Node child, Node before);
+    [[nodiscard]] Node appendChild(Node child) { return insertBefore(child, Node()); }
+    // Removes a child with everything below it; its handles become invalid.
+    [[nodiscard]] bool removeChild(Node child);
+
+private:
+    friend struct detail::NodeAccess;
+
+    // The library's node and attribute handles are kept as opaque pointers
+    // so that this header does not depend on it. For an attribute, node_ is
+    // its element.
+    detail::DocumentData* document_ = nullptr;
+    void* node_ = nullptr;
+    void* attribute_ = nullptr;
+};
+
+class Document {
+public:
+    // Reads and parses a file of at most maxBytes bytes. The encoding comes
+    // from the byte-order mark or the XML declaration; UTF-8 when neither.
+    static Expected<Document, Error> loadFile(const std::filesystem::path& path,
+        std::uint64_t maxBytes = kMaxDocumentBytes);
+    // Parses bytes held in memory, decoded as a file's would be.
+    static Expected<Document, Error> loadBytes(std::span<const std::uint8_t> bytes);
+    static Expected<Document, Error> loadBytes(std::string_view bytes);
+
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    ~Document();
+
+    // The document node: the parent of the root element.
+    Node root() const;
+    // The root element.
+    Node documentElement() const;
+    // A new detached element; null for an empty name.
+    Node createElement(std::string_view name);
+
+private:
+    explicit Document(std::unique_ptr<detail::DocumentData> data);
+
+    std::unique_ptr<detail::DocumentData> data_;
+};
+
+} // namespace platform::xml

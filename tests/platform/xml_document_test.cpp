@@ -1,0 +1,521 @@
+#include "platform/xml_document.h"
+
+#include "shared_testdata.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using platform::xml::Document;
+using platform::xml::Node;
+using platform::xml::NodeType;
+using platform::test::TempFolder;
+using platform::test::writeFile;
+
+constexpr std::string_view kScore = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN"
+                                "http://www.musicxml.org/dtds/partwise.dtd">
+<score-partwise version="3.1">
+  <part-list>
+    <score-part id="P1"><part-name>Flute</part-name></score-part>
+    <score-part id="P2"><part-name>Piano</part-name></score-part>
+  </part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes>
+        <divisions>4</divisions>
+        <time number="1"><beats>3</beats><beat-type>4</beat-type></time>
+        <clef><sign>G</sign></clef>
+      </attributes>
+      <note><rest measure="yes"/><duration>16</duration></note>
+    </measure>
+  </part>
+  <part id="P2">
+    <measure number="1">
+      <!-- two notes -->
+      <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration></note>
+      <note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+Document load(std::string_view bytes)
+{
+    auto document = Document::loadBytes(bytes);
+    if (!document)
+        ADD_FAILURE() << document.error().reason;
+    return std::move(document).value();
+}
+
+Node single(const Node& context, std::string_view xpath)
+{
+    auto found = context.selectSingleNode(xpath);
+    if (!found)
+        ADD_FAILURE() << xpath << ": " << found.error().reason;
+    return found ? found.value() : Node();
+}
+
+std::vector<Node> all(const Node& context, std::string_view xpath)
+{
+    auto found = context.selectNodes(xpath);
+    if (!found)
+        ADD_FAILURE() << xpath << ": " << found.error().reason;
+    return found ? found.value() : std::vector<Node>();
+}
+
+// "name=text" of each node, to compare selections at a glance.
+std::vector<std::string> describe(const std::vector<Node>& nodes)
+{
+    std::vector<std::string> described;
+    for (const Node& node : nodes)
+        described.push_back(node.name() + "=" + node.text());
+    return described;
+}
+
+std::vector<std::string> names(const std::vector<Node>& nodes)
+{
+    std::vector<std::string> described;
+    for (const Node& node : nodes)
+        described.push_back(node.name());
+    return described;
+}
+
+struct SelectionCase {
+    const char* name;
+    const char* context; // selected from the document node; "" for the document node itself
+    const char* xpath;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XmlSelection : public ::testing::TestWithParam<SelectionCase> {
+protected:
+    Document document = load(kScore);
+};
+
+TEST_P(XmlSelection, SelectsInDocumentOrder)
+{
+    const SelectionCase& c = GetParam();
+    const Node context = *c.context != '\0' ? single(document.root(), c.context) : document.root();
+    ASSERT_FALSE(context.isNull());
+    EXPECT_EQ(describe(all(context, c.xpath)), c.expected);
+    const Node first = single(context, c.xpath);
+    EXPECT_EQ(first.isNull() ? std::string() : first.name() + "=" + first.text(),
+        c.expected.empty() ? std::string() : c.expected.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlSelection,
+    ::testing::Values(
+        SelectionCase{"AbsoluteFromTheDocument", "", "/score-partwise/part-list/score-part/part-name",
+            {"part-name=Flute", "part-name=Piano"}},
+        SelectionCase{"RelativeToANode", "/score-partwise/part[@id='P2']", "measure/note/pitch/step",
+            {"step=C", "step=E"}},
+        SelectionCase{"AbsoluteFromANode", "//note/pitch", "/score-partwise/part-list/score-part[2]/part-name",
+            {"part-name=Piano"}},
+        SelectionCase{"AncestorAxis", "//step", "ancestor::part/@id", {"id=P2"}},
+        SelectionCase{"Attributes", "", "//score-part/@id", {"id=P1", "id=P2"}},
+        SelectionCase{"PredicateOnAnAttributeOfAChild", "", "//note[rest/@measure='yes']/duration",
+            {"duration=16"}},
+        SelectionCase{"UnionComesInDocumentOrder", "", "//part-name | //score-part/@id",
+            {"id=P1", "part-name=Flute", "id=P2", "part-name=Piano"}},
+        SelectionCase{"PrecedingSiblingOfTheFirstChild", "//attributes",
+            "preceding-sibling::note | preceding-sibling::forward", {}},
+        SelectionCase{"NothingMatches", "", "//work/work-title", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, WalksChildrenSiblingsAndParents)
+{
+    const Document document = load(kScore);
+    const Node measure = single(document.root(), "//part[@id='P2']/measure");
+
+    // White space between elements is dropped; the comment stays.
+    const std::vector<Node> children = measure.children();
+    EXPECT_EQ(names(children), (std::vector<std::string>{"#comment", "note", "note"}));
+    EXPECT_EQ(children[0].type(), NodeType::Comment);
+    EXPECT_EQ(children[0].text(), " two notes ");
+    EXPECT_EQ(measure.firstChild(), children[0]);
+    EXPECT_EQ(children[0].nextSibling(), children[1]);
+    EXPECT_EQ(children[1].nextSibling(), children[2]);
+    EXPECT_TRUE(children[2].nextSibling().isNull());
+    EXPECT_EQ(children[1].parent(), measure);
+
+    const Node step = single(measure, "note/pitch/step");
+    EXPECT_EQ(step.type(), NodeType::Element);
+    EXPECT_EQ(step.firstChild().type(), NodeType::Text);
+    EXPECT_EQ(step.firstChild().name(), "#text");
+
+    const Node root = document.documentElement();
+    EXPECT_EQ(root.name(), "score-partwise");
+    EXPECT_EQ(root.parent(), document.root());
+    EXPECT_EQ(document.root().type(), NodeType::Document);
+    EXPECT_TRUE(document.root().parent().isNull());
+
+    const Node id = single(root, "part/@id");
+    EXPECT_EQ(id.type(), NodeType::Attribute);
+    EXPECT_TRUE(id.parent().isNull());
+    EXPECT_TRUE(id.firstChild().isNull());
+}
+
+TEST(XmlDocument, TheNullNodeIsEmptyAndRefusesChanges)
+{
+    Node none;
+    EXPECT_EQ(none.type(), NodeType::None);
+    EXPECT_EQ(none.text(), "");
+    EXPECT_FALSE(none.attribute("id").has_value());
+    EXPECT_TRUE(none.children().empty());
+    EXPECT_TRUE(none.firstChild().isNull());
+    EXPECT_FALSE(none.setText("x"));
+    EXPECT_FALSE(none.setAttribute("id", "x"));
+    EXPECT_TRUE(none.clone().isNull());
+    EXPECT_FALSE(none.selectNodes("*").ok());
+}
+
+struct TextCase {
+    const char* name;
+    const char* xml;
+    const char* xpath;
+    std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XmlText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(XmlText, ReadsTheTextOfANode)
+{
+    const Document document = load(GetParam().xml);
+    EXPECT_EQ(single(document.root(), GetParam().xpath).text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlText,
+    ::testing::Values(TextCase{"OfAllDescendants", "<n><p><s>C</s><o>4</o></p><d>8</d></n>", "/n", "C48"},
+        TextCase{"SurroundingWhiteSpaceRemoved", "<w>\n  Allegro  con  brio \t</w>", "/w", "Allegro  con  brio"},
+        TextCase{"InnerWhiteSpaceKept", "<a>Hello <b>world</b></a>", "/a", "Hello world"},
+        TextCase{"CommentsLeftOut", "<a>1<!-- x -->2<?pi data?></a>", "/a", "12"},
+        TextCase{"CDataIncluded", "<a>x <![CDATA[<y>]]></a>", "/a", "x <y>"},
+        TextCase{"CDataSectionAsItStands", "<a><![CDATA[ <y> ]]></a>", "/a/node()", " <y> "},
+        TextCase{"EscapesAndCharacterReferences", "<a>&amp;&lt;&gt;&quot;&apos;&#233;&#x20AC;</a>", "/a",
+            "&<>\"'\u00E9\u20AC"},
+        TextCase{"AttributeValue", "<a b=\" 1 &amp; 2 \"/>", "/a/@b", " 1 & 2 "},
+        TextCase{"EmptyElement", "<a><b/></a>", "/a/b", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, WritesText)
+{
+    Document document = load(kScore);
+    Node duration = single(document.root(), "//rest/../duration");
+    ASSERT_TRUE(duration.setText("12"));
+    EXPECT_EQ(single(document.root(), "//note[rest/@measure='yes']/duration").text(), "12");
+
+    // Text replaces every child of an element; an empty text leaves none.
+    Node note = single(document.root(), "//part[@id='P2']/measure/note");
+    ASSERT_TRUE(note.setText("gone"));
+    EXPECT_EQ(names(note.children()), (std::vector<std::string>{"#text"}));
+    EXPECT_EQ(all(document.root(), "//step").size(), 1u);
+    ASSERT_TRUE(note.setText(""));
+    EXPECT_TRUE(note.children().empty());
+
+    Node id = single(document.root(), "//part[@id='P1']/@id");
+    ASSERT_TRUE(id.setText("Q1"));
+    EXPECT_EQ(single(document.root(), "//part[1]").attribute("id"), "Q1");
+
+    EXPECT_FALSE(document.root().setText("x"));
+}
+
+TEST(XmlDocument, GetsSetsAndRemovesAttributes)
+{
+    Document document = load(kScore);
+    Node time = single(document.root(), "//time");
+    EXPECT_EQ(time.attribute("number"), "1");
+    EXPECT_FALSE(time.attribute("Number").has_value());
+    EXPECT_FALSE(time.attribute("symbol").has_value());
+
+    ASSERT_TRUE(time.setAttribute("symbol", "common"));
+    ASSERT_TRUE(time.setAttribute("number", "2"));
+    EXPECT_EQ(single(document.root(), "//time[@symbol='common']/@number").text(), "2");
+
+    ASSERT_TRUE(time.removeAttribute("number"));
+    EXPECT_FALSE(time.attribute("number").has_value());
+    EXPECT_TRUE(time.removeAttribute("number")) << "an absent attribute is no failure";
+
+    Node text = single(document.root(), "//beats").firstChild();
+    EXPECT_FALSE(text.attribute("number").has_value());
+    EXPECT_FALSE(text.setAttribute("number", "1"));
+    EXPECT_FALSE(text.removeAttribute("number"));
+}
+
+// The moves of a time signature into a measure that lacks one: copy it,
+// strip its staff number, and place it in a new or an existing attributes
+// element before the clef.
+TEST(XmlDocument, ClonesCreatesAndInserts)
+{
+    Document document = load(kScore);
+    const Node time = single(document.root(), "//part[@id='P1']//time");
+    Node measure = single(document.root(), "//part[@id='P2']/measure");
+
+    Node copy = time.clone();
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_TRUE(copy.parent().isNull());
+    EXPECT_TRUE(copy.nextSibling().isNull());
+    ASSERT_TRUE(copy.removeAttribute("number"));
+    EXPECT_EQ(time.attribute("number"), "1") << "the copy is deep and separate";
+    EXPECT_EQ(all(document.root(), "//time").size(), 1u) << "a detached node is not selected";
+
+    Node attributes = measure.insertBefore(document.createElement("attributes"), measure.firstChild());
+    ASSERT_FALSE(attributes.isNull());
+    Node clef = attributes.appendChild(document.createElement("clef"));
+    ASSERT_FALSE(clef.isNull());
+    Node placed = attributes.insertBefore(copy, clef);
+    ASSERT_FALSE(placed.isNull());
+
+    EXPECT_EQ(names(measure.children()), (std::vector<std::string>{"attributes", "#comment", "note", "note"}));
+    EXPECT_EQ(names(attributes.children()), (std::vector<std::string>{"time", "clef"}));
+    EXPECT_EQ(placed.parent(), attributes);
+    EXPECT_EQ(describe(all(measure, "attributes/time/*")),
+        (std::vector<std::string>{"beats=3", "beat-type=4"}));
+    EXPECT_FALSE(placed.attribute("number").has_value());
+    EXPECT_EQ(all(document.root(), "//time").size(), 2u);
+}
+
+TEST(XmlDocument, MovesAndRemovesNodesOfTheTree)
+{
+    Document document = load(kScore);
+    Node measure = single(document.root(), "//part[@id='P2']/measure");
+    const std::vector<Node> notes = all(measure, "note");
+    ASSERT_EQ(notes.size(), 2u);
+
+    // A node of the same tree moves; its handle stays the placed node.
+    EXPECT_EQ(measure.insertBefore(notes[1], notes[0]), notes[1]);
+    EXPECT_EQ(describe(all(measure, "note/pitch/step")), (std::vector<std::string>{"step=E", "step=C"}));
+
+    Node pitch = single(measure, "note/pitch");
+    EXPECT_TRUE(pitch.appendChild(measure).isNull()) << "an ancestor cannot move below itself";
+    EXPECT_TRUE(pitch.insertBefore(document.createElement("alter"), notes[0]).isNull())
+        << "the reference node must be a child";
+    EXPECT_TRUE(pitch.appendChild(single(measure, "@number")).isNull());
+
+    ASSERT_TRUE(measure.removeChild(notes[1]));
+    EXPECT_EQ(describe(all(measure, "note/pitch/step")), (std::vector<std::string>{"step=C"}));
+    EXPECT_FALSE(measure.removeChild(pitch)) << "only a child is removed";
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string bytes;
+    std::uint64_t offset;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XmlMalformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(XmlMalformed, FailsWithAReasonAndWhere)
+{
+    const auto document = Document::loadBytes(GetParam().bytes);
+    ASSERT_FALSE(document.ok());
+    EXPECT_FALSE(document.error().reason.empty());
+    EXPECT_EQ(document.error().offset, GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlMalformed,
+    ::testing::Values(MalformedCase{"MismatchedEndTag", "<a><b></a>", 8},
+        MalformedCase{"UnclosedElement", "<a><b></b>", 9},
+        MalformedCase{"UnquotedAttribute", "<a b=1/>", 5},
+        MalformedCase{"Empty", "", 0},
+        MalformedCase{"NoElement", "<?xml version=\"1.0\"?>\n", 22},
+        MalformedCase{"TextOnly", "just text", 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, FileFailuresGiveAReason)
+{
+    TempFolder folder;
+    const auto missing = Document::loadFile(folder / "absent.xml");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().reason.find("absent.xml"), std::string::npos);
+    EXPECT_FALSE(missing.error().offset.has_value());
+
+    EXPECT_FALSE(Document::loadFile(folder.path()).ok()) << "a folder is not a document";
+
+    writeFile(folder / "score.xml", kScore);
+    EXPECT_TRUE(Document::loadFile(folder / "score.xml").ok());
+    EXPECT_FALSE(Document::loadFile(folder / "score.xml", kScore.size() - 1).ok()) << "beyond the size cap";
+}
+
+struct BadXPathCase {
+    const char* name;
+    const char* xpath;
+};
+
+void PrintTo(const BadXPathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XmlBadXPath : public ::testing::TestWithParam<BadXPathCase> {};
+
+TEST_P(XmlBadXPath, FailsWithoutSelecting)
+{
+    const Document document = load(kScore);
+    const auto nodes = document.root().selectNodes(GetParam().xpath);
+    ASSERT_FALSE(nodes.ok());
+    EXPECT_FALSE(nodes.error().reason.empty());
+    EXPECT_TRUE(nodes.error().offset.has_value());
+    EXPECT_FALSE(document.documentElement().selectSingleNode(GetParam().xpath).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlBadXPath,
+    ::testing::Values(BadXPathCase{"UnclosedPredicate", "//part[@id='P1'"},
+        BadXPathCase{"EmptyPredicate", "//part["},
+        BadXPathCase{"Empty", ""},
+        BadXPathCase{"TrailingSlash", "part/"},
+        BadXPathCase{"UnknownFunction", "unknown-function()"},
+        BadXPathCase{"NumberResult", "count(//part)"},
+        BadXPathCase{"StringResult", "string(//part)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing outside the document is read: neither an external DTD that the
+// DOCTYPE names nor an external entity; entities declared in the document are
+// not expanded either, so nested ones cannot multiply the text.
+TEST(XmlDocument, NeverLoadsOrExpandsDeclaredEntities)
+{
+    TempFolder folder;
+    writeFile(folder / "score.dtd", "<!ENTITY composer \"FROM THE DTD\">");
+    writeFile(folder / "secret.txt", "SECRET");
+    const std::string dtd = "file://" + (folder / "score.dtd").string();
+    const std::string secret = "file://" + (folder / "secret.txt").string();
+
+    const Document external = load("<!DOCTYPE a SYSTEM \"" + dtd + "\"><a>&composer;</a>");
+    EXPECT_EQ(external.documentElement().text(), "&composer;");
+
+    const Document entity = load("<!DOCTYPE a [<!ENTITY s SYSTEM \"" + secret + "\">]><a>&s;</a>");
+    EXPECT_EQ(entity.documentElement().text(), "&s;");
+
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol0 \"lol\">\n";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += "<!ENTITY lol" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            laughs += "&lol" + std::to_string(level - 1) + ";";
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<lolz>&lol9;</lolz>";
+    const Document bomb = load(laughs);
+    EXPECT_EQ(bomb.documentElement().text(), "&lol9;");
+    EXPECT_EQ(bomb.root().children().size(), 1u) << "the DOCTYPE leaves no node";
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+    std::string cp1252;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XmlEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(XmlEncoding, DecodesTheDocumentAndConvertsToTheCodePage)
+{
+    const Document document = load(GetParam().bytes);
+    EXPECT_EQ(document.documentElement().text(), GetParam().utf8);
+    EXPECT_EQ(document.documentElement().textCp1252(), GetParam().cp1252);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlEncoding,
+    ::testing::Values(EncodingCase{"Latin1Letters", "<a>Fr\u00E8re Jacques \u00DF</a>", "Fr\u00E8re Jacques \u00DF",
+                          "Fr\xE8re Jacques \xDF"},
+        EncodingCase{"CodePageExtras", "<a>\u20AC \u201Cx\u201D \u2013</a>", "\u20AC \u201Cx\u201D \u2013",
+            "\x80 \x93x\x94 \x96"},
+        EncodingCase{"OutsideTheCodePage", "<a>\u0416\u4E2D\U0001F3B5!</a>", "\u0416\u4E2D\U0001F3B5!", "???" "!"},
+        EncodingCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF<a>\u00E9</a>", "\u00E9", "\xE9"},
+        EncodingCase{"Utf16LittleEndian", "\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0"s, "\u00E9", "\xE9"},
+        EncodingCase{"Latin1Declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", "\u00E9",
+            "\xE9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SuiteCase {
+    const char* name;
+    const char* file;
+    std::size_t parts;
+    std::size_t notes;
+};
+
+void PrintTo(const SuiteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A measure of this sample is never closed.
+constexpr const char* kBrokenSample = "32ad-Notations5.musicxml";
+
+class XmlSuite : public ::testing::TestWithParam<SuiteCase> {};
+
+TEST_P(XmlSuite, LoadsAPublicSample)
+{
+    const auto suite = platform::test::musicXmlSuite();
+    if (!suite)
+        GTEST_SKIP() << "the MusicXML suite is not beside the project";
+    const auto document = Document::loadFile(*suite / GetParam().file);
+    ASSERT_TRUE(document.ok()) << document.error().reason;
+    const Node root = document->root();
+    EXPECT_EQ(all(root, "//part").size(), GetParam().parts);
+    EXPECT_EQ(all(root, "//note").size(), GetParam().notes);
+    EXPECT_EQ(all(root, "/score-partwise/part-list/score-part").size(), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, XmlSuite,
+    ::testing::Values(SuiteCase{"Pitches", "01a-Pitches-Pitches.xml", 1, 110},
+        SuiteCase{"MultiParts", "41a-MultiParts-Partorder.xml", 4, 12},
+        SuiteCase{"Barlines", "46a-Barlines.xml", 1, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, LoadsEverySampleOfTheSuite)
+{
+    const auto suite = platform::test::musicXmlSuite();
+    if (!suite)
+        GTEST_SKIP() << "the MusicXML suite is not beside the project";
+    int loaded = 0;
+    for (const auto& file : std::filesystem::directory_iterator(*suite)) {
+        const auto extension = file.path().extension();
+        if ((extension != ".xml" && extension != ".musicxml") || file.path().filename() == kBrokenSample)
+            continue;
+        const auto document = Document::loadFile(file.path());
+        ASSERT_TRUE(document.ok()) << file.path() << ": " << document.error().reason;
+        EXPECT_EQ(document->documentElement().name(), "score-partwise") << file.path();
+        EXPECT_FALSE(all(document->root(), "/score-partwise/part/measure").empty()) << file.path();
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 100);
+}
+
+TEST(XmlDocument, ReportsWhereASampleIsBroken)
+{
+    const auto suite = platform::test::musicXmlSuite();
+    if (!suite)
+        GTEST_SKIP() << "the MusicXML suite is not beside the project";
+    const auto document = Document::loadFile(*suite / kBrokenSample);
+    ASSERT_FALSE(document.ok());
+    EXPECT_TRUE(document.error().offset.has_value());
+}
+
+} // namespace
