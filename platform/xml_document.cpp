@@ -358,7 +358,7 @@ Expected<Document, Error> Document::loadFile(const std::filesystem::path& path, 
     // never end.
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (!error && !std::filesystem::exists(status))
+    if (status.type() == std::filesystem::file_type::not_found)
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
         return Unexpected(Error{path.string() + ": " + error.message(), {}});
