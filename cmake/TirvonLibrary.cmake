@@ -21,6 +21,5 @@ function(tn_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tn_test_main ${ARG_DEPS} GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TN_SHARED_TESTDATA=${CMAKE_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,6 @@
 // Shared main of every test program: Qt runs offscreen and keeps its runtime
-// files in a private folder, set before any Qt object exists.
+// files in a private folder, set before any Qt object exists; the folders of
+// test material are named in the environment (see test_data.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +25,8 @@ std::string usePrivateRuntimeDir()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TN_TEST_DATA", TN_DEFAULT_TEST_DATA, 0);
+    setenv("TN_SHARED_TESTDATA", TN_DEFAULT_SHARED_TESTDATA, 0);
     const std::string runtimeDir = usePrivateRuntimeDir();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

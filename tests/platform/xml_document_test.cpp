@@ -1,6 +1,6 @@
 #include "platform/xml_document.h"
 
-#include "shared_testdata.h"
+#include "test_data.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -472,7 +472,7 @@ class XmlSuite : public ::testing::TestWithParam<SuiteCase> {};
 
 TEST_P(XmlSuite, LoadsAPublicSample)
 {
-    const auto suite = platform::test::musicXmlSuite();
+    const auto suite = testdata::musicXmlSuite();
     if (!suite)
         GTEST_SKIP() << "the MusicXML suite is not beside the project";
     const auto document = Document::loadFile(*suite / GetParam().file);
@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Files, XmlSuite,
 
 TEST(XmlDocument, LoadsEverySampleOfTheSuite)
 {
-    const auto suite = platform::test::musicXmlSuite();
+    const auto suite = testdata::musicXmlSuite();
     if (!suite)
         GTEST_SKIP() << "the MusicXML suite is not beside the project";
     int loaded = 0;
@@ -510,7 +510,7 @@ TEST(XmlDocument, LoadsEverySampleOfTheSuite)
 
 TEST(XmlDocument, ReportsWhereASampleIsBroken)
 {
-    const auto suite = platform::test::musicXmlSuite();
+    const auto suite = testdata::musicXmlSuite();
     if (!suite)
         GTEST_SKIP() << "the MusicXML suite is not beside the project";
     const auto document = Document::loadFile(*suite / kBrokenSample);

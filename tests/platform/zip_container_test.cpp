@@ -1,7 +1,7 @@
 #include "platform/zip_container.h"
 
 #include "platform/xml_document.h"
-#include "shared_testdata.h"
+#include "test_data.h"
 #include "temp_folder.h"
 
 #include <archive.h>
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipOpenFailure,
 // inside, which then parses.
 TEST(ZipContainer, ReadsTheSuitesCompressedSample)
 {
-    const auto suite = platform::test::musicXmlSuite();
+    const auto suite = testdata::musicXmlSuite();
     if (!suite)
         GTEST_SKIP() << "the MusicXML suite is not beside the project";
     const Container container = openOk(*suite / "90a-Compressed-MusicXML.mxl");

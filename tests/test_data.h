@@ -1,22 +1,25 @@
-// The public MusicXML suite beside the project; tests that need it skip when
-// it is absent.
+// Where tests find their material: the project's small fixtures
+// (TN_TEST_DATA, tests/data) and the public material beside the project
+// (TN_SHARED_TESTDATA); the shared test main sets both unless the environment
+// already does. Tests that need the shared material skip when it is absent.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-namespace platform::test {
+namespace testdata {
 
-// The shared test folder is named by TN_SHARED_TESTDATA. Where only
-// TN_TEST_DATA (the project's tests/data) reaches the test, the shared folder
-// is found beside the project from there.
+inline std::filesystem::path projectTestData()
+{
+    const char* own = std::getenv("TN_TEST_DATA");
+    return own != nullptr ? std::filesystem::path(own) : std::filesystem::path();
+}
+
 inline std::optional<std::filesystem::path> sharedTestData()
 {
     if (const char* shared = std::getenv("TN_SHARED_TESTDATA"))
         return std::filesystem::path(shared);
-    if (const char* own = std::getenv("TN_TEST_DATA"))
-        return std::filesystem::path(own).parent_path().parent_path().parent_path() / "shared" / "testdata";
     return std::nullopt;
 }
 
@@ -32,4 +35,4 @@ inline std::optional<std::filesystem::path> musicXmlSuite()
     return folder;
 }
 
-} // namespace platform::test
+} // namespace testdata
