@@ -266,7 +266,8 @@ void readOlderRecord(ByteCursor cursor, CMIDIevent& element)
     const std::uint32_t textLength = cursor.u32();
     element.text = cursor.takeString(std::min<std::size_t>(textLength, cursor.remaining()));
     element.data.fill(0);
-    const std::size_t count = std::min<std::size_t>(cursor.u32(), cursor.remaining() / kWordSize);
+    const std::uint32_t declaredCount = cursor.u32();
+    const std::size_t count = std::min<std::size_t>(declaredCount, cursor.remaining() / kWordSize);
     const std::size_t kept = std::min<std::size_t>(count, CMIDIevent::MaxData);
     element.ndata = static_cast<std::int8_t>(kept);
     for (std::size_t i = 0; i < kept; ++i)

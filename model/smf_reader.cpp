@@ -299,8 +299,11 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
 
 bool ScoreReader::isForeignChunk(std::uint32_t id, const ByteCursor& file)
 {
+    if (!isPrintableId(id) || file.remaining() < kChunkLengthSize)
+        return false;
     ByteCursor probe = file;
-    return isPrintableId(id) && probe.remaining() >= kChunkLengthSize && probe.u32() <= probe.remaining();
+    const std::uint32_t length = probe.u32();
+    return length <= probe.remaining();
 }
 
 std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByFileEnd)

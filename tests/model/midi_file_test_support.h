@@ -136,6 +136,72 @@ inline std::unique_ptr<CMIDIfile> read(std::string_view hex)
     return read(hexBytes(hex));
 }
 
+// Hex of a byte run.
+inline std::string hexOf(std::string_view bytes)
+{
+    std::string text;
+    char byte[4];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
+        text += byte;
+    }
+    return text;
+}
+
+// A variable-length quantity as hex.
+inline std::string varLenHex(std::size_t value)
+{
+    std::string groups;
+    groups += static_cast<char>(value & 0x7F);
+    while ((value >>= 7) != 0)
+        groups.insert(groups.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return hexOf(groups);
+}
+
+// An FF 7F meta holding a "TiNo20" record of these entries, in this order,
+// made by hand as older versions or other writers would.
+inline std::string recordMeta(std::initializer_list<std::pair<std::string_view, std::string_view>> entries)
+{
+    std::string record = "TiNo20";
+    for (const auto& [key, value] : entries) {
+        const Bytes keyLength = hexBytes(varLenHex(key.size()));
+        const Bytes valueLength = hexBytes(varLenHex(value.size()));
+        record.append(keyLength.begin(), keyLength.end());
+        record += key;
+        record += '\x01';
+        record.append(valueLength.begin(), valueLength.end());
+        record += value;
+    }
+    record += '\0';
+    return "FF 7F " + varLenHex(record.size()) + hexOf(record);
+}
+
+// One line per element: "time type [c channel] [data,...] [d duration] ['text']",
+// the type in hex; e.g. "96 90 c1 62,80 d96".
+inline std::string summary(const CMIDIevent& e)
+{
+    char type[8];
+    std::snprintf(type, sizeof type, "%02X", e.type);
+    std::string line = std::to_string(e.time) + " " + type;
+    if (e.channel >= 0)
+        line += " c" + std::to_string(e.channel);
+    for (int i = 0; i < e.ndata; ++i)
+        line += (i == 0 ? " " : ",") + std::to_string(e.data[static_cast<std::size_t>(i)]);
+    if (e.duration != 0)
+        line += " d" + std::to_string(e.duration);
+    if (!e.text.empty())
+        line += " '" + e.text + "'";
+    return line;
+}
+
+inline std::vector<std::string> summary(const CMIDItrack& part)
+{
+    std::vector<std::string> lines;
+    for (const auto& e : part.GetElements())
+        lines.push_back(summary(*e));
+    return lines;
+}
+
 // The attributes without the reserved keys that records leave in the map.
 inline std::map<std::string, std::string> plainAttributes(const CMIDIevent& e)
 {
