@@ -311,7 +311,8 @@ int CMIDItrack::ReplaceOrInsert(int mode, std::unique_ptr<CMIDIevent> element, i
         }
     }
     RemoveMatches(tn_match::SameTimeAndType, *element);
-    InsertAt(Find(tn_match::OrderedIndex, *element), std::move(element));
+    const int index = Find(tn_match::OrderedIndex, *element);
+    InsertAt(index, std::move(element));
     return 0;
 }
 
