@@ -76,20 +76,26 @@ std::int32_t clampTick(std::int64_t tick)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-// Notes waiting for their note-off, by channel and key, the latest last.
+// Notes waiting for their note-off: one stack per channel and key, the
+// latest on top, linked through the notes' element indexes.
 class OpenNotes {
 public:
     void clear()
     {
-        for (auto& list : lists_)
-            list.clear();
+        tops_.assign(kSlots, kNone);
+        below_.clear();
     }
 
     // Keys outside 0..255 come only from damaged records; such notes stay open.
     void add(int channel, std::int32_t key, std::size_t index)
     {
-        if (key >= 0 && key < kKeys)
-            lists_[slot(channel, key)].push_back(index);
+        if (key < 0 || key >= kKeys)
+            return;
+        if (below_.size() <= index)
+            below_.resize(index + 1, kNone);
+        std::uint32_t& top = tops_[slot(channel, key)];
+        below_[index] = top;
+        top = static_cast<std::uint32_t>(index);
     }
 
     // The note a note-off of `channel` and `key` closes: the latest open one
@@ -97,41 +103,48 @@ public:
     // that turned out to be key-signature notes are never closed.
     CMIDIevent* take(int channel, std::int32_t key, const Elements& elements)
     {
-        auto& own = lists_[slot(channel, key)];
+        if (key < 0 || key >= kKeys)
+            return nullptr;
+        const std::size_t own = slot(channel, key);
         if (hasOpenNote(own, elements))
-            return takeLast(own, elements);
-        std::vector<std::size_t>* latest = nullptr;
+            return pop(own, elements);
+        std::size_t latest = kSlots;
         for (int other = 0; other < kChannels; ++other) {
-            auto& list = lists_[slot(other, key)];
-            if (other != channel && hasOpenNote(list, elements) && (latest == nullptr || list.back() > latest->back()))
-                latest = &list;
+            const std::size_t candidate = slot(other, key);
+            if (other != channel && hasOpenNote(candidate, elements) && (latest == kSlots || tops_[candidate] > tops_[latest]))
+                latest = candidate;
         }
-        return latest != nullptr ? takeLast(*latest, elements) : nullptr;
+        return latest != kSlots ? pop(latest, elements) : nullptr;
     }
 
 private:
     static constexpr int kKeys = 256;
+    static constexpr std::size_t kSlots = kChannels * kKeys;
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
     static std::size_t slot(int channel, std::int32_t key)
     {
-        return static_cast<std::size_t>(channel) * kKeys + (static_cast<std::uint32_t>(key) & 0xFFu);
+        return static_cast<std::size_t>(channel) * kKeys + static_cast<std::size_t>(key);
     }
 
-    static bool hasOpenNote(std::vector<std::size_t>& list, const Elements& elements)
+    bool hasOpenNote(std::size_t slot, const Elements& elements)
     {
-        while (!list.empty() && elements[list.back()]->IsAltered())
-            list.pop_back();
-        return !list.empty();
+        std::uint32_t& top = tops_[slot];
+        while (top != kNone && elements[top]->IsAltered())
+            top = below_[top];
+        return top != kNone;
     }
 
-    static CMIDIevent* takeLast(std::vector<std::size_t>& list, const Elements& elements)
+    CMIDIevent* pop(std::size_t slot, const Elements& elements)
     {
-        CMIDIevent* note = elements[list.back()].get();
-        list.pop_back();
+        std::uint32_t& top = tops_[slot];
+        CMIDIevent* note = elements[top].get();
+        top = below_[top];
         return note;
     }
 
-    std::vector<std::vector<std::size_t>> lists_ = std::vector<std::vector<std::size_t>>(kChannels * kKeys);
+    std::vector<std::uint32_t> tops_ = std::vector<std::uint32_t>(kSlots, kNone);
+    std::vector<std::uint32_t> below_;
 };
 
 // Elements that belong to the part without channel when a format-0 file is
