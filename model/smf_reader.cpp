@@ -61,6 +61,13 @@ bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
     return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
 }
 
+// Only an attribute makes a note a key-signature note; notes read from MIDI
+// bytes have none.
+bool isKeySignatureNote(const CMIDIevent& note)
+{
+    return !note.attributes.empty() && note.IsAltered();
+}
+
 std::int32_t clampTick(std::int64_t tick)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, std::numeric_limits<std::int32_t>::max()));
@@ -243,7 +250,7 @@ private:
     void closeNote(int channel, std::int32_t key, Track& track);
     void forgetOpenNote(const CMIDIevent& note, const Track& track);
     static std::unique_ptr<CMIDIevent> newElement(const Track& track);
-    void note(bool endedEarly, std::uint64_t offset);
+    void reportProblem(bool endedEarly, std::uint64_t offset);
 
     SReadReport& report_;
     std::uint8_t runningStatus_ = 0;
@@ -251,7 +258,7 @@ private:
     RecordReader records_;
 };
 
-void ScoreReader::note(bool endedEarly, std::uint64_t offset)
+void ScoreReader::reportProblem(bool endedEarly, std::uint64_t offset)
 {
     if (report_.ok())
         report_.offset = offset;
@@ -268,7 +275,7 @@ int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
     const std::int32_t division = file.u16();
     score.division = division == 0 ? kDefaultDivision : division;
     if (file.exhausted())
-        note(true, file.fileOffset());
+        reportProblem(true, file.fileOffset());
     if (declaredTracks == 0)
         return CMIDIfile::ReadNotMidi;
 
@@ -278,10 +285,10 @@ int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
         splitByChannel(parts);
         score.format = 1;
     }
-    if (!parts.empty())
-        parts.front()->band = -1;
     for (auto& part : parts)
         score.parts.push_back(std::move(part));
+    if (!score.parts.empty())
+        score.parts.front()->band = -1;
     return CMIDIfile::ReadOk;
 }
 
@@ -291,7 +298,7 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
     std::uint32_t id = file.u32();
     while (tracksRead < declaredTracks) {
         if (file.exhausted()) {
-            note(true, file.fileOffset());
+            reportProblem(true, file.fileOffset());
             return;
         }
         if (id == kTrackId) {
@@ -300,7 +307,7 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
             parts.push_back(readTrack(file.sub(length), cut));
             ++tracksRead;
             if (cut) {
-                note(true, file.fileOffset());
+                reportProblem(true, file.fileOffset());
                 return;
             }
             if (tracksRead < declaredTracks)
@@ -335,11 +342,11 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
         const std::uint64_t start = chunk.fileOffset();
         track.time += chunk.varLen();
         if (track.time > std::numeric_limits<std::int32_t>::max()) {
-            note(false, start);
+            reportProblem(false, start);
             break;
         }
         if (!readEvent(chunk, track)) {
-            note(cutByFileEnd, start);
+            reportProblem(cutByFileEnd, start);
             break;
         }
     }
@@ -467,7 +474,7 @@ void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track
     if (records_.Type() == kExtensionRecordType && !keySignature) {
         if (track.previous != nullptr && ExtensionMatches(*track.previous, records_)) {
             MergeExtensionRecord(*track.previous, records_);
-            if (track.previous->IsAltered())
+            if (isKeySignatureNote(*track.previous))
                 forgetOpenNote(*track.previous, track);
             track.previous = nullptr;
         }
@@ -511,7 +518,7 @@ void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
         return;
     case kNoteType:
         element->duration = -1;
-        if (element->channel >= 0 && element->channel < kChannels)
+        if (element->channel >= 0 && element->channel < kChannels && !isKeySignatureNote(*element))
             openNotes_.add(element->channel, element->data[0], track.elements.size());
         break;
     default:
