@@ -2,7 +2,9 @@
 # Tirvonote's two set-up commands on Debian 12:
 #   ./build.sh start   install the packages, build, start the program
 #   ./build.sh test    install the packages, build with sanitizers, run every test
-# Options through the environment: TN_JOBS (parallel jobs), TN_BUILD_DIR.
+# Options through the environment: TN_JOBS (parallel jobs), TN_BUILD_DIR (the
+# build folder of the command), TN_RELEASE_DIR (the optimised build that the
+# test command also makes).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +49,8 @@ case "${1:-}" in
     build "$dir" -DCMAKE_BUILD_TYPE=Debug -DTN_SANITIZE=ON
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
       ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    # The optimised build warns about other things; the program must build there too.
+    build "${TN_RELEASE_DIR:-build}" -DCMAKE_BUILD_TYPE=Release -DTN_BUILD_TESTS=OFF -DTN_BUILD_BENCH=ON
     ;;
   *)
     echo "usage: $0 start|test" >&2
