@@ -59,7 +59,7 @@ bool isDefaultPosition(const CObjPos& pos)
 
 bool isAccordionForm(const CMIDIevent& event)
 {
-    return event.type == kNoteType && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
+    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
         && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
 }
 
@@ -74,7 +74,7 @@ int extensionWordCount(const CMIDIevent& event)
 
 bool hasTempoRange(const CMIDIevent& event)
 {
-    return event.type == kTextType && event.GetAttrBool(std::string(kTempoRangeKey));
+    return event.type == tn_type::Text && event.GetAttrBool(std::string(kTempoRangeKey));
 }
 
 std::int32_t identifyingWord(const CMIDIevent& event, std::int32_t baseTime)
@@ -107,7 +107,7 @@ void mergeAttribute(CMIDIevent& element, std::string_view key, std::string_view 
 void mergeDataWords(CMIDIevent& element, const RecordReader& record)
 {
     const RecordFields& fields = record.Fields();
-    if (element.type == kNoteType && fields.ndata > 5 && record.GetBool(kNoteFieldsKey)) {
+    if (element.type == tn_type::Note && fields.ndata > 5 && record.GetBool(kNoteFieldsKey)) {
         std::copy(fields.data.begin() + 2, fields.data.begin() + kAccordionDataWords, element.data.begin() + 2);
         element.ndata = kAccordionDataWords;
         return;
@@ -137,7 +137,7 @@ bool NeedsExtensionRecord(const CMIDIevent& event)
 void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIevent& event, std::int32_t baseTime)
 {
     RecordFields fields;
-    fields.type = kExtensionRecordType;
+    fields.type = tn_type::ExtensionRecord;
     fields.data[0] = identifyingWord(event, baseTime);
     fields.text = holdsRawPayload(event) ? std::string_view() : std::string_view(event.text);
     fields.profile = event.profile;
@@ -165,7 +165,7 @@ void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIeve
 void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIevent& note)
 {
     RecordFields fields = RecordFields::Of(note);
-    fields.type = kExtensionRecordType;
+    fields.type = tn_type::ExtensionRecord;
     // data0 keeps the pitch, which becomes the symbol's position.
     fields.ndata = std::max(fields.ndata, 2);
     static constexpr RecordWriter::Entry kMark[] = {{kKeySignatureNoteKey, "1"}};
@@ -174,7 +174,7 @@ void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIev
 
 bool IsKeySignatureRecord(const RecordReader& record)
 {
-    if (record.Type() != kExtensionRecordType || !record.GetBool(kKeySignatureNoteKey))
+    if (record.Type() != tn_type::ExtensionRecord || !record.GetBool(kKeySignatureNoteKey))
         return false;
     const std::string_view* alteration = record.Find(kAlteratedKey);
     return alteration != nullptr && (*alteration == "#" || *alteration == "b");
@@ -184,7 +184,7 @@ void MakeKeySignatureSymbol(CMIDIevent& element)
 {
     const bool sharp = element.GetAlteration(false) > 0;
     const std::int32_t pitch = element.data[0];
-    element.type = kSymbolType;
+    element.type = tn_type::Symbol;
     element.text = sharp ? kSharpSymbol : kFlatSymbol;
     element.pos[0].Set(CObjPos::KindNote, pitch, 0, 0, 0, false);
     element.ndata = 0;

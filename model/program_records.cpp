@@ -325,7 +325,7 @@ void RecordWriter::Write(ByteWriter& out, const RecordFields& fields, const Attr
 
 void RecordWriter::WriteElement(ByteWriter& out, const CMIDIevent& element)
 {
-    if (element.type == kForeignRecordType) {
+    if (element.type == tn_type::NotSupported) {
         out.u8(kSequencerMetaType);
         out.varLen(element.text.size());
         out.append(element.text);
@@ -337,7 +337,7 @@ void RecordWriter::WriteElement(ByteWriter& out, const CMIDIevent& element)
 void RecordReader::Read(std::span<const std::uint8_t> payload)
 {
     fields_ = RecordFields();
-    fields_.type = kForeignRecordType;
+    fields_.type = tn_type::NotSupported;
     entries_.clear();
     richText_.clear();
     current_ = false;
@@ -390,7 +390,7 @@ void RecordReader::readCurrent(std::span<const std::uint8_t> body)
 void RecordReader::readOlder(std::span<const std::uint8_t> body)
 {
     ByteCursor cursor(body);
-    fields_.type = static_cast<std::uint16_t>(kSequencerSpecialType + cursor.u8());
+    fields_.type = static_cast<std::uint16_t>(tn_type::SequencerSpecial + cursor.u8());
     const std::uint32_t textLength = cursor.u32();
     fields_.text = textOf(cursor.take(std::min<std::size_t>(textLength, cursor.remaining())));
     const std::uint32_t declaredCount = cursor.u32();
@@ -435,7 +435,7 @@ void RecordReader::MakeElement(CMIDIevent& element) const
     for (const Entry& entry : entries_)
         element.attributes.insert_or_assign(element.attributes.end(), std::string(entry.key), std::string(entry.value));
     // Stems of older documents kept their first bend in data8..data10.
-    if (current_ && element.type == kStemType && element.ndata == kOldStemDataWords) {
+    if (current_ && element.type == tn_type::Stem && element.ndata == kOldStemDataWords) {
         const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
         element.SetStemBend(0, element.data[8], element.data[9], strength);
     }

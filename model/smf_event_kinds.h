@@ -5,32 +5,17 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/element_types.h"
 
 #include <array>
 #include <cstdint>
 
 namespace smf {
 
-// Element types the file format treats specially.
-constexpr std::uint16_t kSeqNoType = 0x00;
-constexpr std::uint16_t kTextType = 0x01;
-constexpr std::uint16_t kLyricType = 0x05;
-constexpr std::uint16_t kNameType = 0x03;
-constexpr std::uint16_t kEndOfPartType = 0x2F;
-constexpr std::uint16_t kTimeSigType = 0x58;
-constexpr std::uint16_t kNoteOffType = 0x80;
-constexpr std::uint16_t kNoteType = 0x90;
-constexpr std::uint16_t kSysExType = 0xF0;
-constexpr std::uint16_t kSysExContinuationType = 0xF7;
+// Bytes of the file format: the status of meta events and the meta type of
+// sequencer-specific events.
 constexpr std::uint16_t kMetaStatus = 0xFF;
 constexpr std::uint8_t kSequencerMetaType = 0x7F;
-// 0x1000 travels as meta type 0x00; the program's own types lie above it.
-constexpr std::uint16_t kSequencerSpecialType = 0x1000;
-constexpr std::uint16_t kExtensionRecordType = 0x107E;
-constexpr std::uint16_t kSymbolType = 0x1092;
-constexpr std::uint16_t kStemType = 0x10A0;
-// A sequencer-specific meta of another program, kept as its bytes.
-constexpr std::uint16_t kForeignRecordType = 0x10FF;
 
 enum class MetaKind : std::uint8_t {
     Data,   // the first bytes become data words (sequence number, tempo, ...)
@@ -67,7 +52,7 @@ constexpr MetaKind metaKindOf(std::uint8_t metaType)
 inline bool holdsRawPayload(const CMIDIevent& element)
 {
     const std::uint16_t type = element.type;
-    if (type == kSysExType || type == kSysExContinuationType)
+    if (type == tn_type::SysEx || type == tn_type::SysExCont)
         return true;
     return type < 0x80 && metaKindOf(static_cast<std::uint8_t>(type)) == MetaKind::Raw;
 }
@@ -77,10 +62,10 @@ inline bool holdsRawPayload(const CMIDIevent& element)
 constexpr int carriedDataWords(std::uint16_t type)
 {
     switch (type) {
-    case kTextType:
-    case kLyricType:
+    case tn_type::Text:
+    case tn_type::Lyric:
         return 0;
-    case kTimeSigType:
+    case tn_type::TimeSig:
         return 4;
     case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0:
         return 2;

@@ -172,7 +172,7 @@ std::size_t splitPartIndex(const CMIDIevent& element)
 // part without channel is "MIDI Channel 0".
 void addChannelName(CMIDItrack& part)
 {
-    auto name = std::make_unique<CMIDIevent>(kNameType);
+    auto name = std::make_unique<CMIDIevent>(tn_type::Name);
     name->text = platform::formatMessage(platform::loadString(kMidiChannelPartName), {std::to_string(part.channel + 1)});
     name->channel = static_cast<std::int8_t>(part.channel);
     part.Add(0, std::move(name));
@@ -399,9 +399,9 @@ bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track&
     const std::uint8_t second = dataBytes == 2 ? chunk.u8() : 0;
     if (chunk.exhausted())
         return false;
-    if (type == kNoteType && second == 0)
-        type = kNoteOffType;
-    if (type == kNoteOffType) {
+    if (type == tn_type::Note && second == 0)
+        type = tn_type::KeyOff;
+    if (type == tn_type::KeyOff) {
         closeNote(channel, byte, track);
         return true;
     }
@@ -422,7 +422,7 @@ bool ScoreReader::readMeta(ByteCursor& chunk, Track& track)
     const auto payload = chunk.take(length);
     if (chunk.exhausted())
         return false;
-    if (metaType == kEndOfPartType) {
+    if (metaType == tn_type::EndOfPart) {
         track.previous = nullptr;
         return true;
     }
@@ -471,7 +471,7 @@ void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track
 {
     records_.Read(payload);
     const bool keySignature = IsKeySignatureRecord(records_);
-    if (records_.Type() == kExtensionRecordType && !keySignature) {
+    if (records_.Type() == tn_type::ExtensionRecord && !keySignature) {
         if (track.previous != nullptr && ExtensionMatches(*track.previous, records_)) {
             MergeExtensionRecord(*track.previous, records_);
             if (isKeySignatureNote(*track.previous))
@@ -491,7 +491,7 @@ void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track
 bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track)
 {
     std::string bytes;
-    if (status == kSysExType || status == kSysExContinuationType) {
+    if (status == tn_type::SysEx || status == tn_type::SysExCont) {
         const std::uint32_t length = chunk.varLen();
         bytes = chunk.takeString(length);
         if (chunk.exhausted())
@@ -509,14 +509,14 @@ bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track&
 void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
 {
     switch (element->type) {
-    case kEndOfPartType:
+    case tn_type::EndOfPart:
         track.previous = nullptr;
         return;
-    case kNoteOffType:
+    case tn_type::KeyOff:
         if (element->channel >= 0 && element->channel < kChannels)
             closeNote(element->channel, element->data[0], track);
         return;
-    case kNoteType:
+    case tn_type::Note:
         element->duration = -1;
         if (element->channel >= 0 && element->channel < kChannels && !isKeySignatureNote(*element))
             openNotes_.add(element->channel, element->data[0], track.elements.size());

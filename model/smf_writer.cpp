@@ -73,7 +73,7 @@ bool isChannelMessage(std::uint16_t type)
 
 bool isSystemByte(std::uint16_t type)
 {
-    return type >= 0xF1 && type <= 0xFE && type != kSysExContinuationType;
+    return type >= 0xF1 && type <= 0xFE && type != tn_type::SysExCont;
 }
 
 bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
@@ -166,7 +166,7 @@ bool ScoreWriter::writesElement(const CMIDIevent& element) const
 {
     // Template elements are merged again on opening; the end of a part is
     // written once, at its end.
-    if (element.level > 0 || element.time < 0 || element.type == kEndOfPartType)
+    if (element.level > 0 || element.time < 0 || element.type == tn_type::EndOfPart)
         return false;
     if (mode_ == CMIDIfile::WriteSelectedElements)
         return element.selected != 0;
@@ -239,7 +239,7 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
     writeNoteOffsUpTo(std::numeric_limits<std::int64_t>::max());
     writeDeltaTo(std::max<std::int64_t>(partEnd, previousTime_));
     out_.u8(static_cast<std::uint8_t>(kMetaStatus));
-    out_.u8(static_cast<std::uint8_t>(kEndOfPartType));
+    out_.u8(static_cast<std::uint8_t>(tn_type::EndOfPart));
     out_.u8(0);
     const std::size_t length = out_.size() - lengthAt - 4;
     if (length > std::numeric_limits<std::uint32_t>::max())
@@ -256,12 +256,12 @@ void ScoreWriter::writeElement(CMIDIevent& element)
     if (element.IsAltered()) {
         out_.u8(static_cast<std::uint8_t>(kMetaStatus));
         WriteKeySignatureNote(records_, out_, element);
-        runningStatus_ = kExtensionRecordType;
+        runningStatus_ = tn_type::ExtensionRecord;
         return;
     }
     if (isChannelMessage(element.type)) {
         writeChannelMessage(element);
-    } else if (element.type == kSysExType || element.type == kSysExContinuationType) {
+    } else if (element.type == tn_type::SysEx || element.type == tn_type::SysExCont) {
         writeSysEx(element);
     } else if (isSystemByte(element.type)) {
         out_.u8(static_cast<std::uint8_t>(element.type));
@@ -271,14 +271,14 @@ void ScoreWriter::writeElement(CMIDIevent& element)
         writeMetaBody(element);
         runningStatus_ = element.type;
     }
-    if (element.type < kSequencerSpecialType && NeedsExtensionRecord(element)) {
+    if (element.type < tn_type::SequencerSpecial && NeedsExtensionRecord(element)) {
         out_.u8(0);
         out_.u8(static_cast<std::uint8_t>(kMetaStatus));
         WriteExtensionRecord(records_, out_, element, baseTime_);
-        runningStatus_ = kExtensionRecordType;
+        runningStatus_ = tn_type::ExtensionRecord;
     }
-    if (element.type == kNoteType && element.duration >= 0) {
-        noteOffs_.add(std::int64_t{element.time} + element.duration, channelStatus(kNoteType, element.channel),
+    if (element.type == tn_type::Note && element.duration >= 0) {
+        noteOffs_.add(std::int64_t{element.time} + element.duration, channelStatus(tn_type::Note, element.channel),
             static_cast<std::uint8_t>(element.data[0] & 0x7F));
     }
 }
@@ -287,8 +287,8 @@ void ScoreWriter::writeElement(CMIDIevent& element)
 // share one status byte.
 void ScoreWriter::writeChannelMessage(const CMIDIevent& element)
 {
-    const bool noteOff = element.type == kNoteOffType;
-    writeStatus(channelStatus(noteOff ? kNoteType : element.type, element.channel));
+    const bool noteOff = element.type == tn_type::KeyOff;
+    writeStatus(channelStatus(noteOff ? tn_type::Note : element.type, element.channel));
     out_.u8(static_cast<std::uint8_t>(element.data[0] & 0x7F));
     if (channelDataBytes(element.type) == 2)
         out_.u8(noteOff ? 0 : static_cast<std::uint8_t>(element.data[1] & 0x7F));
@@ -331,7 +331,7 @@ void ScoreWriter::writeMetaBody(const CMIDIevent& element)
         return;
     case MetaKind::Data:
     case MetaKind::Record:
-        if (element.type == kTimeSigType)
+        if (element.type == tn_type::TimeSig)
             writeTimeSignature(element);
         else
             writeDataMeta(element);
@@ -351,7 +351,7 @@ void ScoreWriter::writeDataMeta(const CMIDIevent& element)
 
 void ScoreWriter::writeTimeSignature(const CMIDIevent& element)
 {
-    out_.u8(static_cast<std::uint8_t>(kTimeSigType));
+    out_.u8(static_cast<std::uint8_t>(tn_type::TimeSig));
     out_.u8(4);
     out_.u8(lowByte(element.data[0]));
     out_.u8(lowByte(element.data[1]));
