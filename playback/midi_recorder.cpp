@@ -68,9 +68,7 @@ int CMidiRecorder::Command(const CMIDIfile* source, const playback::PositionText
     }
     switch (command) {
     case PlayCommand::Play:
-        source_ = source;
-        layout_ = layout;
-        return Play();
+        return Play(source, layout);
     case PlayCommand::Stop:
         return Stop();
     case PlayCommand::Pause:
@@ -148,10 +146,12 @@ void CMidiRecorder::PositionTimerProc()
         ReleaseStream();
 }
 
-int CMidiRecorder::Play()
+int CMidiRecorder::Play(const CMIDIfile* source, const playback::PositionText* layout)
 {
     switch (GetState()) {
     case State::Idle:
+        source_ = source;
+        layout_ = layout;
         return PlayFromIdle();
     case State::Paused: {
         if (startText_.empty()) {
@@ -187,7 +187,9 @@ int CMidiRecorder::PlayFromIdle()
     }
     if (outputId_ < 0)
         return code(MidiError::NoDevice);
-    session_ = std::make_unique<PlaySession>(source_ != nullptr ? playback::TakeSnapshot(*source_) : playback::PlaySnapshot{});
+    if (source_ == nullptr)
+        return FinishCommand(0); // nothing to play
+    session_ = std::make_unique<PlaySession>(playback::TakeSnapshot(*source_));
     session_->sequence.PrepareTracks(baseTick_);
     return StartStream();
 }
@@ -197,7 +199,7 @@ int CMidiRecorder::StartStream()
 {
     if (const MidiError error = services_.midi.openStream(outputId_, streamEvents_, stream_); error != MidiError::None)
         return StreamFailed(error, true);
-    const std::int32_t division = source_ != nullptr ? source_->division : 0;
+    const std::int32_t division = source_->division;
     if (division <= 0 || std::uint32_t(division) > platform::midi::kMaxTicksPerQuarter)
         return StreamFailed(MidiError::InvalidParam, false); // the score's fault: the device stays chosen
     if (const MidiError error = stream_->setTicksPerQuarter(std::uint32_t(division)); error != MidiError::None)

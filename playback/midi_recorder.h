@@ -72,7 +72,8 @@ public:
     int Command(const CMIDIfile* source, const playback::PositionText* layout, PlayCommand command);
 
     // Records the score and layout the player reports positions for (either
-    // may be null); a player without a source stops first.
+    // may be null); a player without a source stops first. Play from idle
+    // records the score and layout it is given in the same way.
     void SetSource(const CMIDIfile* source, const playback::PositionText* layout);
 
     // Moves the start to `tick` (negative counts as 0): stops, and plays
@@ -157,7 +158,7 @@ private:
     };
 
     // The commands, after the common entry.
-    int Play();
+    int Play(const CMIDIfile* source, const playback::PositionText* layout);
     int PlayFromIdle();
     int Stop();
     int PauseOrResume();

@@ -10,6 +10,10 @@ namespace playback {
 
 namespace {
 
+// Room for the notes a part usually holds at once, so that refills on the
+// stream's thread do not allocate.
+constexpr std::size_t kSoundingReserve = 32;
+
 bool isChased(const PlayElement& element, std::int32_t startTick)
 {
     switch (element.type) {
@@ -37,6 +41,7 @@ void PlaySequence::PrepareTracks(std::int32_t startTick)
         const auto& elements = snapshot_[p].elements;
         PartState& state = states_[p];
         state = PartState{};
+        state.sounding.reserve(kSoundingReserve);
         state.cursor = elements.size();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             if (elements[i].time >= startTick) {

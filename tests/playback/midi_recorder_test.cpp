@@ -259,6 +259,14 @@ TEST_F(PlayerTest, PlayWithoutAnOutputDeviceReturnsNoDeviceSilently)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(PlayerTest, PlayWithoutAScoreDoesNothing)
+{
+    useOutput("Synth");
+    EXPECT_EQ(player.Command(nullptr, nullptr, Cmd::Play), 0);
+    EXPECT_EQ(player.GetState(), State::Idle);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(PlayerTest, DeviceErrorIsShownOnceAndLaterPlaysReturnNoDevice)
 {
     scale(score, 2);
