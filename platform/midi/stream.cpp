@@ -105,11 +105,12 @@ public:
     MidiError stop(bool resetOutput)
     {
         std::unique_lock lock(mutex_);
-        if (!open_)
-            return MidiError::InvalidHandle;
         // A buffer being refilled on the runner's thread is queued again
         // before this takes the queue, so it comes back with the others.
+        // That notice may also close the stream, so look only after it.
         waitForOtherNotices(lock);
+        if (!open_)
+            return MidiError::InvalidHandle;
         std::vector<StreamBuffer> returned = scheduler_.stop();
         if (resetOutput)
             output_->reset();
@@ -130,9 +131,11 @@ public:
     MidiError close()
     {
         std::unique_lock lock(mutex_);
+        // A notice under way on the runner's thread may close the stream
+        // itself; closing again would tell the client twice.
+        waitForOtherNotices(lock);
         if (!open_)
             return MidiError::InvalidHandle;
-        waitForOtherNotices(lock);
         if (scheduler_.hasQueuedBuffers())
             return MidiError::StillPlaying;
         shutDown();
