@@ -29,6 +29,7 @@ enum class Alignment : std::uint8_t {
 };
 
 inline constexpr int kDefaultSizeTwips = 240; // 12 point, the RTF default
+inline constexpr int kMaxSizeTwips = 32760;    // 1638 point; larger sizes are written as this
 
 struct CharFormat {
     std::uint8_t effects = 0;        // Effect bits

@@ -19,7 +19,7 @@ constexpr int kMaxParameterDigits = 10;
 constexpr std::size_t kMaxTableEntries = 4096;
 constexpr std::size_t kMaxFaceLength = 255;
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kMaxHalfPoints = 3276; // keeps the size in twips within 16 bits
+constexpr int kMaxHalfPoints = kMaxSizeTwips / 10;
 constexpr int kMaxFallbackLength = 255;
 
 enum class Destination : std::uint8_t { Body, FontTable, ColourTable, Skipped };

@@ -107,7 +107,7 @@ void appendHeader(std::string& out, const Tables& tables)
 // Half-points, the unit RTF gives sizes in, rounded; at least 1.
 int halfPoints(int sizeTwips)
 {
-    return std::max((sizeTwips + 5) / 10, 1);
+    return std::max((std::min(sizeTwips, kMaxSizeTwips) + 5) / 10, 1);
 }
 
 void appendFormat(std::string& out, const CharFormat& format, const Tables& tables)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -245,6 +246,13 @@ TEST(RtfWriting, EveryByteOfTextSurvives)
     Document document;
     document.paragraphs[0].runs.push_back({CharFormat{}, all, {}});
     EXPECT_EQ(readRtf(writeRtf(document)).document, document);
+}
+
+TEST(RtfWriting, OversizedTextIsWrittenAtTheLargestSize)
+{
+    Document document = plain("big");
+    setSizeTwips(document, {0, 3}, std::numeric_limits<int>::max());
+    EXPECT_EQ(readRtf(writeRtf(document)).document.paragraphs[0].runs[0].format.sizeTwips, kMaxSizeTwips);
 }
 
 // --- stored bytes ----------------------------------------------------------
