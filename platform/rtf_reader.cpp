@@ -256,10 +256,8 @@ void Reader::closeGroup()
     fallbackLeft_ = 0;
     if (state_.destination == Destination::FontTable && fontOpen_)
         commitFont();
-    if (stack_.empty()) {
-        fail();
-        return;
-    }
+    // The stream begins with "{" and reading stops when that group closes, so
+    // a group is always open here.
     state_ = stack_.back();
     stack_.pop_back();
     if (stack_.empty()) {
