@@ -1,6 +1,14 @@
 #include "model/extra_data.h"
 
-std::unique_ptr<CExtraData> MakeExtraDataFor(std::uint16_t)
+#include "model/element_types.h"
+#include "model/text_edit.h"
+
+std::unique_ptr<CExtraData> MakeExtraDataFor(std::uint16_t type)
 {
-    return nullptr;
+    switch (type) {
+    case tn_type::RichText:
+        return std::make_unique<CED_TextEdit>();
+    default:
+        return nullptr;
+    }
 }
