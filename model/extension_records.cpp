@@ -1,0 +1,211 @@
+#include "model/extension_records.h"
+
+#include "model/smf_event_kinds.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace smf {
+namespace {
+
+constexpr std::uint32_t kTimeFactor = 128;
+constexpr int kMaxExtensionWords = 10;
+
+// Keys of the file form only; the writer sets them, the reader consumes them.
+constexpr std::string_view kKeySignatureNoteKey = "key.signature.note";
+constexpr std::string_view kNoteFieldsKey = "note.fields";
+
+constexpr std::string_view kVoiceConnectionHiddenKey = "voice.connection.hidden";
+constexpr std::string_view kAlteratedKey = "alterated";
+constexpr std::string_view kTempoRangeKey = "tempo.range";
+constexpr std::string_view kAccordionSingleKey = "accordion.single";
+
+// Accordion notes keep their row and column in data2..data5 (rows 0 to 6
+// are shapes 6 to 12; 13 is a pending chord placeholder).
+constexpr int kFirstAccordionShape = 6;
+constexpr int kLastAccordionShape = 13;
+constexpr int kAccordionDataWords = 6;
+
+constexpr std::string_view kSharpSymbol = "key-sharp";
+constexpr std::string_view kFlatSymbol = "key-flat";
+
+bool isFileFormKey(std::string_view key)
+{
+    return key == kKeySignatureNoteKey || key == kNoteFieldsKey;
+}
+
+// Attributes that travel in an extension record: all but reserved keys (the
+// record's own fields) and the file-form keys; an empty alteration or
+// voice-connection mark means none.
+bool isCarriedAttribute(const std::string& key, const std::string& value)
+{
+    if (key.empty() || IsReservedKey(key) || isFileFormKey(key))
+        return false;
+    return !value.empty() || (key != kVoiceConnectionHiddenKey && key != kAlteratedKey);
+}
+
+bool hasCarriedAttribute(const CMIDIevent& event)
+{
+    return std::any_of(event.attributes.begin(), event.attributes.end(),
+        [](const auto& entry) { return isCarriedAttribute(entry.first, entry.second); });
+}
+
+// A position that a record would save without any key.
+bool isDefaultPosition(const CObjPos& pos)
+{
+    return pos.ref == 0 && pos.x <= 0 && pos.y <= 0;
+}
+
+bool isAccordionForm(const CMIDIevent& event)
+{
+    return event.type == kNoteType && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
+        && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
+}
+
+// Data words beyond those the event's own bytes carry.
+int extensionWordCount(const CMIDIevent& event)
+{
+    const int carried = carriedDataWords(event.type);
+    if (carried < 0 || event.ndata <= carried)
+        return 0;
+    return std::min(event.ndata - carried, kMaxExtensionWords);
+}
+
+bool hasTempoRange(const CMIDIevent& event)
+{
+    return event.type == kTextType && event.GetAttrBool(std::string(kTempoRangeKey));
+}
+
+std::int32_t identifyingWord(const CMIDIevent& event, std::int32_t baseTime)
+{
+    const std::uint32_t relative = static_cast<std::uint32_t>(event.time) - static_cast<std::uint32_t>(baseTime);
+    return static_cast<std::int32_t>(relative * kTimeFactor + event.type);
+}
+
+void mergeAttribute(CMIDIevent& element, const std::string& key, const std::string& value)
+{
+    if (IsReservedKey(key) || isFileFormKey(key))
+        return;
+    if (key == kVoiceConnectionHiddenKey) {
+        if (value == "*")
+            element.attributes[key] = value;
+        return;
+    }
+    // Older files name these keys with an empty value to mean none.
+    if (value.empty() && (key == kAlteratedKey || key == "template.text.original" || key == "template.text.original.profile")) {
+        element.attributes.erase(key);
+        return;
+    }
+    element.attributes[key] = value;
+}
+
+void mergeDataWords(CMIDIevent& element, const CMIDIevent& record)
+{
+    if (element.type == kNoteType && record.GetAttrBool(std::string(kNoteFieldsKey)) && record.ndata > 5) {
+        std::copy(record.data.begin() + 2, record.data.begin() + kAccordionDataWords, element.data.begin() + 2);
+        element.ndata = kAccordionDataWords;
+        return;
+    }
+    if (record.ndata <= 1)
+        return;
+    const int count = std::min(record.ndata - 1, CMIDIevent::MaxData - element.ndata);
+    if (count <= 0)
+        return;
+    std::copy_n(record.data.begin() + 1, count, element.data.begin() + element.ndata);
+    element.ndata = static_cast<std::int8_t>(element.ndata + count);
+}
+
+} // namespace
+
+bool NeedsExtensionRecord(const CMIDIevent& event)
+{
+    if (extensionWordCount(event) > 0 || !event.profile.empty() || event.bot != 0)
+        return true;
+    if (!event.text.empty() && !holdsRawPayload(event))
+        return true;
+    if (!std::all_of(event.pos.begin(), event.pos.end(), isDefaultPosition))
+        return true;
+    return hasCarriedAttribute(event);
+}
+
+void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIevent& event, std::int32_t baseTime)
+{
+    RecordFields fields;
+    fields.type = kExtensionRecordType;
+    fields.data[0] = identifyingWord(event, baseTime);
+    fields.text = holdsRawPayload(event) ? std::string_view() : std::string_view(event.text);
+    fields.profile = event.profile;
+    fields.pos = event.pos;
+    fields.bot = event.bot != 0;
+    if (hasTempoRange(event))
+        fields.duration = event.duration;
+
+    static constexpr RecordWriter::Entry kNoteFields[] = {{kNoteFieldsKey, "1"}};
+    std::span<const RecordWriter::Entry> extras;
+    if (isAccordionForm(event)) {
+        std::copy(event.data.begin() + 2, event.data.begin() + kAccordionDataWords, fields.data.begin() + 2);
+        fields.ndata = kAccordionDataWords;
+        fields.alwaysData4And5 = true;
+        extras = kNoteFields;
+    } else {
+        const int count = extensionWordCount(event);
+        const int carried = carriedDataWords(event.type);
+        std::copy_n(event.data.begin() + std::max(carried, 0), count, fields.data.begin() + 1);
+        fields.ndata = 1 + count;
+    }
+    records.Write(out, fields, event.attributes, isCarriedAttribute, extras);
+}
+
+void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIevent& note)
+{
+    RecordFields fields = RecordFields::Of(note);
+    fields.type = kExtensionRecordType;
+    // data0 keeps the pitch, which becomes the symbol's position.
+    fields.ndata = std::max(fields.ndata, 2);
+    static constexpr RecordWriter::Entry kMark[] = {{kKeySignatureNoteKey, "1"}};
+    records.Write(out, fields, note.attributes, [](const std::string&, const std::string&) { return true; }, kMark);
+}
+
+bool IsKeySignatureRecord(const CMIDIevent& record)
+{
+    return record.GetAttrBool(std::string(kKeySignatureNoteKey)) && record.GetAlteration(false) != 0;
+}
+
+void MakeKeySignatureSymbol(CMIDIevent& record)
+{
+    const bool sharp = record.GetAlteration(false) > 0;
+    const std::int32_t pitch = record.data[0];
+    record.type = kSymbolType;
+    record.text = sharp ? kSharpSymbol : kFlatSymbol;
+    record.pos[0].Set(CObjPos::KindNote, pitch, 0, 0, 0, false);
+    record.ndata = 0;
+    record.data.fill(0);
+    record.channel = -1;
+    record.duration = 0;
+    record.attributes.erase(std::string(kKeySignatureNoteKey));
+    record.attributes.erase(std::string(kAlteratedKey));
+    record.ReleaseExtraData();
+}
+
+bool ExtensionMatches(const CMIDIevent& element, const CMIDIevent& record)
+{
+    return identifyingWord(element, 0) == record.data[0];
+}
+
+void MergeExtensionRecord(CMIDIevent& element, const CMIDIevent& record)
+{
+    element.pos = record.pos;
+    element.profile = record.profile;
+    if (record.bot != 0)
+        element.bot = 1;
+    for (const auto& [key, value] : record.attributes)
+        mergeAttribute(element, key, value);
+    if (hasTempoRange(element))
+        element.duration = record.duration;
+    if (!record.text.empty() && !holdsRawPayload(element))
+        element.text = record.text;
+    mergeDataWords(element, record);
+}
+
+} // namespace smf

@@ -1,0 +1,372 @@
+#include "model/program_records.h"
+
+#include "model/byte_cursor.h"
+#include "model/smf_event_kinds.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace smf {
+namespace {
+
+constexpr std::string_view kCurrentSignature = "TiNo20";
+constexpr std::string_view kOlderSignatures[] = {"TiNo10", "TiNo11"};
+constexpr std::size_t kSignatureSize = 6;
+constexpr std::uint8_t kTextValue = 1;
+constexpr int kNormalBendStrength = 1000;
+constexpr int kOldStemDataWords = 11;
+
+enum class Field : std::uint8_t { Type, NData, Data, Str, Chan, Dur, Bot, Prof, Pos, PosX, PosY, PosXG, PosYG };
+
+struct ReservedKey {
+    std::string_view name;
+    Field field;
+    std::uint8_t index;
+};
+
+constexpr std::string_view kDataKeys[11] = {
+    "data0", "data1", "data2", "data3", "data4", "data5", "data6", "data7", "data8", "data9", "data10"};
+constexpr std::string_view kPosKeys[3] = {"pos0", "pos1", "pos2"};
+constexpr std::string_view kPosXKeys[3] = {"posX0", "posX1", "posX2"};
+constexpr std::string_view kPosYKeys[3] = {"posY0", "posY1", "posY2"};
+constexpr std::string_view kPosXGKeys[3] = {"posXG0", "posXG1", "posXG2"};
+constexpr std::string_view kPosYGKeys[3] = {"posYG0", "posYG1", "posYG2"};
+
+constexpr auto makeReservedKeys()
+{
+    std::array<ReservedKey, 33> keys{};
+    std::size_t n = 0;
+    keys[n++] = {"type", Field::Type, 0};
+    keys[n++] = {"ndata", Field::NData, 0};
+    keys[n++] = {"str", Field::Str, 0};
+    keys[n++] = {"chan", Field::Chan, 0};
+    keys[n++] = {"dur", Field::Dur, 0};
+    keys[n++] = {"bot", Field::Bot, 0};
+    keys[n++] = {"prof", Field::Prof, 0};
+    for (std::uint8_t i = 0; i < 11; ++i)
+        keys[n++] = {kDataKeys[i], Field::Data, i};
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        keys[n++] = {kPosKeys[i], Field::Pos, i};
+        keys[n++] = {kPosXKeys[i], Field::PosX, i};
+        keys[n++] = {kPosYKeys[i], Field::PosY, i};
+        keys[n++] = {kPosXGKeys[i], Field::PosXG, i};
+        keys[n++] = {kPosYGKeys[i], Field::PosYG, i};
+    }
+    std::sort(keys.begin(), keys.end(), [](const ReservedKey& a, const ReservedKey& b) { return a.name < b.name; });
+    return keys;
+}
+
+constexpr auto kReservedKeys = makeReservedKeys();
+
+const ReservedKey* findReservedKey(std::string_view key)
+{
+    const auto it = std::lower_bound(kReservedKeys.begin(), kReservedKeys.end(), key,
+        [](const ReservedKey& entry, std::string_view name) { return entry.name < name; });
+    return it != kReservedKeys.end() && it->name == key ? &*it : nullptr;
+}
+
+// The offset and flag under which one axis of a position is saved: from the
+// axis word, or from the reference word when the axis word is negative.
+struct AxisValue {
+    std::int32_t offset = 0;
+    bool flagged = false; // the source word has a top byte: percent, or the reference kind
+};
+
+AxisValue axisValue(std::int32_t word, std::int32_t reference)
+{
+    const std::int32_t source = word < 0 ? reference : word;
+    return {CObjPos::Offset24(source), (static_cast<std::uint32_t>(source) >> 24) != 0};
+}
+
+// The axis word read back from a saved offset and flag.
+std::int32_t axisWord(std::int32_t offset, bool flagged)
+{
+    std::uint32_t word = static_cast<std::uint32_t>(offset) & 0x7FFFFFu;
+    if (offset < 0)
+        word |= 0x800000u;
+    if (flagged)
+        word |= 0x1000000u;
+    return static_cast<std::int32_t>(word);
+}
+
+// The reserved entries of one record, with the digits of their values.
+class FieldEntries {
+public:
+    explicit FieldEntries(const RecordFields& fields)
+    {
+        addNumber("type", fields.type);
+        addNumber("ndata", fields.ndata);
+        for (int i = 0; i < fields.ndata; ++i) {
+            const bool always = fields.alwaysData4And5 && (i == 4 || i == 5);
+            addNumber(kDataKeys[i], fields.data[static_cast<std::size_t>(i)], always);
+        }
+        addText("str", fields.text);
+        addNumber("chan", static_cast<std::int64_t>(fields.channel) + 1);
+        addNumber("dur", fields.duration);
+        addNumber("bot", fields.bot ? 1 : 0);
+        addText("prof", fields.profile);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const CObjPos& pos = fields.pos[i];
+            const AxisValue x = axisValue(pos.x, pos.ref);
+            const AxisValue y = axisValue(pos.y, pos.ref);
+            addNumber(kPosKeys[i], pos.ref);
+            addNumber(kPosXKeys[i], x.offset);
+            addNumber(kPosYKeys[i], y.offset);
+            addNumber(kPosXGKeys[i], x.flagged ? 1 : 0);
+            addNumber(kPosYGKeys[i], y.flagged ? 1 : 0);
+        }
+    }
+
+    std::span<const RecordWriter::Entry> entries() const { return {entries_.data(), count_}; }
+
+private:
+    void addNumber(std::string_view key, std::int64_t value, bool evenZero = false)
+    {
+        if (value == 0 && !evenZero)
+            return;
+        auto& digits = digits_[count_];
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        entries_[count_++] = {key, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()))};
+    }
+
+    void addText(std::string_view key, std::string_view text)
+    {
+        if (!text.empty())
+            entries_[count_++] = {key, text};
+    }
+
+    std::array<RecordWriter::Entry, kReservedKeys.size()> entries_{};
+    std::array<std::array<char, 24>, kReservedKeys.size()> digits_{};
+    std::size_t count_ = 0;
+};
+
+bool everyAttribute(const std::string&, const std::string&)
+{
+    return true;
+}
+
+bool isExtraKey(std::span<const RecordWriter::Entry> extras, std::string_view key)
+{
+    return std::any_of(extras.begin(), extras.end(), [key](const auto& entry) { return entry.first == key; });
+}
+
+std::uint64_t entrySize(const RecordWriter::Entry& entry)
+{
+    return ByteWriter::varLenSize(entry.first.size()) + entry.first.size() + 1
+        + ByteWriter::varLenSize(entry.second.size()) + entry.second.size();
+}
+
+std::string_view signatureOf(std::span<const std::uint8_t> payload)
+{
+    return {reinterpret_cast<const char*>(payload.data()), kSignatureSize};
+}
+
+// The fields of a current record, gathered from its entries before they are
+// applied (a data word counts only below "ndata", whichever came first).
+struct DecodedFields {
+    int ndata = 0;
+    std::array<std::int32_t, 11> data{};
+    std::int64_t channel = 0; // "chan", the channel + 1
+    std::array<std::int32_t, 3> ref{}, x{}, y{};
+    std::array<bool, 3> xFlag{}, yFlag{};
+};
+
+void decodeField(const ReservedKey& key, const std::string& value, CMIDIevent& element, DecodedFields& fields)
+{
+    const int number = platform::atoiCompat(value);
+    switch (key.field) {
+    case Field::Type: element.type = static_cast<std::uint16_t>(number); break;
+    case Field::NData: fields.ndata = std::clamp(number, 0, CMIDIevent::MaxData); break;
+    case Field::Data: fields.data[key.index] = number; break;
+    case Field::Str: element.text = value; break;
+    case Field::Chan: fields.channel = number; break;
+    case Field::Dur: element.duration = number; break;
+    case Field::Bot: element.bot = number != 0 ? 1 : 0; break;
+    case Field::Prof: element.profile = value; break;
+    case Field::Pos: fields.ref[key.index] = number; break;
+    case Field::PosX: fields.x[key.index] = number; break;
+    case Field::PosY: fields.y[key.index] = number; break;
+    case Field::PosXG: fields.xFlag[key.index] = number != 0; break;
+    case Field::PosYG: fields.yFlag[key.index] = number != 0; break;
+    }
+}
+
+void applyFields(const DecodedFields& fields, CMIDIevent& element)
+{
+    element.ndata = static_cast<std::int8_t>(fields.ndata);
+    for (int i = 0; i < CMIDIevent::MaxData; ++i)
+        element.data[static_cast<std::size_t>(i)] = i < fields.ndata ? fields.data[static_cast<std::size_t>(i)] : 0;
+    element.channel = static_cast<std::int8_t>(fields.channel - 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        element.pos[i].ref = fields.ref[i];
+        element.pos[i].x = axisWord(fields.x[i], fields.xFlag[i]);
+        element.pos[i].y = axisWord(fields.y[i], fields.yFlag[i]);
+    }
+}
+
+// Entries while bytes remain, up to a key length of 0. The keys stay in the
+// attribute map; a later entry replaces an earlier one of the same key.
+void readEntries(ByteCursor& cursor, CMIDIevent& element)
+{
+    while (!cursor.empty()) {
+        const std::uint32_t keyLength = cursor.varLen();
+        if (keyLength == 0)
+            break;
+        std::string key = cursor.takeString(keyLength);
+        if (cursor.empty())
+            break;
+        const std::uint8_t valueType = cursor.u8();
+        const std::uint32_t valueLength = cursor.varLen();
+        std::string value = cursor.takeString(valueLength);
+        if (valueType == kTextValue)
+            element.attributes.insert_or_assign(element.attributes.end(), std::move(key), std::move(value));
+    }
+}
+
+void readCurrentRecord(ByteCursor cursor, CMIDIevent& element)
+{
+    readEntries(cursor, element);
+    element.type = 0;
+    DecodedFields fields;
+    for (const auto& [key, value] : element.attributes) {
+        if (const ReservedKey* reserved = findReservedKey(key))
+            decodeField(*reserved, value, element, fields);
+    }
+    applyFields(fields, element);
+    // Stems of older documents kept their first bend in data8..data10.
+    if (element.type == kStemType && element.ndata == kOldStemDataWords) {
+        const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
+        element.SetStemBend(0, element.data[8], element.data[9], strength);
+    }
+}
+
+// Rich text of the older records: a byte 0 or '%' becomes '%' and the byte
+// value + 32, so the text holds no 0 byte.
+std::string escapeRichText(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        if (byte == 0 || byte == '%') {
+            text += '%';
+            text += static_cast<char>(byte + 32);
+        } else {
+            text += static_cast<char>(byte);
+        }
+    }
+    return text;
+}
+
+constexpr std::uint32_t kWordSize = 4;
+
+void readOlderRecord(ByteCursor cursor, CMIDIevent& element)
+{
+    element.type = static_cast<std::uint16_t>(kSequencerSpecialType + cursor.u8());
+    const std::uint32_t textLength = cursor.u32();
+    element.text = cursor.takeString(std::min<std::size_t>(textLength, cursor.remaining()));
+    element.data.fill(0);
+    const std::uint32_t declaredCount = cursor.u32();
+    const std::size_t count = std::min<std::size_t>(declaredCount, cursor.remaining() / kWordSize);
+    const std::size_t kept = std::min<std::size_t>(count, CMIDIevent::MaxData);
+    element.ndata = static_cast<std::int8_t>(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        element.data[i] = static_cast<std::int32_t>(cursor.u32());
+    cursor.skip((count - kept) * kWordSize);
+    if (cursor.remaining() > kWordSize) {
+        const std::uint32_t richTextLength = cursor.u32();
+        if (richTextLength != 0)
+            element.attributes["rtf"] = escapeRichText(cursor.take(std::min<std::size_t>(richTextLength, cursor.remaining())));
+    }
+}
+
+} // namespace
+
+bool IsReservedKey(std::string_view key)
+{
+    return findReservedKey(key) != nullptr;
+}
+
+RecordFields RecordFields::Of(const CMIDIevent& element)
+{
+    RecordFields fields;
+    fields.type = element.type;
+    fields.ndata = std::clamp<int>(element.ndata, 0, CMIDIevent::MaxData);
+    fields.data = element.data;
+    fields.text = element.text;
+    fields.profile = element.profile;
+    fields.channel = element.channel;
+    fields.duration = element.duration;
+    fields.bot = element.bot != 0;
+    fields.pos = element.pos;
+    return fields;
+}
+
+void FieldsToAttributes(CMIDIevent& element)
+{
+    std::erase_if(element.attributes, [](const auto& entry) { return IsReservedKey(entry.first); });
+    const FieldEntries fields(RecordFields::Of(element));
+    for (const auto& [key, value] : fields.entries())
+        element.attributes.emplace(key, value);
+}
+
+void RecordWriter::Write(ByteWriter& out, const RecordFields& fields, const Attributes& attributes,
+    AttributeFilter filter, std::span<const Entry> extras)
+{
+    const FieldEntries fieldEntries(fields);
+    entries_.assign(fieldEntries.entries().begin(), fieldEntries.entries().end());
+    for (const auto& [key, value] : attributes) {
+        if (!key.empty() && !IsReservedKey(key) && !isExtraKey(extras, key) && filter(key, value))
+            entries_.emplace_back(key, value);
+    }
+    entries_.insert(entries_.end(), extras.begin(), extras.end());
+    // The order of an ordered attribute map, so equal elements give equal bytes.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+
+    std::uint64_t size = kCurrentSignature.size() + 1;
+    for (const Entry& entry : entries_)
+        size += entrySize(entry);
+    out.u8(kSequencerMetaType);
+    out.varLen(size);
+    out.append(kCurrentSignature);
+    for (const auto& [key, value] : entries_) {
+        out.varLen(key.size());
+        out.append(key);
+        out.u8(kTextValue);
+        out.varLen(value.size());
+        out.append(value);
+    }
+    out.u8(0);
+}
+
+void RecordWriter::WriteElement(ByteWriter& out, const CMIDIevent& element)
+{
+    if (element.type == kForeignRecordType) {
+        out.u8(kSequencerMetaType);
+        out.varLen(element.text.size());
+        out.append(element.text);
+        return;
+    }
+    Write(out, RecordFields::Of(element), element.attributes, everyAttribute);
+}
+
+void ReadSequencerRecord(std::span<const std::uint8_t> payload, CMIDIevent& element)
+{
+    element.type = kForeignRecordType;
+    if (payload.size() >= kSignatureSize) {
+        const std::string_view signature = signatureOf(payload);
+        const ByteCursor body(payload.subspan(kSignatureSize));
+        if (signature == kCurrentSignature) {
+            readCurrentRecord(body, element);
+            return;
+        }
+        if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures)) {
+            readOlderRecord(body, element);
+            return;
+        }
+    }
+    // Another program's bytes, written back as they came.
+    element.text.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
+}
+
+} // namespace smf

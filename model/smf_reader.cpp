@@ -1,0 +1,522 @@
+#include "model/smf_reader.h"
+
+#include "model/byte_cursor.h"
+#include "model/extension_records.h"
+#include "model/midi_file.h"
+#include "model/program_records.h"
+#include "model/smf_event_kinds.h"
+#include "platform/message_format.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace smf {
+namespace {
+
+constexpr std::uint32_t chunkId(const char (&id)[5])
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(id[0])) << 24
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(id[1])) << 16
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(id[2])) << 8
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(id[3]));
+}
+
+constexpr std::uint32_t kHeaderId = chunkId("MThd");
+constexpr std::uint32_t kTrackId = chunkId("MTrk");
+constexpr std::uint32_t kHeaderLength = 6;
+constexpr std::uint32_t kChunkLengthSize = 4;
+constexpr std::int32_t kDefaultDivision = 120;
+constexpr int kChannels = 16;
+constexpr int kMaxStatusBytesInARow = 3;
+constexpr unsigned kMidiChannelPartName = 42499;
+// A guess of the bytes per kept element (a note with its note-off takes
+// about eight) to size the element array once for most files.
+constexpr std::size_t kBytesPerElementGuess = 8;
+
+using Elements = CMIDItrack::Elements;
+
+bool isChannelStatus(std::uint8_t byte)
+{
+    return byte >= 0x80 && byte < 0xF0;
+}
+
+// Four printable characters: the id of a chunk of another kind, which is
+// passed over by its length.
+bool isPrintableId(std::uint32_t id)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t c = (id >> shift) & 0xFFu;
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+bool isSorted(const CMIDItrack& part)
+{
+    const Elements& elements = part.GetElements();
+    return std::is_sorted(elements.begin(), elements.end(),
+        [](const auto& a, const auto& b) { return CMIDItrack::CompareEvents(*a, *b) < 0; });
+}
+
+// Parts are read in file order, which is their order for files this program
+// wrote; sorting then costs one pass.
+void sortIfNeeded(CMIDItrack& part)
+{
+    if (!isSorted(part))
+        part.Sort();
+}
+
+std::int32_t clampTick(std::int64_t tick)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// Notes waiting for their note-off: one stack per channel and key, the
+// latest on top, linked through the notes' element indexes.
+class OpenNotes {
+public:
+    void clear()
+    {
+        tops_.assign(kSlots, kNone);
+        below_.clear();
+    }
+
+    // Keys outside 0..255 come only from damaged records; such notes stay open.
+    void add(int channel, std::int32_t key, std::size_t index)
+    {
+        if (key < 0 || key >= kKeys)
+            return;
+        if (below_.size() <= index)
+            below_.resize(index + 1, kNone);
+        std::uint32_t& top = tops_[slot(channel, key)];
+        below_[index] = top;
+        top = static_cast<std::uint32_t>(index);
+    }
+
+    // The note a note-off of `channel` and `key` closes: the latest open one
+    // of that channel, else the latest open one of another channel. Notes
+    // that turned out to be key-signature notes are never closed.
+    CMIDIevent* take(int channel, std::int32_t key, const Elements& elements)
+    {
+        if (key < 0 || key >= kKeys)
+            return nullptr;
+        const std::size_t own = slot(channel, key);
+        if (hasOpenNote(own, elements))
+            return pop(own, elements);
+        std::size_t latest = kSlots;
+        for (int other = 0; other < kChannels; ++other) {
+            const std::size_t candidate = slot(other, key);
+            if (other != channel && hasOpenNote(candidate, elements) && (latest == kSlots || tops_[candidate] > tops_[latest]))
+                latest = candidate;
+        }
+        return latest != kSlots ? pop(latest, elements) : nullptr;
+    }
+
+private:
+    static constexpr int kKeys = 256;
+    static constexpr std::size_t kSlots = kChannels * kKeys;
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    static std::size_t slot(int channel, std::int32_t key)
+    {
+        return static_cast<std::size_t>(channel) * kKeys + static_cast<std::size_t>(key);
+    }
+
+    bool hasOpenNote(std::size_t slot, const Elements& elements)
+    {
+        std::uint32_t& top = tops_[slot];
+        while (top != kNone && elements[top]->IsAltered())
+            top = below_[top];
+        return top != kNone;
+    }
+
+    CMIDIevent* pop(std::size_t slot, const Elements& elements)
+    {
+        std::uint32_t& top = tops_[slot];
+        CMIDIevent* note = elements[top].get();
+        top = below_[top];
+        return note;
+    }
+
+    std::vector<std::uint32_t> tops_ = std::vector<std::uint32_t>(kSlots, kNone);
+    std::vector<std::uint32_t> below_;
+};
+
+// Elements that belong to the part without channel when a format-0 file is
+// split: copyright, marker, cue point, tempo, SMPTE offset, time and key
+// signature, and everything without a channel.
+bool isGlobalElement(const CMIDIevent& element)
+{
+    switch (element.type) {
+    case 0x02: case 0x06: case 0x07: case 0x51: case 0x54: case 0x58: case 0x59:
+        return true;
+    default:
+        return element.channel < 0 || element.channel >= kChannels;
+    }
+}
+
+// Index among the parts of a split file: 0 the part without channel, then
+// one part per channel.
+std::size_t splitPartIndex(const CMIDIevent& element)
+{
+    return isGlobalElement(element) ? 0 : static_cast<std::size_t>(element.channel) + 1;
+}
+
+// Names a part of a split file "MIDI Channel %1" with its channel + 1, so the
+// part without channel is "MIDI Channel 0".
+void addChannelName(CMIDItrack& part)
+{
+    auto name = std::make_unique<CMIDIevent>(kNameType);
+    name->text = platform::formatMessage(platform::loadString(kMidiChannelPartName), {std::to_string(part.channel + 1)});
+    name->channel = static_cast<std::int8_t>(part.channel);
+    part.Add(0, std::move(name));
+}
+
+// A format-0 file holds all channels in one track: its elements go to a part
+// without channel (always kept, as the global part 0) and one part per
+// channel that has any. Further track chunks of such a file are dropped.
+void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
+{
+    constexpr std::size_t kSplitParts = kChannels + 1;
+    const std::int32_t trackEnd = parts.front()->end;
+    Elements source;
+    parts.front()->SwapEvents(source);
+    std::array<Elements, kSplitParts> byPart;
+    std::array<std::int32_t, kSplitParts> ends{};
+    for (auto& element : source) {
+        const std::size_t index = splitPartIndex(*element);
+        ends[index] = std::max(ends[index], clampTick(std::int64_t{element->time} + std::max(element->duration, 0)));
+        byPart[index].push_back(std::move(element));
+    }
+    parts.clear();
+    for (std::size_t index = 0; index < kSplitParts; ++index) {
+        if (index > 0 && byPart[index].empty())
+            continue;
+        auto part = std::make_unique<CMIDItrack>();
+        part->channel = static_cast<std::int32_t>(index) - 1;
+        part->SwapEvents(byPart[index]);
+        part->end = ends[index];
+        addChannelName(*part);
+        parts.push_back(std::move(part));
+    }
+    // The track's end (its end-of-part event) keeps the length of the music.
+    parts.front()->end = std::max(parts.front()->end, trackEnd);
+}
+
+// Reads the chunks of one file; the running status lasts across chunks.
+class ScoreReader {
+public:
+    explicit ScoreReader(SReadReport& report) : report_(report) {}
+
+    int read(std::span<const std::uint8_t> bytes, CMIDIfile& score);
+
+private:
+    // What reading one track chunk gathers.
+    struct Track {
+        Elements elements;
+        CMIDIevent* previous = nullptr; // the element stored last, for an extension record
+        std::int64_t time = 0;
+    };
+
+    void readChunks(ByteCursor& file, int declaredTracks, std::vector<std::unique_ptr<CMIDItrack>>& parts);
+    static bool isForeignChunk(std::uint32_t id, const ByteCursor& file);
+    std::unique_ptr<CMIDItrack> readTrack(ByteCursor chunk, bool cutByFileEnd);
+    bool readEvent(ByteCursor& chunk, Track& track);
+    bool readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track);
+    bool readMeta(ByteCursor& chunk, Track& track);
+    bool readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track);
+    void store(std::unique_ptr<CMIDIevent> element, Track& track);
+    void storeExtensionRecord(std::unique_ptr<CMIDIevent> record, Track& track);
+    void closeNote(int channel, std::int32_t key, Track& track);
+    std::unique_ptr<CMIDIevent> newElement(const Track& track);
+    void note(bool endedEarly, std::uint64_t offset);
+
+    SReadReport& report_;
+    std::uint8_t runningStatus_ = 0;
+    OpenNotes openNotes_;
+    // Extension records are read into an element and merged; that element
+    // is kept for the next one.
+    std::unique_ptr<CMIDIevent> spare_;
+};
+
+void ScoreReader::note(bool endedEarly, std::uint64_t offset)
+{
+    if (report_.ok())
+        report_.offset = offset;
+    (endedEarly ? report_.endedEarly : report_.damaged) = true;
+}
+
+int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
+{
+    ByteCursor file(bytes);
+    if (file.u32() != kHeaderId || file.u32() != kHeaderLength)
+        return CMIDIfile::ReadNotMidi;
+    score.format = static_cast<std::uint8_t>(file.u16());
+    const int declaredTracks = file.u16();
+    const std::int32_t division = file.u16();
+    score.division = division == 0 ? kDefaultDivision : division;
+    if (file.exhausted())
+        note(true, file.fileOffset());
+    if (declaredTracks == 0)
+        return CMIDIfile::ReadNotMidi;
+
+    std::vector<std::unique_ptr<CMIDItrack>> parts;
+    readChunks(file, declaredTracks, parts);
+    if (score.format == 0 && !parts.empty()) {
+        splitByChannel(parts);
+        score.format = 1;
+    }
+    if (!parts.empty())
+        parts.front()->band = -1;
+    for (auto& part : parts)
+        score.parts.push_back(std::move(part));
+    return CMIDIfile::ReadOk;
+}
+
+void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<std::unique_ptr<CMIDItrack>>& parts)
+{
+    int tracksRead = 0;
+    std::uint32_t id = file.u32();
+    while (tracksRead < declaredTracks) {
+        if (file.exhausted()) {
+            note(true, file.fileOffset());
+            return;
+        }
+        if (id == kTrackId) {
+            const std::uint32_t length = file.u32();
+            const bool cut = length > file.remaining();
+            parts.push_back(readTrack(file.sub(length), cut));
+            ++tracksRead;
+            if (cut) {
+                note(true, file.fileOffset());
+                return;
+            }
+            if (tracksRead < declaredTracks)
+                id = file.u32();
+            continue;
+        }
+        if (isForeignChunk(id, file)) {
+            file.skip(file.u32());
+            id = file.u32();
+            continue;
+        }
+        // Not a chunk: look for the next "MTrk" one byte further on.
+        id = id << 8 | file.u8();
+    }
+}
+
+bool ScoreReader::isForeignChunk(std::uint32_t id, const ByteCursor& file)
+{
+    if (!isPrintableId(id) || file.remaining() < kChunkLengthSize)
+        return false;
+    ByteCursor probe = file;
+    const std::uint32_t length = probe.u32();
+    return length <= probe.remaining();
+}
+
+std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByFileEnd)
+{
+    Track track;
+    track.elements.reserve(chunk.remaining() / kBytesPerElementGuess);
+    openNotes_.clear();
+    while (!chunk.empty()) {
+        const std::uint64_t start = chunk.fileOffset();
+        track.time += chunk.varLen();
+        if (track.time > std::numeric_limits<std::int32_t>::max()) {
+            note(false, start);
+            break;
+        }
+        if (!readEvent(chunk, track)) {
+            note(cutByFileEnd, start);
+            break;
+        }
+    }
+    auto part = std::make_unique<CMIDItrack>();
+    const std::int32_t tail = track.previous != nullptr ? std::max(track.previous->duration, 0) : 0;
+    part->SwapEvents(track.elements);
+    part->end = clampTick(track.time + tail);
+    sortIfNeeded(*part);
+    return part;
+}
+
+// Reads one event after its delta. False when the chunk ended inside it;
+// nothing of such an event is kept.
+bool ScoreReader::readEvent(ByteCursor& chunk, Track& track)
+{
+    const std::uint8_t first = chunk.u8();
+    if (chunk.exhausted())
+        return false;
+    if (first < 0xF0)
+        return readChannelEvent(first, chunk, track);
+    if (first == kMetaStatus)
+        return readMeta(chunk, track);
+    return readSystemEvent(first, chunk, track);
+}
+
+bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track)
+{
+    std::uint8_t byte = first;
+    if (isChannelStatus(byte)) {
+        runningStatus_ = byte;
+        byte = chunk.u8();
+        for (int statusBytes = 1; statusBytes < kMaxStatusBytesInARow && isChannelStatus(byte); ++statusBytes) {
+            runningStatus_ = byte;
+            byte = chunk.u8();
+        }
+    }
+    if (runningStatus_ == 0) {
+        // A data byte with no status to run on: kept as an empty element.
+        auto element = newElement(track);
+        element->type = 0;
+        element->channel = 0;
+        store(std::move(element), track);
+        return true;
+    }
+    std::uint16_t type = runningStatus_ & 0xF0;
+    const int channel = runningStatus_ & 0x0F;
+    const int dataBytes = channelDataBytes(type);
+    const std::uint8_t second = dataBytes == 2 ? chunk.u8() : 0;
+    if (chunk.exhausted())
+        return false;
+    if (type == kNoteType && second == 0)
+        type = kNoteOffType;
+    if (type == kNoteOffType) {
+        closeNote(channel, byte, track);
+        return true;
+    }
+    auto element = newElement(track);
+    element->type = type;
+    element->channel = static_cast<std::int8_t>(channel);
+    element->data[0] = byte;
+    element->data[1] = second;
+    element->ndata = static_cast<std::int8_t>(dataBytes);
+    store(std::move(element), track);
+    return true;
+}
+
+bool ScoreReader::readMeta(ByteCursor& chunk, Track& track)
+{
+    const std::uint8_t metaType = chunk.u8();
+    const std::uint32_t length = chunk.varLen();
+    const auto payload = chunk.take(length);
+    if (chunk.exhausted())
+        return false;
+    if (metaType == kEndOfPartType) {
+        track.previous = nullptr;
+        return true;
+    }
+    // Meta types end at 0x7F; higher ones would pass for channel messages.
+    if (metaType >= 0x80)
+        return true;
+    auto element = newElement(track);
+    switch (metaKindOf(metaType)) {
+    case MetaKind::Data: {
+        element->type = metaType;
+        const std::size_t count = std::min<std::size_t>(payload.size(), CMIDIevent::MaxData);
+        std::copy_n(payload.begin(), count, element->data.begin());
+        element->ndata = static_cast<std::int8_t>(count);
+        break;
+    }
+    case MetaKind::Text:
+    case MetaKind::Raw:
+        element->type = metaType;
+        element->text.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
+        break;
+    case MetaKind::Record:
+        ReadSequencerRecord(payload, *element);
+        break;
+    }
+    store(std::move(element), track);
+    return true;
+}
+
+// SysEx keeps its bytes; the other system bytes stand alone.
+bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track)
+{
+    std::string bytes;
+    if (status == kSysExType || status == kSysExContinuationType) {
+        const std::uint32_t length = chunk.varLen();
+        bytes = chunk.takeString(length);
+        if (chunk.exhausted())
+            return false;
+    }
+    auto element = newElement(track);
+    element->type = status;
+    element->text = std::move(bytes);
+    store(std::move(element), track);
+    return true;
+}
+
+void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
+{
+    switch (element->type) {
+    case kEndOfPartType:
+        track.previous = nullptr;
+        spare_ = std::move(element);
+        return;
+    case kNoteOffType:
+        if (element->channel >= 0 && element->channel < kChannels)
+            closeNote(element->channel, element->data[0], track);
+        spare_ = std::move(element);
+        return;
+    case kExtensionRecordType:
+        storeExtensionRecord(std::move(element), track);
+        return;
+    case kNoteType:
+        element->duration = -1;
+        if (element->channel >= 0 && element->channel < kChannels)
+            openNotes_.add(element->channel, element->data[0], track.elements.size());
+        break;
+    default:
+        break;
+    }
+    track.previous = element.get();
+    track.elements.push_back(std::move(element));
+}
+
+void ScoreReader::storeExtensionRecord(std::unique_ptr<CMIDIevent> record, Track& track)
+{
+    if (IsKeySignatureRecord(*record)) {
+        MakeKeySignatureSymbol(*record);
+        track.previous = record.get();
+        track.elements.push_back(std::move(record));
+        return;
+    }
+    if (track.previous != nullptr && ExtensionMatches(*track.previous, *record)) {
+        MergeExtensionRecord(*track.previous, *record);
+        track.previous = nullptr;
+    }
+    spare_ = std::move(record);
+}
+
+void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
+{
+    if (CMIDIevent* note = openNotes_.take(channel, key, track.elements))
+        note->duration = clampTick(track.time - note->time);
+}
+
+std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
+{
+    std::unique_ptr<CMIDIevent> element = std::move(spare_);
+    if (element)
+        element->Reset();
+    else
+        element = std::make_unique<CMIDIevent>();
+    element->time = static_cast<std::int32_t>(track.time);
+    return element;
+}
+
+} // namespace
+
+int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report)
+{
+    report = SReadReport();
+    return ScoreReader(report).read(bytes, score);
+}
+
+} // namespace smf

@@ -1,0 +1,359 @@
+#include "model/smf_writer.h"
+
+#include "model/byte_writer.h"
+#include "model/extension_records.h"
+#include "model/midi_file.h"
+#include "model/program_records.h"
+#include "model/smf_event_kinds.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+#include <string_view>
+
+namespace smf {
+namespace {
+
+constexpr std::string_view kHeaderId = "MThd";
+constexpr std::string_view kTrackId = "MTrk";
+constexpr std::uint32_t kHeaderLength = 6;
+constexpr std::uint16_t kFirstOwnType = 0x1001;
+// A time signature made from two data words gets the usual clocks: 24 MIDI
+// clocks per metronome click and 8 thirty-seconds per quarter note.
+constexpr std::uint8_t kDefaultClocksPerClick = 24;
+constexpr std::uint8_t kDefaultThirtySecondsPerQuarter = 8;
+constexpr std::size_t kBytesPerElementGuess = 6;
+
+using Sequence = std::vector<CMIDIevent*>;
+
+// Notes whose note-off is still to be written, taken by their end and, at
+// equal ends, in the order they were written.
+class PendingNoteOffs {
+public:
+    struct NoteOff {
+        std::int64_t end = 0;
+        std::uint64_t order = 0;
+        std::uint8_t status = 0;
+        std::uint8_t key = 0;
+    };
+
+    void add(std::int64_t end, std::uint8_t status, std::uint8_t key) { queue_.push({end, next_++, status, key}); }
+    bool empty() const { return queue_.empty(); }
+    const NoteOff& first() const { return queue_.top(); }
+    void removeFirst() { queue_.pop(); }
+
+private:
+    struct Later {
+        bool operator()(const NoteOff& a, const NoteOff& b) const
+        {
+            return a.end != b.end ? a.end > b.end : a.order > b.order;
+        }
+    };
+
+    std::priority_queue<NoteOff, std::vector<NoteOff>, Later> queue_;
+    std::uint64_t next_ = 0;
+};
+
+std::uint8_t lowByte(std::int32_t value)
+{
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+std::uint8_t channelStatus(std::uint16_t type, int channel)
+{
+    return static_cast<std::uint8_t>(channel >= 0 ? type | (channel & 0x0F) : type);
+}
+
+bool isChannelMessage(std::uint16_t type)
+{
+    return type >= 0x80 && type <= 0xEF;
+}
+
+bool isSystemByte(std::uint16_t type)
+{
+    return type >= 0xF1 && type <= 0xFE && type != kSysExContinuationType;
+}
+
+// The part's elements in their order; a copy of the pointers, so a part
+// that is out of order is written sorted without being changed.
+Sequence sortedElements(const CMIDItrack& part)
+{
+    Sequence sequence;
+    sequence.reserve(part.GetElements().size());
+    for (const auto& element : part.GetElements())
+        sequence.push_back(element.get());
+    const auto before = [](const CMIDIevent* a, const CMIDIevent* b) { return CMIDItrack::CompareEvents(*a, *b) < 0; };
+    if (!std::is_sorted(sequence.begin(), sequence.end(), before))
+        std::stable_sort(sequence.begin(), sequence.end(), before);
+    return sequence;
+}
+
+Sequence::const_iterator firstAtOrAfter(const Sequence& sequence, std::int32_t tick)
+{
+    return std::partition_point(sequence.begin(), sequence.end(), [tick](const CMIDIevent* e) { return e->time < tick; });
+}
+
+class ScoreWriter {
+public:
+    ScoreWriter(CMIDIfile& score, int mode);
+    std::vector<std::uint8_t> write();
+
+private:
+    bool writesPart(std::size_t index) const;
+    bool writesElement(const CMIDIevent& element) const;
+    void writeHeader();
+    void writePart(const CMIDItrack& part);
+    void writeElement(CMIDIevent& element);
+    void writeChannelMessage(const CMIDIevent& element);
+    void writeSysEx(const CMIDIevent& element);
+    void writeMetaBody(const CMIDIevent& element);
+    void writeDataMeta(const CMIDIevent& element);
+    void writeTimeSignature(const CMIDIevent& element);
+    void writeStatus(std::uint8_t status);
+    void writeDeltaTo(std::int64_t tick);
+    void writeNoteOffsUpTo(std::int64_t limit);
+
+    CMIDIfile& score_;
+    const int mode_;
+    const bool timeRange_;
+    const std::int32_t baseTime_;
+    ByteWriter out_;
+    RecordWriter records_;
+    std::uint32_t runningStatus_ = 0;
+    std::int64_t previousTime_ = 0;
+    PendingNoteOffs noteOffs_;
+};
+
+ScoreWriter::ScoreWriter(CMIDIfile& score, int mode)
+    : score_(score), mode_(mode), timeRange_(mode == CMIDIfile::WriteTimeRange && score.rangeStart >= 0),
+      baseTime_(timeRange_ ? score.rangeStart : 0)
+{
+    if (mode < CMIDIfile::WriteDocument || mode > CMIDIfile::WriteMidiExport)
+        platform::throwInvalidArgument("unknown MIDI file write mode " + std::to_string(mode));
+    if (score.parts.empty())
+        platform::throwInvalidArgument("a score without parts cannot be written");
+}
+
+std::vector<std::uint8_t> ScoreWriter::write()
+{
+    std::size_t elements = 0;
+    for (const auto& part : score_.parts)
+        elements += part->GetElements().size();
+    out_.reserve(64 + score_.parts.size() * 16 + elements * kBytesPerElementGuess);
+    writeHeader();
+    for (std::size_t index = 0; index < score_.parts.size(); ++index) {
+        if (writesPart(index))
+            writePart(*score_.parts[index]);
+    }
+    return out_.takeBytes();
+}
+
+// Part 0, the global part, always goes with the selected parts.
+bool ScoreWriter::writesPart(std::size_t index) const
+{
+    return mode_ != CMIDIfile::WriteSelectedParts || index == 0 || score_.parts[index]->selected != 0;
+}
+
+bool ScoreWriter::writesElement(const CMIDIevent& element) const
+{
+    // Template elements are merged again on opening; the end of a part is
+    // written once, at its end.
+    if (element.level > 0 || element.time < 0 || element.type == kEndOfPartType)
+        return false;
+    if (mode_ == CMIDIfile::WriteSelectedElements)
+        return element.selected != 0;
+    if (mode_ == CMIDIfile::WriteMidiExport)
+        return !element.IsAltered();
+    return true;
+}
+
+void ScoreWriter::writeHeader()
+{
+    std::size_t tracks = 0;
+    for (std::size_t index = 0; index < score_.parts.size(); ++index)
+        tracks += writesPart(index) ? 1 : 0;
+    if (tracks > std::numeric_limits<std::uint16_t>::max())
+        platform::throwInvalidArgument("too many parts for a MIDI file: " + std::to_string(tracks));
+    out_.append(kHeaderId);
+    out_.u32(kHeaderLength);
+    out_.u16(score_.format == 0 ? 1 : score_.format);
+    out_.u16(static_cast<std::uint16_t>(tracks));
+    out_.u16(static_cast<std::uint16_t>(score_.division));
+}
+
+void ScoreWriter::writePart(const CMIDItrack& part)
+{
+    const Sequence sequence = sortedElements(part);
+    auto first = sequence.cbegin();
+    auto last = sequence.cend();
+    if (timeRange_) {
+        first = firstAtOrAfter(sequence, score_.rangeStart);
+        last = std::max(first, firstAtOrAfter(sequence, score_.rangeEnd));
+    }
+    // Other readers begin every chunk without a running status.
+    runningStatus_ = 0;
+    previousTime_ = baseTime_;
+    out_.append(kTrackId);
+    const std::size_t lengthAt = out_.size();
+    out_.u32(0);
+    for (auto it = first; it != last; ++it) {
+        if (writesElement(**it))
+            writeElement(**it);
+    }
+    writeNoteOffsUpTo(std::numeric_limits<std::int64_t>::max());
+    writeDeltaTo(std::max<std::int64_t>(part.end, previousTime_));
+    out_.u8(static_cast<std::uint8_t>(kMetaStatus));
+    out_.u8(static_cast<std::uint8_t>(kEndOfPartType));
+    out_.u8(0);
+    const std::size_t length = out_.size() - lengthAt - 4;
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        platform::throwInvalidArgument("a part too long for a MIDI file");
+    out_.patchU32(lengthAt, static_cast<std::uint32_t>(length));
+}
+
+void ScoreWriter::writeElement(CMIDIevent& element)
+{
+    element.SaveExtraData();
+    writeNoteOffsUpTo(element.time);
+    writeDeltaTo(element.time);
+    if (element.IsAltered()) {
+        out_.u8(static_cast<std::uint8_t>(kMetaStatus));
+        WriteKeySignatureNote(records_, out_, element);
+        runningStatus_ = kExtensionRecordType;
+        return;
+    }
+    if (isChannelMessage(element.type)) {
+        writeChannelMessage(element);
+    } else if (element.type == kSysExType || element.type == kSysExContinuationType) {
+        writeSysEx(element);
+    } else if (isSystemByte(element.type)) {
+        out_.u8(static_cast<std::uint8_t>(element.type));
+        runningStatus_ = element.type;
+    } else {
+        out_.u8(static_cast<std::uint8_t>(kMetaStatus));
+        writeMetaBody(element);
+        runningStatus_ = element.type;
+    }
+    if (element.type < kSequencerSpecialType && NeedsExtensionRecord(element)) {
+        out_.u8(0);
+        out_.u8(static_cast<std::uint8_t>(kMetaStatus));
+        WriteExtensionRecord(records_, out_, element, baseTime_);
+        runningStatus_ = kExtensionRecordType;
+    }
+    if (element.type == kNoteType && element.duration >= 0) {
+        noteOffs_.add(std::int64_t{element.time} + element.duration, channelStatus(kNoteType, element.channel),
+            static_cast<std::uint8_t>(element.data[0] & 0x7F));
+    }
+}
+
+// A note-off goes out as a note-on of velocity 0, so that runs of notes
+// share one status byte.
+void ScoreWriter::writeChannelMessage(const CMIDIevent& element)
+{
+    const bool noteOff = element.type == kNoteOffType;
+    writeStatus(channelStatus(noteOff ? kNoteType : element.type, element.channel));
+    out_.u8(static_cast<std::uint8_t>(element.data[0] & 0x7F));
+    if (channelDataBytes(element.type) == 2)
+        out_.u8(noteOff ? 0 : static_cast<std::uint8_t>(element.data[1] & 0x7F));
+}
+
+// The bytes read with the event go back unchanged.
+void ScoreWriter::writeSysEx(const CMIDIevent& element)
+{
+    out_.u8(static_cast<std::uint8_t>(element.type));
+    out_.varLen(element.text.size());
+    out_.append(element.text);
+    runningStatus_ = element.type;
+}
+
+void ScoreWriter::writeMetaBody(const CMIDIevent& element)
+{
+    if (element.type >= kFirstOwnType) {
+        records_.WriteElement(out_, element);
+        return;
+    }
+    if (element.type >= 0x80) {
+        writeDataMeta(element);
+        return;
+    }
+    const auto metaType = static_cast<std::uint8_t>(element.type);
+    switch (metaKindOf(metaType)) {
+    case MetaKind::Text:
+        out_.u8(metaType);
+        out_.varLen(element.text.size());
+        out_.append(element.text);
+        return;
+    case MetaKind::Raw:
+        // The bytes read with the meta are in the text; data words the
+        // program set go before them.
+        out_.u8(metaType);
+        out_.varLen(static_cast<std::size_t>(std::max<int>(element.ndata, 0)) + element.text.size());
+        for (int i = 0; i < element.ndata; ++i)
+            out_.u8(lowByte(element.data[static_cast<std::size_t>(i)]));
+        out_.append(element.text);
+        return;
+    case MetaKind::Data:
+    case MetaKind::Record:
+        if (element.type == kTimeSigType)
+            writeTimeSignature(element);
+        else
+            writeDataMeta(element);
+        return;
+    }
+}
+
+// The type's low byte, then ndata bytes: 0x1000 goes out as meta type 0x00.
+void ScoreWriter::writeDataMeta(const CMIDIevent& element)
+{
+    const int count = std::clamp<int>(element.ndata, 0, CMIDIevent::MaxData);
+    out_.u8(lowByte(element.type));
+    out_.varLen(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out_.u8(lowByte(element.data[static_cast<std::size_t>(i)]));
+}
+
+void ScoreWriter::writeTimeSignature(const CMIDIevent& element)
+{
+    out_.u8(static_cast<std::uint8_t>(kTimeSigType));
+    out_.u8(4);
+    out_.u8(lowByte(element.data[0]));
+    out_.u8(lowByte(element.data[1]));
+    out_.u8(element.data[2] != 0 ? lowByte(element.data[2]) : kDefaultClocksPerClick);
+    out_.u8(element.data[3] != 0 ? lowByte(element.data[3]) : kDefaultThirtySecondsPerQuarter);
+}
+
+void ScoreWriter::writeStatus(std::uint8_t status)
+{
+    if (status != runningStatus_) {
+        out_.u8(status);
+        runningStatus_ = status;
+    }
+}
+
+void ScoreWriter::writeDeltaTo(std::int64_t tick)
+{
+    out_.varLen(static_cast<std::uint64_t>(std::max<std::int64_t>(tick - previousTime_, 0)));
+    previousTime_ = std::max(tick, previousTime_);
+}
+
+void ScoreWriter::writeNoteOffsUpTo(std::int64_t limit)
+{
+    while (!noteOffs_.empty() && noteOffs_.first().end <= limit) {
+        const auto noteOff = noteOffs_.first();
+        noteOffs_.removeFirst();
+        writeDeltaTo(noteOff.end);
+        writeStatus(noteOff.status);
+        out_.u8(noteOff.key);
+        out_.u8(0);
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> WriteScore(CMIDIfile& score, int mode)
+{
+    return ScoreWriter(score, mode).write();
+}
+
+} // namespace smf

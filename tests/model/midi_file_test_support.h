@@ -1,0 +1,216 @@
+// Helpers of the MIDI file tests: bytes written as hex with quoted ASCII
+// runs, hex dumps that diff line by line, and small score builders.
+#pragma once
+
+#include "model/midi_file.h"
+#include "model/program_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace smf_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "4D 54 'MTrk' 00": hex bytes and quoted ASCII tokens (without spaces),
+// separated by white space.
+inline Bytes hexBytes(std::string_view text)
+{
+    Bytes bytes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            ++i;
+        } else if (c == '\'') {
+            const std::size_t end = text.find('\'', i + 1);
+            for (std::size_t j = i + 1; j < end; ++j)
+                bytes.push_back(static_cast<std::uint8_t>(text[j]));
+            i = end + 1;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+            i += 2;
+        }
+    }
+    return bytes;
+}
+
+// Sixteen bytes a line, so a mismatch shows as a line diff.
+inline std::string hexDump(const Bytes& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xF];
+        text += (i % 16 == 15 || i + 1 == bytes.size()) ? '\n' : ' ';
+    }
+    return text;
+}
+
+#define EXPECT_BYTES(actual, expectedHex) \
+    EXPECT_EQ(::smf_test::hexDump(actual), ::smf_test::hexDump(::smf_test::hexBytes(expectedHex)))
+
+// "MThd" of length 6 with format, tracks and division.
+inline std::string header(int format, int tracks, int division)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "'MThd' 00 00 00 06 %02X %02X %02X %02X %02X %02X", format >> 8, format & 0xFF,
+        tracks >> 8, tracks & 0xFF, division >> 8, division & 0xFF);
+    return text;
+}
+
+// "MTrk", the length of `events` and the events.
+inline std::string track(std::string_view events)
+{
+    const std::size_t length = hexBytes(events).size();
+    char text[32];
+    std::snprintf(text, sizeof text, "'MTrk' %02zX %02zX %02zX %02zX ", length >> 24, (length >> 16) & 0xFF,
+        (length >> 8) & 0xFF, length & 0xFF);
+    return text + std::string(events);
+}
+
+inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
+    std::string text = {}, int channel = -1)
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    e->time = time;
+    e->channel = static_cast<std::int8_t>(channel);
+    e->text = std::move(text);
+    int i = 0;
+    for (const int word : data)
+        e->data[static_cast<std::size_t>(i++)] = word;
+    e->ndata = static_cast<std::int8_t>(i);
+    return e;
+}
+
+inline std::unique_ptr<CMIDIevent> note(int time, int key, int velocity, int duration, int channel = 0)
+{
+    auto e = element(0x90, time, {key, velocity}, {}, channel);
+    e->duration = duration;
+    return e;
+}
+
+// Adds a part holding `elements`, in their order.
+inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
+{
+    auto part = std::make_unique<CMIDItrack>();
+    for (auto& e : elements)
+        part->Add(0, std::move(e));
+    score.parts.push_back(std::move(part));
+    return *score.parts.back();
+}
+
+template <typename... Elements>
+std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> list;
+    (list.push_back(std::forward<Elements>(items)), ...);
+    return list;
+}
+
+inline Bytes write(CMIDIfile& score, int mode = CMIDIfile::WriteDocument)
+{
+    return score.WriteToBytes(mode);
+}
+
+// A score read from bytes that must be a Standard MIDI File.
+inline std::unique_ptr<CMIDIfile> read(const Bytes& bytes)
+{
+    auto score = std::make_unique<CMIDIfile>();
+    EXPECT_EQ(score->Read(bytes), CMIDIfile::ReadOk);
+    return score;
+}
+
+inline std::unique_ptr<CMIDIfile> read(std::string_view hex)
+{
+    return read(hexBytes(hex));
+}
+
+// Hex of a byte run.
+inline std::string hexOf(std::string_view bytes)
+{
+    std::string text;
+    char byte[4];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
+        text += byte;
+    }
+    return text;
+}
+
+// A variable-length quantity as hex.
+inline std::string varLenHex(std::size_t value)
+{
+    std::string groups;
+    groups += static_cast<char>(value & 0x7F);
+    while ((value >>= 7) != 0)
+        groups.insert(groups.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return hexOf(groups);
+}
+
+// An FF 7F meta holding a "TiNo20" record of these entries, in this order,
+// made by hand as older versions or other writers would.
+inline std::string recordMeta(std::initializer_list<std::pair<std::string_view, std::string_view>> entries)
+{
+    std::string record = "TiNo20";
+    for (const auto& [key, value] : entries) {
+        const Bytes keyLength = hexBytes(varLenHex(key.size()));
+        const Bytes valueLength = hexBytes(varLenHex(value.size()));
+        record.append(keyLength.begin(), keyLength.end());
+        record += key;
+        record += '\x01';
+        record.append(valueLength.begin(), valueLength.end());
+        record += value;
+    }
+    record += '\0';
+    return "FF 7F " + varLenHex(record.size()) + hexOf(record);
+}
+
+// One line per element: "time type [c channel] [data,...] [d duration] ['text']",
+// the type in hex; e.g. "96 90 c1 62,80 d96".
+inline std::string summary(const CMIDIevent& e)
+{
+    char type[8];
+    std::snprintf(type, sizeof type, "%02X", e.type);
+    std::string line = std::to_string(e.time) + " " + type;
+    if (e.channel >= 0)
+        line += " c" + std::to_string(e.channel);
+    for (int i = 0; i < e.ndata; ++i)
+        line += (i == 0 ? " " : ",") + std::to_string(e.data[static_cast<std::size_t>(i)]);
+    if (e.duration != 0)
+        line += " d" + std::to_string(e.duration);
+    if (!e.text.empty())
+        line += " '" + e.text + "'";
+    return line;
+}
+
+inline std::vector<std::string> summary(const CMIDItrack& part)
+{
+    std::vector<std::string> lines;
+    for (const auto& e : part.GetElements())
+        lines.push_back(summary(*e));
+    return lines;
+}
+
+// The attributes without the reserved keys that records leave in the map.
+inline std::map<std::string, std::string> plainAttributes(const CMIDIevent& e)
+{
+    std::map<std::string, std::string> plain;
+    for (const auto& [key, value] : e.attributes) {
+        if (!smf::IsReservedKey(key))
+            plain.emplace(key, value);
+    }
+    return plain;
+}
+
+} // namespace smf_test

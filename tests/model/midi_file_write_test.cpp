@@ -1,0 +1,215 @@
+// Golden bytes of the writer: header, running status, note-offs, records and
+// the write modes; and the scores it refuses to write.
+#include "model/midi_file.h"
+#include "platform/errors.h"
+
+#include "midi_file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using namespace smf_test;
+
+constexpr std::uint16_t kTempo = 0x51;
+constexpr std::uint16_t kTimeSig = 0x58;
+constexpr std::uint16_t kController = 0xB0;
+constexpr std::uint16_t kProgram = 0xC0;
+constexpr std::uint16_t kText = 0x01;
+constexpr std::uint16_t kTitle = 0x1007;
+
+// The extension record of a note at the record's base time with data2 = 1.
+const std::string kSmallNoteRecord =
+    "FF 7F 2F 'TiNo20' 05 'data0' 01 03 '144' 05 'data1' 01 01 '1' 05 'ndata' 01 01 '2' 04 'type' 01 04 '4222' 00 ";
+
+std::unique_ptr<CMIDIevent> smallNote(int time, int key, int duration)
+{
+    auto e = note(time, key, 100, duration);
+    e->data[2] = 1;
+    e->ndata = 3;
+    return e;
+}
+
+std::unique_ptr<CMIDIevent> tempo(int time)
+{
+    return element(kTempo, time, {7, 161, 32});
+}
+
+struct WriteCase {
+    const char* name;
+    std::function<void(CMIDIfile&)> build;
+    int mode;
+    std::string expected;
+};
+
+void PrintTo(const WriteCase& writeCase, std::ostream* out)
+{
+    *out << writeCase.name;
+}
+
+class WriteGoldenTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteGoldenTest, WritesExpectedBytes)
+{
+    CMIDIfile score;
+    score.division = 480;
+    GetParam().build(score);
+    EXPECT_BYTES(write(score, GetParam().mode), GetParam().expected);
+}
+
+const WriteCase kWriteCases[] = {
+    {"HeaderAndRunningStatus",
+        [](CMIDIfile& s) {
+            addPart(s, elements(tempo(0)));
+            addPart(s, elements(note(0, 60, 100, 480), note(0, 64, 90, 240)));
+        },
+        CMIDIfile::WriteDocument,
+        header(1, 2, 480) + track("00 FF 51 03 07 A1 20  00 FF 2F 00")
+            + track("00 90 3C 64  00 40 5A  81 70 40 00  81 70 3C 00  00 FF 2F 00")},
+    {"NoteOffsByEndThenByJoining",
+        [](CMIDIfile& s) {
+            addPart(s, elements(note(0, 60, 100, 480), note(0, 62, 100, 240), note(120, 64, 100, 0),
+                           note(120, 65, 100, 120)));
+        },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480)
+            + track("00 90 3C 64  00 3E 64  78 40 64  00 40 00  00 41 64  78 3E 00  00 41 00  81 70 3C 00"
+                    "  00 FF 2F 00")},
+    {"ChannelsAndMetasRestartTheStatus",
+        [](CMIDIfile& s) {
+            addPart(s, elements(note(0, 60, 100, 240), note(0, 36, 80, 240, 9), element(kController, 240, {64, 127}, {}, 0),
+                           tempo(240), element(kProgram, 480, {5}, {}, 0)));
+        },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480)
+            + track("00 99 24 50  00 90 3C 64  81 70 99 24 00  00 90 3C 00  00 FF 51 03 07 A1 20  00 B0 40 7F"
+                    "  81 70 C0 05  00 FF 2F 00")},
+    {"TimeSignatureWithoutClocksGetsTheUsualOnes",
+        [](CMIDIfile& s) { addPart(s, elements(element(kTimeSig, 0, {3, 2}), element(kTimeSig, 1920, {6, 3, 36, 8}))); },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480) + track("00 FF 58 04 03 02 18 08  8F 00 FF 58 04 06 03 24 08  00 FF 2F 00")},
+    {"OwnElementAsRecord",
+        [](CMIDIfile& s) { addPart(s, elements(element(kTitle, 0, {}, "Hi"))); },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480)
+            + track("00 FF 7F 1A 'TiNo20' 03 'str' 01 02 'Hi' 04 'type' 01 04 '4103' 00  00 FF 2F 00")},
+    {"ExtensionRecordAfterTheNote",
+        [](CMIDIfile& s) { addPart(s, elements(smallNote(0, 60, 480))); },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480) + track("00 90 3C 64  00 " + kSmallNoteRecord + " 83 60 90 3C 00  00 FF 2F 00")},
+    {"SelectedPartsWithTheGlobalPart",
+        [](CMIDIfile& s) {
+            addPart(s, elements(tempo(0)));
+            addPart(s, elements(note(0, 60, 100, 120)));
+            addPart(s, elements(note(0, 62, 100, 120))).selected = 1;
+        },
+        CMIDIfile::WriteSelectedParts,
+        header(1, 2, 480) + track("00 FF 51 03 07 A1 20  00 FF 2F 00") + track("00 90 3E 64  78 3E 00  00 FF 2F 00")},
+    {"SelectedElementsInEveryPart",
+        [](CMIDIfile& s) {
+            addPart(s, elements(tempo(0), element(kTempo, 240, {7, 161, 32})));
+            s.parts[0]->GetAt(1)->selected = 1;
+            addPart(s, elements(note(0, 60, 100, 120), note(0, 62, 100, 120)));
+            s.parts[1]->GetAt(0)->selected = 1;
+        },
+        CMIDIfile::WriteSelectedElements,
+        header(1, 2, 480) + track("81 70 FF 51 03 07 A1 20  00 FF 2F 00") + track("00 90 3C 64  78 3C 00  00 FF 2F 00")},
+    {"TimeRangeRelativeToItsStart",
+        [](CMIDIfile& s) {
+            addPart(s, elements(note(0, 60, 100, 480), smallNote(480, 62, 240), note(720, 64, 100, 240),
+                           note(960, 65, 100, 480)));
+            s.rangeStart = 480;
+            s.rangeEnd = 960;
+        },
+        CMIDIfile::WriteTimeRange,
+        header(1, 1, 480)
+            + track("00 90 3E 64  00 " + kSmallNoteRecord + " 81 70 90 3E 00  00 40 64  81 70 40 00  83 60 FF 2F 00")},
+    {"KeySignatureNoteAsRecordTemplateElementsNever",
+        [](CMIDIfile& s) {
+            auto keyNote = note(0, 66, 0, 0, -1);
+            keyNote->attributes["alterated"] = "#";
+            auto templateText = element(kText, 0, {}, "tpl");
+            templateText->level = 1;
+            addPart(s, elements(note(0, 60, 100, 120), std::move(keyNote), std::move(templateText)));
+        },
+        CMIDIfile::WriteDocument,
+        header(1, 1, 480)
+            + track("00 90 3C 64  00 FF 7F 48 'TiNo20' 09 'alterated' 01 01 '#' 05 'data0' 01 02 '66'"
+                    " 12 'key.signature.note' 01 01 '1' 05 'ndata' 01 01 '2' 04 'type' 01 04 '4222' 00"
+                    "  78 90 3C 00  00 FF 2F 00")},
+    {"MidiExportLeavesOutKeySignatureNotes",
+        [](CMIDIfile& s) {
+            auto keyNote = note(0, 66, 0, 0, -1);
+            keyNote->attributes["alterated"] = "b";
+            addPart(s, elements(note(0, 60, 100, 120), std::move(keyNote)));
+        },
+        CMIDIfile::WriteMidiExport, header(1, 1, 480) + track("00 90 3C 64  78 3C 00  00 FF 2F 00")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriteGoldenTest, ::testing::ValuesIn(kWriteCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MidiFileWrite, FormatOneForASplitFileAndTheFormatReadOtherwise)
+{
+    CMIDIfile score;
+    addPart(score);
+    score.format = 0;
+    EXPECT_EQ(write(score)[9], 1);
+    score.format = 2;
+    EXPECT_EQ(write(score)[9], 2);
+}
+
+TEST(MidiFileWrite, RefusesWhatItCannotWriteAndWritesNothing)
+{
+    platform::MemorySink sink;
+    CMIDIfile empty;
+    EXPECT_THROW(empty.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+
+    CMIDIfile tooLate;
+    addPart(tooLate, elements(note(0x10000000, 60, 100, 0)));
+    EXPECT_THROW(tooLate.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+
+    CMIDIfile endTooLate;
+    addPart(endTooLate, elements(note(0, 60, 100, 0x10000000)));
+    EXPECT_THROW(endTooLate.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+
+    CMIDIfile score;
+    addPart(score);
+    EXPECT_THROW(score.Write(sink, 5), platform::InvalidArgumentError);
+    EXPECT_TRUE(sink.bytes().empty());
+}
+
+TEST(MidiFileWrite, LongScoresFitAsLongAsEveryDeltaFits)
+{
+    CMIDIfile score;
+    addPart(score, elements(tempo(0x0FFFFFFF), tempo(0x1FFFFFFE)));
+    const auto again = read(write(score));
+    ASSERT_EQ(again->parts[0]->GetSize(), 2);
+    EXPECT_EQ(again->parts[0]->GetAt(1)->time, 0x1FFFFFFE);
+}
+
+TEST(MidiFileWrite, HandsTheWholeFileToTheSinkInOneCall)
+{
+    struct CountingSink final : platform::ByteSink {
+        void write(const void*, std::size_t count) override
+        {
+            ++calls;
+            written += count;
+        }
+        std::uint64_t position() const override { return written; }
+        int calls = 0;
+        std::size_t written = 0;
+    };
+    CMIDIfile score;
+    addPart(score, elements(tempo(0)));
+    addPart(score, elements(note(0, 60, 100, 10)));
+    CountingSink sink;
+    EXPECT_EQ(score.Write(sink, CMIDIfile::WriteDocument), 0);
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_EQ(sink.written, write(score).size());
+}
+
+} // namespace
