@@ -100,8 +100,11 @@ int CTirvonDoc::InsertTrack(int index, std::unique_ptr<CMIDItrack> part)
     AddAtom(tn_atom::PartInserted, index < 0 ? -1 : index, -1);
     const int at = index < 0 ? static_cast<int>(parts.size()) : index;
     parts.insert(parts.begin() + at, std::move(part));
+    // The same follow-up as when undo or redo puts a part back, so that
+    // redoing gives exactly the state the edit made.
     if (at == 0)
         RescanGlobalPart();
+    ValidatePartStaffs();
     return at;
 }
 
@@ -117,6 +120,7 @@ void CTirvonDoc::RemoveTrack(int partIndex)
         atom->ownedPart = std::move(removed);
     if (partIndex == 0)
         RescanGlobalPart();
+    ValidatePartStaffs();
 }
 
 void CTirvonDoc::SwapTracks(int a, int b)

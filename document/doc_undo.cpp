@@ -249,7 +249,11 @@ void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
 {
     CMIDItrack& part = PartAt(atom.partIndex);
     CMIDIevent* element = atom.ownedElement.get();
+    // The element goes back exactly as it was taken out: inserting would
+    // give an element without a channel the part's.
+    const std::int8_t channel = element->channel;
     part.InsertAt(atom.elementIndex, std::move(atom.ownedElement));
+    element->channel = channel;
     document_.NormalizeEvent(*element, atom.partIndex, atom.elementIndex);
     if (atom.partIndex == 0)
         document_.RescanGlobalPart();

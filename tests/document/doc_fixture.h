@@ -130,7 +130,7 @@ inline void settle(CTirvonDoc& doc)
 
 // "time type data,... dDuration 'text'" per element, type in hex, with
 // "L1" for a template level and "*" for a selected element.
-inline std::string summary(const CMIDIevent& e)
+inline std::string summary(const CMIDIevent& e, bool withSelection = true)
 {
     char type[8];
     std::snprintf(type, sizeof type, "%02X", e.type);
@@ -143,7 +143,7 @@ inline std::string summary(const CMIDIevent& e)
         line += " '" + e.text + "'";
     if (e.level != 0)
         line += " L" + std::to_string(e.level);
-    if (e.selected != 0)
+    if (withSelection && e.selected != 0)
         line += " *";
     return line;
 }
@@ -154,6 +154,19 @@ inline std::vector<std::string> summary(const CMIDItrack& part)
     for (const auto& e : part.GetElements())
         lines.push_back(summary(*e));
     return lines;
+}
+
+// Every part's elements, one line each, parts separated by "--"; the
+// selection is not shown.
+inline std::string scoreText(const CMIDIfile& score)
+{
+    std::string text;
+    for (const auto& part : score.parts) {
+        for (const auto& e : part->GetElements())
+            text += summary(*e, false) + "\n";
+        text += "--\n";
+    }
+    return text;
 }
 
 // The part fields that the file does not hold directly.
