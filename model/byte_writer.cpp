@@ -17,7 +17,7 @@ void ByteWriter::u32(std::uint32_t value)
     u16(static_cast<std::uint16_t>(value));
 }
 
-void ByteWriter::varLen(std::uint64_t value)
+void ByteWriter::longVarLen(std::uint64_t value)
 {
     if (value > kMaxVarLen) {
         platform::throwInvalidArgument(platform::cformat(

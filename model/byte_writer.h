@@ -24,7 +24,13 @@ public:
     void u32(std::uint32_t value);
     // Throws platform::InvalidArgumentError for a value above kMaxVarLen,
     // which the format cannot carry.
-    void varLen(std::uint64_t value);
+    void varLen(std::uint64_t value)
+    {
+        if (value < 0x80)
+            u8(static_cast<std::uint8_t>(value));
+        else
+            longVarLen(value);
+    }
     // Bytes that varLen(value) writes, for values up to kMaxVarLen.
     static std::size_t varLenSize(std::uint64_t value);
     void append(std::span<const std::uint8_t> run) { bytes_.insert(bytes_.end(), run.begin(), run.end()); }
@@ -32,8 +38,12 @@ public:
 
     // Overwrites four bytes written earlier at `at` (a chunk length).
     void patchU32(std::size_t at, std::uint32_t value);
+    // Drops what was written from `size` on.
+    void truncate(std::size_t size) { bytes_.resize(size); }
 
 private:
+    void longVarLen(std::uint64_t value);
+
     std::vector<std::uint8_t> bytes_;
 };
 

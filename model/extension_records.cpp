@@ -83,36 +83,41 @@ std::int32_t identifyingWord(const CMIDIevent& event, std::int32_t baseTime)
     return static_cast<std::int32_t>(relative * kTimeFactor + event.type);
 }
 
-void mergeAttribute(CMIDIevent& element, const std::string& key, const std::string& value)
+void mergeAttribute(CMIDIevent& element, std::string_view key, std::string_view value)
 {
-    if (IsReservedKey(key) || isFileFormKey(key))
+    if (isFileFormKey(key))
         return;
+    // Only "*" hides the voice connection; merged in record order, a later
+    // entry of another value takes an earlier "*" back.
     if (key == kVoiceConnectionHiddenKey) {
         if (value == "*")
-            element.attributes[key] = value;
+            element.attributes.insert_or_assign(std::string(key), std::string(value));
+        else
+            element.attributes.erase(std::string(key));
         return;
     }
     // Older files name these keys with an empty value to mean none.
     if (value.empty() && (key == kAlteratedKey || key == "template.text.original" || key == "template.text.original.profile")) {
-        element.attributes.erase(key);
+        element.attributes.erase(std::string(key));
         return;
     }
-    element.attributes[key] = value;
+    element.attributes.insert_or_assign(std::string(key), std::string(value));
 }
 
-void mergeDataWords(CMIDIevent& element, const CMIDIevent& record)
+void mergeDataWords(CMIDIevent& element, const RecordReader& record)
 {
-    if (element.type == kNoteType && record.GetAttrBool(std::string(kNoteFieldsKey)) && record.ndata > 5) {
-        std::copy(record.data.begin() + 2, record.data.begin() + kAccordionDataWords, element.data.begin() + 2);
+    const RecordFields& fields = record.Fields();
+    if (element.type == kNoteType && fields.ndata > 5 && record.GetBool(kNoteFieldsKey)) {
+        std::copy(fields.data.begin() + 2, fields.data.begin() + kAccordionDataWords, element.data.begin() + 2);
         element.ndata = kAccordionDataWords;
         return;
     }
-    if (record.ndata <= 1)
+    if (fields.ndata <= 1)
         return;
-    const int count = std::min(record.ndata - 1, CMIDIevent::MaxData - element.ndata);
+    const int count = std::min(fields.ndata - 1, CMIDIevent::MaxData - element.ndata);
     if (count <= 0)
         return;
-    std::copy_n(record.data.begin() + 1, count, element.data.begin() + element.ndata);
+    std::copy_n(fields.data.begin() + 1, count, element.data.begin() + element.ndata);
     element.ndata = static_cast<std::int8_t>(element.ndata + count);
 }
 
@@ -167,44 +172,50 @@ void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIev
     records.Write(out, fields, note.attributes, [](const std::string&, const std::string&) { return true; }, kMark);
 }
 
-bool IsKeySignatureRecord(const CMIDIevent& record)
+bool IsKeySignatureRecord(const RecordReader& record)
 {
-    return record.GetAttrBool(std::string(kKeySignatureNoteKey)) && record.GetAlteration(false) != 0;
+    if (record.Type() != kExtensionRecordType || !record.GetBool(kKeySignatureNoteKey))
+        return false;
+    const std::string_view* alteration = record.Find(kAlteratedKey);
+    return alteration != nullptr && (*alteration == "#" || *alteration == "b");
 }
 
-void MakeKeySignatureSymbol(CMIDIevent& record)
+void MakeKeySignatureSymbol(CMIDIevent& element)
 {
-    const bool sharp = record.GetAlteration(false) > 0;
-    const std::int32_t pitch = record.data[0];
-    record.type = kSymbolType;
-    record.text = sharp ? kSharpSymbol : kFlatSymbol;
-    record.pos[0].Set(CObjPos::KindNote, pitch, 0, 0, 0, false);
-    record.ndata = 0;
-    record.data.fill(0);
-    record.channel = -1;
-    record.duration = 0;
-    record.attributes.erase(std::string(kKeySignatureNoteKey));
-    record.attributes.erase(std::string(kAlteratedKey));
-    record.ReleaseExtraData();
+    const bool sharp = element.GetAlteration(false) > 0;
+    const std::int32_t pitch = element.data[0];
+    element.type = kSymbolType;
+    element.text = sharp ? kSharpSymbol : kFlatSymbol;
+    element.pos[0].Set(CObjPos::KindNote, pitch, 0, 0, 0, false);
+    element.ndata = 0;
+    element.data.fill(0);
+    element.channel = -1;
+    element.duration = 0;
+    element.attributes.erase(std::string(kKeySignatureNoteKey));
+    element.attributes.erase(std::string(kAlteratedKey));
+    element.ReleaseExtraData();
 }
 
-bool ExtensionMatches(const CMIDIevent& element, const CMIDIevent& record)
+bool ExtensionMatches(const CMIDIevent& element, const RecordReader& record)
 {
-    return identifyingWord(element, 0) == record.data[0];
+    return identifyingWord(element, 0) == record.Fields().data[0];
 }
 
-void MergeExtensionRecord(CMIDIevent& element, const CMIDIevent& record)
+void MergeExtensionRecord(CMIDIevent& element, const RecordReader& record)
 {
-    element.pos = record.pos;
-    element.profile = record.profile;
-    if (record.bot != 0)
+    const RecordFields& fields = record.Fields();
+    element.pos = fields.pos;
+    element.profile = fields.profile;
+    if (fields.bot)
         element.bot = 1;
-    for (const auto& [key, value] : record.attributes)
-        mergeAttribute(element, key, value);
+    for (const RecordReader::Entry& entry : record.Entries()) {
+        if (!entry.reserved)
+            mergeAttribute(element, entry.key, entry.value);
+    }
     if (hasTempoRange(element))
-        element.duration = record.duration;
-    if (!record.text.empty() && !holdsRawPayload(element))
-        element.text = record.text;
+        element.duration = fields.duration;
+    if (!fields.text.empty() && !holdsRawPayload(element))
+        element.text = fields.text;
     mergeDataWords(element, record);
 }
 

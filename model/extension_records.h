@@ -28,16 +28,17 @@ void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIeve
 // "key.signature.note".
 void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIevent& note);
 
-// A key-signature note's record, which reads back as a symbol.
-bool IsKeySignatureRecord(const CMIDIevent& record);
-// Turns such a record into a "key-sharp" or "key-flat" symbol at its pitch.
-void MakeKeySignatureSymbol(CMIDIevent& record);
+// A key-signature note's record (type 0x107E), which reads back as a symbol.
+bool IsKeySignatureRecord(const RecordReader& record);
+// Turns the element made from such a record into a "key-sharp" or
+// "key-flat" symbol at its pitch.
+void MakeKeySignatureSymbol(CMIDIevent& element);
 
-// The record belongs to `element`: its data0 is the element's time * 128 +
-// type, in 32-bit arithmetic.
-bool ExtensionMatches(const CMIDIevent& element, const CMIDIevent& record);
-// Takes the record's positions, profile, text, data words and attributes
-// into the element.
-void MergeExtensionRecord(CMIDIevent& element, const CMIDIevent& record);
+// The extension record belongs to `element`: its data0 is the element's
+// time * 128 + type, in 32-bit arithmetic.
+bool ExtensionMatches(const CMIDIevent& element, const RecordReader& record);
+// Takes the extension record's positions, profile, bar-line flag, text,
+// data words and attributes into the element.
+void MergeExtensionRecord(CMIDIevent& element, const RecordReader& record);
 
 } // namespace smf

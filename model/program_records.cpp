@@ -53,17 +53,54 @@ constexpr auto makeReservedKeys()
         keys[n++] = {kPosXGKeys[i], Field::PosXG, i};
         keys[n++] = {kPosYGKeys[i], Field::PosYG, i};
     }
-    std::sort(keys.begin(), keys.end(), [](const ReservedKey& a, const ReservedKey& b) { return a.name < b.name; });
     return keys;
 }
 
 constexpr auto kReservedKeys = makeReservedKeys();
 
+// Reserved keys are 3 to 6 characters long, attribute keys mostly longer.
+constexpr std::size_t kShortestReservedKey = 3;
+constexpr std::size_t kLongestReservedKey = 6;
+
+static_assert(std::all_of(kReservedKeys.begin(), kReservedKeys.end(), [](const ReservedKey& key) {
+    return key.name.size() >= kShortestReservedKey && key.name.size() <= kLongestReservedKey;
+}));
+
+// Every entry of every record is looked up, so the lookup is a perfect hash
+// of the last three characters (checked when the table is made) and one
+// comparison.
+constexpr std::size_t kHashSlots = 64;
+
+constexpr std::size_t reservedKeyHash(std::string_view key)
+{
+    const std::size_t n = key.size();
+    const auto at = [key](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return (at(n - 1) + 27 * at(n - 2) + 30 * at(n - 3)) % kHashSlots;
+}
+
+constexpr auto makeReservedKeyIndex()
+{
+    std::array<std::int8_t, kHashSlots> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < kReservedKeys.size(); ++i) {
+        std::int8_t& slot = index[reservedKeyHash(kReservedKeys[i].name)];
+        if (slot != -1)
+            throw "two reserved keys share a hash slot";
+        slot = static_cast<std::int8_t>(i);
+    }
+    return index;
+}
+
+constexpr auto kReservedKeyIndex = makeReservedKeyIndex();
+
 const ReservedKey* findReservedKey(std::string_view key)
 {
-    const auto it = std::lower_bound(kReservedKeys.begin(), kReservedKeys.end(), key,
-        [](const ReservedKey& entry, std::string_view name) { return entry.name < name; });
-    return it != kReservedKeys.end() && it->name == key ? &*it : nullptr;
+    if (key.size() < kShortestReservedKey || key.size() > kLongestReservedKey)
+        return nullptr;
+    const std::int8_t slot = kReservedKeyIndex[reservedKeyHash(key)];
+    if (slot < 0 || kReservedKeys[static_cast<std::size_t>(slot)].name != key)
+        return nullptr;
+    return &kReservedKeys[static_cast<std::size_t>(slot)];
 }
 
 // The offset and flag under which one axis of a position is saved: from the
@@ -136,8 +173,10 @@ private:
             entries_[count_++] = {key, text};
     }
 
-    std::array<RecordWriter::Entry, kReservedKeys.size()> entries_{};
-    std::array<std::array<char, 24>, kReservedKeys.size()> digits_{};
+    // Only the first count_ entries are ever read, so the arrays are left
+    // uninitialised: a record is built for many elements.
+    std::array<RecordWriter::Entry, kReservedKeys.size()> entries_;
+    std::array<std::array<char, 24>, kReservedKeys.size()> digits_;
     std::size_t count_ = 0;
 };
 
@@ -157,11 +196,6 @@ std::uint64_t entrySize(const RecordWriter::Entry& entry)
         + ByteWriter::varLenSize(entry.second.size()) + entry.second.size();
 }
 
-std::string_view signatureOf(std::span<const std::uint8_t> payload)
-{
-    return {reinterpret_cast<const char*>(payload.data()), kSignatureSize};
-}
-
 // The fields of a current record, gathered from its entries before they are
 // applied (a data word counts only below "ndata", whichever came first).
 struct DecodedFields {
@@ -172,73 +206,42 @@ struct DecodedFields {
     std::array<bool, 3> xFlag{}, yFlag{};
 };
 
-void decodeField(const ReservedKey& key, const std::string& value, CMIDIevent& element, DecodedFields& fields)
+void decodeField(const ReservedKey& key, std::string_view value, RecordFields& fields, DecodedFields& decoded)
 {
     const int number = platform::atoiCompat(value);
     switch (key.field) {
-    case Field::Type: element.type = static_cast<std::uint16_t>(number); break;
-    case Field::NData: fields.ndata = std::clamp(number, 0, CMIDIevent::MaxData); break;
-    case Field::Data: fields.data[key.index] = number; break;
-    case Field::Str: element.text = value; break;
-    case Field::Chan: fields.channel = number; break;
-    case Field::Dur: element.duration = number; break;
-    case Field::Bot: element.bot = number != 0 ? 1 : 0; break;
-    case Field::Prof: element.profile = value; break;
-    case Field::Pos: fields.ref[key.index] = number; break;
-    case Field::PosX: fields.x[key.index] = number; break;
-    case Field::PosY: fields.y[key.index] = number; break;
-    case Field::PosXG: fields.xFlag[key.index] = number != 0; break;
-    case Field::PosYG: fields.yFlag[key.index] = number != 0; break;
+    case Field::Type: fields.type = static_cast<std::uint16_t>(number); break;
+    case Field::NData: decoded.ndata = std::clamp(number, 0, CMIDIevent::MaxData); break;
+    case Field::Data: decoded.data[key.index] = number; break;
+    case Field::Str: fields.text = value; break;
+    case Field::Chan: decoded.channel = number; break;
+    case Field::Dur: fields.duration = number; break;
+    case Field::Bot: fields.bot = number != 0; break;
+    case Field::Prof: fields.profile = value; break;
+    case Field::Pos: decoded.ref[key.index] = number; break;
+    case Field::PosX: decoded.x[key.index] = number; break;
+    case Field::PosY: decoded.y[key.index] = number; break;
+    case Field::PosXG: decoded.xFlag[key.index] = number != 0; break;
+    case Field::PosYG: decoded.yFlag[key.index] = number != 0; break;
     }
 }
 
-void applyFields(const DecodedFields& fields, CMIDIevent& element)
+void applyFields(const DecodedFields& decoded, RecordFields& fields)
 {
-    element.ndata = static_cast<std::int8_t>(fields.ndata);
-    for (int i = 0; i < CMIDIevent::MaxData; ++i)
-        element.data[static_cast<std::size_t>(i)] = i < fields.ndata ? fields.data[static_cast<std::size_t>(i)] : 0;
-    element.channel = static_cast<std::int8_t>(fields.channel - 1);
+    fields.ndata = decoded.ndata;
+    for (int i = 0; i < decoded.ndata; ++i)
+        fields.data[static_cast<std::size_t>(i)] = decoded.data[static_cast<std::size_t>(i)];
+    fields.channel = static_cast<std::int8_t>(decoded.channel - 1);
     for (std::size_t i = 0; i < 3; ++i) {
-        element.pos[i].ref = fields.ref[i];
-        element.pos[i].x = axisWord(fields.x[i], fields.xFlag[i]);
-        element.pos[i].y = axisWord(fields.y[i], fields.yFlag[i]);
+        fields.pos[i].ref = decoded.ref[i];
+        fields.pos[i].x = axisWord(decoded.x[i], decoded.xFlag[i]);
+        fields.pos[i].y = axisWord(decoded.y[i], decoded.yFlag[i]);
     }
 }
 
-// Entries while bytes remain, up to a key length of 0. The keys stay in the
-// attribute map; a later entry replaces an earlier one of the same key.
-void readEntries(ByteCursor& cursor, CMIDIevent& element)
+std::string_view textOf(std::span<const std::uint8_t> bytes)
 {
-    while (!cursor.empty()) {
-        const std::uint32_t keyLength = cursor.varLen();
-        if (keyLength == 0)
-            break;
-        std::string key = cursor.takeString(keyLength);
-        if (cursor.empty())
-            break;
-        const std::uint8_t valueType = cursor.u8();
-        const std::uint32_t valueLength = cursor.varLen();
-        std::string value = cursor.takeString(valueLength);
-        if (valueType == kTextValue)
-            element.attributes.insert_or_assign(element.attributes.end(), std::move(key), std::move(value));
-    }
-}
-
-void readCurrentRecord(ByteCursor cursor, CMIDIevent& element)
-{
-    readEntries(cursor, element);
-    element.type = 0;
-    DecodedFields fields;
-    for (const auto& [key, value] : element.attributes) {
-        if (const ReservedKey* reserved = findReservedKey(key))
-            decodeField(*reserved, value, element, fields);
-    }
-    applyFields(fields, element);
-    // Stems of older documents kept their first bend in data8..data10.
-    if (element.type == kStemType && element.ndata == kOldStemDataWords) {
-        const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
-        element.SetStemBend(0, element.data[8], element.data[9], strength);
-    }
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Rich text of the older records: a byte 0 or '%' becomes '%' and the byte
@@ -259,26 +262,7 @@ std::string escapeRichText(std::span<const std::uint8_t> bytes)
 }
 
 constexpr std::uint32_t kWordSize = 4;
-
-void readOlderRecord(ByteCursor cursor, CMIDIevent& element)
-{
-    element.type = static_cast<std::uint16_t>(kSequencerSpecialType + cursor.u8());
-    const std::uint32_t textLength = cursor.u32();
-    element.text = cursor.takeString(std::min<std::size_t>(textLength, cursor.remaining()));
-    element.data.fill(0);
-    const std::uint32_t declaredCount = cursor.u32();
-    const std::size_t count = std::min<std::size_t>(declaredCount, cursor.remaining() / kWordSize);
-    const std::size_t kept = std::min<std::size_t>(count, CMIDIevent::MaxData);
-    element.ndata = static_cast<std::int8_t>(kept);
-    for (std::size_t i = 0; i < kept; ++i)
-        element.data[i] = static_cast<std::int32_t>(cursor.u32());
-    cursor.skip((count - kept) * kWordSize);
-    if (cursor.remaining() > kWordSize) {
-        const std::uint32_t richTextLength = cursor.u32();
-        if (richTextLength != 0)
-            element.attributes["rtf"] = escapeRichText(cursor.take(std::min<std::size_t>(richTextLength, cursor.remaining())));
-    }
-}
+constexpr std::string_view kRichTextKey = "rtf";
 
 } // namespace
 
@@ -350,23 +334,118 @@ void RecordWriter::WriteElement(ByteWriter& out, const CMIDIevent& element)
     Write(out, RecordFields::Of(element), element.attributes, everyAttribute);
 }
 
-void ReadSequencerRecord(std::span<const std::uint8_t> payload, CMIDIevent& element)
+void RecordReader::Read(std::span<const std::uint8_t> payload)
 {
-    element.type = kForeignRecordType;
+    fields_ = RecordFields();
+    fields_.type = kForeignRecordType;
+    entries_.clear();
+    richText_.clear();
+    current_ = false;
     if (payload.size() >= kSignatureSize) {
-        const std::string_view signature = signatureOf(payload);
-        const ByteCursor body(payload.subspan(kSignatureSize));
+        const std::string_view signature = textOf(payload.first(kSignatureSize));
         if (signature == kCurrentSignature) {
-            readCurrentRecord(body, element);
+            readCurrent(payload.subspan(kSignatureSize));
             return;
         }
         if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures)) {
-            readOlderRecord(body, element);
+            readOlder(payload.subspan(kSignatureSize));
             return;
         }
     }
     // Another program's bytes, written back as they came.
-    element.text.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
+    fields_.text = textOf(payload);
+}
+
+// Entries while bytes remain, up to a key length of 0; then the fields from
+// the reserved keys ("type" 0 when absent), a later entry of a key replacing
+// an earlier one.
+void RecordReader::readCurrent(std::span<const std::uint8_t> body)
+{
+    current_ = true;
+    ByteCursor cursor(body);
+    while (!cursor.empty()) {
+        const std::uint32_t keyLength = cursor.varLen();
+        if (keyLength == 0)
+            break;
+        const std::string_view key = textOf(cursor.take(keyLength));
+        if (cursor.empty())
+            break;
+        const std::uint8_t valueType = cursor.u8();
+        const std::uint32_t valueLength = cursor.varLen();
+        const std::string_view value = textOf(cursor.take(valueLength));
+        if (valueType == kTextValue)
+            entries_.push_back({key, value});
+    }
+    fields_.type = 0;
+    DecodedFields decoded;
+    for (Entry& entry : entries_) {
+        if (const ReservedKey* reserved = findReservedKey(entry.key)) {
+            entry.reserved = true;
+            decodeField(*reserved, entry.value, fields_, decoded);
+        }
+    }
+    applyFields(decoded, fields_);
+}
+
+void RecordReader::readOlder(std::span<const std::uint8_t> body)
+{
+    ByteCursor cursor(body);
+    fields_.type = static_cast<std::uint16_t>(kSequencerSpecialType + cursor.u8());
+    const std::uint32_t textLength = cursor.u32();
+    fields_.text = textOf(cursor.take(std::min<std::size_t>(textLength, cursor.remaining())));
+    const std::uint32_t declaredCount = cursor.u32();
+    const std::size_t count = std::min<std::size_t>(declaredCount, cursor.remaining() / kWordSize);
+    const std::size_t kept = std::min<std::size_t>(count, CMIDIevent::MaxData);
+    fields_.ndata = static_cast<int>(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        fields_.data[i] = static_cast<std::int32_t>(cursor.u32());
+    cursor.skip((count - kept) * kWordSize);
+    if (cursor.remaining() > kWordSize) {
+        const std::uint32_t richTextLength = cursor.u32();
+        if (richTextLength != 0) {
+            richText_ = escapeRichText(cursor.take(std::min<std::size_t>(richTextLength, cursor.remaining())));
+            entries_.push_back({kRichTextKey, richText_});
+        }
+    }
+}
+
+const std::string_view* RecordReader::Find(std::string_view key) const
+{
+    const auto it = std::find_if(entries_.rbegin(), entries_.rend(), [key](const Entry& entry) { return entry.key == key; });
+    return it != entries_.rend() ? &it->value : nullptr;
+}
+
+bool RecordReader::GetBool(std::string_view key) const
+{
+    const std::string_view* value = Find(key);
+    return value != nullptr && platform::atoiCompat(*value) != 0;
+}
+
+void RecordReader::MakeElement(CMIDIevent& element) const
+{
+    element.type = fields_.type;
+    element.ndata = static_cast<std::int8_t>(fields_.ndata);
+    element.data = fields_.data;
+    element.text = fields_.text;
+    element.profile = fields_.profile;
+    element.channel = static_cast<std::int8_t>(fields_.channel);
+    element.duration = fields_.duration;
+    element.bot = fields_.bot ? 1 : 0;
+    element.pos = fields_.pos;
+    for (const Entry& entry : entries_)
+        element.attributes.insert_or_assign(element.attributes.end(), std::string(entry.key), std::string(entry.value));
+    // Stems of older documents kept their first bend in data8..data10.
+    if (current_ && element.type == kStemType && element.ndata == kOldStemDataWords) {
+        const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
+        element.SetStemBend(0, element.data[8], element.data[9], strength);
+    }
+}
+
+void ReadSequencerRecord(std::span<const std::uint8_t> payload, CMIDIevent& element)
+{
+    RecordReader reader;
+    reader.Read(payload);
+    reader.MakeElement(element);
 }
 
 } // namespace smf

@@ -76,9 +76,47 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Decodes the bytes of an FF 7F meta into a freshly reset element: a current
-// or older record of the program, or else an element of type 0x10FF whose
-// text holds the bytes unchanged. Every length is cut to the bytes present.
+// Decodes the bytes of FF 7F metas: a current or older record of the
+// program, or another program's bytes (type 0x10FF, kept unchanged). Every
+// length is cut to the bytes present. The decoded texts point into the
+// bytes, which must outlive the reader's use of them; one reader serves many
+// records and keeps its scratch space.
+class RecordReader {
+public:
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+        bool reserved = false;
+    };
+
+    void Read(std::span<const std::uint8_t> payload);
+
+    // The fields, decoded from the reserved keys of a current record.
+    const RecordFields& Fields() const { return fields_; }
+    std::uint16_t Type() const { return fields_.type; }
+    // Every entry in the order of the record; applied in that order, a later
+    // entry of a key replaces an earlier one.
+    std::span<const Entry> Entries() const { return entries_; }
+    // The value of the last entry under `key`, null when there is none.
+    const std::string_view* Find(std::string_view key) const;
+    // The value under `key` read as an integer is not 0.
+    bool GetBool(std::string_view key) const;
+
+    // Fills a freshly reset element with the record: its fields, and every
+    // entry as an attribute (the reserved keys stay in the map).
+    void MakeElement(CMIDIevent& element) const;
+
+private:
+    void readCurrent(std::span<const std::uint8_t> body);
+    void readOlder(std::span<const std::uint8_t> body);
+
+    RecordFields fields_;
+    std::vector<Entry> entries_;
+    std::string richText_; // the older layout's rich text, escaped
+    bool current_ = false;
+};
+
+// Decodes the bytes of an FF 7F meta into a freshly reset element.
 void ReadSequencerRecord(std::span<const std::uint8_t> payload, CMIDIevent& element);
 
 } // namespace smf

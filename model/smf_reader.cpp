@@ -56,19 +56,16 @@ bool isPrintableId(std::uint32_t id)
     return true;
 }
 
-bool isSorted(const CMIDItrack& part)
+bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
 {
-    const Elements& elements = part.GetElements();
-    return std::is_sorted(elements.begin(), elements.end(),
-        [](const auto& a, const auto& b) { return CMIDItrack::CompareEvents(*a, *b) < 0; });
+    return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
 }
 
-// Parts are read in file order, which is their order for files this program
-// wrote; sorting then costs one pass.
-void sortIfNeeded(CMIDItrack& part)
+// Only an attribute makes a note a key-signature note; notes read from MIDI
+// bytes have none.
+bool isKeySignatureNote(const CMIDIevent& note)
 {
-    if (!isSorted(part))
-        part.Sort();
+    return !note.attributes.empty() && note.IsAltered();
 }
 
 std::int32_t clampTick(std::int64_t tick)
@@ -98,20 +95,30 @@ public:
         top = static_cast<std::uint32_t>(index);
     }
 
+    // A note that its extension record made a key-signature note is never
+    // closed; it is the latest of its key unless a note-off already came.
+    void forget(int channel, std::int32_t key, std::size_t index)
+    {
+        if (key < 0 || key >= kKeys)
+            return;
+        std::uint32_t& top = tops_[slot(channel, key)];
+        if (top == index)
+            top = below_[index];
+    }
+
     // The note a note-off of `channel` and `key` closes: the latest open one
-    // of that channel, else the latest open one of another channel. Notes
-    // that turned out to be key-signature notes are never closed.
+    // of that channel, else the latest open one of another channel.
     CMIDIevent* take(int channel, std::int32_t key, const Elements& elements)
     {
         if (key < 0 || key >= kKeys)
             return nullptr;
         const std::size_t own = slot(channel, key);
-        if (hasOpenNote(own, elements))
+        if (hasOpenNote(own))
             return pop(own, elements);
         std::size_t latest = kSlots;
         for (int other = 0; other < kChannels; ++other) {
             const std::size_t candidate = slot(other, key);
-            if (other != channel && hasOpenNote(candidate, elements) && (latest == kSlots || tops_[candidate] > tops_[latest]))
+            if (other != channel && hasOpenNote(candidate) && (latest == kSlots || tops_[candidate] > tops_[latest]))
                 latest = candidate;
         }
         return latest != kSlots ? pop(latest, elements) : nullptr;
@@ -127,13 +134,7 @@ private:
         return static_cast<std::size_t>(channel) * kKeys + static_cast<std::size_t>(key);
     }
 
-    bool hasOpenNote(std::size_t slot, const Elements& elements)
-    {
-        std::uint32_t& top = tops_[slot];
-        while (top != kNone && elements[top]->IsAltered())
-            top = below_[top];
-        return top != kNone;
-    }
+    bool hasOpenNote(std::size_t slot) const { return tops_[slot] != kNone; }
 
     CMIDIevent* pop(std::size_t slot, const Elements& elements)
     {
@@ -221,6 +222,18 @@ private:
         Elements elements;
         CMIDIevent* previous = nullptr; // the element stored last, for an extension record
         std::int64_t time = 0;
+        // Files this program wrote come in the part's order. Each element is
+        // compared with the one before it once it can no longer change, that
+        // is when the next one arrives (a record merges only into the
+        // element directly before it).
+        bool inOrder = true;
+
+        void checkLastPair()
+        {
+            const std::size_t n = elements.size();
+            if (inOrder && n >= 2)
+                inOrder = smf::inOrder(*elements[n - 2], *elements[n - 1]);
+        }
     };
 
     void readChunks(ByteCursor& file, int declaredTracks, std::vector<std::unique_ptr<CMIDItrack>>& parts);
@@ -229,22 +242,23 @@ private:
     bool readEvent(ByteCursor& chunk, Track& track);
     bool readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track);
     bool readMeta(ByteCursor& chunk, Track& track);
+    void readRecord(std::span<const std::uint8_t> payload, Track& track);
+    static std::unique_ptr<CMIDIevent> dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
+    static std::unique_ptr<CMIDIevent> bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
     bool readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track);
     void store(std::unique_ptr<CMIDIevent> element, Track& track);
-    void storeExtensionRecord(std::unique_ptr<CMIDIevent> record, Track& track);
     void closeNote(int channel, std::int32_t key, Track& track);
-    std::unique_ptr<CMIDIevent> newElement(const Track& track);
-    void note(bool endedEarly, std::uint64_t offset);
+    void forgetOpenNote(const CMIDIevent& note, const Track& track);
+    static std::unique_ptr<CMIDIevent> newElement(const Track& track);
+    void reportProblem(bool endedEarly, std::uint64_t offset);
 
     SReadReport& report_;
     std::uint8_t runningStatus_ = 0;
     OpenNotes openNotes_;
-    // Extension records are read into an element and merged; that element
-    // is kept for the next one.
-    std::unique_ptr<CMIDIevent> spare_;
+    RecordReader records_;
 };
 
-void ScoreReader::note(bool endedEarly, std::uint64_t offset)
+void ScoreReader::reportProblem(bool endedEarly, std::uint64_t offset)
 {
     if (report_.ok())
         report_.offset = offset;
@@ -261,7 +275,7 @@ int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
     const std::int32_t division = file.u16();
     score.division = division == 0 ? kDefaultDivision : division;
     if (file.exhausted())
-        note(true, file.fileOffset());
+        reportProblem(true, file.fileOffset());
     if (declaredTracks == 0)
         return CMIDIfile::ReadNotMidi;
 
@@ -271,10 +285,10 @@ int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
         splitByChannel(parts);
         score.format = 1;
     }
-    if (!parts.empty())
-        parts.front()->band = -1;
     for (auto& part : parts)
         score.parts.push_back(std::move(part));
+    if (!score.parts.empty())
+        score.parts.front()->band = -1;
     return CMIDIfile::ReadOk;
 }
 
@@ -284,7 +298,7 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
     std::uint32_t id = file.u32();
     while (tracksRead < declaredTracks) {
         if (file.exhausted()) {
-            note(true, file.fileOffset());
+            reportProblem(true, file.fileOffset());
             return;
         }
         if (id == kTrackId) {
@@ -293,7 +307,7 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
             parts.push_back(readTrack(file.sub(length), cut));
             ++tracksRead;
             if (cut) {
-                note(true, file.fileOffset());
+                reportProblem(true, file.fileOffset());
                 return;
             }
             if (tracksRead < declaredTracks)
@@ -328,19 +342,21 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
         const std::uint64_t start = chunk.fileOffset();
         track.time += chunk.varLen();
         if (track.time > std::numeric_limits<std::int32_t>::max()) {
-            note(false, start);
+            reportProblem(false, start);
             break;
         }
         if (!readEvent(chunk, track)) {
-            note(cutByFileEnd, start);
+            reportProblem(cutByFileEnd, start);
             break;
         }
     }
+    track.checkLastPair();
     auto part = std::make_unique<CMIDItrack>();
     const std::int32_t tail = track.previous != nullptr ? std::max(track.previous->duration, 0) : 0;
     part->SwapEvents(track.elements);
     part->end = clampTick(track.time + tail);
-    sortIfNeeded(*part);
+    if (!track.inOrder)
+        part->Sort();
     return part;
 }
 
@@ -413,26 +429,62 @@ bool ScoreReader::readMeta(ByteCursor& chunk, Track& track)
     // Meta types end at 0x7F; higher ones would pass for channel messages.
     if (metaType >= 0x80)
         return true;
-    auto element = newElement(track);
     switch (metaKindOf(metaType)) {
-    case MetaKind::Data: {
-        element->type = metaType;
-        const std::size_t count = std::min<std::size_t>(payload.size(), CMIDIevent::MaxData);
-        std::copy_n(payload.begin(), count, element->data.begin());
-        element->ndata = static_cast<std::int8_t>(count);
-        break;
-    }
+    case MetaKind::Record:
+        readRecord(payload, track);
+        return true;
+    case MetaKind::Data:
+        store(dataMeta(metaType, payload, track), track);
+        return true;
     case MetaKind::Text:
     case MetaKind::Raw:
-        element->type = metaType;
-        element->text.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
-        break;
-    case MetaKind::Record:
-        ReadSequencerRecord(payload, *element);
-        break;
+        store(bytesMeta(metaType, payload, track), track);
+        return true;
     }
-    store(std::move(element), track);
     return true;
+}
+
+// The first bytes, up to eleven, become the data words.
+std::unique_ptr<CMIDIevent> ScoreReader::dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
+{
+    auto element = newElement(track);
+    element->type = metaType;
+    const std::size_t count = std::min<std::size_t>(payload.size(), CMIDIevent::MaxData);
+    std::copy_n(payload.begin(), count, element->data.begin());
+    element->ndata = static_cast<std::int8_t>(count);
+    return element;
+}
+
+// Texts, and the bytes of metas the program does not interpret, in the text.
+std::unique_ptr<CMIDIevent> ScoreReader::bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
+{
+    auto element = newElement(track);
+    element->type = metaType;
+    element->text.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
+    return element;
+}
+
+// An extension record merges into the event stored directly before it when
+// it belongs to that event, and is dropped otherwise; a key-signature note's
+// record becomes a symbol; every other record is an element.
+void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track)
+{
+    records_.Read(payload);
+    const bool keySignature = IsKeySignatureRecord(records_);
+    if (records_.Type() == kExtensionRecordType && !keySignature) {
+        if (track.previous != nullptr && ExtensionMatches(*track.previous, records_)) {
+            MergeExtensionRecord(*track.previous, records_);
+            if (isKeySignatureNote(*track.previous))
+                forgetOpenNote(*track.previous, track);
+            track.previous = nullptr;
+        }
+        return;
+    }
+    auto element = newElement(track);
+    records_.MakeElement(*element);
+    if (keySignature)
+        MakeKeySignatureSymbol(*element);
+    store(std::move(element), track);
 }
 
 // SysEx keeps its bytes; the other system bytes stand alone.
@@ -452,46 +504,36 @@ bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track&
     return true;
 }
 
+// Records may also give an end of part, a note-off or a note; they count as
+// those events.
 void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
 {
     switch (element->type) {
     case kEndOfPartType:
         track.previous = nullptr;
-        spare_ = std::move(element);
         return;
     case kNoteOffType:
         if (element->channel >= 0 && element->channel < kChannels)
             closeNote(element->channel, element->data[0], track);
-        spare_ = std::move(element);
-        return;
-    case kExtensionRecordType:
-        storeExtensionRecord(std::move(element), track);
         return;
     case kNoteType:
         element->duration = -1;
-        if (element->channel >= 0 && element->channel < kChannels)
+        if (element->channel >= 0 && element->channel < kChannels && !isKeySignatureNote(*element))
             openNotes_.add(element->channel, element->data[0], track.elements.size());
         break;
     default:
         break;
     }
+    track.checkLastPair();
     track.previous = element.get();
     track.elements.push_back(std::move(element));
 }
 
-void ScoreReader::storeExtensionRecord(std::unique_ptr<CMIDIevent> record, Track& track)
+// The element stored last is the note.
+void ScoreReader::forgetOpenNote(const CMIDIevent& note, const Track& track)
 {
-    if (IsKeySignatureRecord(*record)) {
-        MakeKeySignatureSymbol(*record);
-        track.previous = record.get();
-        track.elements.push_back(std::move(record));
-        return;
-    }
-    if (track.previous != nullptr && ExtensionMatches(*track.previous, *record)) {
-        MergeExtensionRecord(*track.previous, *record);
-        track.previous = nullptr;
-    }
-    spare_ = std::move(record);
+    if (note.channel >= 0 && note.channel < kChannels)
+        openNotes_.forget(note.channel, note.data[0], track.elements.size() - 1);
 }
 
 void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
@@ -502,11 +544,7 @@ void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
 
 std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
 {
-    std::unique_ptr<CMIDIevent> element = std::move(spare_);
-    if (element)
-        element->Reset();
-    else
-        element = std::make_unique<CMIDIevent>();
+    auto element = std::make_unique<CMIDIevent>();
     element->time = static_cast<std::int32_t>(track.time);
     return element;
 }

@@ -39,6 +39,7 @@ public:
     };
 
     void add(std::int64_t end, std::uint8_t status, std::uint8_t key) { queue_.push({end, next_++, status, key}); }
+    void clear() { queue_ = {}; }
     bool empty() const { return queue_.empty(); }
     const NoteOff& first() const { return queue_.top(); }
     void removeFirst() { queue_.pop(); }
@@ -75,6 +76,11 @@ bool isSystemByte(std::uint16_t type)
     return type >= 0xF1 && type <= 0xFE && type != kSysExContinuationType;
 }
 
+bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
+{
+    return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
+}
+
 // The part's elements in their order; a copy of the pointers, so a part
 // that is out of order is written sorted without being changed.
 Sequence sortedElements(const CMIDItrack& part)
@@ -83,9 +89,8 @@ Sequence sortedElements(const CMIDItrack& part)
     sequence.reserve(part.GetElements().size());
     for (const auto& element : part.GetElements())
         sequence.push_back(element.get());
-    const auto before = [](const CMIDIevent* a, const CMIDIevent* b) { return CMIDItrack::CompareEvents(*a, *b) < 0; };
-    if (!std::is_sorted(sequence.begin(), sequence.end(), before))
-        std::stable_sort(sequence.begin(), sequence.end(), before);
+    std::stable_sort(sequence.begin(), sequence.end(),
+        [](const CMIDIevent* a, const CMIDIevent* b) { return !inOrder(*b, *a); });
     return sequence;
 }
 
@@ -104,6 +109,8 @@ private:
     bool writesElement(const CMIDIevent& element) const;
     void writeHeader();
     void writePart(const CMIDItrack& part);
+    template <typename Iterator>
+    bool writeChunk(Iterator first, Iterator last, std::int32_t partEnd, bool checkOrder);
     void writeElement(CMIDIevent& element);
     void writeChannelMessage(const CMIDIevent& element);
     void writeSysEx(const CMIDIevent& element);
@@ -182,8 +189,19 @@ void ScoreWriter::writeHeader()
     out_.u16(static_cast<std::uint16_t>(score_.division));
 }
 
+// Parts stand in their order as a rule, so a chunk is written straight from
+// the part while each element is checked against the one before it; only a
+// part found out of order (or a time range, which needs the order to find
+// its ends) is written again from a sorted copy.
 void ScoreWriter::writePart(const CMIDItrack& part)
 {
+    const std::size_t chunkStart = out_.size();
+    if (!timeRange_) {
+        const auto& elements = part.GetElements();
+        if (writeChunk(elements.begin(), elements.end(), part.end, true))
+            return;
+        out_.truncate(chunkStart);
+    }
     const Sequence sequence = sortedElements(part);
     auto first = sequence.cbegin();
     auto last = sequence.cend();
@@ -191,18 +209,35 @@ void ScoreWriter::writePart(const CMIDItrack& part)
         first = firstAtOrAfter(sequence, score_.rangeStart);
         last = std::max(first, firstAtOrAfter(sequence, score_.rangeEnd));
     }
+    writeChunk(first, last, part.end, false);
+}
+
+// Writes "MTrk" and the chunk of the elements from first to last. With
+// checkOrder it gives up, returning false, at the first element that stands
+// before the one ahead of it.
+template <typename Iterator>
+bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd, bool checkOrder)
+{
     // Other readers begin every chunk without a running status.
     runningStatus_ = 0;
     previousTime_ = baseTime_;
+    noteOffs_.clear();
     out_.append(kTrackId);
     const std::size_t lengthAt = out_.size();
     out_.u32(0);
+    const CMIDIevent* before = nullptr;
     for (auto it = first; it != last; ++it) {
-        if (writesElement(**it))
-            writeElement(**it);
+        CMIDIevent& element = **it;
+        if (checkOrder) {
+            if (before != nullptr && !inOrder(*before, element))
+                return false;
+            before = &element;
+        }
+        if (writesElement(element))
+            writeElement(element);
     }
     writeNoteOffsUpTo(std::numeric_limits<std::int64_t>::max());
-    writeDeltaTo(std::max<std::int64_t>(part.end, previousTime_));
+    writeDeltaTo(std::max<std::int64_t>(partEnd, previousTime_));
     out_.u8(static_cast<std::uint8_t>(kMetaStatus));
     out_.u8(static_cast<std::uint8_t>(kEndOfPartType));
     out_.u8(0);
@@ -210,6 +245,7 @@ void ScoreWriter::writePart(const CMIDItrack& part)
     if (length > std::numeric_limits<std::uint32_t>::max())
         platform::throwInvalidArgument("a part too long for a MIDI file");
     out_.patchU32(lengthAt, static_cast<std::uint32_t>(length));
+    return true;
 }
 
 void ScoreWriter::writeElement(CMIDIevent& element)

@@ -43,6 +43,13 @@ TEST(MidiFileRead, FormatZeroKeepsTheGlobalPartWithoutChannellessEvents)
     EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c2 'MIDI Channel 3'", "0 90 c2 60,100 d96"));
 }
 
+TEST(MidiFileRead, FormatZeroDropsFurtherTracks)
+{
+    const auto score = read(header(0, 2, 96) + track("00 91 3C 64  60 3C 00  00 FF 2F 00") + track("00 92 3E 64  60 3E 00  00 FF 2F 00"));
+    ASSERT_EQ(score->GetPartCount(), 2);
+    EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96"));
+}
+
 TEST(MidiFileRead, FormatOneWithAChunkOfAnotherKind)
 {
     const auto score = read(header(1, 3, 480)
@@ -131,12 +138,24 @@ TEST(MidiFileRead, EndTickOfATrackWithoutEndOfPartCoversItsLastElement)
     EXPECT_EQ(score->parts[0]->end, 16);
 }
 
-TEST(MidiFileRead, ReadAppendsToTheScoreAndReportsEachRead)
+TEST(MidiFileRead, ReadsTheRestOfASourceAndReportsEachRead)
 {
+    Bytes bytes = hexBytes("'junk'");
+    const Bytes file = hexBytes(header(1, 1, 480) + track("00 FF 51 03 07 A1 20  00 FF 2F 00"));
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    platform::MemorySource source(bytes);
+    source.seek(4);
     CMIDIfile score;
-    addPart(score);
-    EXPECT_EQ(score.Read(hexBytes(header(1, 1, 480) + track("00 FF 2F 00"))), CMIDIfile::ReadOk);
+    EXPECT_EQ(score.Read(source), CMIDIfile::ReadOk);
+    EXPECT_THAT(summary(*score.parts[0]), ElementsAre("0 51 7,161,32"));
+    EXPECT_TRUE(score.GetReadReport().ok());
+
+    const Bytes cut(file.begin(), file.end() - 3);
+    EXPECT_EQ(score.Read(cut), CMIDIfile::ReadOk);
     EXPECT_EQ(score.GetPartCount(), 2);
+    EXPECT_TRUE(score.GetReadReport().endedEarly);
+    EXPECT_EQ(score.Read(file), CMIDIfile::ReadOk);
+    EXPECT_TRUE(score.GetReadReport().ok());
 }
 
 } // namespace

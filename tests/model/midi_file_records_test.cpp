@@ -181,6 +181,14 @@ TEST(ExtensionRecord, OlderRecordsMergeAsBefore)
         (Attributes{{"tempo.range", "1"}, {"template.text", "1"}, {"voice.connection.hidden", "*"}}));
 }
 
+TEST(ExtensionRecord, ANoteItsRecordMarksAsKeySignatureNoteIsNeverClosed)
+{
+    const auto score = read(header(1, 1, 480)
+        + track("00 90 3C 64  00 3C 50  00 " + recordMeta({{"type", "4222"}, {"ndata", "1"}, {"data0", "144"}, {"alterated", "#"}})
+            + "  64 3C 00  00 FF 2F 00"));
+    EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 90 c0 60,80 d-1", "0 90 c0 60,100 d100"));
+}
+
 TEST(ExtensionRecord, MergesOnlyIntoTheMatchingEventDirectlyBefore)
 {
     const std::string profileRecord = recordMeta({{"type", "4222"}, {"ndata", "1"}, {"data0", "176"}, {"prof", "X"}});

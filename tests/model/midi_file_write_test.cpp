@@ -152,6 +152,18 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Modes, WriteGoldenTest, ::testing::ValuesIn(kWriteCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MidiFileWrite, APartOutOfOrderIsWrittenSortedAndLeftAsItIs)
+{
+    CMIDIfile score;
+    CMIDItrack& part = addPart(score);
+    CMIDItrack::Elements disorder;
+    disorder.push_back(tempo(480));
+    disorder.push_back(note(0, 60, 100, 120));
+    part.SwapEvents(disorder);
+    EXPECT_BYTES(write(score), header(1, 1, 120) + track("00 90 3C 64  78 3C 00  82 68 FF 51 03 07 A1 20  00 FF 2F 00"));
+    EXPECT_EQ(part.GetAt(0)->time, 480);
+}
+
 TEST(MidiFileWrite, FormatOneForASplitFileAndTheFormatReadOtherwise)
 {
     CMIDIfile score;

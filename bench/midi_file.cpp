@@ -1,0 +1,137 @@
+// Reading and writing a large score: a million notes over 16 parts, with a
+// global part of tempo and time signatures, some notes carrying notation in
+// extension records. Reports MB/s of file bytes and events/s, an event being
+// one event of the file (a note is two: its note-on and its note-off).
+#include "model/midi_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kMusicParts = 16;
+constexpr int kNotesPerPart = 1'000'000 / kMusicParts;
+
+struct LargeScore {
+    std::unique_ptr<CMIDIfile> score;
+    std::vector<std::uint8_t> bytes;
+    std::int64_t events = 0;
+};
+
+std::unique_ptr<CMIDIevent> makeElement(std::uint16_t type, int time, std::initializer_list<int> data)
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    e->time = time;
+    for (const int word : data)
+        e->data[static_cast<std::size_t>(e->ndata++)] = word;
+    return e;
+}
+
+// One in ten notes is a small note or has a position or an attribute, as a
+// notated score has; the rest are plain MIDI notes.
+void addNotation(CMIDIevent& note, std::mt19937& random)
+{
+    switch (random() % 30) {
+    case 0:
+        note.data[2] = 1;
+        note.ndata = 3;
+        break;
+    case 1:
+        note.pos[0].Set(CObjPos::KindStem, 0, 1, 120, 0, false);
+        break;
+    case 2:
+        note.attributes.emplace("grace.note", "1");
+        break;
+    default:
+        break;
+    }
+}
+
+LargeScore makeLargeScore()
+{
+    LargeScore large;
+    large.score = std::make_unique<CMIDIfile>();
+    large.score->format = 1;
+    large.score->division = 480;
+    std::mt19937 random(2024);
+
+    auto global = std::make_unique<CMIDItrack>();
+    for (int bar = 0; bar < 4000; ++bar) {
+        global->Add(0, makeElement(0x58, bar * 1920, {4, 2, 24, 8}));
+        global->Add(0, makeElement(0x51, bar * 1920, {7, 161, static_cast<int>(random() % 128)}));
+    }
+    large.events += global->GetSize() + 1;
+    large.score->parts.push_back(std::move(global));
+
+    for (int p = 0; p < kMusicParts; ++p) {
+        auto part = std::make_unique<CMIDItrack>();
+        int time = 0;
+        for (int n = 0; n < kNotesPerPart; ++n) {
+            time += static_cast<int>(random() % 3) * 120;
+            auto note = makeElement(0x90, time, {static_cast<int>(36 + (n * 7) % 60), static_cast<int>(40 + random() % 80)});
+            note->channel = static_cast<std::int8_t>(p);
+            note->duration = 60 + static_cast<int>(random() % 4) * 60;
+            addNotation(*note, random);
+            part->InsertAt(part->GetSize(), std::move(note));
+        }
+        part->Sort();
+        large.score->parts.push_back(std::move(part));
+    }
+    large.bytes = large.score->WriteToBytes(CMIDIfile::WriteDocument);
+
+    CMIDIfile check;
+    check.Read(large.bytes);
+    for (std::size_t p = 1; p < check.parts.size(); ++p) {
+        for (const auto& e : check.parts[p]->GetElements())
+            large.events += 2 + (e->ndata > 2 || e->pos[0].ref != 0 || !e->attributes.empty() ? 1 : 0);
+        large.events += 1;
+    }
+    return large;
+}
+
+const LargeScore& largeScore()
+{
+    static const LargeScore large = makeLargeScore();
+    return large;
+}
+
+void reportThroughput(benchmark::State& state, const LargeScore& large)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(large.bytes.size()));
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(large.events) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+    state.counters["file_MB"] = static_cast<double>(large.bytes.size()) / 1e6;
+}
+
+void BM_ReadLargeScore(benchmark::State& state)
+{
+    const LargeScore& large = largeScore();
+    for (auto _ : state) {
+        auto score = std::make_unique<CMIDIfile>();
+        benchmark::DoNotOptimize(score->Read(large.bytes));
+        state.PauseTiming();
+        score.reset();
+        state.ResumeTiming();
+    }
+    reportThroughput(state, large);
+}
+
+void BM_WriteLargeScore(benchmark::State& state)
+{
+    const LargeScore& large = largeScore();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = large.score->WriteToBytes(CMIDIfile::WriteDocument);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    reportThroughput(state, large);
+}
+
+BENCHMARK(BM_ReadLargeScore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteLargeScore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
