@@ -263,7 +263,8 @@ private:
     void JudgeGlobalElement(int previousIndex, int currentIndex);
     bool IsOverriddenTemplateText(int previousIndex, int currentIndex) const;
     void ChooseStaffSetup();
-    void ApplyGlobalElement(CMIDIevent& element, CMIDItrack& part);
+    // The effect of each element type on the document (doc_normalize.cpp).
+    struct NormalizeRules;
     // Edit steps.
     int InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element);
     void ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int32_t end);
