@@ -83,7 +83,7 @@ struct CTirvonDoc::NormalizeRules {
 
     static void StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
     {
-        doc.layout_->SetBandSpec(e.text, doc.symbolPercent_);
+        doc.layout_->SetStaffSetup(e.text, doc.symbolPercent_);
         doc.ValidatePartStaffs();
     }
 
