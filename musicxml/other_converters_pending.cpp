@@ -1,0 +1,24 @@
+// Stand-ins for the converters of attributes, barlines, directions, harmonies
+// and note notations until they are written: each leaves the score as it is.
+#include "musicxml/converters.h"
+
+bool ImportAttributes(SMusicXmlImport&, SXmlImportContext&)
+{
+    return true;
+}
+
+bool ImportBarline(SMusicXmlImport&, SXmlImportContext&)
+{
+    return true;
+}
+
+void ImportDirection(SMusicXmlImport&, SXmlImportContext&) {}
+
+bool ImportHarmony(SMusicXmlImport&, SXmlImportContext&)
+{
+    return true;
+}
+
+void ImportNoteNotations(SMusicXmlImport&, SXmlImportContext&) {}
+
+void ImportNoteBeam(SMusicXmlImport&, SXmlImportContext&) {}
