@@ -2,16 +2,6 @@
 // and note notations until they are written: each leaves the score as it is.
 #include "musicxml/converters.h"
 
-bool ImportAttributes(SMusicXmlImport&, SXmlImportContext&)
-{
-    return true;
-}
-
-bool ImportBarline(SMusicXmlImport&, SXmlImportContext&)
-{
-    return true;
-}
-
 void ImportDirection(SMusicXmlImport&, SXmlImportContext&) {}
 
 bool ImportHarmony(SMusicXmlImport&, SXmlImportContext&)
