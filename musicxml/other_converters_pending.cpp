@@ -2,13 +2,6 @@
 // and note notations until they are written: each leaves the score as it is.
 #include "musicxml/converters.h"
 
-void ImportDirection(SMusicXmlImport&, SXmlImportContext&) {}
-
-bool ImportHarmony(SMusicXmlImport&, SXmlImportContext&)
-{
-    return true;
-}
-
 void ImportNoteNotations(SMusicXmlImport&, SXmlImportContext&) {}
 
 void ImportNoteBeam(SMusicXmlImport&, SXmlImportContext&) {}
