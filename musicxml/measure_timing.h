@@ -4,6 +4,7 @@
 
 #include "musicxml/import_context.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ std::int32_t ComputeImportDivision(SMusicXmlImport& state, platform::xml::Node n
 
 // `divisions` of the current staff (context.currentPartMap->m_Div per
 // quarter) as ticks of the score: divisions x division / m_Div, truncated
-// toward zero and kept within -kMaxImportTick..kMaxImportTick.
+// toward zero and kept within -kMaxImportTick..kMaxImportTick. An m_Div below
+// 1 (a damaged "divisions") counts as 1, so that a length never turns
+// negative.
 std::int32_t DivisionsToTicks(const SXmlImportContext& context, std::int64_t divisions);
 
 // `tick` + `ticks`, kept within 0..kMaxImportTick.
@@ -31,12 +34,14 @@ std::int32_t AddTicks(std::int32_t tick, std::int64_t ticks);
 // element's "duration" child, stopping at tick 0.
 void MoveByDuration(SMusicXmlImport& state, SXmlImportContext& context, int direction);
 
-// At the start of every measure but a part's first: when the previous measure
-// did not last one measure length, restates the meter in force with a time
-// signature in part 0 at the current tick (shown after a pick-up measure,
-// which also gets a Measure Number element at tick 0; hidden otherwise). Then
+// At the start of measure `measureIndex` (0 for a part's first) of a part:
+// when the previous measure did not last one measure length, restates the
+// meter in force with a time signature in part 0 at the current tick (shown
+// after a pick-up measure, which also gets a Measure Number element at tick
+// 0; hidden otherwise). A meter that makes no time signature (a beat type
+// that is not a power of two up to 64, or no beats) restates nothing. Then
 // the measure start tick and the highest tick become the current tick.
-void ApplyMeasureBoundary(SXmlImportContext& context, bool firstMeasure);
+void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex);
 
 // The measure trimming: when the notes, rests, backups and forwards of
 // `measure` run past `measureLength` divisions only through rests and
