@@ -92,6 +92,8 @@ TEST_F(MusicXmlSuite, AChordStartsTogether)
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0]->time, notes[1]->time);
     EXPECT_EQ(notes[0]->data[0] + notes[1]->data[0], 65 + 69);
+    EXPECT_EQ(notes[0]->duration, 480); // 960 divisions per quarter
+    EXPECT_EQ(notes[1]->duration, 480);
 }
 
 TEST_F(MusicXmlSuite, APianoStaffGivesTwoParts)
@@ -101,6 +103,10 @@ TEST_F(MusicXmlSuite, APianoStaffGivesTwoParts)
     ASSERT_EQ(imported->score.GetPartCount(), 3);
     EXPECT_EQ(mxtest::NotesOf(imported->score, 1).size(), 1u);
     EXPECT_EQ(mxtest::NotesOf(imported->score, 2).size(), 1u);
+    // Treble and bass staff of one part: the piano layout.
+    const auto templates = mxtest::ElementsOfType(*imported->score.parts[0], tn_type::Template);
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->text, "OR4BAR");
 }
 
 TEST_F(MusicXmlSuite, ACompressedFileImportsLikeItsScore)
