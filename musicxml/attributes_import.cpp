@@ -1,0 +1,225 @@
+// "attributes" and "barline" elements of a measure: divisions, meter, key
+// signatures with their mode, the hand a clef gives a staff, and the markers
+// of repeats, volta endings and the final bar.
+#include "musicxml/converters.h"
+#include "musicxml/xml_lookup.h"
+
+#include "model/factories.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using platform::xml::Node;
+
+// CMIDItrack::Add modes: replace what stands at the tick with the same type,
+// or only insert.
+constexpr int kReplaceAtTick = 1;
+constexpr int kInsertOnly = 3;
+
+// More key-signature symbols than this are never drawn for one key.
+constexpr std::int32_t kMaxKeySymbols = 12;
+
+std::int32_t Saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
+
+// The key of the j-th accidental of a key signature (j from 0), in the octave
+// above middle C: sharps F C G D A E B, flats B E A D G C F, repeating.
+std::int32_t KeySymbolKey(bool sharps, std::int32_t j)
+{
+    return sharps ? 60 + (7 * j + 6) % 12 : 60 + (5 * j + 10) % 12;
+}
+
+// The symbol name of a key mode: the church modes have names of their own,
+// every other mode (major and minor among them) is named by its text.
+std::string ModeIdentifier(const std::string& mode)
+{
+    struct ModeName {
+        std::string_view mode;
+        std::string_view identifier;
+    };
+    static constexpr std::array<ModeName, 7> kModes{{
+        {"", "major"},
+        {"ionian", "ionic"},
+        {"dorian", "doric"},
+        {"phrygian", "phrygic"},
+        {"lydian", "lydic"},
+        {"mixolydian", "mixolydic"},
+        {"aeolian", "aeolic"},
+    }};
+    const auto found = std::find_if(kModes.begin(), kModes.end(),
+        [&mode](const ModeName& each) { return each.mode == mode; });
+    return found != kModes.end() ? std::string(found->identifier) : mode;
+}
+
+// Where the key-mode symbol of a key sits: the tonic in the octave from C#4
+// to B5 (61 to 83). The remainders keep the sign of the fifths.
+std::int32_t KeyModePitch(std::int32_t fifths, bool minor)
+{
+    const std::int32_t tonic = (fifths % 12) * 7 - (minor ? 3 : 0);
+    return tonic % 12 + 72;
+}
+
+// A symbol at `tick` hanging on the note of key `key`.
+std::unique_ptr<CMIDIevent> NoteSymbol(std::int32_t tick, std::string_view name, std::int32_t key)
+{
+    auto symbol = CreateSymbolElement(tick, name);
+    symbol->pos[0].Set(CObjPos::KindNote, key, 0, 0, 0, false);
+    return symbol;
+}
+
+// Divisions: a positive count becomes the staff's divisions per quarter. The
+// driver hands "attributes" the map of the part's first staff.
+void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+{
+    const std::int32_t divisions = GetXmlChildNumber(state, node, "divisions");
+    // A count below 1 would stop or reverse time on the staff.
+    if (divisions > 0 && context.currentPartMap != nullptr)
+        context.currentPartMap->m_Div = divisions;
+}
+
+// The meter in force and a Time Sig element in part 0 at the current tick.
+void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+{
+    if (!XmlNodeExists(state, node, "time"))
+        return;
+    context.beats = GetXmlChildNumber(state, node, "time/beats");
+    context.beatType = GetXmlChildNumber(state, node, "time/beat-type");
+    if (context.beatType != 0 && context.score != nullptr) {
+        const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
+        context.measureLength = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, -kMaxImportTick, kMaxImportTick));
+    }
+    if (context.globalPart == nullptr)
+        return;
+    auto signature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    signature->time = context.currentTick;
+    // A meter the element cannot hold (0 beats, a denominator that is no
+    // power of two up to 64) leaves its data words unset.
+    static_cast<void>(signature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)));
+    context.globalPart->Add(kReplaceAtTick, std::move(signature));
+}
+
+// One "key": the key map's entry for its staff, and key-signature symbols in
+// that staff's part when the staff's key changes.
+void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
+{
+    const std::int32_t staffNumber = std::max(0, platform::atoiCompat(GetXmlAttrText(state, key, "number")));
+    const std::int32_t fifths = GetXmlChildNumber(state, key, "fifths");
+    context.keyMap[staffNumber][context.currentTick] = fifths;
+    if (context.score == nullptr)
+        return;
+    // A key for every staff goes to the part's first staff alone.
+    SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, std::max(0, staffNumber - 1));
+    if (map == nullptr || map->part == nullptr || map->currentKey == fifths)
+        return;
+    map->currentKey = fifths;
+    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{fifths}), kMaxKeySymbols));
+    const bool sharps = fifths > 0;
+    for (std::int32_t j = 0; j < count; ++j)
+        map->part->Add(kInsertOnly, NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
+}
+
+// The key-mode symbol at the tonic of the first key. False when one is due
+// and there is no part to take it.
+bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+{
+    if (!XmlNodeExists(state, node, "key"))
+        return true;
+    const std::int32_t fifths = GetXmlChildNumber(state, node, "key/fifths");
+    const std::string mode = GetXmlChildText(state, node, "key/mode");
+    const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
+    if (pitch == context.lastKeySigPitch)
+        return true;
+    SPartMap* map = context.currentPartMap;
+    if (map == nullptr || map->part == nullptr)
+        return false;
+    // C major and A minor have no accidentals to name a mode beside.
+    if (fifths != 0)
+        map->part->Add(kInsertOnly, NoteSymbol(context.currentTick, ModeIdentifier(mode), Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
+    context.lastKeySigPitch = pitch;
+    return true;
+}
+
+// Clefs: an F clef makes its staff's part a left-hand part, a G clef a
+// right-hand part; other clefs leave the hand as it was.
+void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
+{
+    bool numbered = false;
+    const std::string numberText = GetXmlAttrText(state, clef, "number", &numbered);
+    const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
+    // Staffs are numbered from 1; a clef for no staff would make a part of its own.
+    if (number < 1 || context.score == nullptr)
+        return;
+    SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, number - 1);
+    if (map == nullptr || map->part == nullptr)
+        return;
+    const std::string sign = GetXmlChildText(state, clef, "sign");
+    if (sign == "F")
+        map->part->leftHand = 1;
+    else if (sign == "G")
+        map->part->leftHand = 0;
+}
+
+// The marker text of a barline: a repeat's direction, replaced by the number
+// of a starting volta ending; "end" for a final bar without either.
+std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::string& barStyle)
+{
+    std::string text;
+    const Node repeat = SelectXmlNode(state, barline, "repeat");
+    if (!repeat.isNull()) {
+        text = GetXmlAttrText(state, repeat, "direction");
+        if (text == "forward")
+            text = "repeat-start";
+        else if (text == "backward")
+            text = "repeat";
+    }
+    const Node ending = SelectXmlNode(state, barline, "ending");
+    if (!ending.isNull() && GetXmlAttrText(state, ending, "type") == "start") {
+        const std::string number = GetXmlAttrText(state, ending, "number");
+        if (!number.empty())
+            text = "repeat-" + number;
+    }
+    if (text.empty() && barStyle == "light-heavy")
+        text = "end";
+    return text;
+}
+
+} // namespace
+
+bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const Node node = context.currentNode;
+    ImportDivisions(state, context, node);
+    ImportTime(state, context, node);
+    for (const Node& key : SelectXmlNodes(state, node, "key[fifths]"))
+        ImportKey(state, context, key);
+    if (!ImportKeyMode(state, context, node))
+        return false;
+    for (const Node& clef : SelectXmlNodes(state, node, "clef"))
+        ImportClef(state, context, clef);
+    return true;
+}
+
+bool ImportBarline(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const Node node = context.currentNode;
+    const std::string barStyle = GetXmlChildText(state, node, "bar-style");
+    // A heavy bar alone carries nothing the score shows.
+    if (barStyle == "heavy" || context.globalPart == nullptr)
+        return true;
+    auto marker = std::make_unique<CMIDIevent>(tn_type::Marker);
+    marker->time = context.currentTick;
+    marker->text = BarlineMarkerText(state, node, barStyle);
+    context.globalPart->Add(kReplaceAtTick, std::move(marker));
+    return true;
+}

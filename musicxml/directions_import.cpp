@@ -1,0 +1,281 @@
+// "direction" and "harmony" elements of a measure: tempo and velocity from a
+// sound, crescendo and diminuendo wedges, words, dynamics, sustain pedal and
+// chord symbols.
+#include "musicxml/converters.h"
+#include "musicxml/measure_timing.h"
+#include "musicxml/xml_lookup.h"
+
+#include "model/factories.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using platform::xml::Node;
+
+// CMIDItrack::Add modes.
+constexpr int kReplaceAtTick = 1;
+constexpr int kInsertOnly = 3;
+// Extra tests of mode 1: all data words equal, or data word 0 equal.
+constexpr int kSameData = 0x400;
+constexpr int kSameData0 = 0x800;
+
+constexpr std::int32_t kDefaultBpm = 120;
+constexpr std::int32_t kSustainController = 64;
+constexpr std::int32_t kPedalDown = 127;
+constexpr std::int32_t kMaxVelocity = 127;
+
+// Where an element of the direction or harmony lies: the current tick moved
+// by its "offset" (divisions of the staff). Below 0 when the offset reaches
+// back before the score's start; the part then refuses the element.
+std::int32_t OffsetTick(SMusicXmlImport& state, const SXmlImportContext& context, Node node)
+{
+    const std::int32_t offset = DivisionsToTicks(context, GetXmlChildNumber(state, node, "offset"));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
+}
+
+CMIDItrack* CurrentPart(const SXmlImportContext& context)
+{
+    return context.currentPartMap != nullptr ? context.currentPartMap->part : nullptr;
+}
+
+std::unique_ptr<CMIDIevent> TextElement(std::int32_t tick, std::string text, std::string_view profile)
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Text);
+    element->time = tick;
+    element->text = std::move(text);
+    element->profile = profile;
+    return element;
+}
+
+// What one step of a direction needs: the direction, the tick of what it
+// makes and the part that receives it (null when the staff has none).
+struct DirectionStep {
+    SMusicXmlImport& state;
+    SXmlImportContext& context;
+    Node direction;
+    std::int32_t tick;
+    CMIDItrack* part;
+};
+
+// A sound: a Tempo element in part 0, and the velocity of later notes from
+// its dynamics (used as it stands, within the MIDI range).
+void ImportSound(const DirectionStep& step)
+{
+    const Node sound = SelectXmlNode(step.state, step.direction, "sound");
+    if (sound.isNull())
+        return;
+    const std::int32_t bpm = platform::atoiCompat(GetXmlAttrText(step.state, sound, "tempo"));
+    if (step.context.globalPart != nullptr) {
+        auto tempo = std::make_unique<CMIDIevent>(tn_type::Tempo);
+        tempo->time = step.tick;
+        // No tempo, or none that runs forward, is the default tempo.
+        tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
+        step.context.globalPart->Add(kReplaceAtTick, std::move(tempo));
+    }
+    bool hasDynamics = false;
+    const std::string dynamics = GetXmlAttrText(step.state, sound, "dynamics", &hasDynamics);
+    if (hasDynamics)
+        step.context.currentVelocity = std::clamp(platform::atoiCompat(dynamics), 0, kMaxVelocity);
+}
+
+// A wedge ends the open one at its tick; a crescendo or diminuendo opens a
+// new one.
+void ImportWedge(const DirectionStep& step)
+{
+    const Node wedge = SelectXmlNode(step.state, step.direction, "direction-type/wedge");
+    if (wedge.isNull())
+        return;
+    if (step.context.openWedge != nullptr) {
+        step.context.openWedge->duration = step.tick - step.context.openWedge->time;
+        step.context.openWedge = nullptr;
+    }
+    const std::string type = GetXmlAttrText(step.state, wedge, "type");
+    std::int32_t kind = 0;
+    if (type == "crescendo")
+        kind = 0;
+    else if (type == "decrescendo" || type == "diminuendo")
+        kind = 1;
+    else
+        return;
+    if (step.part == nullptr)
+        return;
+    auto crescendo = CreateCrescendoElement(step.tick, 0, kind);
+    CMIDIevent* opened = crescendo.get();
+    if (step.part->Add(kInsertOnly, std::move(crescendo)) >= 0)
+        step.context.openWedge = opened;
+}
+
+void ImportWords(const DirectionStep& step)
+{
+    bool found = false;
+    std::string words = GetXmlChildText(step.state, step.direction, "direction-type/words", &found);
+    if (found && step.part != nullptr)
+        step.part->Add(kInsertOnly, TextElement(step.tick, std::move(words), "INSTR"));
+}
+
+// Dynamics are named by their first child element (p, mf, sfz, ...); an empty
+// dynamics names nothing and makes nothing.
+void ImportDynamics(const DirectionStep& step)
+{
+    const Node dynamics = SelectXmlNode(step.state, step.direction, "direction-type/dynamics");
+    const Node mark = SelectXmlNode(step.state, dynamics, "*");
+    if (!mark.isNull() && step.part != nullptr)
+        step.part->Add(kInsertOnly, TextElement(step.tick, mark.name(), "DYNAMIC"));
+}
+
+// Whether the part holds a pressed sustain pedal at the tick.
+bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
+{
+    for (int i = part.LowerBound(tick); i < part.GetSize() && part.GetAt(i)->time == tick; ++i) {
+        const CMIDIevent& element = *part.GetAt(i);
+        if (element.TypeCode() == tn_type::Controller && element.ndata >= 2
+            && element.data[0] == kSustainController && element.data[1] != 0)
+            return true;
+    }
+    return false;
+}
+
+// A pedal start presses the sustain pedal unless it is pressed at the tick
+// already; every other pedal type releases it, replacing a press at the tick.
+void ImportPedal(const DirectionStep& step)
+{
+    const Node pedal = SelectXmlNode(step.state, step.direction, "direction-type/pedal");
+    if (pedal.isNull() || step.part == nullptr)
+        return;
+    const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
+    auto controller = std::make_unique<CMIDIevent>(tn_type::Controller);
+    controller->time = step.tick;
+    controller->data[0] = kSustainController;
+    controller->data[1] = down ? kPedalDown : 0;
+    controller->ndata = 2;
+    if (!down)
+        step.part->Add(kReplaceAtTick | kSameData0, std::move(controller));
+    else if (!HasPedalDownAt(*step.part, step.tick))
+        step.part->Add(kReplaceAtTick | kSameData, std::move(controller));
+}
+
+// ---- harmonies ------------------------------------------------------------
+
+struct ChordKind {
+    std::string_view kind;
+    std::string_view suffix;
+};
+
+// The chord suffix of each MusicXML chord kind, as the chord commands read it.
+constexpr std::array<ChordKind, 30> kChordKinds{{
+    {"none", ""},
+    {"major", ""},
+    {"minor", "m"},
+    {"augmented", "aug"},
+    {"diminished", "dim"},
+    {"dominant", "7"},
+    {"major-seventh", "maj7"},
+    {"minor-seventh", "m7"},
+    {"diminished-seventh", "dim7"},
+    {"half-diminished", "m7b5"},
+    {"minor-11th", "m11"},
+    {"major-11th", "maj11"},
+    {"major-13th", "maj13"},
+    {"dominant-sharp-9", "7#9"},
+    {"sus4add7", "7sus4"},
+    {"major-minor", "m(maj7)"},
+    {"suspended-fourth", "sus4"},
+    {"suspended-second", "sus2"},
+    {"power", "5"},
+    {"minor-sixth", "m6"},
+    {"major-sixth", "6"},
+    {"minor-ninth", "m9"},
+    {"major-ninth", "maj9"},
+    {"dominant-ninth", "9"},
+    {"dominant-11th", "11"},
+    {"dominant-13th", "13"},
+    {"minor-13th", "m13"},
+    {"dominant-flat-9", "7b9"},
+    {"altered", "7alt"},
+    {"sus2add7", "7sus2"},
+}};
+
+const ChordKind* FindChordKind(std::string_view kind)
+{
+    const auto found = std::find_if(kChordKinds.begin(), kChordKinds.end(),
+        [kind](const ChordKind& each) { return each.kind == kind; });
+    return found != kChordKinds.end() ? &*found : nullptr;
+}
+
+std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// The accidental of a root, bass or degree alteration; none beyond double ones.
+std::string_view AlterationText(std::int32_t alteration)
+{
+    switch (alteration) {
+    case -2: return "bb";
+    case -1: return "b";
+    case 1: return "#";
+    case 2: return "##";
+    default: return "";
+    }
+}
+
+// The suffix of the kind, or the kind's own text for a kind the table lacks,
+// followed by the first degree's alteration or addition.
+std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
+{
+    const ChordKind* known = FindChordKind(LowerCase(kind.textCp1252()));
+    std::string suffix = known != nullptr ? std::string(known->suffix) : LowerCase(GetXmlAttrText(state, kind, "text"));
+    const Node degree = SelectXmlNode(state, harmony, "degree");
+    const std::string value = GetXmlChildText(state, degree, "degree-value");
+    if (!value.empty()) {
+        const std::int32_t alteration = GetXmlChildNumber(state, degree, "degree-alter");
+        if (alteration != 0)
+            suffix += std::string(AlterationText(alteration)) + value;
+        else if (GetXmlChildText(state, degree, "degree-type") == "add")
+            suffix += "add" + value;
+    }
+    // A kind text that names a kind stands for that kind's suffix.
+    if (const ChordKind* named = FindChordKind(suffix); named != nullptr)
+        suffix = named->suffix;
+    return suffix;
+}
+
+} // namespace
+
+void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const Node direction = context.currentNode;
+    const DirectionStep step{state, context, direction, OffsetTick(state, context, direction), CurrentPart(context)};
+    using Converter = void (*)(const DirectionStep&);
+    static constexpr std::array<Converter, 5> kSteps{ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal};
+    for (const Converter convert : kSteps)
+        convert(step);
+}
+
+bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const Node harmony = context.currentNode;
+    const Node kind = SelectXmlNode(state, harmony, "kind");
+    if (kind.isNull()) {
+        state.Fail("A harmony has no \"kind\"");
+        return true;
+    }
+    std::string chord = GetXmlChildText(state, harmony, "root/root-step")
+        + std::string(AlterationText(GetXmlChildNumber(state, harmony, "root/root-alter")))
+        + ChordSuffix(state, harmony, kind);
+    const std::string bass = GetXmlChildText(state, harmony, "bass/bass-step");
+    if (!bass.empty())
+        chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
+    if (CMIDItrack* part = CurrentPart(context); part != nullptr)
+        part->Add(kInsertOnly, TextElement(OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "musicxml/dom_prepass.h"
+
+#include "musicxml/measure_timing.h"
+#include "musicxml/xml_lookup.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::xml::Node;
+using platform::xml::NodeType;
+
+// The first clean time signature met at one measure position, in part order.
+struct SMeasureTimeRef {
+    Node time;
+    std::string measureNumber;
+    std::string beats;
+    std::string beatType;
+    bool conflicting = false;
+};
+
+// The meter carried from measure to measure within one part.
+struct SPartMeter {
+    std::int64_t divisions = 1;
+    std::int64_t beats = 4;
+    std::int64_t beatType = 4;
+    bool clean = false;
+};
+
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::vector<Node> Measures(Node part)
+{
+    std::vector<Node> measures;
+    for (const Node& child : part.children()) {
+        if (child.type() == NodeType::Element && child.name() == "measure")
+            measures.push_back(child);
+    }
+    return measures;
+}
+
+// A time signature that states the meter of its whole measure: the only one
+// there, with plain numbers, before any note or forward of the measure.
+bool IsCleanTime(SMusicXmlImport& state, Node measure, Node time, const std::string& beats,
+    const std::string& beatType)
+{
+    return IsDigits(beats) && IsDigits(beatType) && SelectXmlNodes(state, measure, "attributes/time").size() == 1
+        && SelectXmlNodes(state, time.parent(), "preceding-sibling::note | preceding-sibling::forward").empty();
+}
+
+// divisions x beats x 4 / beat type, in divisions, without overflow.
+std::int64_t MeasureLengthInDivisions(const SPartMeter& meter)
+{
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(meter.divisions, meter.beats, &product)
+        || __builtin_mul_overflow(product, std::int64_t{4}, &product))
+        product = std::numeric_limits<std::int64_t>::max();
+    return product / meter.beatType;
+}
+
+void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
+{
+    if (refs.size() < measures.size())
+        refs.resize(measures.size());
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        SMeasureTimeRef& ref = refs[i];
+        const std::string number = GetXmlNumberAttrW(measures[i]);
+        for (const Node& time : SelectXmlNodes(state, measures[i], "attributes/time")) {
+            const std::string beats = GetXmlChildTextW(state, time, "beats");
+            const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+            const bool clean = IsCleanTime(state, measures[i], time, beats, beatType)
+                && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
+            if (!clean)
+                ref.conflicting = true;
+            else if (ref.time.isNull())
+                ref = {time, number, beats, beatType, ref.conflicting};
+            else if (ref.measureNumber != number || ref.beats != beats || ref.beatType != beatType)
+                ref.conflicting = true;
+        }
+    }
+}
+
+// Places a copy of the position's time signature into the measure's first
+// "attributes" (made when there is none), where MusicXML orders it: before
+// the staff and clef settings. Returns the placed copy.
+Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
+{
+    Node target = SelectXmlNode(state, measure, "attributes");
+    if (target.isNull()) {
+        target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
+        if (target.isNull()) {
+            state.Fail("A time signature could not be added to a measure");
+            return {};
+        }
+    }
+    Node copy = ref.time.clone();
+    // The staff the original applied to says nothing about this part.
+    if (!copy.removeAttribute("number")) {
+        state.Fail("A time signature could not be copied");
+        return {};
+    }
+    const Node before = SelectXmlNode(state, target,
+        "staves | part-symbol | instruments | clef | staff-details | transpose | directive | measure-style");
+    Node placed = target.insertBefore(copy, before);
+    if (placed.isNull())
+        state.Fail("A time signature could not be added to a measure");
+    return placed;
+}
+
+void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
+{
+    const std::string text = std::to_string(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
+    for (Node duration : SelectXmlNodes(state, measure, "note[rest/@measure='yes']/duration")) {
+        if (!duration.setText(text))
+            state.Fail("A measure rest could not be given its length");
+    }
+}
+
+void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
+{
+    const std::int64_t divisions = platform::atoiCompat(GetXmlChildTextW(state, measure, "attributes/divisions"));
+    if (divisions > 0)
+        meter.divisions = divisions;
+
+    Node time = SelectXmlNode(state, measure, "attributes/time");
+    const bool sounding = XmlNodeExists(state, measure, "note[not(rest)]");
+    if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
+        && GetXmlNumberAttrW(measure) == ref->measureNumber)
+        time = CopyTimeInto(state, measure, *ref);
+
+    if (!time.isNull()) {
+        const std::string beats = GetXmlChildTextW(state, time, "beats");
+        const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+        meter.beats = platform::atoiCompat(beats);
+        meter.beatType = platform::atoiCompat(beatType);
+        meter.clean = IsCleanTime(state, measure, time, beats, beatType);
+    }
+
+    const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");
+    if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || implicit)
+        return;
+    const std::int64_t length = MeasureLengthInDivisions(meter);
+    if (!sounding)
+        FillMeasureRests(state, measure, length);
+    CheckMeasureTiming(state, measure, length);
+}
+
+} // namespace
+
+void NormalizeMusicXmlDom(SMusicXmlImport& state)
+{
+    if (!state.document)
+        return;
+    const Node root = state.document->root();
+    const std::vector<Node> parts = SelectXmlNodes(state, root, "/score-partwise/part");
+
+    std::vector<SMeasureTimeRef> refs;
+    for (const Node& part : parts)
+        RecordTimes(state, Measures(part), refs);
+
+    for (const Node& part : parts) {
+        SPartMeter meter;
+        const std::vector<Node> measures = Measures(part);
+        for (std::size_t i = 0; i < measures.size() && !state.HasFailed(); ++i)
+            NormalizeMeasure(state, measures[i], i < refs.size() ? &refs[i] : nullptr, meter);
+    }
+}

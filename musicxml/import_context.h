@@ -1,0 +1,108 @@
+// The state of one MusicXML import and the context that the import driver
+// hands to every converter.
+//
+// Ticks are the score's ticks (CMIDIfile::division per quarter note);
+// "divisions" are the file's own per-staff unit (SPartMap::m_Div per quarter
+// note). Texts read from the document are Windows-1252 unless a function says
+// otherwise.
+#pragma once
+
+#include "model/midi_file.h"
+#include "platform/xml_document.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Ticks and lengths that the import computes are kept within 0..kMaxImportTick
+// (negative offsets down to -kMaxImportTick), so that a tick plus a length
+// never leaves the 32-bit range, whatever numbers a file holds.
+inline constexpr std::int32_t kMaxImportTick = 0x3FFFFFFF;
+
+// One (MusicXML part, staff) pair met in the file.
+struct SPartMap {
+    // Position of the MusicXML part among the score-parts that carry an id.
+    std::int32_t partIndex = 0;
+    // MusicXML staff number minus 1.
+    std::int32_t staffIndex = 0;
+    // The score's part that receives this staff's elements; owned by the
+    // score, valid for the whole import (parts are only ever added).
+    CMIDItrack* part = nullptr;
+    // Divisions per quarter note on this staff; never 0.
+    std::int32_t m_Div = 1;
+    // Lowest voice number above 0 met on this staff; 256 while none was.
+    std::int32_t lowestVoice = 256;
+    // Fifths of the key signature last applied to this staff.
+    std::int32_t currentKey = 0;
+    // Grace notes waiting for their main note, in document order.
+    std::vector<std::unique_ptr<CMIDIevent>> pendingElements;
+};
+
+// The state of one import: the parsed document, the part maps and the first
+// failure met. Made by ImportMusicXml (or by a test) and destroyed after the
+// import, which frees the maps and every grace note still pending.
+struct SMusicXmlImport {
+    std::optional<platform::xml::Document> document;
+    // The root element ("score-partwise"); valid while `document` lives.
+    platform::xml::Node documentElement;
+    std::vector<std::unique_ptr<SPartMap>> partMaps;
+
+    // Why the import cannot go on (in English), once something failed: an
+    // XPath the document layer refused, a DOM edit that did not take, a node
+    // that a converter needs and the file lacks. The first failure is kept;
+    // the driver checks after every converter and ends the import as failed.
+    std::optional<std::string> failure;
+
+    void Fail(std::string reason);
+    bool HasFailed() const { return failure.has_value(); }
+};
+
+// The converter context: where the measure walk stands. The driver resets the
+// per-part fields at the start of every part.
+struct SXmlImportContext {
+    CMIDIfile* score = nullptr;       // the score being built
+    CMIDItrack* globalPart = nullptr; // part 0 of the score
+    // The map of the element being converted; owned by the import state.
+    SPartMap* currentPartMap = nullptr;
+    // The element being converted; valid while the import state's document lives.
+    platform::xml::Node currentNode;
+
+    std::int32_t currentTick = 0;      // per part: 0
+    std::int32_t highestTick = 0;      // highest current tick in the measure; per part: 0
+    std::int32_t measureStartTick = 0; // per part: 0
+    std::int32_t chordStartTick = 0;   // start of the last note that began a chord; per part: 0
+    std::int32_t beamStartTick = 0;    // once per import: 0
+    std::int32_t tupletStartTick = 0;  // once per import: 0
+    // Start tick of slur numbers 1 to 32 (index number - 1); per part: all 0.
+    std::array<std::int32_t, 32> slurStartTicks{};
+    // Pitch of the last key-mode symbol decided on; per part: -1.
+    std::int32_t lastKeySigPitch = -1;
+    // Per staff number (0 = every staff of the part, n = staff n): the key
+    // signatures met so far, tick -> fifths. Per part: empty.
+    std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> keyMap;
+    std::int32_t currentVelocity = 90; // once per import: 90
+    std::int32_t beats = 4;            // per part: 4
+    std::int32_t beatType = 4;         // per part: 4
+    std::int32_t measureLength = 0;    // ticks; per part: division x 4
+    std::int32_t partIndex = 0;        // the MusicXML part being walked
+    // The crescendo or diminuendo begun and not yet closed; an element owned
+    // by its part, which keeps it for the whole import. Per part: null.
+    CMIDIevent* openWedge = nullptr;
+
+    // The user's setting "SuppressXmlNoteBeams" (section "Settings"): no beam
+    // elements from the file's beams.
+    bool suppressXmlNoteBeams = false;
+};
+
+// The map of the given part and staff. A staff not seen before gets a new
+// part, with the channel of the part's other staff, inserted into the score
+// directly after the part of the part's last map (appended when that part is
+// not in the score), and a map with that map's m_Div. Null when the part
+// index has no map at all (the driver makes one for every score-part).
+SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
+    std::int32_t staffIndex);

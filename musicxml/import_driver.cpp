@@ -1,0 +1,300 @@
+// The import driver: loads the document, runs the pre-pass, makes part 0 with
+// the titles and a part per score-part, walks every part's measures handing
+// each element to its converter, renumbers the voices and names a template.
+#include "musicxml/musicxml_import.h"
+
+#include "musicxml/converters.h"
+#include "musicxml/dom_prepass.h"
+#include "musicxml/measure_timing.h"
+#include "musicxml/mxl_container.h"
+#include "musicxml/template_choice.h"
+#include "musicxml/xml_lookup.h"
+#include "platform/message_format.h"
+#include "platform/numbers.h"
+#include "platform/string_table.h"
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string_view>
+
+namespace {
+
+using platform::xml::Node;
+using platform::xml::NodeType;
+
+constexpr unsigned kNotMusicXml = 42002;   // "This file is not in MusicXML format"
+constexpr unsigned kFailedReading = 42003; // "Failed reading file: %1"
+
+// MIDI programs as MusicXML numbers them: 1 to 128.
+constexpr std::int32_t kHighestMidiProgram = 128;
+
+struct SMusicXmlPart {
+    std::string id; // the document's own text, compared exactly
+    std::int32_t partIndex = 0;
+};
+
+int ShowFailure(platform::Prompts& prompts, std::string_view reason)
+{
+    const std::string text =
+        platform::formatMessage(platform::loadString(kFailedReading), {platform::utf8ToCp1252(reason)});
+    prompts.show(text, platform::PromptIcon::Error);
+    return -1;
+}
+
+std::string ParseFailure(const platform::xml::Error& error)
+{
+    if (!error.offset)
+        return error.reason;
+    return error.reason + " (at byte " + std::to_string(*error.offset) + ")";
+}
+
+bool HasMxlExtension(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    if (name.size() < 4)
+        return false;
+    std::string last = name.substr(name.size() - 4);
+    std::transform(last.begin(), last.end(), last.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return last == ".mxl";
+}
+
+platform::Expected<platform::xml::Document, std::string> LoadDocument(const std::filesystem::path& path)
+{
+    if (HasMxlExtension(path)) {
+        const auto bytes = ReadMxlContainer(path);
+        if (!bytes)
+            return platform::Unexpected(bytes.error());
+        auto document = platform::xml::Document::loadBytes(std::span<const std::uint8_t>(bytes.value()));
+        if (!document)
+            return platform::Unexpected(ParseFailure(document.error()));
+        return std::move(document).value();
+    }
+    auto document = platform::xml::Document::loadFile(path);
+    if (!document)
+        return platform::Unexpected(ParseFailure(document.error()));
+    return std::move(document).value();
+}
+
+// An element of `type` at tick 0 in `part` with the text that `path` selects
+// under `node`; nothing when that text is empty.
+CMIDIevent* AddTextEventFromXml(SMusicXmlImport& state, CMIDItrack& part, std::uint16_t type, Node node,
+    std::string_view path)
+{
+    std::string text = GetXmlChildText(state, node, path);
+    if (text.empty())
+        return nullptr;
+    auto element = std::make_unique<CMIDIevent>(type);
+    element->text = std::move(text);
+    return part.GetAt(part.Add(3, std::move(element)));
+}
+
+void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
+{
+    const Node root = state.documentElement;
+    AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/work/work-title");
+    AddTextEventFromXml(state, globalPart, tn_type::SubTitle, root, "/score-partwise/work/work-number");
+    AddTextEventFromXml(state, globalPart, tn_type::Copyright, root, "/score-partwise/identification/rights");
+    AddTextEventFromXml(state, globalPart, tn_type::Author, root,
+        "/score-partwise/identification/creator[@type= 'composer' ]");
+}
+
+// A part with its name and program for every score-part that has an id.
+std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
+{
+    std::vector<SMusicXmlPart> parts;
+    for (const Node& scorePart : SelectXmlNodes(state, state.documentElement, "/score-partwise/part-list/score-part")) {
+        const std::string id = scorePart.attribute("id").value_or(std::string());
+        if (id.empty())
+            continue;
+        const auto partIndex = static_cast<std::int32_t>(parts.size());
+        parts.push_back({id, partIndex});
+
+        auto part = std::make_unique<CMIDItrack>();
+        AddTextEventFromXml(state, *part, tn_type::Name, scorePart, "part-name");
+        const std::int32_t program = GetXmlChildNumber(state, scorePart, "midi-instrument/midi-program");
+        // A program beyond MIDI's would be saved as another instrument.
+        if (program >= 1 && program <= kHighestMidiProgram) {
+            auto change = std::make_unique<CMIDIevent>(tn_type::Program);
+            change->data[0] = program - 1;
+            change->ndata = 1;
+            part->Add(3, std::move(change));
+        }
+
+        auto map = std::make_unique<SPartMap>();
+        map->partIndex = partIndex;
+        map->part = part.get();
+        state.partMaps.push_back(std::move(map));
+        score.parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
+{
+    context.currentTick = 0;
+    context.highestTick = 0;
+    context.measureStartTick = 0;
+    context.chordStartTick = 0;
+    context.slurStartTicks.fill(0);
+    context.lastKeySigPitch = -1;
+    context.keyMap.clear();
+    context.beats = 4;
+    context.beatType = 4;
+    context.measureLength = context.score->division * 4;
+    context.partIndex = partIndex;
+    context.openWedge = nullptr;
+}
+
+// A "directive" names the tempo in words; it stands at the start of the score.
+void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
+{
+    auto text = std::make_unique<CMIDIevent>(tn_type::Text);
+    text->text = context.currentNode.textCp1252();
+    text->profile = "TEMPO";
+    context.currentPartMap->part->Add(3, std::move(text));
+}
+
+using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
+
+const std::map<std::string, Converter, std::less<>>& Converters()
+{
+    static const std::map<std::string, Converter, std::less<>> converters = {
+        {"attributes", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); }},
+        {"barline", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); }},
+        {"backup", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, -1); }},
+        {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
+        {"note", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportNote(s, c); }},
+        {"direction", &ImportDirection},
+        {"directive", &ImportDirective},
+        {"harmony", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); }},
+    };
+    return converters;
+}
+
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+{
+    bool hasStaff = false;
+    const std::string staffText = GetXmlChildText(state, child, "staff", &hasStaff);
+    const std::int32_t staff = hasStaff ? platform::atoiCompat(staffText) : 1;
+    SPartMap* map = FindOrCreatePartMap(state, score, context.partIndex, std::max(staff, 1) - 1);
+    if (map == nullptr)
+        return;
+    context.currentPartMap = map;
+    context.currentNode = child;
+    const auto converter = Converters().find(child.name());
+    if (converter != Converters().end())
+        converter->second(state, context);
+    context.highestTick = std::max(context.highestTick, context.currentTick);
+}
+
+// Every "measure" of every "part" element of this id, in document order.
+std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id)
+{
+    std::vector<Node> measures;
+    for (const Node& part : state.documentElement.children()) {
+        if (part.type() != NodeType::Element || part.name() != "part" || part.attribute("id") != id)
+            continue;
+        for (const Node& measure : part.children()) {
+            if (measure.type() == NodeType::Element && measure.name() == "measure")
+                measures.push_back(measure);
+        }
+    }
+    return measures;
+}
+
+void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part)
+{
+    ResetForPart(context, part.partIndex);
+    const std::vector<Node> measures = MeasuresOf(state, part.id);
+    for (std::size_t index = 0; index < measures.size() && !state.HasFailed(); ++index) {
+        ApplyMeasureBoundary(context, index);
+        for (const Node& child : measures[index].children()) {
+            if (child.type() == NodeType::Element)
+                ImportMeasureChild(state, context, score, child);
+            if (state.HasFailed())
+                return;
+        }
+        // The next measure starts where the longest voice of this one ended.
+        context.currentTick = context.highestTick;
+    }
+}
+
+// Each staff's voices are numbered from 1.
+void RenumberVoices(const SMusicXmlImport& state)
+{
+    for (const auto& map : state.partMaps) {
+        for (const auto& element : map->part->GetElements()) {
+            if (element->TypeCode() == tn_type::Note && element->ndata > 4 && element->data[4] != 0)
+                element->data[4] = element->data[4] - map->lowestVoice + 1;
+        }
+    }
+}
+
+int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& prompts,
+    const SMusicXmlOptions& options)
+{
+    state.documentElement = state.document->documentElement();
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    CMIDItrack& globalPart = *score.parts.front();
+
+    if (!XmlNodeExists(state, state.documentElement, "/score-partwise")) {
+        if (state.HasFailed())
+            return ShowFailure(prompts, *state.failure);
+        prompts.showString(kNotMusicXml, platform::PromptIcon::Error);
+        return -1;
+    }
+    NormalizeMusicXmlDom(state);
+    AddTitles(state, globalPart);
+    score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
+    const std::vector<SMusicXmlPart> parts = AddParts(state, score);
+
+    SXmlImportContext context;
+    context.score = &score;
+    context.globalPart = &globalPart;
+    context.suppressXmlNoteBeams = options.suppressXmlNoteBeams;
+    for (const SMusicXmlPart& part : parts) {
+        if (state.HasFailed())
+            break;
+        ImportPart(state, context, score, part);
+    }
+    if (state.HasFailed())
+        return ShowFailure(prompts, *state.failure);
+
+    RenumberVoices(state);
+    auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
+    templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
+    globalPart.Add(3, std::move(templateElement));
+    return 0;
+}
+
+} // namespace
+
+int ImportMusicXmlDocument(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& prompts,
+    const SMusicXmlOptions& options)
+{
+    if (!state.document)
+        return ShowFailure(prompts, "No document was loaded");
+    const std::int32_t division = score.division;
+    const int result = ImportLoaded(state, score, prompts, options);
+    if (result != 0) {
+        // A failed import leaves no half-built score behind.
+        state.partMaps.clear();
+        score.parts.clear();
+        score.division = division;
+    }
+    return result;
+}
+
+int ImportMusicXml(CMIDIfile& score, const std::filesystem::path& path, platform::Prompts& prompts,
+    const SMusicXmlOptions& options)
+{
+    SMusicXmlImport state;
+    auto document = LoadDocument(path);
+    if (!document)
+        return ShowFailure(prompts, document.error());
+    state.document.emplace(std::move(document).value());
+    return ImportMusicXmlDocument(state, score, prompts, options);
+}

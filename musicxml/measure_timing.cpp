@@ -1,0 +1,208 @@
+#include "musicxml/measure_timing.h"
+
+#include "musicxml/xml_lookup.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using platform::xml::Node;
+
+std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return static_cast<std::int32_t>(std::clamp(value, low, high));
+}
+
+// A child of a measure that the trimming will change.
+struct SPlannedChange {
+    Node child;
+    std::int64_t duration = 0;
+    bool remove = false;
+};
+
+// Walks a measure's notes, rests, backups and forwards in divisions and
+// plans the changes that cut it back to its length; see CheckMeasureTiming.
+class CMeasureTrim {
+public:
+    CMeasureTrim(SMusicXmlImport& state, std::int64_t length) : state_(state), length_(length) {}
+
+    // False when the measure must stay as it is whatever follows.
+    bool Step(Node child)
+    {
+        const std::string name = child.name();
+        if (name != "note" && name != "backup" && name != "forward")
+            return true;
+        bool hasDuration = false;
+        const std::string text = GetXmlChildText(state_, child, "duration", &hasDuration);
+        const std::int64_t d = platform::atoiCompat(text);
+        if (!hasDuration || d <= 0 || XmlNodeExists(state_, child, "grace"))
+            return true;
+
+        if (name == "backup")
+            return Backup(child, d);
+        const bool chordMember = name == "note" && XmlNodeExists(state_, child, "chord");
+        if (name == "forward" || XmlNodeExists(state_, child, "rest"))
+            Fill(child, d, chordMember);
+        else if (!Sound(d, chordMember))
+            return false;
+        furthest_ = std::max(furthest_, position_);
+        return true;
+    }
+
+    bool RunsPast() const { return furthest_ > length_; }
+    const std::vector<SPlannedChange>& Changes() const { return changes_; }
+
+private:
+    bool Backup(Node child, std::int64_t d)
+    {
+        position_ -= d;
+        if (position_ < 0 || position_ > length_ || position_ > filled_)
+            return false;
+        changes_.push_back({child, filled_ - position_, filled_ == position_});
+        filled_ = position_;
+        return true;
+    }
+
+    // A rest or forward: only what fits into the measure is kept.
+    void Fill(Node child, std::int64_t d, bool chordMember)
+    {
+        const std::int64_t room = length_ - position_;
+        const std::int64_t kept = room > 0 ? std::min(d, room) : 0;
+        changes_.push_back({child, kept, kept == 0});
+        if (chordMember)
+            return;
+        chordStart_ = position_;
+        filled_ += kept;
+        position_ += d;
+    }
+
+    // A sounding note: one that crosses the measure's end leaves it unchanged.
+    bool Sound(std::int64_t d, bool chordMember)
+    {
+        const std::int64_t start = chordMember ? chordStart_ : position_;
+        chordStart_ = start;
+        if (start + d > length_)
+            return false;
+        if (!chordMember) {
+            filled_ += d;
+            position_ += d;
+        }
+        return true;
+    }
+
+    SMusicXmlImport& state_;
+    const std::int64_t length_;
+    std::int64_t position_ = 0;
+    std::int64_t filled_ = 0;
+    std::int64_t chordStart_ = 0;
+    std::int64_t furthest_ = 0;
+    std::vector<SPlannedChange> changes_;
+};
+
+void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& change)
+{
+    if (change.remove) {
+        if (!measure.removeChild(change.child))
+            state.Fail("A measure's over-long rest could not be removed");
+        return;
+    }
+    Node duration = SelectXmlNode(state, change.child, "duration");
+    if (!duration.setText(std::to_string(change.duration)))
+        state.Fail("A measure's over-long rest could not be shortened");
+}
+
+} // namespace
+
+std::int32_t ComputeImportDivision(SMusicXmlImport& state, Node node, std::int32_t base)
+{
+    std::int64_t common = 1;
+    for (const Node& count : SelectXmlNodes(state, node, "//note/time-modification/actual-notes")) {
+        const std::string text = count.text();
+        const std::int64_t n = platform::atoiCompat(text);
+        if (text.empty() || n <= 1)
+            continue;
+        const std::int64_t widened = std::lcm(common, n);
+        if (std::lcm(std::int64_t{base}, widened) <= kMaxImportDivision)
+            common = widened;
+    }
+    return static_cast<std::int32_t>(base % common == 0 ? base : std::lcm(std::int64_t{base}, common));
+}
+
+std::int32_t DivisionsToTicks(const SXmlImportContext& context, std::int64_t divisions)
+{
+    const std::int64_t division = context.score != nullptr ? context.score->division : kBaseImportDivision;
+    const std::int64_t perQuarter = context.currentPartMap != nullptr && context.currentPartMap->m_Div > 0
+        ? context.currentPartMap->m_Div
+        : 1;
+    // 32-bit divisions times a 32-bit division stays inside 64 bits.
+    const std::int64_t clamped = std::clamp<std::int64_t>(divisions, INT32_MIN, INT32_MAX);
+    return Clamp(clamped * division / perQuarter, -kMaxImportTick, kMaxImportTick);
+}
+
+std::int32_t AddTicks(std::int32_t tick, std::int64_t ticks)
+{
+    const std::int64_t step = std::clamp<std::int64_t>(ticks, -4LL * kMaxImportTick, 4LL * kMaxImportTick);
+    return Clamp(std::int64_t{tick} + step, 0, kMaxImportTick);
+}
+
+void MoveByDuration(SMusicXmlImport& state, SXmlImportContext& context, int direction)
+{
+    const std::int32_t d = GetXmlChildNumber(state, context.currentNode, "duration");
+    if (d > 0)
+        context.currentTick = AddTicks(context.currentTick, std::int64_t{direction} * DivisionsToTicks(context, d));
+}
+
+void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
+{
+    const bool irregular = measureIndex > 0
+        && std::int64_t{context.currentTick} != std::int64_t{context.measureStartTick} + context.measureLength;
+    if (irregular && context.globalPart != nullptr) {
+        // After a pick-up the meter is shown where the first full measure
+        // begins, and measure numbering counts the pick-up as 0; after any
+        // other irregular measure the meter only goes on, hidden.
+        const bool pickUp = measureIndex == 1;
+        auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+        timeSignature->time = context.currentTick;
+        if (timeSignature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)) == 0) {
+            if (!pickUp) {
+                timeSignature->data[4] = 1;
+                timeSignature->ndata = 5;
+            }
+            context.globalPart->Add(1, std::move(timeSignature));
+        }
+        if (pickUp) {
+            auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
+            number->ndata = 1;
+            context.globalPart->Add(1, std::move(number));
+        }
+    }
+    context.measureStartTick = context.currentTick;
+    context.highestTick = context.currentTick;
+}
+
+bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measureLength)
+{
+    CMeasureTrim trim(state, measureLength);
+    for (const Node& child : measure.children()) {
+        if (child.type() == platform::xml::NodeType::Element && !trim.Step(child))
+            return false;
+    }
+    if (!trim.RunsPast())
+        return false;
+    for (const SPlannedChange& change : trim.Changes())
+        ApplyChange(state, measure, change);
+    return true;
+}
+
+std::string GetXmlChildTextW(SMusicXmlImport& state, Node node, std::string_view path)
+{
+    return SelectXmlNode(state, node, path).text();
+}
+
+std::string GetXmlNumberAttrW(Node node)
+{
+    return node.attribute("number").value_or(std::string());
+}

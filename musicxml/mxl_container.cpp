@@ -1,0 +1,81 @@
+#include "musicxml/mxl_container.h"
+
+#include "platform/xml_document.h"
+#include "platform/zip_container.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using platform::Unexpected;
+using Bytes = std::vector<std::uint8_t>;
+
+// container.xml names the root file and little else.
+constexpr std::uint64_t kMaxContainerXmlBytes = std::uint64_t{1} << 20;
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size()
+        && std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+            [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            });
+}
+
+// The root file that META-INF/container.xml names; none when the container
+// has no such entry or it names nothing.
+std::optional<std::string> RootNameFromContainerXml(const platform::zip::Container& container)
+{
+    constexpr std::string_view kContainerXml = "META-INF/container.xml";
+    if (container.find(kContainerXml) == nullptr)
+        return std::nullopt;
+    const auto bytes = container.read(kContainerXml, kMaxContainerXmlBytes);
+    if (!bytes)
+        return std::nullopt;
+    const auto document = platform::xml::Document::loadBytes(std::span<const std::uint8_t>(bytes.value()));
+    if (!document)
+        return std::nullopt;
+    const auto rootfile = document->root().selectSingleNode("//rootfiles/rootfile");
+    if (!rootfile || rootfile.value().isNull())
+        return std::nullopt;
+    auto name = rootfile.value().attribute("full-path");
+    if (!name || name->empty())
+        return std::nullopt;
+    return name;
+}
+
+// The first entry at the top level of the container that is a MusicXML file.
+std::optional<std::string> FirstTopLevelScore(const platform::zip::Container& container)
+{
+    for (const platform::zip::Entry& entry : container.entries()) {
+        const std::string_view name = entry.name;
+        if (name.find_first_of("/\\") != std::string_view::npos)
+            continue;
+        if (EndsWithNoCase(name, ".xml") || EndsWithNoCase(name, ".musicxml"))
+            return entry.name;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+platform::Expected<Bytes, std::string> ReadMxlContainer(const std::filesystem::path& path)
+{
+    const auto container = platform::zip::Container::open(path);
+    if (!container)
+        return Unexpected(container.error().reason);
+    std::optional<std::string> rootName = RootNameFromContainerXml(container.value());
+    if (!rootName)
+        rootName = FirstTopLevelScore(container.value());
+    if (!rootName)
+        return Unexpected(std::string("The container holds no MusicXML score"));
+    auto bytes = container->read(*rootName, platform::xml::kMaxDocumentBytes);
+    if (!bytes)
+        return Unexpected("The container's score \"" + *rootName + "\" cannot be read: " + bytes.error().reason);
+    if (bytes->empty())
+        return Unexpected("The container's score \"" + *rootName + "\" is empty");
+    return std::move(bytes).value();
+}

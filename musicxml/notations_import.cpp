@@ -1,0 +1,208 @@
+// What a MusicXML note carries besides its pitch and length: a lyric
+// syllable, an arpeggio stem, slurs, tuplet numbers, articulation symbols, a
+// fingering and beams, each as one of the program's own notation elements in
+// the note's part.
+#include "musicxml/converters.h"
+#include "musicxml/xml_lookup.h"
+
+#include "model/factories.h"
+#include "platform/numbers.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using platform::xml::Node;
+
+// CMIDItrack::Add modes.
+constexpr int kReplaceAtTick = 1;
+constexpr int kInsertOnly = 3;
+
+// The arpeggio stem: its end height in page units (0.01 mm) and its shape word.
+constexpr std::int32_t kArpeggioEndHeight = 200;
+constexpr std::int32_t kArpeggioShape = 1;
+
+// The text of a tuplet number whose note does not say how many notes it has.
+constexpr std::string_view kDefaultTupletCount = "3";
+
+std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,
+    std::string_view profile)
+{
+    auto element = std::make_unique<CMIDIevent>(type);
+    element->time = tick;
+    element->text = std::move(text);
+    element->profile = profile;
+    return element;
+}
+
+// What one notation step needs: the note, its part and the context.
+struct NoteStep {
+    SMusicXmlImport& state;
+    SXmlImportContext& context;
+    Node note;
+    CMIDItrack& part;
+};
+
+// The first lyric's first text; the last syllable of a word ("single" or
+// "end") is followed by a blank, the syllables inside a word are not.
+void ImportLyric(const NoteStep& step)
+{
+    const Node lyric = SelectXmlNode(step.state, step.note, "lyric");
+    if (lyric.isNull())
+        return;
+    std::string text = GetXmlChildText(step.state, lyric, "text");
+    const std::string syllabic = GetXmlChildText(step.state, lyric, "syllabic");
+    if (syllabic == "single" || syllabic == "end")
+        text += ' ';
+    step.part.Add(kInsertOnly, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+}
+
+// One arpeggio stem at the chord's start, however many of its notes carry
+// the sign.
+void ImportArpeggio(const NoteStep& step)
+{
+    if (!XmlNodeExists(step.state, step.note, "notations/arpeggiate"))
+        return;
+    const bool chordMember = XmlNodeExists(step.state, step.note, "chord");
+    auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
+    stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
+    stem->data[3] = kArpeggioEndHeight;
+    stem->data[5] = kArpeggioShape;
+    stem->ndata = 6;
+    step.part.Add(kReplaceAtTick, std::move(stem));
+}
+
+// Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
+// from the mark to the note and marks its own tick for the next stop.
+void ImportSlurs(const NoteStep& step)
+{
+    auto& starts = step.context.slurStartTicks;
+    for (const Node& slur : SelectXmlNodes(step.state, step.note, "notations/slur")) {
+        bool numbered = false;
+        const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
+        const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
+        if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
+            continue;
+        std::int32_t& start = starts[static_cast<std::size_t>(number - 1)];
+        const std::string type = GetXmlAttrText(step.state, slur, "type");
+        if (type == "start") {
+            start = step.context.currentTick;
+        } else if (type == "stop") {
+            const std::int32_t duration = step.context.currentTick - start;
+            if (duration > 0)
+                step.part.Add(kInsertOnly, CreateSlurElement(start, duration));
+            start = step.context.currentTick;
+        }
+    }
+}
+
+// A tuplet's number, midway between the starts of its first and last notes.
+// One start serves every tuplet, whatever its number.
+void ImportTuplets(const NoteStep& step)
+{
+    for (const Node& tuplet : SelectXmlNodes(step.state, step.note, "notations/tuplet")) {
+        const std::string type = GetXmlAttrText(step.state, tuplet, "type");
+        if (type == "start") {
+            step.context.tupletStartTick = step.context.currentTick;
+        } else if (type == "stop") {
+            std::string count = GetXmlChildText(step.state, step.note, "time-modification/actual-notes");
+            if (count.empty())
+                count = kDefaultTupletCount;
+            const std::int32_t start = step.context.tupletStartTick;
+            const std::int32_t tick = start + (step.context.currentTick - start) / 2;
+            step.part.Add(kInsertOnly, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+        }
+    }
+}
+
+// The symbol name of an articulation: most are named as in MusicXML; the
+// staccatissimo wedge points to the side of the hand that plays it.
+std::string ArticulationSymbol(const std::string& name, bool leftHand)
+{
+    if (name == "accent")
+        return "l-accent";
+    if (name == "staccatissimo")
+        return leftHand ? "stac-l" : "stac-r";
+    return name;
+}
+
+void ImportArticulations(const NoteStep& step)
+{
+    const Node articulations = SelectXmlNode(step.state, step.note, "notations/articulations");
+    // Elements only: a comment among the articulations names no symbol.
+    for (const Node& articulation : SelectXmlNodes(step.state, articulations, "*")) {
+        const std::string symbol = ArticulationSymbol(articulation.name(), step.part.leftHand != 0);
+        step.part.Add(kInsertOnly, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
+    }
+}
+
+void ImportFingering(const NoteStep& step)
+{
+    std::string fingering = GetXmlChildText(step.state, step.note, "notations/technical/fingering");
+    if (!fingering.empty())
+        step.part.Add(kInsertOnly, TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
+}
+
+// A beam that spans exactly one beat from a beat's start is what the layout
+// draws anyway; u is the measure length over the beat type.
+bool IsPlainBeat(const SXmlImportContext& context, std::int32_t start, std::int32_t duration)
+{
+    const std::int64_t unit = std::int64_t{context.measureLength} / context.beatType;
+    return unit != 0 && duration == unit && start % unit == 0;
+}
+
+CMIDItrack* CurrentPart(const SXmlImportContext& context)
+{
+    return context.currentPartMap != nullptr ? context.currentPartMap->part : nullptr;
+}
+
+} // namespace
+
+void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    CMIDItrack* part = CurrentPart(context);
+    if (part == nullptr)
+        return;
+    const NoteStep step{state, context, context.currentNode, *part};
+    using Converter = void (*)(const NoteStep&);
+    static constexpr std::array<Converter, 6> kSteps{
+        ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
+    for (const Converter convert : kSteps)
+        convert(step);
+}
+
+void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const Node note = context.currentNode;
+    bool found = false;
+    std::string value = GetXmlChildText(state, note, "beam[@number = 1]", &found);
+    if (!found)
+        value = GetXmlChildText(state, note, "tuplet", &found);
+    if (!found)
+        return;
+    if (value == "begin" || value == "start") {
+        context.beamStartTick = context.chordStartTick;
+        return;
+    }
+    if (value != "end" && value != "stop")
+        return;
+    CMIDItrack* part = CurrentPart(context);
+    const std::int32_t start = context.beamStartTick;
+    // A beam that would end before it starts comes from a start of another
+    // part: the start tick is kept across parts.
+    const std::int32_t duration = context.currentTick - start;
+    if (part == nullptr || duration <= 0 || context.beatType == 0 || context.suppressXmlNoteBeams
+        || IsPlainBeat(context, start, duration))
+        return;
+    auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
+    beam->time = start;
+    beam->duration = duration;
+    beam->data[0] = 0; // no subdivision
+    beam->data[1] = 1; // drawn once
+    beam->ndata = 2;
+    part->Add(kInsertOnly, std::move(beam));
+}

@@ -1,0 +1,219 @@
+// "note": a Note element with key, velocity, voice and length at the running
+// tick; chords, grace notes waiting for their main note, and ties merged into
+// the note they continue.
+#include "musicxml/converters.h"
+
+#include "musicxml/measure_timing.h"
+#include "musicxml/xml_lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using platform::xml::Node;
+
+constexpr std::int32_t kHighestKey = 127;
+constexpr std::int32_t kHighestVelocity = 127;
+
+// Semitone of a step letter above C, in either case; none for another text.
+std::optional<std::int32_t> SemitoneOf(std::string_view step)
+{
+    static constexpr std::string_view kSteps = "CDEFGAB";
+    static constexpr std::array<std::int32_t, 7> kSemitones = {0, 2, 4, 5, 7, 9, 11};
+    if (step.size() != 1)
+        return std::nullopt;
+    const char upper = step[0] >= 'a' && step[0] <= 'z' ? static_cast<char>(step[0] - 'a' + 'A') : step[0];
+    const auto index = kSteps.find(upper);
+    if (index == std::string_view::npos)
+        return std::nullopt;
+    return kSemitones[index];
+}
+
+// The length a grace note takes from the time before its main note: half the
+// length its "type" names (a sixteenth's when it names none of these).
+std::int32_t GraceDuration(std::string_view type, std::int32_t division)
+{
+    struct SGraceLength {
+        std::string_view type;
+        std::int32_t perQuarter; // base length = division / perQuarter
+    };
+    static constexpr std::array<SGraceLength, 4> kLengths = {{
+        {"32nd", 8}, {"16th", 4}, {"eighth", 2}, {"quarter", 1}}};
+    std::int32_t perQuarter = 4;
+    for (const SGraceLength& each : kLengths) {
+        if (each.type == type)
+            perQuarter = each.perQuarter;
+    }
+    return division / perQuarter / 2;
+}
+
+struct SPitch {
+    std::string step; // "C" to "B" as written in the file
+    std::int32_t key = 0;
+    std::int32_t alter = 0;
+};
+
+// The sounding pitch of a pitched note, or the staff position of an unpitched
+// one (percussion), which is where it is drawn. None when the note names no
+// step or its key lies outside the keyboard's 0 to 127.
+std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note)
+{
+    Node pitch = SelectXmlNode(state, note, "pitch");
+    const bool pitched = !pitch.isNull();
+    if (!pitched)
+        pitch = SelectXmlNode(state, note, "unpitched");
+    SPitch result;
+    result.step = GetXmlChildText(state, pitch, pitched ? "step" : "display-step");
+    const std::int64_t octave = GetXmlChildNumber(state, pitch, pitched ? "octave" : "display-octave");
+    result.alter = pitched ? GetXmlChildNumber(state, pitch, "alter") : 0;
+    const auto semitone = SemitoneOf(result.step);
+    if (!semitone)
+        return std::nullopt;
+    const std::int64_t key = 12 * (octave + 1) + *semitone + result.alter;
+    if (key < 0 || key > kHighestKey)
+        return std::nullopt;
+    result.key = static_cast<std::int32_t>(key);
+    return result;
+}
+
+// Grace notes waiting on this staff go back to back right before `tick`, in
+// their document order, each taking its own length from the time before it.
+void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
+{
+    std::int32_t t = tick;
+    for (auto it = map.pendingElements.rbegin(); it != map.pendingElements.rend(); ++it) {
+        t = std::max<std::int32_t>(0, t - (*it)->duration);
+        (*it)->time = t;
+    }
+    for (auto& grace : map.pendingElements)
+        map.part->Add(3, std::move(grace));
+    map.pendingElements.clear();
+}
+
+// A note tied to an earlier one of the same key (and voice, where both have
+// one) that ends where it starts lengthens that note instead of standing on
+// its own. Notes that end within one measure length before the start are
+// passed over; an earlier one ends the search.
+bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t measureLength)
+{
+    for (int index = part.GetSize() - 1; index >= 0; --index) {
+        CMIDIevent& candidate = *part.GetAt(index);
+        if (candidate.TypeCode() != tn_type::Note || candidate.IsAltered())
+            continue;
+        if (candidate.data[0] != note.data[0])
+            continue;
+        if (candidate.ndata > 4 && note.ndata > 4 && candidate.data[4] != note.data[4])
+            continue;
+        const std::int64_t end = std::int64_t{candidate.time} + candidate.duration;
+        if (end == note.time) {
+            candidate.duration = AddTicks(candidate.duration, note.duration);
+            part.end = std::max<std::int32_t>(part.end, AddTicks(candidate.time, candidate.duration));
+            return true;
+        }
+        if (end + measureLength < note.time)
+            return false;
+    }
+    return false;
+}
+
+bool IsTiedFromBefore(SMusicXmlImport& state, Node note)
+{
+    for (const Node& tie : SelectXmlNodes(state, note, "tie")) {
+        if (GetXmlAttrText(state, tie, "type") == "stop")
+            return true;
+    }
+    return false;
+}
+
+// The Note element of a pitched note: key, velocity, voice and alteration
+// against the key signature in force where it starts.
+std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& context, const SPitch& pitch,
+    bool chordMember, std::int32_t length)
+{
+    auto note = std::make_unique<CMIDIevent>(tn_type::Note);
+    note->data[0] = pitch.key;
+    note->data[1] = std::clamp<std::int32_t>(context.currentVelocity, 0, kHighestVelocity);
+    note->ndata = 2;
+
+    const std::int32_t keyTick = chordMember ? context.chordStartTick : context.currentTick;
+    const std::int32_t k = KeyAlterationOf(context, pitch.step, keyTick);
+    if (pitch.alter != k)
+        note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
+
+    const std::int32_t voice = GetXmlChildNumber(state, context.currentNode, "voice");
+    if (voice > 0) {
+        note->data[2] = 0;
+        note->data[3] = 0;
+        note->data[4] = voice;
+        note->ndata = 5;
+        context.currentPartMap->lowestVoice = std::min(context.currentPartMap->lowestVoice, voice);
+    }
+    note->duration = length;
+    return note;
+}
+
+} // namespace
+
+bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
+{
+    SPartMap* map = context.currentPartMap;
+    if (map == nullptr || map->part == nullptr || context.score == nullptr)
+        return false;
+    const Node node = context.currentNode;
+    ImportNoteNotations(state, context);
+
+    // Tick length 0 marks a grace note: so does a note shorter than a tick.
+    std::int32_t length = 0;
+    if (!XmlNodeExists(state, node, "grace")) {
+        const std::int32_t duration = GetXmlChildNumber(state, node, "duration");
+        if (duration < 1)
+            return false;
+        length = DivisionsToTicks(context, duration);
+    }
+
+    if (XmlNodeExists(state, node, "rest")) {
+        context.currentTick = AddTicks(context.currentTick, length);
+        context.highestTick = std::max(context.highestTick, context.currentTick);
+        return true;
+    }
+
+    const bool chordMember = XmlNodeExists(state, node, "chord");
+    const auto pitch = ReadPitch(state, node);
+    if (!pitch) {
+        // No playable key: nothing is made, but time goes on as for a note.
+        if (!chordMember && length > 0) {
+            context.chordStartTick = context.currentTick;
+            context.currentTick = AddTicks(context.currentTick, length);
+        }
+        return true;
+    }
+    auto note = MakeNote(state, context, *pitch, chordMember, length);
+
+    if (length == 0) {
+        note->duration = GraceDuration(GetXmlChildText(state, node, "type"), context.score->division);
+        note->data[2] = 1;
+        note->ndata = 3;
+        map->pendingElements.push_back(std::move(note));
+        context.highestTick = std::max(context.highestTick, context.currentTick);
+        return true;
+    }
+
+    PlacePendingGraceNotes(*map, context.currentTick);
+    if (chordMember) {
+        note->time = context.chordStartTick;
+    } else {
+        note->time = context.currentTick;
+        context.chordStartTick = context.currentTick;
+        context.currentTick = AddTicks(context.currentTick, note->duration);
+    }
+
+    const bool merged = IsTiedFromBefore(state, node) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
+    if (!merged)
+        map->part->Add(3, std::move(note));
+    ImportNoteBeam(state, context);
+    return true;
+}

@@ -1,0 +1,121 @@
+#include "musicxml/xml_lookup.h"
+
+#include "platform/numbers.h"
+#include "platform/text_encoding.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+using platform::xml::Node;
+
+std::string XPathFailure(std::string_view path, const platform::xml::Error& error)
+{
+    return "The path \"" + std::string(path) + "\" cannot be evaluated: " + error.reason;
+}
+
+// How often the step occurs among the first `count` accidentals of an order
+// that repeats every seven: a key beyond seven accidentals alters steps twice.
+std::int32_t OccurrencesInOrder(std::string_view order, char step, std::int32_t count)
+{
+    const auto position = order.find(step);
+    if (position == std::string_view::npos)
+        return 0;
+    const auto p = static_cast<std::int32_t>(position);
+    return count / 7 + (p < count % 7 ? 1 : 0);
+}
+
+// The latest key-map entry at or before `tick` of one staff number; null when none.
+const std::pair<const std::int32_t, std::int32_t>* KeyAt(const SXmlImportContext& context,
+    std::int32_t staffNumber, std::int32_t tick)
+{
+    const auto staff = context.keyMap.find(staffNumber);
+    if (staff == context.keyMap.end())
+        return nullptr;
+    auto after = staff->second.upper_bound(tick);
+    if (after == staff->second.begin())
+        return nullptr;
+    return &*std::prev(after);
+}
+
+} // namespace
+
+void SMusicXmlImport::Fail(std::string reason)
+{
+    if (!failure)
+        failure = std::move(reason);
+}
+
+std::vector<Node> SelectXmlNodes(SMusicXmlImport& state, Node node, std::string_view path)
+{
+    if (node.isNull())
+        return {};
+    auto nodes = node.selectNodes(path);
+    if (!nodes) {
+        state.Fail(XPathFailure(path, nodes.error()));
+        return {};
+    }
+    return std::move(nodes).value();
+}
+
+Node SelectXmlNode(SMusicXmlImport& state, Node node, std::string_view path)
+{
+    if (node.isNull())
+        return {};
+    auto found = node.selectSingleNode(path);
+    if (!found) {
+        state.Fail(XPathFailure(path, found.error()));
+        return {};
+    }
+    return found.value();
+}
+
+std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)
+{
+    const Node child = SelectXmlNode(state, node, path);
+    if (found != nullptr)
+        *found = !child.isNull();
+    return child.isNull() ? std::string() : child.textCp1252();
+}
+
+std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view name, bool* found)
+{
+    if (node.isNull())
+        state.Fail("The attribute \"" + std::string(name) + "\" was asked of a missing node");
+    const auto value = node.attribute(name);
+    if (found != nullptr)
+        *found = value.has_value();
+    return value ? platform::utf8ToCp1252(*value) : std::string();
+}
+
+bool XmlNodeExists(SMusicXmlImport& state, Node node, std::string_view path)
+{
+    bool found = false;
+    GetXmlChildText(state, node, path, &found);
+    return found;
+}
+
+std::int32_t GetXmlChildNumber(SMusicXmlImport& state, Node node, std::string_view path)
+{
+    return platform::atoiCompat(GetXmlChildText(state, node, path));
+}
+
+std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)
+{
+    const auto* key = KeyAt(context, 0, tick);
+    if (context.currentPartMap != nullptr) {
+        const std::int32_t staffNumber = context.currentPartMap->staffIndex + 1;
+        const auto* own = KeyAt(context, staffNumber, tick);
+        if (own != nullptr && (key == nullptr || own->first >= key->first))
+            key = own;
+    }
+    if (key == nullptr || key->second == 0 || step.size() != 1)
+        return 0;
+    const std::int32_t fifths = key->second;
+    // The absolute value of INT_MIN does not exist; no key has that many flats.
+    const std::int32_t count = fifths < -0x7FFFFFFF ? 0x7FFFFFFF : std::abs(fifths);
+    if (fifths > 0)
+        return OccurrencesInOrder("FCGDAEB", step[0], count);
+    return -OccurrencesInOrder("BEADGCF", step[0], count);
+}

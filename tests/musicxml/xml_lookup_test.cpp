@@ -1,0 +1,116 @@
+#include "musicxml/xml_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::xml::Document;
+using platform::xml::Node;
+
+struct Loaded {
+    SMusicXmlImport state;
+    Node root;
+};
+
+void Load(Loaded& loaded, std::string_view xml)
+{
+    auto document = Document::loadBytes(xml);
+    ASSERT_TRUE(document.ok()) << document.error().reason;
+    loaded.state.document.emplace(std::move(document).value());
+    loaded.root = loaded.state.document->documentElement();
+}
+
+TEST(XmlLookup, TextsAttributesAndNumbers)
+{
+    Loaded x;
+    Load(x, "<note><pitch><step>C</step><alter>-1.5</alter></pitch><voice> 2x</voice>"
+            "<lyric><text>caf\xC3\xA9</text></lyric><tie type=\"stop\"/></note>");
+    bool found = false;
+    EXPECT_EQ(GetXmlChildText(x.state, x.root, "pitch/step", &found), "C");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(GetXmlChildText(x.state, x.root, "pitch/octave", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(GetXmlChildText(x.state, x.root, "lyric"), "caf\xE9"); // Windows-1252
+    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "pitch/alter"), -1);
+    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "voice"), 2);
+    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "staff"), 0);
+    EXPECT_TRUE(XmlNodeExists(x.state, x.root, "tie[@type='stop']"));
+    EXPECT_FALSE(XmlNodeExists(x.state, x.root, "grace"));
+    const Node tie = SelectXmlNode(x.state, x.root, "tie");
+    EXPECT_EQ(GetXmlAttrText(x.state, tie, "type", &found), "stop");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(GetXmlAttrText(x.state, tie, "number", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(x.state.HasFailed());
+}
+
+TEST(XmlLookup, NullNodeReadsEmptyButAnAttributeOfItFailsTheImport)
+{
+    Loaded x;
+    Load(x, "<note/>");
+    bool found = true;
+    EXPECT_EQ(GetXmlChildText(x.state, Node(), "step", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(SelectXmlNodes(x.state, Node(), "step").empty());
+    EXPECT_FALSE(x.state.HasFailed());
+    EXPECT_EQ(GetXmlAttrText(x.state, Node(), "type"), "");
+    EXPECT_TRUE(x.state.HasFailed());
+}
+
+TEST(XmlLookup, BadPathFailsTheImportAndKeepsTheFirstReason)
+{
+    Loaded x;
+    Load(x, "<note/>");
+    EXPECT_FALSE(XmlNodeExists(x.state, x.root, "pitch["));
+    ASSERT_TRUE(x.state.HasFailed());
+    const std::string first = *x.state.failure;
+    EXPECT_NE(first.find("pitch["), std::string::npos);
+    EXPECT_TRUE(SelectXmlNodes(x.state, x.root, "((").empty());
+    EXPECT_EQ(*x.state.failure, first);
+}
+
+struct KeyCase {
+    const char* name;
+    int fifths;
+    const char* step;
+    int expected;
+};
+
+class KeyAlteration : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyAlteration, CountsTheStepInTheOrderOfAccidentals)
+{
+    SXmlImportContext context;
+    context.keyMap[0][0] = GetParam().fifths;
+    EXPECT_EQ(KeyAlterationOf(context, GetParam().step, 0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyAlteration,
+    testing::Values(KeyCase{"TwoSharpsF", 2, "F", 1}, KeyCase{"TwoSharpsC", 2, "C", 1},
+        KeyCase{"TwoSharpsG", 2, "G", 0}, KeyCase{"ThreeFlatsA", -3, "A", -1},
+        KeyCase{"ThreeFlatsD", -3, "D", 0}, KeyCase{"SevenSharpsB", 7, "B", 1},
+        KeyCase{"NineSharpsF", 9, "F", 2}, KeyCase{"NineSharpsG", 9, "G", 1},
+        KeyCase{"NoKey", 0, "F", 0}, KeyCase{"LowerCaseStep", 2, "f", 0},
+        KeyCase{"LongStep", 2, "FF", 0}, KeyCase{"UnknownStep", 2, "H", 0}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyAlteration, LatestKeyAtTheTickAndTheStaffsOwnKeyWinsOnEqualTicks)
+{
+    SPartMap staff2;
+    staff2.staffIndex = 1;
+    SXmlImportContext context;
+    context.currentPartMap = &staff2;
+    context.keyMap[0] = {{0, 2}, {960, -1}};
+    context.keyMap[2] = {{960, 1}};
+    context.keyMap[3] = {{0, -7}};
+    EXPECT_EQ(KeyAlterationOf(context, "C", 959), 1);  // D major for all staffs
+    EXPECT_EQ(KeyAlterationOf(context, "F", 960), 1);  // staff 2's own G major
+    EXPECT_EQ(KeyAlterationOf(context, "B", 960), 0);
+    context.keyMap[0][1920] = -1;
+    EXPECT_EQ(KeyAlterationOf(context, "B", 1920), -1); // later key for all staffs
+    EXPECT_EQ(KeyAlterationOf(context, "C", -1), 0);   // before any key
+}
+
+} // namespace
