@@ -29,7 +29,6 @@ constexpr int kSameData0 = 0x800;
 constexpr std::int32_t kDefaultBpm = 120;
 constexpr std::int32_t kSustainController = 64;
 constexpr std::int32_t kPedalDown = 127;
-constexpr std::int32_t kMaxVelocity = 127;
 
 // Where an element of the direction or harmony lies: the current tick moved
 // by its "offset" (divisions of the staff). Below 0 when the offset reaches
@@ -65,7 +64,7 @@ struct DirectionStep {
 };
 
 // A sound: a Tempo element in part 0, and the velocity of later notes from
-// its dynamics (used as it stands, within the MIDI range).
+// its dynamics, used as it stands.
 void ImportSound(const DirectionStep& step)
 {
     const Node sound = SelectXmlNode(step.state, step.direction, "sound");
@@ -82,7 +81,7 @@ void ImportSound(const DirectionStep& step)
     bool hasDynamics = false;
     const std::string dynamics = GetXmlAttrText(step.state, sound, "dynamics", &hasDynamics);
     if (hasDynamics)
-        step.context.currentVelocity = std::clamp(platform::atoiCompat(dynamics), 0, kMaxVelocity);
+        step.context.currentVelocity = platform::atoiCompat(dynamics);
 }
 
 // A wedge ends the open one at its tick; a crescendo or diminuendo opens a
@@ -97,16 +96,11 @@ void ImportWedge(const DirectionStep& step)
         step.context.openWedge = nullptr;
     }
     const std::string type = GetXmlAttrText(step.state, wedge, "type");
-    std::int32_t kind = 0;
-    if (type == "crescendo")
-        kind = 0;
-    else if (type == "decrescendo" || type == "diminuendo")
-        kind = 1;
-    else
+    const bool louder = type == "crescendo";
+    // A stop (or any other type) only ends the open wedge.
+    if ((!louder && type != "decrescendo" && type != "diminuendo") || step.part == nullptr)
         return;
-    if (step.part == nullptr)
-        return;
-    auto crescendo = CreateCrescendoElement(step.tick, 0, kind);
+    auto crescendo = CreateCrescendoElement(step.tick, 0, louder ? 0 : 1);
     CMIDIevent* opened = crescendo.get();
     if (step.part->Add(kInsertOnly, std::move(crescendo)) >= 0)
         step.context.openWedge = opened;

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, Direction,
         // 60000000 / 132 = 454545 microseconds per quarter: 0x06EF91.
         DirectionCase{"SoundTempo", "<sound tempo='132.5'/>", "Tempo@960(6,239,145)", "", 90},
         DirectionCase{"SoundWithOnlyDynamicsStillSetsTempo120", "<sound dynamics='80'/>", "Tempo@960(7,161,32)", "", 80},
-        DirectionCase{"DynamicsAboveTheMidiRange", "<sound tempo='60' dynamics='141.67'/>", "Tempo@960(15,66,64)", "", 127},
+        DirectionCase{"DynamicsAsRead", "<sound tempo='60' dynamics='141.67'/>", "Tempo@960(15,66,64)", "", 141},
         DirectionCase{"TempoZeroOrNegativeIs120", "<sound tempo='-50'/>", "Tempo@960(7,161,32)", "", 90},
         DirectionCase{"Words", "<direction-type><words>rit.</words></direction-type>", "", "Text@960 \"rit.\" /INSTR", 90},
         DirectionCase{"OnlyTheFirstWords",

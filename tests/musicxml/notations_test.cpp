@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -195,6 +196,48 @@ TEST(Beam, TheSettingSuppressesEveryBeam)
     f.context.suppressXmlNoteBeams = true;
     f.Convert(ImportNoteBeam, "<note><beam number='1'>end</beam></note>", 960);
     EXPECT_EQ(DumpPart(f.FirstPart()), "");
+}
+
+// ---- on the note converter's walk ------------------------------------------
+
+// Runs the note converter on each note in turn, as the measure walk does.
+void ImportNotes(ConverterFixture& f, std::initializer_list<std::string> notes)
+{
+    for (const std::string& note : notes) {
+        f.Load("<note>" + note + "</note>");
+        ImportNote(f.state, f.context);
+    }
+}
+
+TEST(NotesWithNotations, ATripletOfEighthsGetsItsNumberAtItsMiddleNote)
+{
+    ConverterFixture f;
+    f.context.currentPartMap->m_Div = 6;
+    const std::string triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    ImportNotes(f, {"<pitch><step>C</step><octave>4</octave></pitch><duration>2</duration>" + triplet
+                        + "<beam number='1'>begin</beam><notations><tuplet type='start'/></notations>",
+                       "<pitch><step>D</step><octave>4</octave></pitch><duration>2</duration>" + triplet
+                           + "<beam number='1'>continue</beam>",
+                       "<pitch><step>E</step><octave>4</octave></pitch><duration>2</duration>" + triplet
+                           + "<beam number='1'>end</beam><notations><tuplet type='stop'/></notations>"});
+    // The beam over the beat from tick 0 is the plain beat and left out.
+    EXPECT_EQ(DumpPart(f.FirstPart()), "Note@0+160(60,90); Text@160 \"3\" /ANTIMETRIC; Note@160+160(62,90); "
+                                       "Note@320+160(64,90)");
+}
+
+// A lyric on a chord member lands where the chord's first note has moved the
+// current tick.
+TEST(NotesWithNotations, ChordMembersShareTheArpeggioAndABeamEndsAfterTheChord)
+{
+    ConverterFixture f;
+    f.context.currentPartMap->m_Div = 2;
+    ImportNotes(f, {"<rest/><duration>1</duration>",
+                       "<pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><beam number='1'>begin</beam>",
+                       "<pitch><step>D</step><octave>4</octave></pitch><duration>1</duration><notations><arpeggiate/></notations>",
+                       "<chord/><pitch><step>F</step><octave>4</octave></pitch><duration>1</duration>"
+                       "<beam number='1'>end</beam><lyric><text>x</text></lyric><notations><arpeggiate/></notations>"});
+    EXPECT_EQ(DumpPart(f.FirstPart()), "Beam@240+480(0,1); Note@240+240(60,90); Stem@480(0,0,0,200,0,1); "
+                                       "Note@480+240(62,90); Note@480+240(65,90); Lyric@720 \"x\" /LYRIC");
 }
 
 } // namespace
