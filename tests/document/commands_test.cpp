@@ -1,0 +1,337 @@
+#include "doc_fixture.h"
+
+#include "document/doc_properties.h"
+#include "platform/errors.h"
+
+#include <functional>
+
+namespace {
+
+using namespace doc_test;
+
+constexpr unsigned kPageSetupStep = 42461; // any step for the operations that join one
+
+using Lines = std::vector<std::string>;
+using Build = std::function<std::vector<std::unique_ptr<CMIDIevent>>()>;
+
+// summary() with the profile in brackets and the attributes.
+std::string line(const CMIDIevent& e)
+{
+    std::string text = summary(e);
+    if (!e.profile.empty())
+        text += " [" + e.profile + "]";
+    for (const auto& [key, value] : e.attributes)
+        text += " " + key + "=" + value;
+    return text;
+}
+
+Lines lines(const CMIDItrack& part)
+{
+    Lines found;
+    for (const auto& e : part.GetElements())
+        found.push_back(line(*e));
+    return found;
+}
+
+std::unique_ptr<CMIDIevent> withProfile(std::unique_ptr<CMIDIevent> e, std::string profile)
+{
+    e->profile = std::move(profile);
+    return e;
+}
+
+class Commands : public DocFixture {
+protected:
+    std::unique_ptr<CTirvonDoc> doc = makeDocument();
+
+    // Part 0: 4/4 and `global`; part 1 with `music` on band 0.
+    void open(std::vector<std::unique_ptr<CMIDIevent>> global, std::vector<std::unique_ptr<CMIDIevent>> music = {})
+    {
+        doc->GetScore().division = 480;
+        global.push_back(element(tn_type::TimeSig, 0, {4, 2}));
+        addPart(doc->GetScore(), std::move(global));
+        addPart(doc->GetScore(), std::move(music)).band = 0;
+        settle(*doc);
+    }
+
+    std::vector<std::uint8_t> bytes() { return doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument); }
+};
+
+// --- commands that write part 0 ----------------------------------------------
+
+struct GlobalCase {
+    const char* name;
+    Build global; // besides 4/4
+    std::function<void(CTirvonDoc&)> command;
+    Lines expected; // part 0 afterwards
+};
+
+void PrintTo(const GlobalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Runs the command on every row: the elements it leaves in part 0, as one
+// step whose undo gives back the bytes and the elements from before.
+class GlobalCommands : public Commands, public ::testing::WithParamInterface<GlobalCase> {};
+
+TEST_P(GlobalCommands, WriteTheirElementsAsOneStep)
+{
+    open(GetParam().global(), elements(note(0, 60, 480)));
+    const auto before = bytes();
+    const Lines linesBefore = lines(*doc->GetPart(0));
+
+    GetParam().command(*doc);
+    EXPECT_EQ(lines(*doc->GetPart(0)), GetParam().expected);
+    const auto after = bytes();
+
+    doc->Undo();
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr) << "more than one step";
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(lines(*doc->GetPart(0)), linesBefore);
+    doc->Redo();
+    EXPECT_EQ(bytes(), after);
+}
+
+STitleTexts allTitles()
+{
+    return {"Song", "Sub", "Me", "(c) Me", "Op. 1"};
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, GlobalCommands,
+    ::testing::Values(
+        GlobalCase{"OptionReplacesTheDocumentsOwnOfTheKeyOnly",
+            [] {
+                return elements(atLevel(element(tn_type::Option, 0, {1, 5}), 1), element(tn_type::Option, 0, {1, 3}),
+                    element(tn_type::Option, 0, {2, 7}));
+            },
+            [](CTirvonDoc& doc) { doc.SetOptionValue(1, 4); },
+            {"0 909E 1,5 L1", "0 109E 1,4", "0 109E 2,7", "0 58 4,2"}},
+        GlobalCase{"FirstPageMarginsInDataOrderSelectorLeftTopRightBottom",
+            [] {
+                return elements(atLevel(element(tn_type::Margins, 0, {0, 1, 2, 3, 4}), 1),
+                    element(tn_type::Margins, 0, {0, 5, 6, 7, 8}), element(tn_type::Margins, 0, {1, 5, 6, 7, 8}));
+            },
+            [](CTirvonDoc& doc) {
+                doc.BeginAction(kPageSetupStep);
+                doc.AddMarginsEvent(0, 1000, 1100, 2000, 2100);
+            },
+            {"0 9097 0,1,2,3,4 L1", "0 1097 0,1000,2000,1100,2100", "0 1097 1,5,6,7,8", "0 58 4,2"}},
+        GlobalCase{"PageMarginsOfTheirOwnUnderSelectorPagePlusTwo",
+            [] { return elements(element(tn_type::Margins, 0, {4, 1, 1, 1, 1})); },
+            [](CTirvonDoc& doc) {
+                doc.BeginAction(kPageSetupStep);
+                doc.SetPageRect(2, {900, 800, 700, 600});
+                doc.SetPageRect(3, {900, 800, 700, 600});
+                doc.SetPageRect(-1, {1, 2, 3, 4});
+            },
+            {"0 1097 4,900,800,700,600", "0 1097 5,900,800,700,600", "0 58 4,2"}},
+        GlobalCase{"PageDraggedToTheFirstPagesMarginsLosesItsOwn",
+            [] {
+                return elements(element(tn_type::Margins, 0, {0, 1000, 1000, 1000, 1000}),
+                    element(tn_type::Margins, 0, {3, 1, 1, 1, 1}), element(tn_type::Margins, 0, {4, 1, 1, 1, 1}));
+            },
+            [](CTirvonDoc& doc) {
+                doc.BeginAction(kPageSetupStep);
+                doc.SetPageRect(1, {1000, 1000, 1000, 1000});
+            },
+            {"0 1097 0,1000,1000,1000,1000", "0 1097 4,1,1,1,1", "0 58 4,2"}},
+        GlobalCase{"MeasureNumbersFromFiveStoreFourAfterTheFormat",
+            [] {
+                return elements(atLevel(element(tn_type::MeasureFormat, 0, {9, 9, 9}), 1),
+                    element(tn_type::MeasureFormat, 0, {0, 1, 4}));
+            },
+            [](CTirvonDoc& doc) { doc.SetMeasureNumberFormat(2, 1, -1, 5); },
+            {"0 100D 4", "0 9006 9,9,9 L1", "0 1006 2,1,-1", "0 58 4,2"}},
+        GlobalCase{"MeasureNumbersFromOneRemoveTheDocumentsFirstNumber",
+            [] {
+                return elements(atLevel(element(tn_type::MeasureNumber, 0, {2}), 1),
+                    element(tn_type::MeasureNumber, 0, {4}));
+            },
+            [](CTirvonDoc& doc) { doc.SetMeasureNumberFormat(1, 1, 4, 1); },
+            {"0 100D 2 L1", "0 1006 1,1,4", "0 58 4,2"}},
+        GlobalCase{"PropertiesReplaceEachTitleElementInTheirOrder",
+            [] {
+                return elements(atLevel(element(tn_type::Title, 0, {}, "Template"), 1),
+                    element(tn_type::Title, 0, {}, "Old"), element(tn_type::Copyright, 0, {}, "Old"));
+            },
+            [](CTirvonDoc& doc) {
+                doc.EditDocumentProperties([](STitleTexts& texts) {
+                    texts = allTitles();
+                    return CTirvonDoc::PropertiesOk;
+                });
+            },
+            {"0 100C 'Op. 1'", "0 1009 'Me'", "0 1008 'Sub'", "0 9007 'Template' L1", "0 1007 'Song'",
+                "0 02 '(c) Me'", "0 58 4,2"}},
+        GlobalCase{"PropertiesWithEmptyTextsDeleteTheirElements",
+            [] {
+                return elements(element(tn_type::Title, 0, {}, "Song"), element(tn_type::Author, 0, {}, "Me"),
+                    element(tn_type::Copyright, 0, {}, "(c) Me"));
+            },
+            [](CTirvonDoc& doc) {
+                doc.EditDocumentProperties([](STitleTexts& texts) {
+                    texts.copyright.clear();
+                    texts.author.clear();
+                    return CTirvonDoc::PropertiesOk;
+                });
+            },
+            {"0 1007 'Song'", "0 58 4,2"}},
+        GlobalCase{"InsertInDocumentAddsPlaceholdersAndTheFiller",
+            [] {
+                return elements(withProfile(atLevel(element(tn_type::Text, 0, {2}, "%T"), 1), "TITLE"),
+                    withProfile(element(tn_type::Text, 0, {2}, "Old title"), "TITLE"),
+                    withProfile(element(tn_type::Text, 0, {}, "Other"), "LYRICIST"),
+                    withProfile(element(tn_type::RichText, 0, {1, 2, 3}), "TITLEFILLER"));
+            },
+            [](CTirvonDoc& doc) {
+                doc.EditDocumentProperties([](STitleTexts& texts) {
+                    texts = allTitles();
+                    texts.subtitle.clear();
+                    return CTirvonDoc::PropertiesInsert;
+                });
+            },
+            {"0 1091 21000,5500,0 [TITLEFILLER]", "0 100C 'Op. 1'", "0 1009 'Me'", "0 1007 'Song'",
+                "0 01 2 '%T' L1 [TITLE]", "0 01 '%c' [COPYRIGHT]", "0 01 '%C' [COMPOSER]", "0 01 '%n' [CATALOGUE]",
+                "0 01 2 '%T' [TITLE] template.text=1", "0 01 'Other' [LYRICIST]", "0 02 '(c) Me'", "0 58 4,2"}}));
+
+TEST_F(Commands, GlobalCommandsCarryTheirEffectIntoTheDocument)
+{
+    open(elements(element(tn_type::Copyright, 0, {}, "(c) Me")));
+    doc->EditDocumentProperties([](STitleTexts& texts) {
+        texts.copyright.clear();
+        texts.title = "Song";
+        return CTirvonDoc::PropertiesOk;
+    });
+    EXPECT_EQ(doc->GetTitleTexts(), (STitleTexts{"Song", "", "", "", ""}));
+
+    doc->SetMeasureNumberFormat(2, 1, -1, 5);
+    EXPECT_EQ(layout->measureNumberOffset, 4);
+    EXPECT_EQ(doc->GetMeasureNumberFormatWords(), (std::array<std::int32_t, 3>{-1, 1, 2}));
+    doc->SetMeasureNumberFormat(2, 1, -1, 1);
+    EXPECT_EQ(layout->measureNumberOffset, 0);
+
+    doc->BeginAction(kPageSetupStep);
+    doc->AddMarginsEvent(0, 1, 2, 3, 4);
+    doc->AddMarginsEvent(1, 5, 6, 7, 8);
+    EXPECT_EQ(doc->GetFirstPageMargins(), (SPageMargins{1, 3, 2, 4}));
+    EXPECT_EQ(doc->GetOtherPageMargins(), (SPageMargins{5, 7, 6, 8}));
+}
+
+// --- options -----------------------------------------------------------------
+
+struct UnchangedOptionCase {
+    const char* name;
+    Build global;
+};
+
+void PrintTo(const UnchangedOptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnchangedOption : public Commands, public ::testing::WithParamInterface<UnchangedOptionCase> {};
+
+TEST_P(UnchangedOption, OpensNoStepAndLeavesTheDocumentUnmodified)
+{
+    open(GetParam().global());
+    const auto before = bytes();
+    const int counter = doc->GetChangeCounter();
+    doc->SetOptionValue(1, 4);
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetChangeCounter(), counter);
+    EXPECT_EQ(bytes(), before);
+}
+
+// The value in force is the last Option of the key, whatever its level.
+INSTANTIATE_TEST_SUITE_P(Values, UnchangedOption,
+    ::testing::Values(UnchangedOptionCase{"TheDocumentsOwn",
+                          [] { return elements(element(tn_type::Option, 0, {1, 4})); }},
+        UnchangedOptionCase{"TheTemplates",
+            [] { return elements(atLevel(element(tn_type::Option, 0, {1, 4}), 1), element(tn_type::Option, 0, {2, 5})); }},
+        UnchangedOptionCase{"TheLaterOfTwo",
+            [] { return elements(element(tn_type::Option, 0, {1, 3}), element(tn_type::Option, 480, {1, 4})); }}));
+
+TEST_F(Commands, OptionWithoutADataWordForItsValueIsNoValue)
+{
+    open(elements(element(tn_type::Option, 0, {1})));
+    doc->SetOptionValue(1, 0);
+    EXPECT_EQ(lines(*doc->GetPart(0)), (Lines{"0 109E 1,0", "0 58 4,2"}));
+}
+
+// --- the properties dialog ---------------------------------------------------
+
+TEST(DocProps, InsertTakesTheEditedTextsAndCancelLeavesTheMembers)
+{
+    CDocProps props;
+    props.SetTexts({"Song", "Sub", "Me", "(c) Me", "Op. 1"});
+    props.InitDialog();
+    EXPECT_EQ(props.GetControlText(CDocProps::IdComposer), "Me");
+    EXPECT_EQ(props.GetControlText(CDocProps::IdCatalogueNumber), "Op. 1");
+    EXPECT_TRUE(props.SetControlText(CDocProps::IdTitle, "Lied"));
+    EXPECT_TRUE(props.SetControlText(CDocProps::IdCopyright, ""));
+    EXPECT_FALSE(props.SetControlText(CDocProps::IdOk, "x"));
+
+    CDocProps cancelled;
+    cancelled.title = "Song";
+    cancelled.InitDialog();
+    cancelled.SetControlText(CDocProps::IdTitle, "Lied");
+    EXPECT_EQ(cancelled.PressButton(CDocProps::IdCancel), 2);
+    EXPECT_EQ(cancelled.title, "Song");
+
+    EXPECT_EQ(props.PressButton(999), -1);
+    EXPECT_EQ(props.title, "Song");
+    EXPECT_EQ(props.PressButton(CDocProps::IdInsert), 1508);
+    EXPECT_EQ(props.GetTexts(), (STitleTexts{"Lied", "Sub", "Me", "", "Op. 1"}));
+}
+
+TEST(DocProps, EveryFieldIsBoundToItsMemberByItsControlId)
+{
+    CDocProps props;
+    for (const CDocProps::SField& field : CDocProps::Fields())
+        props.SetControlText(field.controlId, field.label);
+    EXPECT_EQ(props.PressButton(CDocProps::IdOk), 1);
+    EXPECT_EQ(props.title, "&Title:");
+    EXPECT_EQ(props.subtitle, "&Subtitle:");
+    EXPECT_EQ(props.composer, "&Composer:");
+    EXPECT_EQ(props.copyright, "Cop&yright:");
+    EXPECT_EQ(props.catalogueNumber, "C&atalogue nr:");
+}
+
+TEST_F(Commands, PropertiesDialogShowsTheDocumentsTextsAndOkWritesOneStep)
+{
+    open(elements(element(tn_type::Title, 0, {}, "Song"), element(tn_type::Author, 0, {}, "Me"),
+        element(tn_type::Copyright, 0, {}, "(c) Me")));
+    std::string shownComposer;
+    const int result = doc->EditDocumentProperties(DocPropertiesDialog([&](CDocProps& props) {
+        props.InitDialog();
+        shownComposer = props.GetControlText(CDocProps::IdComposer);
+        props.SetControlText(CDocProps::IdCopyright, "");
+        props.SetControlText(CDocProps::IdSubtitle, "Sub");
+        return props.PressButton(CDocProps::IdOk);
+    }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shownComposer, "Me");
+    EXPECT_EQ(doc->GetTitleTexts(), (STitleTexts{"Song", "Sub", "Me", "", ""}));
+    EXPECT_EQ(doc->GetUndoText(), "Modify document properties");
+    doc->Undo();
+    EXPECT_EQ(doc->GetTitleTexts(), (STitleTexts{"Song", "", "Me", "(c) Me", ""}));
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+}
+
+TEST_F(Commands, CancellingThePropertiesDialogWritesNothing)
+{
+    open(elements(element(tn_type::Title, 0, {}, "Song")));
+    const auto before = bytes();
+    const int result = doc->EditDocumentProperties(DocPropertiesDialog([](CDocProps& props) {
+        props.InitDialog();
+        props.SetControlText(CDocProps::IdTitle, "Lied");
+        return props.PressButton(CDocProps::IdCancel);
+    }));
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitleTexts().title, "Song");
+}
+
+} // namespace
