@@ -14,10 +14,11 @@ constexpr unsigned kPageSetupStep = 42461; // any step for the operations that j
 using Lines = std::vector<std::string>;
 using Build = std::function<std::vector<std::unique_ptr<CMIDIevent>>()>;
 
-// summary() with the profile in brackets and the attributes.
+// summary() without the selection, with the profile in brackets and the
+// attributes.
 std::string line(const CMIDIevent& e)
 {
-    std::string text = summary(e);
+    std::string text = summary(e, false);
     if (!e.profile.empty())
         text += " [" + e.profile + "]";
     for (const auto& [key, value] : e.attributes)
@@ -332,6 +333,168 @@ TEST_F(Commands, CancellingThePropertiesDialogWritesNothing)
     EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetTitleTexts().title, "Song");
+}
+
+// --- merging the selection into a new part ----------------------------------
+
+class Merge : public Commands {
+protected:
+    // Part 0 with 4/4 and parts "One" to "Four"; "Two" has settings of its own.
+    void SetUp() override
+    {
+        CMIDIfile& score = doc->GetScore();
+        score.division = 480;
+        addPart(score, elements(element(tn_type::TimeSig, 0, {4, 2})));
+        addPart(score, elements(element(tn_type::Name, 0, {}, "One"), note(0, 60, 480)));
+        CMIDItrack& two = addPart(score, elements(element(tn_type::Name, 0, {}, "Two"), note(480, 62, 960)));
+        two.band = 1;
+        two.pitchOffset = -12;
+        two.channel = 2;
+        two.program = 33;
+        two.leftHand = 1;
+        addPart(score, elements(element(tn_type::Name, 0, {}, "Three"), note(0, 64, 240), note(1920, 65, 480)));
+        addPart(score, elements(element(tn_type::Name, 0, {}, "Four"), note(0, 67, 480)));
+        settle(*doc);
+    }
+
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> found;
+        for (const auto& part : doc->GetScore().parts)
+            found.push_back(part->name);
+        return found;
+    }
+};
+
+TEST_F(Merge, WholePartsBecomeOneNewLastPartWithTheFirstOnesSettings)
+{
+    const auto before = bytes();
+    const std::string headersBefore = headers(doc->GetScore());
+    doc->Select(2, -1, false, true);
+    doc->Select(3, -1, false, true);
+
+    EXPECT_EQ(doc->MergeSelection(), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"New Part", "One", "Four", "Two"}));
+    const CMIDItrack& merged = *doc->GetPart(3);
+    EXPECT_EQ(lines(merged), (Lines{"0 03 'Three'", "0 03 'Two'", "0 90 64,80 d240", "480 90 62,80 d960",
+                                    "1920 90 65,80 d480"}));
+    EXPECT_EQ(merged.band, 1);
+    EXPECT_EQ(merged.pitchOffset, -12);
+    EXPECT_EQ(merged.channel, 2);
+    EXPECT_EQ(merged.program, 33);
+    EXPECT_EQ(merged.leftHand, 1);
+    EXPECT_EQ(merged.end, 2400);
+
+    EXPECT_EQ(doc->GetUndoText(), "Merge selection");
+    doc->Undo();
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(headers(doc->GetScore()), headersBefore);
+}
+
+TEST_F(Merge, LeavesPartZeroTemplateElementsAndPartsItDidNotEmpty)
+{
+    doc->GetPart(4)->InsertAt(0, atLevel(element(tn_type::Text, 0, {}, "From the template"), 1));
+    doc->GetScore().parts.push_back(std::make_unique<CMIDItrack>()); // an empty part 5
+    settle(*doc);
+    doc->Select(0, 0, false, true);
+    doc->Select(1, 1, false, true);
+    doc->Select(4, 0, false, true);
+    doc->Select(4, 1, false, true);
+    doc->Select(4, 2, false, true);
+
+    doc->MergeSelection();
+    EXPECT_EQ(doc->GetScore().GetPartCount(), 7);
+    EXPECT_EQ(lines(*doc->GetPart(0)), (Lines{"0 58 4,2"}));
+    EXPECT_EQ(lines(*doc->GetPart(1)), (Lines{"0 03 'One'"}));
+    // A template element cannot leave its part: it is merged as a copy.
+    EXPECT_EQ(lines(*doc->GetPart(4)), (Lines{"0 01 'From the template' L1"}));
+    EXPECT_EQ(doc->GetPart(5)->GetSize(), 0);
+    EXPECT_EQ(doc->GetPart(6)->name, "One");
+    EXPECT_EQ(lines(*doc->GetPart(6)),
+        (Lines{"0 01 'From the template' L1", "0 03 'Four'", "0 90 60,80 d480", "0 90 67,80 d480"}));
+}
+
+TEST_F(Merge, NothingSelectedMakesNoPartAndKeepsNoStep)
+{
+    const auto before = bytes();
+    doc->MergeSelection();
+    EXPECT_EQ(doc->GetScore().GetPartCount(), 5);
+    EXPECT_EQ(bytes(), before);
+    doc->BeginAction(kPageSetupStep); // files the merge's step, which holds nothing
+    doc->Undo();
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+}
+
+// --- quantising the selection ------------------------------------------------
+
+struct QuantizeCase {
+    const char* name;
+    Build part;
+    std::function<void(CTirvonDoc&)> select;
+    int grid;
+    int flags;
+    Lines expected;
+};
+
+void PrintTo(const QuantizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Quantize : public Commands, public ::testing::WithParamInterface<QuantizeCase> {};
+
+TEST_P(Quantize, RoundsTheSelectionToTheGridAsOneStep)
+{
+    const QuantizeCase& c = GetParam();
+    open({}, c.part());
+    c.select(*doc);
+    const auto before = bytes();
+    doc->QuantizeSelection(c.grid, c.flags);
+    EXPECT_EQ(lines(*doc->GetPart(1)), c.expected);
+    EXPECT_EQ(doc->GetUndoText(), "Quantize selection");
+    doc->Undo();
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_EQ(bytes(), before);
+}
+
+void selectAll(CTirvonDoc& doc)
+{
+    doc.Select(-1, -1, false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, Quantize,
+    ::testing::Values(
+        QuantizeCase{"TimesRoundHalfUp",
+            [] { return elements(note(59, 60, 10), note(60, 62, 10), element(tn_type::Lyric, 179, {}, "la")); },
+            selectAll, 120, 1, {"0 90 60,80 d10", "120 05 'la'", "120 90 62,80 d10"}},
+        QuantizeCase{"DurationsRoundAndNeverVanish",
+            [] { return elements(note(0, 60, 10), note(0, 62, 0), note(0, 64, -1), note(0, 65, 170), note(0, 67, 180)); },
+            selectAll, 120, 2,
+            {"0 90 60,80 d120", "0 90 62,80", "0 90 64,80 d-1", "0 90 65,80 d120", "0 90 67,80 d240"}},
+        QuantizeCase{"OnlyNotesAndLyricsLeaveASlur",
+            [] { return elements(note(59, 60, 70), element(tn_type::Slur, 59, {}), element(tn_type::Lyric, 59, {})); },
+            selectAll, 120, 7, {"0 05", "0 90 60,80 d120", "59 1093"}},
+        QuantizeCase{"GridOfOneChangesNothing", [] { return elements(note(59, 60, 7)); }, selectAll, 1, 3,
+            {"59 90 60,80 d7"}},
+        QuantizeCase{"MovedElementsAreSortedAmongTheOthers",
+            [] { return elements(note(130, 60, 100), note(170, 62, 100)); },
+            [](CTirvonDoc& doc) { doc.Select(1, 1, false, true); }, 120, 1,
+            {"120 90 62,80 d100", "130 90 60,80 d100"}},
+        QuantizeCase{"TemplateElementsStay",
+            [] { return elements(atLevel(note(59, 60, 10), 1), note(59, 62, 10)); }, selectAll, 120, 3,
+            {"0 90 62,80 d120", "59 90 60,80 d10 L1"}}));
+
+TEST_F(Commands, QuantizingToAGridBelowOneTickIsRefused)
+{
+    open({}, elements(note(59, 60, 10)));
+    selectAll(*doc);
+    const auto before = bytes();
+    for (const int grid : {0, -120})
+        EXPECT_THROW(doc->QuantizeSelection(grid, 3), platform::InvalidArgumentError);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 } // namespace
