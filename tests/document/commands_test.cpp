@@ -497,4 +497,130 @@ TEST_F(Commands, QuantizingToAGridBelowOneTickIsRefused)
     EXPECT_FALSE(doc->IsModified());
 }
 
+// --- automatic beams by the meter --------------------------------------------
+
+std::unique_ptr<CMIDIevent> beam(int time, int duration, std::initializer_list<int> data = {0, 0})
+{
+    auto e = element(tn_type::Beam, time, data);
+    e->duration = duration;
+    return e;
+}
+
+std::unique_ptr<CMIDIevent> autoBeam(int time, int duration, int numerator, int denominator)
+{
+    auto e = beam(time, duration);
+    e->SetAttrBool("beam.auto_meter", true);
+    e->SetAttrInt("beam.meter.numerator", numerator);
+    e->SetAttrInt("beam.meter.denominator", denominator);
+    return e;
+}
+
+// The line of an automatic beam.
+std::string beamLine(int time, int duration, int numerator, int denominator)
+{
+    return line(*autoBeam(time, duration, numerator, denominator));
+}
+
+SMeasureMeter fullMeasure(int start, int beats, int denominator)
+{
+    const int length = beats * 480 * 4 / denominator;
+    return {start, length, 0, beats, beats, denominator, true};
+}
+
+struct BeamCase {
+    const char* name;
+    std::vector<SMeasureMeter> measures;
+    Build part;
+    Lines expected; // part 1 afterwards
+};
+
+void PrintTo(const BeamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AutoBeams : public Commands, public ::testing::WithParamInterface<BeamCase> {};
+
+TEST_P(AutoBeams, FollowTheMeterWhereAMeterStarts)
+{
+    open({}, GetParam().part());
+    layout->measures = GetParam().measures;
+    doc->BeginAction(kPageSetupStep);
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(lines(*doc->GetPart(1)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, AutoBeams,
+    ::testing::Values(
+        BeamCase{"SixEightInThreeBeats", {fullMeasure(0, 6, 8)}, [] { return elements(); }, {beamLine(0, 720, 6, 8)}},
+        BeamCase{"FiveEightInTwoBeats", {fullMeasure(0, 5, 8)}, [] { return elements(); }, {beamLine(0, 480, 5, 8)}},
+        BeamCase{"TwoFourInHalfBeats", {fullMeasure(0, 2, 4)}, [] { return elements(); }, {beamLine(0, 240, 2, 4)}},
+        BeamCase{"ThreeFourInBeats", {fullMeasure(0, 3, 4)}, [] { return elements(); }, {beamLine(0, 480, 3, 4)}},
+        BeamCase{"OneFourInTwoBeats", {fullMeasure(0, 1, 4)}, [] { return elements(); }, {beamLine(0, 960, 1, 4)}},
+        BeamCase{"TwoTwoInTwoBeats", {fullMeasure(0, 2, 2)}, [] { return elements(); }, {beamLine(0, 1920, 2, 2)}},
+        BeamCase{"OnlyMeasuresThatStartAMeter",
+            {fullMeasure(0, 3, 4), {1440, 1440, 0, 3, 3, 4, false}, fullMeasure(2880, 6, 8)}, [] { return elements(); },
+            {beamLine(0, 480, 3, 4), beamLine(2880, 720, 6, 8)}},
+        // A half-measure lead-in of 4/4: the beat counts the full measure,
+        // and the beams follow 4/4, not a meter of the beats it covers.
+        BeamCase{"LeadInBeamsByItsMeter", {{0, 960, 960, 2, 4, 4, false}, fullMeasure(960, 4, 4)},
+            [] { return elements(); }, {beamLine(0, 480, 4, 4), beamLine(960, 480, 4, 4)}},
+        BeamCase{"BeatsTooShortForAGroupGetNone", {{0, 2, 0, 3, 3, 4, true}}, [] { return elements(); }, {}},
+        BeamCase{"NoMeasuresNoBeams", {}, [] { return elements(); }, {}},
+        BeamCase{"ManualBeamLeavesThePartAlone", {fullMeasure(0, 6, 8)}, [] { return elements(beam(0, 300)); },
+            {"0 1098 0,0 d300"}},
+        BeamCase{"BeamMarkedOneIsNoManualBeam", {fullMeasure(0, 6, 8)},
+            [] { return elements(beam(0, 300, {0, 1})); }, {beamLine(0, 720, 6, 8), "0 1098 0,1 d300"}},
+        BeamCase{"AutomaticBeamOfAnotherMeterFollowsTheNewOne", {fullMeasure(0, 6, 8)},
+            [] { return elements(autoBeam(0, 480, 4, 4)); }, {beamLine(0, 720, 6, 8)}},
+        BeamCase{"UserRemovedTheBeamOfThisMeter", {fullMeasure(0, 6, 8)},
+            [] { return elements(beam(0, 0, {0, 2, 6, 8})); }, {"0 1098 0,2,6,8"}},
+        BeamCase{"RemovalForAnotherMeterCountsForNothing", {fullMeasure(0, 6, 8)},
+            [] { return elements(beam(0, 0, {0, 2, 3, 4})); }, {beamLine(0, 720, 6, 8), "0 1098 0,2,3,4"}}));
+
+TEST_F(Commands, AutoBeamsJoinTheOpenStep)
+{
+    open({}, elements(note(0, 60, 240), autoBeam(1440, 480, 4, 4)));
+    layout->measures = {fullMeasure(0, 6, 8), fullMeasure(1440, 6, 8)};
+    const auto before = bytes();
+    doc->BeginAction(kPageSetupStep);
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(lines(*doc->GetPart(1)), (Lines{beamLine(0, 720, 6, 8), "0 90 60,80 d240", beamLine(1440, 720, 6, 8)}));
+    doc->Undo();
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(Commands, AutoBeamsWithoutAStepAreWrittenDirectly)
+{
+    open({}, elements(note(0, 60, 240), autoBeam(1440, 480, 4, 4)));
+    layout->measures = {fullMeasure(0, 6, 8), fullMeasure(1440, 6, 8)};
+    ASSERT_FALSE(doc->IsModified());
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(lines(*doc->GetPart(1)), (Lines{beamLine(0, 720, 6, 8), "0 90 60,80 d240", beamLine(1440, 720, 6, 8)}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+}
+
+TEST_F(Commands, AutoBeamsOnlyForPartsOnAStaffBand)
+{
+    open({});
+    addPart(doc->GetScore()).band = -1;
+    settle(*doc);
+    layout->measures = {fullMeasure(0, 3, 4)};
+    doc->BeginAction(kPageSetupStep);
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(lines(*doc->GetPart(1)), (Lines{beamLine(0, 480, 3, 4)}));
+    EXPECT_EQ(doc->GetPart(2)->GetSize(), 0);
+}
+
+TEST_F(Commands, AutoBeamsNeedAPartBesidesTheGlobalOne)
+{
+    addPart(doc->GetScore(), elements(element(tn_type::TimeSig, 0, {3, 2})));
+    settle(*doc);
+    layout->measures = {fullMeasure(0, 3, 4)};
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(doc->GetPart(0)->GetSize(), 1);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 } // namespace
