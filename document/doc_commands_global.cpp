@@ -3,6 +3,9 @@
 #include "document/tirvon_doc.h"
 
 #include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 

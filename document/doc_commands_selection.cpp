@@ -75,6 +75,9 @@ int CTirvonDoc::MergeSelection()
             RemoveTrack(*it);
     }
     if (merged) {
+        // What was selected stays selected in its new place, as a whole part
+        // or element by element (the copies keep their flags).
+        merged->selected = 1;
         merged->Sort();
         InsertTrack(-1, std::move(merged));
     }

@@ -384,6 +384,7 @@ TEST_F(Merge, WholePartsBecomeOneNewLastPartWithTheFirstOnesSettings)
     EXPECT_EQ(merged.program, 33);
     EXPECT_EQ(merged.leftHand, 1);
     EXPECT_EQ(merged.end, 2400);
+    EXPECT_TRUE(doc->IsSelected(3, -1));
 
     EXPECT_EQ(doc->GetUndoText(), "Merge selection");
     doc->Undo();
@@ -413,6 +414,8 @@ TEST_F(Merge, LeavesPartZeroTemplateElementsAndPartsItDidNotEmpty)
     EXPECT_EQ(doc->GetPart(6)->name, "One");
     EXPECT_EQ(lines(*doc->GetPart(6)),
         (Lines{"0 01 'From the template' L1", "0 03 'Four'", "0 90 60,80 d480", "0 90 67,80 d480"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(doc->IsSelected(6, i)) << i;
 }
 
 TEST_F(Merge, NothingSelectedMakesNoPartAndKeepsNoStep)
