@@ -4,8 +4,20 @@
 // (SDocServices), so every document, a temporary one too, gets its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The meter of one laid-out measure, as the automatic beams read it.
+struct SMeasureMeter {
+    std::int32_t startTick = 0; // the measure's first tick
+    std::int32_t length = 0;    // ticks
+    std::int32_t upbeat = 0;    // ticks an incomplete measure is short of a full one; 0 when full
+    int beats = 0;              // the beats it covers (rounded up when incomplete)
+    int fullBeats = 0;          // the beats of a full measure of its meter; = beats when full
+    int denominator = 0;        // the beat unit: 1, 2, 4 ... 128
+    bool showsMeter = false;    // its time signature is shown at it
+};
 
 class CDocLayout {
 public:
@@ -27,4 +39,10 @@ public:
     virtual int GetFirstMeasureLength() const = 0;
     // The number of the first measure is offset + 1.
     virtual void SetMeasureNumberOffset(int offset) = 0;
+
+    // The measures of the current measure layout, in order; 0 when it holds
+    // none. They stay as they are until the next layout.
+    virtual int GetMeasureCount() const = 0;
+    // The meter of measure `index`, 0..GetMeasureCount()-1.
+    virtual SMeasureMeter GetMeasureMeter(int index) const = 0;
 };

@@ -251,6 +251,50 @@ public:
     // (string 42468). `unit` in ticks must be positive.
     void TrimSelection(int unit, int flags);
 
+    // Document commands.
+    // Settings written here are elements of part 0; each replaces only the
+    // document's own (level 0) elements of its kind, the template's stay.
+    //
+    // Moves the selected elements of parts 1..n into a new last part with
+    // the settings and name of the first one's part; the parts this empties
+    // are removed. One step (string 41449). Returns 0.
+    int MergeSelection();
+    // Rounds the selected elements' times (flag 1) and positive durations
+    // (flag 2) to the nearest multiple of `grid` ticks, half up; a duration
+    // never becomes 0. Flag 4: only notes and lyrics. One step (string
+    // 42466); template elements stay as they are. Raises
+    // platform::InvalidArgumentError for a grid below 1, changing nothing.
+    void QuantizeSelection(int grid, int flags);
+    // The properties dialog's exit codes.
+    static constexpr int PropertiesOk = 1;
+    static constexpr int PropertiesCancel = 2;
+    static constexpr int PropertiesInsert = 1508; // "Insert in document"
+    // `runDialog` shows the properties dialog on the title texts (the author
+    // is its composer), may change them and returns its exit code. OK and
+    // Insert write them as one step (string 42529), Insert with the
+    // title-page texts; 0. Any other code changes nothing: -1.
+    int EditDocumentProperties(const std::function<int(STitleTexts& texts)>& runDialog);
+    // Places a placeholder text on the title page for each non-empty text
+    // and the title filler, inside the open step; the filler's index.
+    int AddTitlePageTexts(const STitleTexts& texts);
+    // The MeasureFormat words (mode, second, third) and the first measure
+    // number, as one step (string 42491). Returns 0.
+    int SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
+    // Writes option `key` as one step (string 42529), unless it already has
+    // `value` (then no step is opened).
+    void SetOptionValue(int key, int value);
+    // The margins (0.01 mm) of page selector 0 (first page), 1 (every other
+    // page) or n + 2 (page n), inside the open step. Returns 0.
+    int AddMarginsEvent(int selector, int left, int right, int top, int bottom);
+    // Margins of page `page` (0 = the first) of its own, inside the open
+    // step; margins equal to the first page's remove them. Nothing for a
+    // negative page.
+    void SetPageRect(int page, const SPageMargins& margins);
+    // Gives every part on a staff band an automatic beam by the meter at
+    // each measure that starts a meter; inside the open step when there is
+    // one, else directly (the document is then marked modified).
+    void AutoBeamByMeter();
+
 private:
     friend class CDocUndoManager;
 

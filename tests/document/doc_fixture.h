@@ -20,7 +20,8 @@
 namespace doc_test {
 
 // A staff-band layout of a fixed number of bands and a first measure of a
-// fixed length; it accepts every staff setup but "bad".
+// fixed length; it accepts every staff setup but "bad". Its measures are the
+// ones a test puts in.
 class StubLayout final : public CDocLayout {
 public:
     int bands = 3;
@@ -29,6 +30,7 @@ public:
     int measureNumberOffset = 0;
     std::string staffSetup = "default";
     int staffSetupChanges = 0;
+    std::vector<SMeasureMeter> measures;
 
     int GetBandCount() const override { return bands; }
     int GetMainBand() const override { return mainBand; }
@@ -41,6 +43,8 @@ public:
     }
     int GetFirstMeasureLength() const override { return firstMeasure; }
     void SetMeasureNumberOffset(int offset) override { measureNumberOffset = offset; }
+    int GetMeasureCount() const override { return static_cast<int>(measures.size()); }
+    SMeasureMeter GetMeasureMeter(int index) const override { return measures.at(static_cast<std::size_t>(index)); }
 };
 
 // Records updates; takes user-interface atoms the way the lyric entry does,

@@ -1,0 +1,156 @@
+// Automatic beams: each part on a staff band gets, at every measure that
+// starts a meter, a Beam element whose length is the beam group of that
+// meter. The measure layout runs this after laying the measures out.
+#include "document/tirvon_doc.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr const char* kAutoMeterKey = "beam.auto_meter";
+constexpr const char* kNumeratorKey = "beam.meter.numerator";
+constexpr const char* kDenominatorKey = "beam.meter.denominator";
+
+// Bits of a beam's data word 1.
+constexpr int kBeamFlag1 = 0x01;
+// A marker left where the user removed an automatic beam: data words 2 and
+// 3 hold the meter it was removed for.
+constexpr int kRemovedAutoBeam = 0x02;
+
+struct SMeter {
+    int numerator = 0;
+    int denominator = 0;
+};
+
+// The length of one beat, as the position texts count it; 0 when the
+// measure has no beats.
+std::int64_t beatLength(const SMeasureMeter& m)
+{
+    const int beats = m.upbeat != 0 ? m.fullBeats : m.beats;
+    if (beats <= 0)
+        return 0;
+    return (static_cast<std::int64_t>(m.length) + m.upbeat) / beats;
+}
+
+// The length of a beam group in a meter with beats of `beat` ticks.
+std::int64_t groupLength(const SMeter& meter, std::int64_t beat)
+{
+    switch (meter.denominator) {
+    case 4:
+        if (meter.numerator == 2)
+            return std::max<std::int64_t>(beat / 2, 1);
+        return meter.numerator == 1 ? 2 * beat : beat;
+    case 8:
+        return meter.numerator % 3 == 0 ? 3 * beat : 2 * beat;
+    default:
+        return 2 * beat;
+    }
+}
+
+enum class EBeamState { None, Done, Manual, Automatic };
+
+struct SBeamScan {
+    EBeamState state = EBeamState::None;
+    int automaticIndex = -1;
+};
+
+// What the part holds at `tick`: a marker of a removed automatic beam for
+// this meter or a beam of the user's (leave it alone), an automatic beam, or
+// nothing.
+SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& meter)
+{
+    SBeamScan scan;
+    bool manual = false;
+    for (int i = part.LowerBound(tick); i < part.GetSize() && part.GetAt(i)->time == tick; ++i) {
+        const CMIDIevent& e = *part.GetAt(i);
+        if (e.type != tn_type::Beam)
+            continue;
+        if ((e.data[1] & kRemovedAutoBeam) != 0) {
+            if (e.ndata >= 4 && e.data[2] == meter.numerator && e.data[3] == meter.denominator)
+                return {EBeamState::Done, -1};
+            continue;
+        }
+        // The part order puts template levels first, so the last one found
+        // is the document's own when there is one.
+        if (e.GetAttrInt(kAutoMeterKey) != 0)
+            scan.automaticIndex = i;
+        else if ((e.data[1] & kBeamFlag1) == 0)
+            manual = true;
+    }
+    if (manual)
+        scan.state = EBeamState::Manual;
+    else if (scan.automaticIndex >= 0)
+        scan.state = EBeamState::Automatic;
+    return scan;
+}
+
+void setMeter(CMIDIevent& beam, std::int32_t group, const SMeter& meter)
+{
+    beam.duration = group;
+    beam.SetAttrBool(kAutoMeterKey, true);
+    beam.SetAttrInt(kNumeratorKey, meter.numerator);
+    beam.SetAttrInt(kDenominatorKey, meter.denominator);
+}
+
+bool hasMeter(const CMIDIevent& beam, std::int32_t group, const SMeter& meter)
+{
+    return beam.duration == group && beam.GetAttrInt(kNumeratorKey) == meter.numerator
+        && beam.GetAttrInt(kDenominatorKey) == meter.denominator;
+}
+
+} // namespace
+
+void CTirvonDoc::AutoBeamByMeter()
+{
+    const CDocLayout& layout = GetLayout();
+    if (score_.GetPartCount() < 2 || layout.GetMeasureCount() == 0)
+        return;
+    const bool recording = GetUndoManager().GetCurrent() != nullptr;
+    for (int m = 0; m < layout.GetMeasureCount(); ++m) {
+        const SMeasureMeter measure = layout.GetMeasureMeter(m);
+        if (m != 0 && !measure.showsMeter)
+            continue;
+        // The meter is that of a full measure, also where the first measure
+        // is a shorter lead-in.
+        const SMeter meter{measure.fullBeats, measure.denominator};
+        if (meter.numerator == 0 || meter.denominator == 0)
+            continue;
+        const std::int64_t group = groupLength(meter, beatLength(measure));
+        if (group < 1 || group > std::numeric_limits<std::int32_t>::max())
+            continue;
+        const auto g = static_cast<std::int32_t>(group);
+        for (int p = 1; p < score_.GetPartCount(); ++p) {
+            CMIDItrack& part = *GetPart(p);
+            if (part.band < 0)
+                continue;
+            const SBeamScan scan = scanBeams(part, measure.startTick, meter);
+            if (scan.state == EBeamState::Done || scan.state == EBeamState::Manual)
+                continue;
+            if (scan.state == EBeamState::Automatic) {
+                CMIDIevent& beam = *part.GetAt(scan.automaticIndex);
+                if (hasMeter(beam, g, meter))
+                    continue;
+                if (recording) {
+                    auto changed = CMIDIevent::Clone(beam);
+                    setMeter(*changed, g, meter);
+                    ReplaceEvent(p, scan.automaticIndex, std::move(changed));
+                } else {
+                    setMeter(beam, g, meter);
+                    SetModifiedFlag(true);
+                }
+                continue;
+            }
+            auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
+            beam->time = measure.startTick;
+            beam->ndata = 2;
+            setMeter(*beam, g, meter);
+            if (recording) {
+                InsertEvent(p, std::move(beam));
+            } else {
+                part.Add(0, std::move(beam));
+                SetModifiedFlag(true);
+            }
+        }
+    }
+}

@@ -1,0 +1,151 @@
+// Commands that write document settings as elements of the global part:
+// the title texts, the title page, measure numbers, options and margins.
+#include "document/tirvon_doc.h"
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kMeasureNumberStep = 42491;
+constexpr unsigned kDocumentPropertiesStep = 42529;
+
+// RemoveMatchingEvents modes: the same type (and level), and with it the
+// same first data word or the same profile name.
+constexpr int kSameType = 2;
+constexpr int kSameTypeAndData0 = 0x802;
+constexpr int kSameTypeAndProfile = 0x8002;
+
+// Where the title filler reserves room on the title page, 0.01 mm.
+constexpr int kFillerWidth = 21000;
+constexpr int kFillerHeight = 5500;
+// The data word that title and subtitle placeholders carry.
+constexpr int kTitleTextKind = 2;
+
+std::unique_ptr<CMIDIevent> globalElement(std::uint16_t type, std::initializer_list<std::int32_t> data)
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    std::size_t i = 0;
+    for (const std::int32_t word : data)
+        e->data[i++] = word;
+    e->ndata = static_cast<std::int8_t>(i);
+    return e;
+}
+
+// A placeholder the title page resolves when it is drawn, by its profile.
+struct STitlePageText {
+    const std::string STitleTexts::*source;
+    const char* placeholder;
+    const char* profile;
+    bool titleKind;
+};
+
+constexpr std::array<STitlePageText, 5> kTitlePageTexts{{
+    {&STitleTexts::title, "%T", "TITLE", true},
+    {&STitleTexts::subtitle, "%s", "SUBTITLE", true},
+    {&STitleTexts::author, "%C", "COMPOSER", false},
+    {&STitleTexts::copyright, "%c", "COPYRIGHT", false},
+    {&STitleTexts::catalogueNumber, "%n", "CATALOGUE", false},
+}};
+
+// The element of each title text, in the order they are written.
+struct STitleElement {
+    const std::string STitleTexts::*source;
+    std::uint16_t type;
+};
+
+constexpr std::array<STitleElement, 5> kTitleElements{{
+    {&STitleTexts::copyright, tn_type::Copyright},
+    {&STitleTexts::title, tn_type::Title},
+    {&STitleTexts::subtitle, tn_type::SubTitle},
+    {&STitleTexts::author, tn_type::Author},
+    {&STitleTexts::catalogueNumber, tn_type::CatalogueNumber},
+}};
+
+} // namespace
+
+int CTirvonDoc::EditDocumentProperties(const std::function<int(STitleTexts& texts)>& runDialog)
+{
+    STitleTexts texts = GetTitleTexts();
+    const int result = runDialog(texts);
+    if (result != PropertiesOk && result != PropertiesInsert)
+        return -1;
+    BeginAction(kDocumentPropertiesStep);
+    for (const STitleElement& title : kTitleElements) {
+        auto e = globalElement(title.type, {});
+        e->text = texts.*title.source;
+        if (e->text.empty())
+            RemoveMatchingEvents(0, kSameType, *e, false);
+        else
+            ReplaceSingletonEvent(0, kSameType, std::move(e));
+    }
+    if (result == PropertiesInsert)
+        AddTitlePageTexts(texts);
+    return 0;
+}
+
+int CTirvonDoc::AddTitlePageTexts(const STitleTexts& texts)
+{
+    for (const STitlePageText& page : kTitlePageTexts) {
+        if ((texts.*page.source).empty())
+            continue;
+        auto e = page.titleKind ? globalElement(tn_type::Text, {kTitleTextKind}) : globalElement(tn_type::Text, {});
+        e->text = page.placeholder;
+        e->profile = page.profile;
+        ReplaceSingletonEvent(0, kSameTypeAndProfile, std::move(e));
+    }
+    auto filler = globalElement(tn_type::RichText, {kFillerWidth, kFillerHeight, 0});
+    filler->profile = "TITLEFILLER";
+    return ReplaceSingletonEvent(0, kSameTypeAndProfile, std::move(filler));
+}
+
+int CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firstNumber)
+{
+    BeginAction(kMeasureNumberStep);
+    ReplaceSingletonEvent(0, kSameType, globalElement(tn_type::MeasureFormat, {mode, second, third}));
+    auto number = globalElement(tn_type::MeasureNumber, {firstNumber - 1});
+    if (firstNumber == 1)
+        RemoveMatchingEvents(0, kSameType, *number, false);
+    else
+        ReplaceSingletonEvent(0, kSameType, std::move(number));
+    return 0;
+}
+
+void CTirvonDoc::SetOptionValue(int key, int value)
+{
+    // The value in force: the last Option of the key, of any level.
+    const CMIDItrack* global = GetPart(0);
+    if (global == nullptr)
+        return;
+    const CMIDIevent* current = nullptr;
+    for (const auto& e : global->GetElements()) {
+        if (e->type == tn_type::Option && e->ndata >= 2 && e->data[0] == key)
+            current = e.get();
+    }
+    if (current != nullptr && current->data[1] == value)
+        return;
+    BeginAction(kDocumentPropertiesStep);
+    ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {key, value}));
+}
+
+int CTirvonDoc::AddMarginsEvent(int selector, int left, int right, int top, int bottom)
+{
+    ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Margins, {selector, left, top, right, bottom}));
+    return 0;
+}
+
+void CTirvonDoc::SetPageRect(int page, const SPageMargins& margins)
+{
+    if (page < 0)
+        return;
+    const int selector = page + 2;
+    if (margins == GetFirstPageMargins()) {
+        // The page falls back to the margins of the first page.
+        auto probe = globalElement(tn_type::Margins, {selector});
+        RemoveMatchingEvents(0, kSameTypeAndData0, *probe, false);
+        return;
+    }
+    AddMarginsEvent(selector, margins.left, margins.right, margins.top, margins.bottom);
+}
