@@ -5,6 +5,7 @@
 #include "model/profile.h"
 #include "platform/byte_io.h"
 #include "platform/paths.h"
+#include "test_data.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -410,6 +411,22 @@ TEST_F(Templates, ListAndDescriptionsByCode)
     const SDocServices services{settings, prompts, [](CTirvonDoc&) { return std::make_unique<StubLayout>(); }};
     EXPECT_EQ(FindTemplateDescription(services, "B"), "Choir");
     EXPECT_EQ(FindTemplateDescription(services, "b"), "");
+}
+
+TEST_F(Templates, ShippedDefaultTemplateStandsOnTheBasicOne)
+{
+    const fs::path shipped = testdata::projectTestData().parent_path().parent_path() / "templates";
+    for (const char* name : {"DEF.tnt", "default.tnt"})
+        fs::copy_file(shipped / name, folder / name);
+    openDocument(GetDefaultTemplateCode(settings));
+    ASSERT_EQ(doc->ApplyTemplate("DEF", 0), 0);
+    settle(*doc);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(docLayout->staffSetup, "Manual,40,80,1000,64");
+    EXPECT_EQ(doc->GetTemplateCode(), "DEF");
+    EXPECT_EQ(doc->GetPart(1)->name, "NL=Piano;EN=Piano");
+    EXPECT_EQ(doc->GetPart(1)->channel, 0);
+    EXPECT_EQ(doc->GetPart(1)->leftHand, 0);
 }
 
 TEST_F(Templates, ShippedTemplatesAreCopiedWhenMissing)
