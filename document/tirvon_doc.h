@@ -136,9 +136,11 @@ public:
     int ActivateNextPartOfStaff(int band, int* previous = nullptr);
 
     // --- normalisation (doc_normalize.cpp) -----------------------------------
-    // Carries the effect of a global or part-settings element into the
-    // document or its part (`partIndex` must exist). Superseded elements
-    // have none. Returns the element.
+    // Rewrites an element of an older form into its current form (in place;
+    // some add elements, repeat markers inside an undo step) and carries the
+    // effect of a global or part-settings element into the document or its
+    // part (`partIndex` must exist). Superseded elements have none. Returns
+    // the element.
     CMIDIevent& NormalizeEvent(CMIDIevent& element, int partIndex, int elementIndex);
     // NormalizeEvent over the whole part (part 0 is rescanned first);
     // elements marked for removal (type 0x1FFF) are dropped. Returns 0.
