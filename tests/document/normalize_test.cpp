@@ -324,6 +324,24 @@ TEST_F(RepeatMarkers, SectionWithoutMeasureLayoutUsesHalfAFourFourMeasure)
     }));
 }
 
+TEST_F(RepeatMarkers, MarkersInTheGlobalPartAreConvertedOnce)
+{
+    auto doc = makeMeasuredDocument();
+    addPart(doc->GetScore(), elements(element(tn_type::Marker, 0, {}, "repeat-2"), element(tn_type::Marker, 960, {}, "repeat")));
+    addPart(doc->GetScore());
+    settle(*doc);
+    settle(*doc);
+    int lines = 0;
+    int signs = 0;
+    for (const auto& e : doc->GetPart(0)->GetElements()) {
+        lines += e->type == tn_type::Line ? 1 : 0;
+        signs += e->type == tn_type::Symbol ? 1 : 0;
+        EXPECT_NE(e->type, tn_type::Marker);
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(signs, 4);
+}
+
 TEST_F(RepeatMarkers, InsideAnOpenStepTheMarkerOpensNone)
 {
     auto doc = makeMeasuredDocument();
