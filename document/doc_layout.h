@@ -40,6 +40,8 @@ public:
     // The number of the first measure is offset + 1.
     virtual void SetMeasureNumberOffset(int offset) = 0;
 
+    // Lays the measures out again from the document's score as it stands.
+    virtual void BuildMeasureLayout() = 0;
     // The measures of the current measure layout, in order; 0 when it holds
     // none. They stay as they are until the next layout.
     virtual int GetMeasureCount() const = 0;

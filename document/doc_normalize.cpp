@@ -1,7 +1,12 @@
 // Carrying the effect of global and part-settings elements into the document
-// and its parts, one rule per element type. Only elements in their current
-// form have an effect here.
-#include "document/tirvon_doc.h"
+// and its parts, one rule per element type; the table also names the rules
+// that bring older element forms to the current ones. Only elements in their
+// current form have an effect here.
+#include "document/doc_normalize_rules.h"
+
+#include "platform/message_format.h"
+#include "platform/prompts.h"
+#include "platform/string_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +16,25 @@ namespace {
 
 // Margins elements carry the page selector and the four margins.
 constexpr int kMarginsWords = 5;
+constexpr int kOlderMarginsWords = 4;
 constexpr int kFirstPageSelector = 0;
 constexpr int kOtherPagesSelector = 1;
+// MeasureFormat: three format words, then (older form) a first measure number.
+constexpr int kMeasureFormatWords = 3;
+
+constexpr unsigned kUnsupportedStaffSetup = 42447;
 
 std::string upperCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -33,109 +50,197 @@ void setOwnText(std::string& target, const CMIDIevent& element)
         target = element.text;
 }
 
+// The name a staff setup warning gives: a template file's own name, else the
+// document's template code.
+std::string staffSetupOwner(const CTirvonDoc& doc)
+{
+    const std::string path = lowerCase(doc.GetPathName());
+    if (path.find("/templates/") != std::string::npos || path.find("\\templates\\") != std::string::npos) {
+        const std::string& original = doc.GetPathName();
+        const std::size_t slash = original.find_last_of("/\\");
+        std::string name = original.substr(slash + 1);
+        const std::size_t dot = name.rfind('.');
+        return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    }
+    return doc.GetTemplateCode();
+}
+
 } // namespace
 
-struct CTirvonDoc::NormalizeRules {
-    using Apply = void (*)(CTirvonDoc& doc, CMIDIevent& element, int partIndex, CMIDItrack& part);
-    struct Rule {
-        std::uint16_t type;
-        Apply apply;
-    };
+void CTirvonDoc::NormalizeRules::Copyright(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    setOwnText(doc.titles_.copyright, e);
+}
 
-    static void Copyright(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.copyright, e); }
-    static void Title(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.title, e); }
-    static void SubTitle(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.subtitle, e); }
-    static void Author(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.author, e); }
-    static void CatalogueNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
-    {
-        setOwnText(doc.titles_.catalogueNumber, e);
+void CTirvonDoc::NormalizeRules::Title(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    setOwnText(doc.titles_.title, e);
+}
+
+void CTirvonDoc::NormalizeRules::SubTitle(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    setOwnText(doc.titles_.subtitle, e);
+}
+
+void CTirvonDoc::NormalizeRules::Author(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    setOwnText(doc.titles_.author, e);
+}
+
+void CTirvonDoc::NormalizeRules::CatalogueNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    setOwnText(doc.titles_.catalogueNumber, e);
+}
+
+void CTirvonDoc::NormalizeRules::Name(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part)
+{
+    part.name = e.text;
+}
+
+void CTirvonDoc::NormalizeRules::Program(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part)
+{
+    if (e.time == 0)
+        part.program = e.data[0];
+}
+
+void CTirvonDoc::NormalizeRules::Template(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    doc.templateCode_ = upperCase(e.text);
+}
+
+void CTirvonDoc::NormalizeRules::PartInfo(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack& part)
+{
+    part.leftHand = e.data[0] != 0 ? 1 : 0;
+    part.band = e.data[1];
+    part.pitchOffset = e.data[2];
+    part.channel = e.data[3] - 1;
+    part.program = e.data[4] - 1;
+    doc.ValidatePartStaffs();
+}
+
+void CTirvonDoc::NormalizeRules::MeasureFormat(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&)
+{
+    doc.measureNumberFormat_ = {e.data[2], e.data[1], e.data[0]};
+    // The older form carried the first measure number as a fourth word.
+    if (e.ndata <= kMeasureFormatWords)
+        return;
+    const std::int32_t firstNumber = e.data[3];
+    e.ndata = kMeasureFormatWords;
+    if (firstNumber != 0) {
+        auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber);
+        number->time = e.time;
+        number->level = e.level;
+        number->ndata = 1;
+        number->data[0] = firstNumber;
+        Append(doc, partIndex, std::move(number));
     }
+}
 
-    static void Name(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part) { part.name = e.text; }
+void CTirvonDoc::NormalizeRules::MeasureNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    doc.layout_->SetMeasureNumberOffset(e.data[0]);
+}
 
-    static void Program(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part)
-    {
-        if (e.time == 0)
-            part.program = e.data[0];
+void CTirvonDoc::NormalizeRules::StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    // The same refused setup is normalised again by every pass over part 0;
+    // the user hears of it once.
+    if (doc.layout_->SetStaffSetup(e.text, doc.symbolPercent_)) {
+        doc.refusedStaffSetup_.reset();
+    } else if (doc.refusedStaffSetup_ != e.text) {
+        doc.refusedStaffSetup_ = e.text;
+        WarnUnsupportedStaffSetup(doc);
     }
+    doc.ValidatePartStaffs();
+}
 
-    static void Template(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { doc.templateCode_ = upperCase(e.text); }
+void CTirvonDoc::NormalizeRules::WarnUnsupportedStaffSetup(const CTirvonDoc& doc)
+{
+    std::string text = platform::loadString(kUnsupportedStaffSetup);
+    const std::string owner = staffSetupOwner(doc);
+    if (!owner.empty())
+        text = "Template \"" + owner + "\":\n\n" + text;
+    doc.services_.prompts.show(text, platform::PromptIcon::Warning);
+}
 
-    static void PartInfo(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack& part)
-    {
-        part.leftHand = e.data[0] != 0 ? 1 : 0;
-        part.band = e.data[1];
-        part.pitchOffset = e.data[2];
-        part.channel = e.data[3] - 1;
-        part.program = e.data[4] - 1;
-        doc.ValidatePartStaffs();
+void CTirvonDoc::NormalizeRules::Margins(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    // The older form held the first-page margins alone.
+    if (e.ndata == kOlderMarginsWords) {
+        std::copy_backward(e.data.begin(), e.data.begin() + kOlderMarginsWords, e.data.begin() + kMarginsWords);
+        e.data[0] = kFirstPageSelector;
+        e.ndata = kMarginsWords;
     }
+    if (e.ndata < kMarginsWords)
+        return;
+    if (e.data[0] == kFirstPageSelector)
+        doc.firstPageMargins_ = marginsOf(e);
+    else if (e.data[0] == kOtherPagesSelector)
+        doc.otherPageMargins_ = marginsOf(e);
+}
 
-    static void MeasureFormat(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
-    {
-        doc.measureNumberFormat_ = {e.data[2], e.data[1], e.data[0]};
-    }
+void CTirvonDoc::NormalizeRules::Profile(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&)
+{
+    // The map points into part 0 only, which every change rescans.
+    if (partIndex == 0)
+        doc.profileMap_[e.text] = &e;
+}
 
-    static void MeasureNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
-    {
-        doc.layout_->SetMeasureNumberOffset(e.data[0]);
-    }
+void CTirvonDoc::NormalizeRules::Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+{
+    doc.firstPageNumber_ = e.data[0];
+}
 
-    static void StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
-    {
-        doc.layout_->SetStaffSetup(e.text, doc.symbolPercent_);
-        doc.ValidatePartStaffs();
-    }
-
-    static void Margins(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
-    {
-        if (e.ndata < kMarginsWords)
-            return;
-        if (e.data[0] == kFirstPageSelector)
-            doc.firstPageMargins_ = marginsOf(e);
-        else if (e.data[0] == kOtherPagesSelector)
-            doc.otherPageMargins_ = marginsOf(e);
-    }
-
-    static void Profile(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&)
-    {
-        // The map points into part 0 only, which every change rescans.
-        if (partIndex == 0)
-            doc.profileMap_[e.text] = &e;
-    }
-
-    static void Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { doc.firstPageNumber_ = e.data[0]; }
-
+CTirvonDoc::NormalizeRules::Apply CTirvonDoc::NormalizeRules::Find(std::uint16_t type)
+{
     // Sorted by type.
     static constexpr Rule kRules[] = {
+        {tn_type::Text, &TextMeta},
         {tn_type::Copyright, &Copyright},
         {tn_type::Name, &Name},
+        {tn_type::Marker, &Marker},
+        {tn_type::Note, &Note},
         {tn_type::Program, &Program},
         {tn_type::Template, &Template},
         {tn_type::PartInfo, &PartInfo},
+        {tn_type::PageSetup, &PageSetup},
+        {tn_old_type::Obsolete, &Obsolete},
         {tn_type::MeasureFormat, &MeasureFormat},
         {tn_type::Title, &Title},
         {tn_type::SubTitle, &SubTitle},
         {tn_type::Author, &Author},
+        {tn_old_type::Meter, &OldMeter},
         {tn_type::CatalogueNumber, &CatalogueNumber},
         {tn_type::MeasureNumber, &MeasureNumber},
+        {tn_old_type::TextBox, &OldTextBox},
+        {tn_old_type::PlacedSymbol, &OldPlacedSymbol},
+        {tn_old_type::Symbol, &OldSymbol},
+        {tn_old_type::Slur, &OldSlur},
+        {tn_old_type::Crescendo, &OldCrescendo},
+        {tn_old_type::Line, &OldLine},
+        {tn_old_type::Ornament, &OldOrnament},
+        {tn_old_type::Articulation, &OldArticulation},
         {tn_type::StaffSetup, &StaffSetup},
         {tn_type::Margins, &Margins},
         {tn_type::Profile, &Profile},
         {tn_type::Pagenumber, &Pagenumber},
+        {tn_type::Stem, &Stem},
     };
+    static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
+                      [](const Rule& a, const Rule& b) { return a.type < b.type; }),
+        "the rules are searched by type");
+    const auto it = std::lower_bound(std::begin(kRules), std::end(kRules), type,
+        [](const Rule& rule, std::uint16_t wanted) { return rule.type < wanted; });
+    return it != std::end(kRules) && it->type == type ? it->apply : nullptr;
+}
 
-    // The rule of a full type: a superseded element has none.
-    static Apply Find(std::uint16_t type)
-    {
-        static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
-                          [](const Rule& a, const Rule& b) { return a.type < b.type; }),
-            "the rules are searched by type");
-        const auto it = std::lower_bound(std::begin(kRules), std::end(kRules), type,
-            [](const Rule& rule, std::uint16_t wanted) { return rule.type < wanted; });
-        return it != std::end(kRules) && it->type == type ? it->apply : nullptr;
-    }
-};
+CMIDIevent& CTirvonDoc::NormalizeRules::Append(CTirvonDoc& doc, int partIndex, std::unique_ptr<CMIDIevent> added)
+{
+    CMIDItrack& part = doc.PartOrThrow(partIndex);
+    CMIDIevent& element = *added;
+    part.InsertAt(part.GetSize(), std::move(added));
+    return doc.NormalizeEvent(element, partIndex, part.GetSize() - 1);
+}
 
 CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[maybe_unused]] int elementIndex)
 {
@@ -150,12 +255,21 @@ int CTirvonDoc::NormalizeTrack(int partIndex)
     CMIDItrack& part = PartOrThrow(partIndex);
     if (partIndex == 0)
         RescanGlobalPart();
-    for (int i = 0; i < part.GetSize();) {
-        const CMIDIevent& element = NormalizeEvent(*part.GetAt(i), partIndex, i);
-        if (element.type == tn_type::DeletionMark)
-            part.RemoveAt(i);
-        else
-            ++i;
+    for (int i = 0; i < part.GetSize(); ++i) {
+        CMIDIevent* element = part.GetAt(i);
+        NormalizeEvent(*element, partIndex, i);
+        if (element->type != tn_type::DeletionMark)
+            continue;
+        // A rule may have inserted elements into this part through the edit
+        // operations, so the element is looked up again.
+        const auto& elements = part.GetElements();
+        const auto at = std::find_if(elements.begin(), elements.end(),
+            [element](const auto& e) { return e.get() == element; });
+        if (at == elements.end())
+            continue;
+        const int index = static_cast<int>(at - elements.begin());
+        part.RemoveAt(index);
+        i = std::min(i, index) - 1;
     }
     return 0;
 }

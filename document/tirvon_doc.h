@@ -21,9 +21,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // Page margins in page units (0.01 mm), measured inwards from the edges.
 struct SPageMargins {
@@ -134,9 +136,11 @@ public:
     int ActivateNextPartOfStaff(int band, int* previous = nullptr);
 
     // --- normalisation (doc_normalize.cpp) -----------------------------------
-    // Carries the effect of a global or part-settings element into the
-    // document or its part (`partIndex` must exist). Superseded elements
-    // have none. Returns the element.
+    // Rewrites an element of an older form into its current form (in place;
+    // some add elements, repeat markers inside an undo step) and carries the
+    // effect of a global or part-settings element into the document or its
+    // part (`partIndex` must exist). Superseded elements have none. Returns
+    // the element.
     CMIDIevent& NormalizeEvent(CMIDIevent& element, int partIndex, int elementIndex);
     // NormalizeEvent over the whole part (part 0 is rescanned first);
     // elements marked for removal (type 0x1FFF) are dropped. Returns 0.
@@ -295,6 +299,25 @@ public:
     // one, else directly (the document is then marked modified).
     void AutoBeamByMeter();
 
+    // Templates (doc_templates.cpp).
+    // Merges the template `code` ("<code>.tnt" in the user data folder's
+    // Templates folder) and its base templates into part 0, each element one
+    // level deeper than in its template (1 for this document's template).
+    // Part settings by `partSettingsMode`: 0 parts without a PartInfo take
+    // the template part's PartInfo, name and program; 1 every part takes its
+    // PartInfo and keeps its name and program; any other value every part
+    // takes all three. 0; -1 when the document has no part 0 or a template
+    // of the chain is missing or unreadable (reported, a missing file
+    // excepted), and then the document is as it was.
+    int ApplyTemplate(std::string_view code, int partSettingsMode);
+    // Copies the placeholder texts of the template's parts 1..n that stand
+    // on the page, and the title placeholders on the system, into part 0
+    // one level deeper.
+    void CopyTemplateTexts(CTirvonDoc& templateDocument);
+    // The Select template command (33102) through the registered template
+    // dialogs, as one undo step: 0 when a template was applied, else -1.
+    int SelectTemplate();
+
 private:
     friend class CDocUndoManager;
 
@@ -357,4 +380,13 @@ private:
     double linePercent_ = 100.0;
     double symbolPercent_ = 100.0;
     std::string templateCode_;
+
+    // Templates and element normalisation.
+    int ApplyTemplateChain(std::string_view code, int partSettingsMode, std::vector<std::string>& chain);
+    bool ReadTemplate(std::string_view code);
+    void MergeGlobalPart(CTirvonDoc& templateDocument);
+    void AddLyricProfiles();
+    void CopyPartSettings(CTirvonDoc& templateDocument, int partSettingsMode);
+    // The staff setup the band layout last refused, warned about once.
+    std::optional<std::string> refusedStaffSetup_;
 };

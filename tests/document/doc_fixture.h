@@ -43,6 +43,7 @@ public:
     }
     int GetFirstMeasureLength() const override { return firstMeasure; }
     void SetMeasureNumberOffset(int offset) override { measureNumberOffset = offset; }
+    void BuildMeasureLayout() override {}
     int GetMeasureCount() const override { return static_cast<int>(measures.size()); }
     SMeasureMeter GetMeasureMeter(int index) const override { return measures.at(static_cast<std::size_t>(index)); }
 };

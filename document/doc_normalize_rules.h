@@ -1,0 +1,76 @@
+// The rules of the document's element normalisation, one per element type,
+// shared by the files that implement them: doc_normalize.cpp (the effects of
+// current elements on the document and the rule table),
+// doc_normalize_legacy.cpp (older element forms) and
+// doc_normalize_markers.cpp (repeat markers). Private to the document.
+#pragma once
+
+#include "document/tirvon_doc.h"
+
+struct CTirvonDoc::NormalizeRules {
+    // `part` is the part `partIndex` names; the element belongs to it.
+    using Apply = void (*)(CTirvonDoc& doc, CMIDIevent& element, int partIndex, CMIDItrack& part);
+    struct Rule {
+        std::uint16_t type;
+        Apply apply;
+    };
+
+    // Effects of current elements (doc_normalize.cpp).
+    static void Copyright(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void Title(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void SubTitle(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void Author(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void CatalogueNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void Name(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part);
+    static void Program(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part);
+    static void Template(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void PartInfo(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack& part);
+    static void MeasureFormat(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void MeasureNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void Margins(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+    static void Profile(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&);
+    static void Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&);
+
+    // Older element forms brought to the current ones (doc_normalize_legacy.cpp).
+    static void TextMeta(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void Note(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void PageSetup(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void Obsolete(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldMeter(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldTextBox(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldPlacedSymbol(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldSymbol(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldSlur(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldCrescendo(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldLine(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldOrnament(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void OldArticulation(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+    static void Stem(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+
+    // Repeat markers become lines, symbols and texts (doc_normalize_markers.cpp).
+    static void Marker(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack& part);
+
+    // The rule of a full type; null for none (a superseded element has none).
+    static Apply Find(std::uint16_t type);
+
+    // Appends `added` at the end of the part without sorting (the caller
+    // sorts after the pass) and normalises it at once.
+    static CMIDIevent& Append(CTirvonDoc& doc, int partIndex, std::unique_ptr<CMIDIevent> added);
+    // The warning shown when the band layout refuses a staff setup.
+    static void WarnUnsupportedStaffSetup(const CTirvonDoc& doc);
+};
+
+// Older-form element types that exist only to be converted.
+namespace tn_old_type {
+constexpr std::uint16_t Obsolete = 0x1005;
+constexpr std::uint16_t Meter = 0x100B;
+constexpr std::uint16_t TextBox = 0x1041;
+constexpr std::uint16_t PlacedSymbol = 0x1043;
+constexpr std::uint16_t Symbol = 0x1044;
+constexpr std::uint16_t Slur = 0x1045;
+constexpr std::uint16_t Crescendo = 0x1046;
+constexpr std::uint16_t Line = 0x1047;
+constexpr std::uint16_t Ornament = 0x1049;
+constexpr std::uint16_t Articulation = 0x104A;
+} // namespace tn_old_type

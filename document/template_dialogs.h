@@ -1,0 +1,31 @@
+// The template dialogs as the document sees them: the template chooser and
+// the no-template dialog belong to the dialogs layer above the document,
+// which implements this interface and registers it once at start-up. Until
+// then (and in tests that register none) the document offers no choice: the
+// Select template command does nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CTirvonDoc;
+
+class CTemplateDialogs {
+public:
+    virtual ~CTemplateDialogs() = default;
+
+    // The Select template dialog for `document`, with the template `preselect`
+    // chosen at first (empty: the default template). The chosen code in upper
+    // case, or none for Cancel. Changes nothing in the document.
+    virtual std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) = 0;
+
+    // The "No template found" dialog for a document that names no template:
+    // the code to use, or none for Cancel. Changes nothing in the document.
+    virtual std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) = 0;
+};
+
+// The registered dialogs, not owned; null for none. Registering again
+// replaces them; the registrant unregisters (null) before they go.
+void RegisterTemplateDialogs(CTemplateDialogs* dialogs);
+CTemplateDialogs* GetTemplateDialogs();
