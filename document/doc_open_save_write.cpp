@@ -184,7 +184,8 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
     }
     if (!OnSaveDocument(*target))
         return false;
-    if (replace) {
+    // A declined extension wrote nothing: the document keeps its own path.
+    if (replace && lastSaveWrote_) {
         SetPathName(target->string());
         SetTitle(pathText(target->filename()));
     }
@@ -196,6 +197,7 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
 bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
 {
     const std::string oldPath = pathName_;
+    lastSaveWrote_ = false;
     if (!hasDocumentExtension(path)) {
         if (services_.prompts.show(platform::formatMessage(platform::loadString(kUnusualExtension), {shownExtension(path)}),
                 platform::PromptIcon::Question, platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
@@ -204,6 +206,7 @@ bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
     if (!SaveToPath(path, true))
         return false;
     MarkSaved();
+    lastSaveWrote_ = true;
     baseSnapshot_.clear();
     if (incompleteSource_ == path.string())
         incompleteSource_.clear();

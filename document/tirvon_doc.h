@@ -428,4 +428,6 @@ private:
     std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
     // The path of the file last read that ended early or was damaged.
     std::string incompleteSource_;
+    // The last OnSaveDocument wrote the file (it was not declined).
+    bool lastSaveWrote_ = false;
 };

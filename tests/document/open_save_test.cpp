@@ -278,10 +278,15 @@ TEST_F(OpenSave, UnusualExtensionAsksAndNoWritesNothing)
     EXPECT_THAT(prompts.messages()[0].text, HasSubstr("extension \"txt\""));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.txt"));
     EXPECT_TRUE(doc->IsModified());
+    // Through DoSave too, and the document keeps its own path.
+    prompts.script({PromptAnswer::No});
+    EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
+    EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());
 
     prompts.script({PromptAnswer::Yes});
-    EXPECT_TRUE(doc->OnSaveDocument(folder / "x.txt"));
+    EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "x.txt"));
+    EXPECT_EQ(doc->GetPathName(), (folder / "x.txt").string());
 }
 
 // --- dialogs -------------------------------------------------------------------
