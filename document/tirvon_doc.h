@@ -10,6 +10,7 @@
 // raise platform::InvalidArgumentError, changing nothing, for bad ones.
 #pragma once
 
+#include "document/doc_file_services.h"
 #include "document/doc_layout.h"
 #include "document/doc_services.h"
 #include "document/doc_views.h"
@@ -318,6 +319,92 @@ public:
     // dialogs, as one undo step: 0 when a template was applied, else -1.
     int SelectTemplate();
 
+    // Opening, saving and exporting; history snapshots and autosave.
+    // --- files (doc_open_save*.cpp) -------------------------------------------
+    // The importer, dialogs and recent-file list this document reaches.
+    void SetFileServices(SDocFileServices services) { fileServices_ = std::move(services); }
+    // Replaces the score by the file's: MusicXML (IsMusicXmlFileName) through
+    // the importer, any other file through the score reader (a file that is
+    // not a Standard MIDI File gives no part). False, after a message, with
+    // the score unchanged when the file cannot be read. A file that ended
+    // early or is damaged loads what could be read, with a warning.
+    bool LoadFile(const std::filesystem::path& path);
+    // Imports a MusicXML file into `score` (empty) and sorts its parts on
+    // success; the importer's result, negative on failure.
+    int ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path& path);
+    // Makes the document the file's: its history taken out, ticks rescaled
+    // below 384 per quarter, undo emptied, the template merged, every part
+    // normalised. A score without parts gets one empty part ("Tempo Part").
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // A new document from the template the user chooses; false on Cancel.
+    bool OnNewDocument();
+    // Saves as a document to `path` (asking first for an extension other than
+    // tnc, mid or tnt); on success the document is not modified and its
+    // autosave files are gone. True also when the user declined.
+    bool OnSaveDocument(const std::filesystem::path& path);
+    // Saves to `path`, or without one to a path asked for; with `replace` the
+    // document takes the path and its name as title.
+    bool DoSave(const std::optional<std::filesystem::path>& path, bool replace = true);
+    // Writes the document (asDocument: write mode 0, with a new Version
+    // element) or its MIDI export (write mode 4) to `path`. A failure is
+    // reported and leaves the file on the disk as it was.
+    bool SaveToPath(const std::filesystem::path& path, bool asDocument);
+    // The save guard: a document read from a file other than tnc or tnt is
+    // to be saved beside it as ".tnc", once the user agrees. False: stop.
+    bool ConfirmDocumentName();
+    // Brings every time and length to `newDivision` ticks per quarter note;
+    // false when it is the division already.
+    bool RescaleTicks(std::int32_t newDivision);
+    // The commands Save (57603), Save As (57604) and Export as MIDI (33198).
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool OnFileExportMidi();
+    // The file the document was read from ended early or was damaged: Save
+    // asks for a name instead of replacing it.
+    bool IsReadIncomplete() const { return !incompleteSource_.empty() && incompleteSource_ == pathName_; }
+
+    // --- history snapshots and autosave (doc_history*.cpp) ---------------------
+    static constexpr std::size_t MaxHistory = 16;
+    // A backup is due once this many milliseconds have passed since the last.
+    static constexpr std::uint32_t BackupInterval = 120000;
+    // The base64 payload of the present state and its image's length.
+    bool EncodeSnapshot(std::string& payload, std::uint32_t& length);
+    // The snapshot text of the present state.
+    bool MakeSnapshot(std::string& text);
+    // Replaces the score by a snapshot's. A damaged snapshot, or one of
+    // another version, is refused with a message, changing nothing.
+    bool RestoreSnapshot(std::string_view text);
+    // Moves the history elements of part 0 into the history (opening).
+    void ExtractSnapshots();
+    // Writes the score in `writeMode` with the history as elements of part 0
+    // for the time of the write; false without part 0.
+    bool WriteDocument(platform::ByteSink& sink, int writeMode);
+    // Restores the newest snapshot that differs from the present state and
+    // drops it and every newer one from the history.
+    bool StepBack();
+    // Undoes the current undo step when there is one, else steps back.
+    bool UndoOrStepBack();
+    // "auto_save.mid" in the user data folder for an untitled or MusicXML
+    // document, else the file name with "~" in front, beside the file.
+    // Without a path, the document's own. Empty when there is no user data
+    // folder.
+    std::filesystem::path GetAutosavePath(const std::optional<std::filesystem::path>& path = std::nullopt) const;
+    // The periodic backup, `tickCount` the system's milliseconds: writes the
+    // document with its history to the autosave file when it changed since
+    // it was last written and BackupInterval has passed. False only when a
+    // backup was due and failed.
+    bool AutoSave(std::uint32_t tickCount);
+    // Keeps the present state as the base snapshot unless one is held: the
+    // undo manager calls it when it opens a step.
+    void TakeBaseSnapshot();
+    // The Undo command's text: the current step's name, else "autosave
+    // snapshot" when stepping back is possible, else GetUndoText.
+    std::string GetUndoOrStepBackText() const;
+    // Oldest first.
+    const std::vector<std::string>& GetHistory() const { return history_; }
+    const std::string& GetBaseSnapshot() const { return baseSnapshot_; }
+    std::uint32_t GetLastBackupTime() const { return lastBackupTime_; }
+
 private:
     friend class CDocUndoManager;
 
@@ -389,4 +476,34 @@ private:
     void CopyPartSettings(CTirvonDoc& templateDocument, int partSettingsMode);
     // The staff setup the band layout last refused, warned about once.
     std::optional<std::string> refusedStaffSetup_;
+
+    // Opening, saving and exporting; history snapshots and autosave.
+    bool ReadScoreFile(const std::filesystem::path& path, CMIDIfile& score);
+    void TakeOverScore(CMIDIfile& score);
+    void ReportFileError(unsigned id, const std::filesystem::path& path, const std::string& detail);
+    std::string ChooseTemplateForOpening(const std::filesystem::path& path, int& mode);
+    void ApplyTemplateForOpening(std::string code, int mode);
+    void SetTemplateElement(const std::string& code);
+    void SettleParts();
+    void PlaceKeySymbolsOfImport();
+    void InsertVersionElement();
+    void DeleteAutosaveFiles(const std::string& oldPath, const std::filesystem::path& newPath);
+    // Steps that reach the templates and the template dialogs.
+    int MergeTemplate(const std::string& code, int mode);
+    std::optional<std::string> AskTemplateForUntemplated();
+    std::optional<std::string> ChooseTemplate(const std::string& preselected);
+    std::optional<int> GetBandLowestKey(int band) const;
+    // History steps.
+    bool ApplyTemplateForRestore();
+    std::unique_ptr<CMIDIevent> MakeHistoryElement(std::size_t sequence) const;
+    bool WriteBackup(const std::filesystem::path& path);
+
+    SDocFileServices fileServices_;
+    std::vector<std::string> history_; // snapshot texts, oldest first
+    std::string baseSnapshot_;
+    std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
+    // The path of the file last read that ended early or was damaged.
+    std::string incompleteSource_;
+    // The last OnSaveDocument wrote the file (it was not declined).
+    bool lastSaveWrote_ = false;
 };

@@ -1,0 +1,213 @@
+// History snapshots: the present state as a compact text, restoring one,
+// stepping back, and carrying the history in and out of the document's file.
+#include "document/doc_history_codec.h"
+#include "document/tirvon_doc.h"
+
+#include "platform/prompts.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+constexpr unsigned kSnapshotDamaged = 61454;
+constexpr std::string_view kDefaultTemplate = "default";
+constexpr std::string_view kStepBackText = "autosave snapshot";
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// The document image of a snapshot read back into a score; null unless it
+// reads whole and holds a part.
+std::unique_ptr<CMIDIfile> readSnapshot(std::string_view text)
+{
+    const std::optional<std::vector<std::uint8_t>> image = DecodeSnapshotImage(text);
+    if (!image)
+        return nullptr;
+    auto score = std::make_unique<CMIDIfile>();
+    if (score->Read(*image) != CMIDIfile::ReadOk || !score->GetReadReport().ok() || score->parts.empty())
+        return nullptr;
+    return score;
+}
+
+} // namespace
+
+bool CTirvonDoc::EncodeSnapshot(std::string& payload, std::uint32_t& length)
+{
+    if (score_.parts.empty())
+        return false;
+    std::vector<std::uint8_t> image;
+    try {
+        image = score_.WriteToBytes(CMIDIfile::WriteDocument);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::optional<std::string> encoded = EncodeSnapshotPayload(image, length);
+    if (!encoded)
+        return false;
+    payload = std::move(*encoded);
+    return true;
+}
+
+bool CTirvonDoc::MakeSnapshot(std::string& text)
+{
+    std::string payload;
+    std::uint32_t length = 0;
+    if (!EncodeSnapshot(payload, length))
+        return false;
+    text = "1:" + std::to_string(length) + ":" + payload;
+    return true;
+}
+
+void CTirvonDoc::TakeBaseSnapshot()
+{
+    if (baseSnapshot_.empty() && !MakeSnapshot(baseSnapshot_))
+        baseSnapshot_.clear();
+}
+
+bool CTirvonDoc::RestoreSnapshot(std::string_view text)
+{
+    std::unique_ptr<CMIDIfile> restored = readSnapshot(text);
+    if (!restored) {
+        services_.prompts.showString(kSnapshotDamaged, platform::PromptIcon::Warning);
+        return false;
+    }
+    // Undo steps describe the score that goes; none of them may run on the
+    // restored one.
+    undo_.ClearHistory();
+    TakeOverScore(*restored);
+    const bool templateApplied = ApplyTemplateForRestore();
+    for (int i = 0; i < score_.GetPartCount(); ++i) {
+        CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+        part.leftHand = i != 1 ? 1 : 0;
+        part.band = -2;
+        NormalizeTrack(i);
+        part.Sort();
+    }
+    ValidatePartStaffs();
+    SetModifiedFlag(true);
+    RaiseChangeCounter();
+    return templateApplied;
+}
+
+bool CTirvonDoc::ApplyTemplateForRestore()
+{
+    CMIDItrack& global = *score_.parts.front();
+    global.Sort();
+    CMIDIevent probe(tn_type::Template);
+    const int index = global.Find(tn_match::SameTimeAndType, probe);
+    std::string code = index >= 0 ? global.GetAt(index)->text : std::string();
+    if (code.empty())
+        code = kDefaultTemplate;
+    if (MergeTemplate(code, 0) == 0)
+        return true;
+    return !equalNoCase(code, kDefaultTemplate) && MergeTemplate(std::string(kDefaultTemplate), 0) == 0;
+}
+
+bool CTirvonDoc::StepBack()
+{
+    std::string present;
+    if (history_.empty() || !MakeSnapshot(present))
+        return false;
+    std::size_t target = history_.size() - 1;
+    if (history_[target] == present) {
+        if (target == 0)
+            return false;
+        --target;
+    }
+    if (!RestoreSnapshot(history_[target]))
+        return false;
+    history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(target), history_.end());
+    return true;
+}
+
+bool CTirvonDoc::UndoOrStepBack()
+{
+    if (undo_.GetCurrent() != nullptr) {
+        Undo();
+        return true;
+    }
+    return StepBack();
+}
+
+std::string CTirvonDoc::GetUndoOrStepBackText() const
+{
+    if (const CDocAction* current = undo_.GetCurrent())
+        return current->description;
+    if (!history_.empty())
+        return std::string(kStepBackText);
+    return GetUndoText();
+}
+
+// --- the history in the file ---------------------------------------------------
+
+std::unique_ptr<CMIDIevent> CTirvonDoc::MakeHistoryElement(std::size_t sequence) const
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::HistorySnapshot);
+    element->text = history_[sequence];
+    element->attributes["history.version"] = "1";
+    element->SetAttrInt("history.sequence", static_cast<int>(sequence));
+    return element;
+}
+
+bool CTirvonDoc::WriteDocument(platform::ByteSink& sink, int writeMode)
+{
+    CMIDItrack* global = GetPart(0);
+    if (global == nullptr)
+        return false;
+    const int firstAppended = global->GetSize();
+    for (std::size_t i = 0; i < history_.size(); ++i)
+        global->InsertAt(global->GetSize(), MakeHistoryElement(i));
+    const auto removeAppended = [global, firstAppended] {
+        while (global->GetSize() > firstAppended)
+            global->RemoveAt(global->GetSize() - 1);
+    };
+    int result = -1;
+    try {
+        result = score_.Write(sink, writeMode);
+    } catch (...) {
+        removeAppended();
+        throw;
+    }
+    removeAppended();
+    return result >= 0;
+}
+
+void CTirvonDoc::ExtractSnapshots()
+{
+    history_.clear();
+    baseSnapshot_.clear();
+    CMIDItrack* global = GetPart(0);
+    if (global == nullptr)
+        return;
+    std::array<std::string, MaxHistory> slots;
+    std::vector<std::string> overflow;
+    for (int i = 0; i < global->GetSize();) {
+        if (global->GetAt(i)->type != tn_type::HistorySnapshot) {
+            ++i;
+            continue;
+        }
+        const std::unique_ptr<CMIDIevent> element = global->DetachAt(i);
+        if (element->text.empty())
+            continue;
+        const int sequence = element->GetAttrInt("history.sequence", 0);
+        const bool inSlots = sequence >= 0 && sequence < static_cast<int>(MaxHistory);
+        // A second snapshot of the same sequence is kept too, after the slots.
+        if (inSlots && slots[static_cast<std::size_t>(sequence)].empty())
+            slots[static_cast<std::size_t>(sequence)] = element->text;
+        else
+            overflow.push_back(element->text);
+    }
+    for (auto& slot : slots) {
+        if (!slot.empty())
+            history_.push_back(std::move(slot));
+    }
+    history_.insert(history_.end(), overflow.begin(), overflow.end());
+    if (history_.size() > MaxHistory)
+        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
+}

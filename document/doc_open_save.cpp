@@ -1,0 +1,375 @@
+// Opening a file as a document and making a new document from a template.
+#include "document/doc_open_save.h"
+#include "document/tirvon_doc.h"
+
+#include "platform/message_format.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/string_table.h"
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <exception>
+
+namespace {
+
+constexpr unsigned kTempoPart = 42500;
+constexpr unsigned kTemplateNotFound = 51477;
+constexpr unsigned kOpenFailed = 61450;
+constexpr unsigned kReadIncomplete = 61453;
+constexpr unsigned kNoMusicXmlImporter = 61455;
+
+// Scores with a coarser division are brought to a finer one on opening.
+constexpr std::int32_t kMinDivision = 384;
+constexpr std::int32_t kOpenedDivision = 480;
+// The part that the template chooser of a new document sees.
+constexpr std::int32_t kNewPartEnd = 40000;
+constexpr std::string_view kDefaultTemplate = "default";
+constexpr int kReplaceSameTimeAndType = 1;
+
+bool endsWithNoCase(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size()
+        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string pathText(const std::filesystem::path& path)
+{
+    return platform::utf8ToCp1252(path.string());
+}
+
+bool isKeySymbol(const CMIDIevent& element)
+{
+    return element.type == tn_type::Symbol && (element.text == "key-sharp" || element.text == "key-flat");
+}
+
+// A template code names a file of the templates folder, never a path.
+std::optional<std::filesystem::path> templateFilePath(const std::string& code)
+{
+    const bool safe = !code.empty() && code != "." && code != ".."
+        && code.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+    if (!safe)
+        return std::nullopt;
+    const std::filesystem::path folder = platform::documentsPath("Templates");
+    if (folder.empty())
+        return std::nullopt;
+    return folder / (platform::cp1252ToUtf8(code) + ".tnt");
+}
+
+} // namespace
+
+bool IsMusicXmlFileName(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    return endsWithNoCase(name, ".mxl") || endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".musicxml");
+}
+
+bool BringKeySymbolsIntoOctave(CMIDItrack& part, int lowestKey)
+{
+    bool changed = false;
+    for (const auto& element : part.GetElements()) {
+        if (!isKeySymbol(*element))
+            continue;
+        CObjPos& position = element->pos[0];
+        const std::int32_t key = position.GetRefOffset();
+        std::int32_t step = (key - lowestKey) % 12;
+        if (step < 0)
+            step += 12;
+        const std::int32_t moved = lowestKey + step - part.pitchOffset;
+        if (moved == key)
+            continue;
+        position.ref = static_cast<std::int32_t>((static_cast<std::uint32_t>(position.ref) & 0xFF000000u)
+            | (static_cast<std::uint32_t>(moved) & 0x00FFFFFFu));
+        changed = true;
+    }
+    if (changed)
+        part.Sort();
+    return changed;
+}
+
+// --- loading -----------------------------------------------------------------
+
+void CTirvonDoc::ReportFileError(unsigned id, const std::filesystem::path& path, const std::string& detail)
+{
+    services_.prompts.show(platform::formatMessage(platform::loadString(id), {pathText(path), detail}),
+        platform::PromptIcon::Error);
+}
+
+bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& score)
+{
+    try {
+        platform::FileSource source(path);
+        // A file that is not a Standard MIDI File gives a score without
+        // parts, which opening turns into an empty score.
+        if (source.size() > 0)
+            score.Read(source);
+    } catch (const std::exception& error) {
+        ReportFileError(kOpenFailed, path, error.what());
+        return false;
+    }
+    incompleteSource_.clear();
+    if (!score.GetReadReport().ok()) {
+        // Saving over the file would lose what could not be read.
+        incompleteSource_ = path.string();
+        services_.prompts.show(platform::formatMessage(platform::loadString(kReadIncomplete), {pathText(path)}),
+            platform::PromptIcon::Warning);
+    }
+    return true;
+}
+
+void CTirvonDoc::TakeOverScore(CMIDIfile& score)
+{
+    // The profile map and the selection point into the parts that go.
+    profileMap_.clear();
+    score_.parts = std::move(score.parts);
+    score_.format = score.format;
+    score_.division = score.division;
+    ClearSelection();
+}
+
+int CTirvonDoc::ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path& path)
+{
+    if (!fileServices_.importMusicXml) {
+        ReportFileError(kOpenFailed, path, platform::loadString(kNoMusicXmlImporter));
+        return -1;
+    }
+    const int result = fileServices_.importMusicXml(score, path, services_.prompts);
+    if (result >= 0)
+        score.SortTracks();
+    return result;
+}
+
+bool CTirvonDoc::LoadFile(const std::filesystem::path& path)
+{
+    CMIDIfile loaded;
+    if (IsMusicXmlFileName(path)) {
+        if (ImportMusicXmlFile(loaded, path) < 0)
+            return false;
+        incompleteSource_.clear();
+    } else if (!ReadScoreFile(path, loaded)) {
+        return false;
+    }
+    TakeOverScore(loaded);
+    SetModifiedFlag(false);
+    return true;
+}
+
+// --- opening -------------------------------------------------------------------
+
+bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
+{
+    if (!LoadFile(path))
+        return false;
+    ExtractSnapshots();
+    changeCounter_ = 0;
+    savePoint_ = 0;
+    lastBackupTime_ = 0;
+    if (score_.division < kMinDivision)
+        RescaleTicks(kOpenedDivision);
+    undo_.ClearHistory();
+    if (score_.parts.empty()) {
+        auto part = std::make_unique<CMIDItrack>();
+        part->name = platform::loadString(kTempoPart);
+        score_.parts.push_back(std::move(part));
+    } else {
+        int mode = 0;
+        const std::string code = ChooseTemplateForOpening(path, mode);
+        ApplyTemplateForOpening(code, mode);
+        SettleParts();
+        if (IsMusicXmlFileName(path))
+            PlaceKeySymbolsOfImport();
+    }
+    SetPathName(path.string());
+    SetTitle(pathText(path.filename()));
+    return true;
+}
+
+std::string CTirvonDoc::ChooseTemplateForOpening(const std::filesystem::path& path, int& mode)
+{
+    mode = 0;
+    CMIDItrack& global = *score_.parts.front();
+    global.Sort();
+    CMIDIevent probe(tn_type::Template);
+    const int index = global.Find(tn_match::SameTimeAndType, probe);
+    if (index >= 0)
+        return global.GetAt(index)->text;
+    // A template file without a base template is a template of its own.
+    if (path.string().ends_with(".tnt"))
+        return std::string(kDefaultTemplate);
+    const std::optional<std::string> code = AskTemplateForUntemplated();
+    if (!code)
+        return std::string(kDefaultTemplate);
+    SetTemplateElement(*code);
+    mode = 1;
+    return *code;
+}
+
+void CTirvonDoc::ApplyTemplateForOpening(std::string code, int mode)
+{
+    if (MergeTemplate(code, mode) == 0)
+        return;
+    if (code != kDefaultTemplate) {
+        const platform::PromptAnswer answer = services_.prompts.show(
+            platform::formatMessage(platform::loadString(kTemplateNotFound), {code}), platform::PromptIcon::Question,
+            platform::PromptButtons::YesNo);
+        code = kDefaultTemplate;
+        if (answer == platform::PromptAnswer::Yes) {
+            if (const std::optional<std::string> chosen = ChooseTemplate(code)) {
+                code = *chosen;
+                SetTemplateElement(code);
+            }
+        }
+    }
+    MergeTemplate(code, 0);
+}
+
+void CTirvonDoc::SetTemplateElement(const std::string& code)
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Template);
+    element->text = code;
+    score_.parts.front()->Add(kReplaceSameTimeAndType, std::move(element));
+}
+
+void CTirvonDoc::SettleParts()
+{
+    for (int i = 0; i < score_.GetPartCount(); ++i) {
+        CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+        // Part 1 is the right hand; the PartInfo element sets the real
+        // values while the part is normalised.
+        part.leftHand = i != 1 ? 1 : 0;
+        part.band = -2;
+        NormalizeTrack(i);
+        part.Sort();
+    }
+    ValidatePartStaffs();
+}
+
+void CTirvonDoc::PlaceKeySymbolsOfImport()
+{
+    for (int i = 1; i < score_.GetPartCount(); ++i) {
+        CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+        if (const std::optional<int> lowestKey = GetBandLowestKey(part.band))
+            BringKeySymbolsIntoOctave(part, *lowestKey);
+    }
+}
+
+// --- ticks ---------------------------------------------------------------------
+
+namespace {
+
+std::int32_t rescaled(std::int32_t ticks, std::int32_t newDivision, std::int32_t oldDivision)
+{
+    // 64 bits, truncated toward zero; a result beyond the score's range
+    // stays at its end, which saving then reports.
+    const std::int64_t value = std::int64_t{newDivision} * ticks / oldDivision;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+bool CTirvonDoc::RescaleTicks(std::int32_t newDivision)
+{
+    const std::int32_t oldDivision = score_.division;
+    if (newDivision == oldDivision || newDivision <= 0 || oldDivision <= 0)
+        return false;
+    for (auto& part : score_.parts) {
+        for (const auto& element : part->GetElements()) {
+            element->time = rescaled(element->time, newDivision, oldDivision);
+            // A negative duration marks a note whose end was never read.
+            if (element->duration > 0)
+                element->duration = rescaled(element->duration, newDivision, oldDivision);
+            if (element->type == tn_type::Slur)
+                element->data[0] = rescaled(element->data[0], newDivision, oldDivision);
+        }
+        part->end = rescaled(part->end, newDivision, oldDivision);
+    }
+    score_.division = newDivision;
+    return true;
+}
+
+// --- new document ----------------------------------------------------------------
+
+bool CTirvonDoc::OnNewDocument()
+{
+    SetPathName({});
+    SetTitle({});
+    SetModifiedFlag(false);
+    LoadSettings();
+    history_.clear();
+    baseSnapshot_.clear();
+    changeCounter_ = 0;
+    savePoint_ = 0;
+    lastBackupTime_ = 0;
+    CMIDIfile chooserScore;
+    auto part = std::make_unique<CMIDItrack>();
+    part->end = kNewPartEnd;
+    chooserScore.parts.push_back(std::move(part));
+    TakeOverScore(chooserScore);
+    const std::optional<std::string> code = ChooseTemplate({});
+    if (!code)
+        return false;
+    try {
+        profileMap_.clear();
+        score_.parts.clear();
+        const std::optional<std::filesystem::path> file = templateFilePath(*code);
+        if (!file) {
+            ReportFileError(kOpenFailed, platform::cp1252ToUtf8(*code), {});
+            return false;
+        }
+        if (!LoadFile(*file))
+            return false;
+        // A template that holds no part still gives the document its part 0.
+        if (score_.parts.empty())
+            score_.parts.push_back(std::make_unique<CMIDItrack>());
+        CMIDItrack& global = *score_.parts.front();
+        while (global.GetSize() > 0)
+            global.RemoveAt(global.GetSize() - 1);
+        SetTemplateElement(*code);
+        MergeTemplate(*code, 0);
+        for (int i = 0; i < score_.GetPartCount(); ++i)
+            NormalizeTrack(i);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// --- steps that reach the templates and the template dialogs ------------------
+
+// Merges the template `code` into part 0 (CTirvonDoc::ApplyTemplate) in the
+// part-settings mode given; 0 on success, -1 when the template cannot be
+// merged. Until the templates are part of the document there is nothing to
+// merge, which succeeds.
+int CTirvonDoc::MergeTemplate(const std::string&, int)
+{
+    return 0;
+}
+
+// Asks for the template of a document that names none (the "No template
+// found" dialog, CNoTNameDialog, with this document as its context): the
+// chosen code, or nullopt for Cancel. Without the dialog it counts as
+// cancelled, and the basic template is used.
+std::optional<std::string> CTirvonDoc::AskTemplateForUntemplated()
+{
+    return std::nullopt;
+}
+
+// Lets the user choose a template (the template chooser, CTemplateSelect,
+// with this document as its context and `preselected` preselected): the
+// chosen code, or nullopt for Cancel. Without the chooser it counts as
+// cancelled.
+std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string&)
+{
+    return std::nullopt;
+}
+
+// The lowest key of staff band `band` (CLayoutGenerator::GetBandInfo), that
+// the key symbols of an imported part are brought to; nullopt while the
+// document's layout does not tell it, and the symbols then stay as imported.
+std::optional<int> CTirvonDoc::GetBandLowestKey(int) const
+{
+    return std::nullopt;
+}

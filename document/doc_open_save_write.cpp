@@ -1,0 +1,266 @@
+// Saving, Save As and Export as MIDI: the guards, the dialogs and the write.
+#include "document/doc_open_save.h"
+#include "document/tirvon_doc.h"
+
+#include "platform/byte_io.h"
+#include "platform/message_format.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/string_table.h"
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace {
+
+constexpr unsigned kDocumentFiles = 129;
+constexpr unsigned kTemplateFiles = 130;
+constexpr unsigned kSavedAsDocument = 42000;
+constexpr unsigned kUnusualExtension = 42004;
+constexpr unsigned kInsertStep = 42461;
+constexpr unsigned kCannotCreate = 61451;
+constexpr unsigned kSaveFailed = 61452;
+
+constexpr std::string_view kDocumentFilter = "Tirvonote files (*.tnc)|*.tnc||";
+constexpr std::string_view kMidiFilter = "MIDI files (*.mid)|*.mid||";
+// Paths shorter than this are taken as they stand by the save guard.
+constexpr std::size_t kGuardedPathLength = 6;
+constexpr int kSameType = 2;
+
+bool endsWithNoCase(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size()
+        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string pathText(const std::filesystem::path& path)
+{
+    return platform::utf8ToCp1252(path.string());
+}
+
+// Field 4 of a document-template string: the name its file filter shows.
+std::string filterName(unsigned id)
+{
+    const std::string& text = platform::loadString(id);
+    std::size_t start = 0;
+    for (int field = 0; field < 3 && start != std::string::npos; ++field) {
+        start = text.find('\n', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (start == std::string::npos)
+        return {};
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+std::string documentAndTemplateFilter()
+{
+    return filterName(kDocumentFiles) + "|*.tnc|" + filterName(kTemplateFiles) + "|*.tnt||";
+}
+
+// The name with its extension cut off: a "." after the last folder separator
+// with at least one character before it.
+std::string withoutExtension(const std::string& name)
+{
+    const std::size_t folder = name.find_last_of("/\\");
+    const std::size_t nameStart = folder == std::string::npos ? 0 : folder + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        return name;
+    return name.substr(0, dot);
+}
+
+// The start name a title text gives: the text without folder separators and
+// drive colons, so it names a file and never a folder.
+std::string fileNameOfTitle(std::string title)
+{
+    std::erase_if(title, [](char c) { return c == '/' || c == '\\' || c == ':'; });
+    return title;
+}
+
+bool hasDocumentExtension(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    return endsWithNoCase(name, ".tnc") || endsWithNoCase(name, ".mid") || endsWithNoCase(name, ".tnt");
+}
+
+// The extension the question about an unusual extension shows: the file
+// name's, or the whole path when the name has none.
+std::string shownExtension(const std::filesystem::path& path)
+{
+    const std::string extension = path.filename().extension().string();
+    return pathText(extension.empty() ? path : std::filesystem::path(extension.substr(1)));
+}
+
+} // namespace
+
+void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    platform::FileSink sink(path);
+    sink.write(bytes.data(), bytes.size());
+    sink.commit();
+}
+
+// --- the commands --------------------------------------------------------------
+
+bool CTirvonDoc::ConfirmDocumentName()
+{
+    const std::filesystem::path path(pathName_);
+    if (pathName_.size() < kGuardedPathLength || endsWithNoCase(pathName_, ".tnc") || endsWithNoCase(pathName_, ".tnt"))
+        return true;
+    if (services_.prompts.showString(kSavedAsDocument, platform::PromptIcon::Information,
+            platform::PromptButtons::OkCancel) != platform::PromptAnswer::Ok)
+        return false;
+    // Only the file name's extension is replaced: a "." in a folder name
+    // must not move the document into another folder.
+    std::filesystem::path document = path;
+    document.replace_extension(".tnc");
+    SetPathName(document.string());
+    return true;
+}
+
+bool CTirvonDoc::OnFileSave()
+{
+    if (!ConfirmDocumentName())
+        return false;
+    // A file that read incomplete is not replaced without asking for a name.
+    if (pathName_.empty() || IsReadIncomplete())
+        return DoSave(std::nullopt);
+    return DoSave(std::filesystem::path(pathName_));
+}
+
+bool CTirvonDoc::OnFileSaveAs()
+{
+    if (!ConfirmDocumentName())
+        return false;
+    SSaveDialogRequest request;
+    request.startName = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
+    const bool asTemplate = endsWithNoCase(request.startName.string(), ".tnt");
+    request.defaultExtension = asTemplate ? "tnt" : "tnc";
+    request.filterIndex = asTemplate ? 2 : 1;
+    request.filter = documentAndTemplateFilter();
+    if (!fileServices_.askSavePath)
+        return false;
+    const std::optional<std::filesystem::path> chosen = fileServices_.askSavePath(request);
+    return chosen && DoSave(*chosen);
+}
+
+bool CTirvonDoc::OnFileExportMidi()
+{
+    SSaveDialogRequest request;
+    request.startName = platform::cp1252ToUtf8(withoutExtension(title_) + ".mid");
+    request.defaultExtension = "mid";
+    request.filter = kMidiFilter;
+    request.pathMustExist = true;
+    if (!fileServices_.askSavePath)
+        return false;
+    const std::optional<std::filesystem::path> chosen = fileServices_.askSavePath(request);
+    return chosen && SaveToPath(*chosen, false);
+}
+
+bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool replace)
+{
+    std::optional<std::filesystem::path> target = path;
+    if (!target) {
+        SSaveDialogRequest request;
+        request.defaultExtension = "tnc";
+        const std::string& titleText = GetTitleTexts().title;
+        if (!pathName_.empty() || !titleText.empty()) {
+            const std::string start = pathName_.empty() ? platform::cp1252ToUtf8(fileNameOfTitle(titleText)) : pathName_;
+            request.startName = withoutExtension(start) + ".tnc";
+            request.filter = kDocumentFilter;
+            request.pathMustExist = true;
+        } else {
+            request.startName = platform::cp1252ToUtf8(title_);
+            request.filter = documentAndTemplateFilter();
+        }
+        if (fileServices_.askSavePath)
+            target = fileServices_.askSavePath(request);
+        if (!target)
+            return false;
+    }
+    if (!OnSaveDocument(*target))
+        return false;
+    // A declined extension wrote nothing: the document keeps its own path.
+    if (replace && lastSaveWrote_) {
+        SetPathName(target->string());
+        SetTitle(pathText(target->filename()));
+    }
+    return true;
+}
+
+// --- saving --------------------------------------------------------------------
+
+bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
+{
+    const std::string oldPath = pathName_;
+    lastSaveWrote_ = false;
+    if (!hasDocumentExtension(path)) {
+        if (services_.prompts.show(platform::formatMessage(platform::loadString(kUnusualExtension), {shownExtension(path)}),
+                platform::PromptIcon::Question, platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
+            return true;
+    }
+    if (!SaveToPath(path, true))
+        return false;
+    MarkSaved();
+    lastSaveWrote_ = true;
+    baseSnapshot_.clear();
+    if (incompleteSource_ == path.string())
+        incompleteSource_.clear();
+    DeleteAutosaveFiles(oldPath, path);
+    if (fileServices_.addToRecentFiles)
+        fileServices_.addToRecentFiles(path);
+    return true;
+}
+
+void CTirvonDoc::DeleteAutosaveFiles(const std::string& oldPath, const std::filesystem::path& newPath)
+{
+    std::vector<std::filesystem::path> files{GetAutosavePath(newPath)};
+    // An untitled document's backup is "auto_save.mid", the autosave path
+    // of the empty path.
+    files.push_back(GetAutosavePath(std::filesystem::path(oldPath)));
+    for (const auto& file : files) {
+        std::error_code ignored;
+        if (!file.empty())
+            std::filesystem::remove(file, ignored);
+    }
+}
+
+void CTirvonDoc::InsertVersionElement()
+{
+    auto version = std::make_unique<CMIDIevent>(tn_type::Version);
+    version->text = fileServices_.versionText;
+    if (undo_.GetCurrent() == nullptr)
+        BeginEventAction(kInsertStep, *version);
+    CMIDIevent probe(tn_type::Version);
+    RemoveMatchingEvents(0, kSameType, probe, false);
+    InsertEvent(0, std::move(version));
+}
+
+bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
+{
+    if (score_.parts.empty())
+        return false;
+    // The Version element stays in the document even when writing fails.
+    if (asDocument)
+        InsertVersionElement();
+    std::error_code error;
+    if (!path.has_filename() || std::filesystem::is_directory(path, error)
+        || !std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), error)) {
+        ReportFileError(kCannotCreate, path, {});
+        return false;
+    }
+    try {
+        platform::MemorySink image;
+        if (!WriteDocument(image, asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport))
+            throw std::runtime_error("the score cannot be written");
+        fileServices_.writeFile(path, image.bytes());
+    } catch (const std::exception& failure) {
+        ReportFileError(kSaveFailed, path, failure.what());
+        return false;
+    }
+    return true;
+}

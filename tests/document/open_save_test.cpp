@@ -1,0 +1,434 @@
+#include "files_fixture.h"
+
+#include "document/doc_open_save.h"
+
+#include <gmock/gmock.h>
+
+namespace doc_test {
+namespace {
+
+using ::testing::HasSubstr;
+using platform::PromptAnswer;
+
+// Format 1, division 96: a tempo track, then two notes on channel 0 with
+// running status, one ended by velocity 0 and one by a note-off.
+const std::string kForeignMidi = std::string("MThd\0\0\0\6\0\1\0\2\0\x60", 14)
+    + std::string("MTrk\0\0\0\x0B", 8) + std::string("\0\xFF\x51\x03\x07\xA1\x20\0\xFF\x2F\0", 11)
+    + std::string("MTrk\0\0\0\x12", 8)
+    + std::string("\0\x90\x3C\x40\x60\x3C\0\0\x40\x50\x60\x80\x40\0\0\xFF\x2F\0", 18);
+
+std::vector<std::string> notesOf(const CMIDItrack& part)
+{
+    std::vector<std::string> notes;
+    for (const auto& e : part.GetElements()) {
+        if (e->type == tn_type::Note)
+            notes.push_back(summary(*e));
+    }
+    return notes;
+}
+
+class OpenSave : public FilesFixture {};
+
+TEST_F(OpenSave, OpensOwnDocumentUnmodifiedWithItsPathAndTitle)
+{
+    auto doc = openOwnScore();
+    EXPECT_EQ(doc->GetScore().GetPartCount(), 2);
+    EXPECT_THAT(notesOf(*doc->GetPart(1)), ::testing::ElementsAre("0 90 60,80 d240", "240 90 64,80 d240", "480 90 67,80 d480"));
+    EXPECT_EQ(doc->GetTemplateCode(), "DEF");
+    EXPECT_EQ(doc->GetTitleTexts().title, "Song");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetChangeCounter(), 0);
+    EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());
+    EXPECT_EQ(doc->GetTitle(), "song.tnc");
+    EXPECT_EQ(doc->GetPart(1)->leftHand, 0);
+    EXPECT_EQ(doc->GetPart(0)->leftHand, 1);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(OpenSave, OpensForeignMidiRescaledTo480)
+{
+    writeBytes(folder / "other.mid", kForeignMidi);
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(folder / "other.mid"));
+    EXPECT_EQ(doc->GetScore().division, 480);
+    ASSERT_EQ(doc->GetScore().GetPartCount(), 2);
+    const std::vector<std::string> notes = notesOf(*doc->GetPart(1));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_THAT(notes[0], HasSubstr("0 90 60,64 d480"));
+    EXPECT_THAT(notes[1], HasSubstr("480 90 64,80 d480"));
+    EXPECT_EQ(doc->GetPart(1)->GetAt(0)->channel, 0);
+    // No template element: the basic template, nothing added to part 0.
+    EXPECT_EQ(doc->GetTemplateCode(), "");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+struct EmptyScoreCase {
+    const char* name;
+    std::string bytes;
+};
+
+class OpensAsEmptyScore : public OpenSave, public ::testing::WithParamInterface<EmptyScoreCase> {};
+
+TEST_P(OpensAsEmptyScore, WithOneTempoPartAndNoTemplate)
+{
+    writeBytes(folder / "notes.tnc", GetParam().bytes);
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(folder / "notes.tnc"));
+    ASSERT_EQ(doc->GetScore().GetPartCount(), 1);
+    EXPECT_EQ(doc->GetPart(0)->name, "Tempo Part");
+    EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
+    EXPECT_EQ(doc->GetTemplateCode(), "");
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_FALSE(doc->IsReadIncomplete());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpensAsEmptyScore,
+    ::testing::Values(EmptyScoreCase{"Text", "Not a MIDI file at all\n"}, EmptyScoreCase{"Empty", ""},
+        EmptyScoreCase{"RiffHeader", std::string("RIFF\0\0\0\4WAVE", 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenSave, MissingFileIsReportedAndFails)
+{
+    auto doc = makeFileDocument();
+    EXPECT_FALSE(doc->OnOpenDocument(folder / "missing.tnc"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("cannot be opened"));
+    EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Error);
+    EXPECT_EQ(doc->GetScore().GetPartCount(), 0);
+}
+
+TEST_F(OpenSave, SaveAndReopenGivesTheSameBytes)
+{
+    auto first = openOwnScore();
+    ASSERT_TRUE(first->OnSaveDocument(folder / "a.tnc"));
+    const std::string saved = readBytes(folder / "a.tnc");
+    auto second = makeFileDocument();
+    ASSERT_TRUE(second->OnOpenDocument(folder / "a.tnc"));
+    ASSERT_TRUE(second->OnSaveDocument(folder / "b.tnc"));
+    EXPECT_EQ(readBytes(folder / "b.tnc"), saved);
+    EXPECT_EQ(scoreBytes(*second), scoreBytes(*first));
+}
+
+TEST_F(OpenSave, SaveWritesAVersionElementAndRecordsTheSavePoint)
+{
+    auto doc = openOwnScore();
+    edit(*doc);
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetSavePoint(), doc->GetChangeCounter());
+    EXPECT_EQ(recentFiles, std::vector<std::filesystem::path>{folder / "song.tnc"});
+    auto reopened = makeFileDocument();
+    ASSERT_TRUE(reopened->OnOpenDocument(folder / "song.tnc"));
+    const CMIDItrack& global = *reopened->GetPart(0);
+    const auto version = std::find_if(global.GetElements().begin(), global.GetElements().end(),
+        [](const auto& e) { return e->type == tn_type::Version; });
+    ASSERT_NE(version, global.GetElements().end());
+    EXPECT_EQ((*version)->text, "v2.0.24");
+    EXPECT_EQ(notesOf(*reopened->GetPart(1)).size(), 4u);
+    // A second save replaces the Version element instead of adding one.
+    ASSERT_TRUE(reopened->OnFileSave());
+    EXPECT_EQ(std::count_if(reopened->GetPart(0)->GetElements().begin(), reopened->GetPart(0)->GetElements().end(),
+                  [](const auto& e) { return e->type == tn_type::Version; }),
+        1);
+}
+
+// --- files that read incomplete ----------------------------------------------
+
+struct IncompleteCase {
+    const char* name;
+    // Damages the bytes of a valid score.
+    std::string (*damage)(std::string bytes);
+};
+
+class IncompleteFile : public OpenSave, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteFile, WarnsAndIsNotOverwrittenBySave)
+{
+    const std::filesystem::path path = folder / "cut.tnc";
+    const std::string bytes = GetParam().damage(asText(ownScoreBytes()));
+    writeBytes(path, bytes);
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("ends early or is damaged"));
+    EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_TRUE(doc->IsReadIncomplete());
+
+    // Save asks for a name; Cancel writes nothing.
+    edit(*doc);
+    EXPECT_FALSE(doc->OnFileSave());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].startName, folder / "cut.tnc");
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saved under another name, the document saves there from then on.
+    dialogAnswers = {folder / "mended.tnc"};
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(doc->GetPathName(), (folder / "mended.tnc").string());
+    EXPECT_FALSE(doc->IsReadIncomplete());
+    edit(*doc, 74);
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_EQ(dialogs.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IncompleteFile,
+    ::testing::Values(IncompleteCase{"CutShort", [](std::string b) { return b.substr(0, b.size() - 7); }},
+        IncompleteCase{"ChunkOverrun",
+            [](std::string b) {
+                // The last chunk's length byte says two bytes less: its end
+                // event runs past the chunk.
+                const std::size_t last = b.rfind("MTrk");
+                b[last + 7] = static_cast<char>(b[last + 7] - 2);
+                return b;
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- failed saves ------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    bool failingSink;        // else the score holds a time no file can hold
+};
+
+class FailedSave : public OpenSave, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedSave, LeavesTheFileIntactAndTheDocumentModified)
+{
+    auto doc = openOwnScore();
+    const std::string intact = readBytes(folder / "song.tnc");
+    SDocFileServices services = fileServices();
+    if (GetParam().failingSink) {
+        // Half the bytes reach the temporary file, then the disk is full.
+        services.writeFile = [](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+            platform::FileSink sink(path);
+            sink.write(bytes.data(), bytes.size() / 2);
+            throw platform::FileError(path, "No space left on device");
+        };
+    }
+    doc->SetFileServices(services);
+    doc->BeginAction(42461, "Note", "");
+    doc->InsertEvent(1, note(GetParam().failingSink ? 960 : 0x30000000, 72, 240));
+
+    EXPECT_FALSE(doc->OnFileSave());
+    EXPECT_EQ(readBytes(folder / "song.tnc"), intact);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(doc->GetSavePoint(), doc->GetChangeCounter());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("the file on the disk is as it was"));
+    EXPECT_TRUE(recentFiles.empty());
+    // Nothing but the document is left in its folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedSave,
+    ::testing::Values(FailureCase{"SinkFails", true}, FailureCase{"ScoreCannotBeWritten", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenSave, SavingIntoAMissingFolderIsReported)
+{
+    auto doc = openOwnScore();
+    EXPECT_FALSE(doc->OnSaveDocument(folder / "nowhere" / "x.tnc"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("no file can be made there"));
+}
+
+// --- the save guard and unusual extensions -----------------------------------
+
+struct GuardCase {
+    const char* name;
+    std::string path;
+    std::optional<PromptAnswer> answer; // none: no question
+    bool goesOn;
+    std::string pathAfter;
+};
+
+class SaveGuard : public OpenSave, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(SaveGuard, AsksBeforeSavingAnImportBesideIt)
+{
+    auto doc = makeFileDocument();
+    doc->SetPathName(GetParam().path);
+    if (GetParam().answer)
+        prompts.script({*GetParam().answer});
+    EXPECT_EQ(doc->ConfirmDocumentName(), GetParam().goesOn);
+    EXPECT_EQ(prompts.messages().size(), GetParam().answer ? 1u : 0u);
+    EXPECT_EQ(doc->GetPathName(), GetParam().pathAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveGuard,
+    ::testing::Values(GuardCase{"MidiOk", "/s/score.mid", PromptAnswer::Ok, true, "/s/score.tnc"},
+        GuardCase{"MidiCancel", "/s/score.mid", PromptAnswer::Cancel, false, "/s/score.mid"},
+        GuardCase{"MusicXml", "/s/score.musicxml", PromptAnswer::Ok, true, "/s/score.tnc"},
+        GuardCase{"DotInFolderOnly", "/s.v1/score", PromptAnswer::Ok, true, "/s.v1/score.tnc"},
+        GuardCase{"Document", "/s/score.TNC", std::nullopt, true, "/s/score.TNC"},
+        GuardCase{"Template", "/s/score.tnt", std::nullopt, true, "/s/score.tnt"},
+        GuardCase{"ShortPath", "a.mid", std::nullopt, true, "a.mid"},
+        GuardCase{"Untitled", "", std::nullopt, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenSave, UnusualExtensionAsksAndNoWritesNothing)
+{
+    auto doc = openOwnScore();
+    edit(*doc);
+    prompts.script({PromptAnswer::No});
+    EXPECT_TRUE(doc->OnSaveDocument(folder / "x.txt"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("extension \"txt\""));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.txt"));
+    EXPECT_TRUE(doc->IsModified());
+    // Through DoSave too, and the document keeps its own path.
+    prompts.script({PromptAnswer::No});
+    EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
+    EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());
+
+    prompts.script({PromptAnswer::Yes});
+    EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "x.txt"));
+    EXPECT_EQ(doc->GetPathName(), (folder / "x.txt").string());
+}
+
+// --- dialogs -------------------------------------------------------------------
+
+TEST_F(OpenSave, UntitledSaveProposesTheTitleWithoutSeparators)
+{
+    auto doc = makeFileDocument();
+    addPart(doc->GetScore(), elements(element(tn_type::Title, 0, {}, "A/B:C")));
+    settle(*doc);
+    dialogAnswers = {folder / "ABC.tnc"};
+    ASSERT_TRUE(doc->OnFileSave());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].startName, "ABC.tnc");
+    EXPECT_EQ(dialogs[0].filter, "Tirvonote files (*.tnc)|*.tnc||");
+    EXPECT_EQ(dialogs[0].defaultExtension, "tnc");
+    EXPECT_TRUE(dialogs[0].pathMustExist);
+    EXPECT_EQ(doc->GetPathName(), (folder / "ABC.tnc").string());
+    EXPECT_EQ(doc->GetTitle(), "ABC.tnc");
+}
+
+TEST_F(OpenSave, SaveAsOfATemplatePreselectsTheTemplateFilter)
+{
+    auto doc = openOwnScore("song.tnt");
+    EXPECT_FALSE(doc->OnFileSaveAs());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].startName, folder / "song.tnt");
+    EXPECT_EQ(dialogs[0].defaultExtension, "tnt");
+    EXPECT_EQ(dialogs[0].filterIndex, 2);
+    EXPECT_EQ(dialogs[0].filter, "Tirvonote files (*.tnc)|*.tnc|Tirvonote Templates (*.tnt)|*.tnt||");
+}
+
+TEST_F(OpenSave, ExportLeavesOutKeySignatureNotesAndTheDocumentAsItWas)
+{
+    auto doc = openOwnScore();
+    doc->BeginAction(42461, "Note", "");
+    auto keyNote = note(0, 66, 0);
+    keyNote->attributes["alterated"] = "#";
+    doc->InsertEvent(1, std::move(keyNote));
+    const int counter = doc->GetChangeCounter();
+    dialogAnswers = {folder / "song.mid"};
+    ASSERT_TRUE(doc->OnFileExportMidi());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].startName, "song.mid");
+    EXPECT_EQ(dialogs[0].filter, "MIDI files (*.mid)|*.mid||");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetChangeCounter(), counter);
+    EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());
+
+    CMIDIfile exported;
+    const std::string bytes = readBytes(folder / "song.mid");
+    ASSERT_EQ(exported.Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())), CMIDIfile::ReadOk);
+    EXPECT_EQ(notesOf(*exported.GetPart(1)).size(), 3u);
+    for (const auto& e : exported.GetPart(0)->GetElements())
+        EXPECT_NE(e->type, tn_type::Version);
+}
+
+// --- MusicXML ------------------------------------------------------------------
+
+TEST_F(OpenSave, ChoosesTheReaderByTheNameInAnyCase)
+{
+    EXPECT_TRUE(IsMusicXmlFileName("score.XML"));
+    EXPECT_TRUE(IsMusicXmlFileName("a/score.MusicXML"));
+    EXPECT_TRUE(IsMusicXmlFileName("score.mxl"));
+    EXPECT_FALSE(IsMusicXmlFileName("score.Mid"));
+    EXPECT_FALSE(IsMusicXmlFileName("scorexml"));
+
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(folder / "score.XML"));
+    EXPECT_EQ(imports, std::vector<std::filesystem::path>{folder / "score.XML"});
+    EXPECT_EQ(doc->GetTemplateCode(), "XML");
+    EXPECT_EQ(doc->GetAutosavePath(), userData / "auto_save.mid");
+
+    writeOwnScore("score.Mid");
+    auto midi = makeFileDocument();
+    ASSERT_TRUE(midi->OnOpenDocument(folder / "score.Mid"));
+    EXPECT_EQ(imports.size(), 1u);
+}
+
+TEST_F(OpenSave, FailedImportFailsTheOpeningWithoutAFurtherMessage)
+{
+    importResult = -1;
+    auto doc = makeFileDocument();
+    EXPECT_FALSE(doc->OnOpenDocument(folder / "score.musicxml"));
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(doc->GetScore().GetPartCount(), 0);
+}
+
+// --- ticks ---------------------------------------------------------------------
+
+TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)
+{
+    auto doc = makeFileDocument();
+    CMIDIfile& score = doc->GetScore();
+    score.division = 192;
+    addPart(score);
+    auto slur = element(tn_type::Slur, 3, {5});
+    slur->duration = 7;
+    auto open = note(1, 60, 0);
+    open->duration = -1;
+    addPart(score, elements(std::move(slur), std::move(open)));
+    EXPECT_TRUE(doc->RescaleTicks(480));
+    EXPECT_EQ(score.division, 480);
+    EXPECT_THAT(summary(*score.GetPart(1)), ::testing::ElementsAre("2 90 60,80 d-1", "7 1093 12 d17"));
+    EXPECT_FALSE(doc->RescaleTicks(480));
+}
+
+TEST_F(OpenSave, Division384IsKept)
+{
+    writeOwnScore("fine.tnc", 384);
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(folder / "fine.tnc"));
+    EXPECT_EQ(doc->GetScore().division, 384);
+}
+
+struct KeySymbolCase {
+    const char* name;
+    int key;
+    int lowestKey;
+    int pitchOffset;
+    int expected;
+};
+
+class KeySymbols : public ::testing::TestWithParam<KeySymbolCase> {};
+
+TEST_P(KeySymbols, AreBroughtIntoTheBandsFirstOctave)
+{
+    CMIDItrack part;
+    part.pitchOffset = GetParam().pitchOffset;
+    auto symbol = std::make_unique<CMIDIevent>(tn_type::Symbol);
+    symbol->text = "key-flat";
+    symbol->pos[0].Set(CObjPos::KindNote, GetParam().key, 0, 0, 0, false);
+    const std::int32_t kindByte = symbol->pos[0].ref & static_cast<std::int32_t>(0xFF000000u);
+    part.InsertAt(0, std::move(symbol));
+    EXPECT_EQ(BringKeySymbolsIntoOctave(part, GetParam().lowestKey), GetParam().expected != GetParam().key);
+    EXPECT_EQ(part.GetAt(0)->pos[0].GetRefOffset(), GetParam().expected);
+    EXPECT_EQ(part.GetAt(0)->pos[0].ref & static_cast<std::int32_t>(0xFF000000u), kindByte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeySymbols,
+    ::testing::Values(KeySymbolCase{"OctaveAbove", 82, 60, 0, 70}, KeySymbolCase{"Below", 46, 60, 0, 70},
+        KeySymbolCase{"AlreadyInside", 65, 60, 0, 65}, KeySymbolCase{"PitchOffset", 82, 60, -12, 82}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace doc_test
