@@ -1,0 +1,39 @@
+#include "render/score_layout.h"
+
+#include "document/tirvon_doc.h"
+#include "platform/errors.h"
+#include "render/measure_builder.h"
+
+CScoreLayout::CScoreLayout(CTirvonDoc& doc, const CLayoutFonts* fonts)
+    : doc_(doc)
+    , bands_(doc.GetServices().prompts, fonts)
+    , measures_(doc.GetServices().prompts)
+{
+}
+
+int CScoreLayout::BuildMeasureLayout()
+{
+    const CMIDIfile& score = doc_.GetScore();
+    const CMIDItrack* global = score.GetPart(0);
+    SMeasureLayoutInput input{score, doc_.GetPageWidth(), doc_.GetPageHeight(), doc_.GetFirstPageMargins(),
+        global != nullptr ? PageMarginsOf(*global) : CVisMeasCreator::PageMarginMap{}, {}};
+    return BuildMeasures(measures_, bands_, input);
+}
+
+int CScoreLayout::GetFirstMeasureLength() const
+{
+    return measures_.IsEmpty() ? 0 : measures_.GetMeasure(0).length;
+}
+
+DocLayoutFactory MakeScoreLayoutFactory(const CLayoutFonts* fonts)
+{
+    return [fonts](CTirvonDoc& doc) -> std::unique_ptr<CDocLayout> { return std::make_unique<CScoreLayout>(doc, fonts); };
+}
+
+CScoreLayout& ScoreLayoutOf(CTirvonDoc& doc)
+{
+    auto* layout = dynamic_cast<CScoreLayout*>(&doc.GetLayout());
+    if (layout == nullptr)
+        platform::throwInvalidArgument("ScoreLayoutOf: the document's layout is not a score layout");
+    return *layout;
+}
