@@ -71,6 +71,7 @@ void CVisMeasCreator::Reset(const SPageMargins& defaultMargins, PageMarginMap pa
     nextPattern_.reset();
     patternInForce_.reset();
     cachedMeasure_ = -1;
+    rectsGivenUp_ = false;
     lastPage_ = 0;
     currentPage_ = 0;
     SelectPageGeometry(0);
@@ -139,8 +140,7 @@ std::int32_t CVisMeasCreator::MeasureHeight(const CVisMeasure& measure) const
 
 void CVisMeasCreator::SelectPageGeometry(int page)
 {
-    const auto own = marginMap_.find(page);
-    pageMargins_ = own != marginMap_.end() ? own->second : defaultMargins_;
+    pageMargins_ = MarginsOf(page);
     std::int32_t width = 0;
     std::int32_t gap = 0;
     if (bands_ != nullptr) {
@@ -164,12 +164,29 @@ void CVisMeasCreator::SelectPageGeometry(int page)
     }
 }
 
-std::int32_t CVisMeasCreator::BottomLimit() const
+const SPageMargins& CVisMeasCreator::MarginsOf(int page) const
+{
+    const auto own = marginMap_.find(page);
+    return own != marginMap_.end() ? own->second : defaultMargins_;
+}
+
+std::int32_t CVisMeasCreator::BottomLimitOf(const SPageMargins& margins) const
 {
     // Margins that leave no room still leave a sliver, so that every
     // allocation ends.
-    const std::int64_t limit = std::int64_t{pageHeight_} - pageMargins_.bottom;
-    return saturate(std::max(limit, std::int64_t{pageMargins_.top} + 2));
+    const std::int64_t limit = std::int64_t{pageHeight_} - margins.bottom;
+    return saturate(std::max(limit, std::int64_t{margins.top} + 2));
+}
+
+std::int32_t CVisMeasCreator::BottomLimit() const
+{
+    return BottomLimitOf(pageMargins_);
+}
+
+std::int32_t CVisMeasCreator::UsableHeight(int page) const
+{
+    const SPageMargins& margins = MarginsOf(page);
+    return saturate(std::int64_t{BottomLimitOf(margins)} - margins.top);
 }
 
 void CVisMeasCreator::NewArea(std::int32_t columnX, std::int32_t y)
@@ -193,7 +210,10 @@ void CVisMeasCreator::CloseArea(std::int32_t y)
 {
     if (!currentArea_)
         return;
-    if (std::int64_t{y} > std::int64_t{currentArea_->top} + kMinAreaHeight) {
+    // On a page whose margins leave almost no room the least height kept
+    // shrinks with the room, so that such pages still hold their measures.
+    const std::int64_t least = std::min<std::int64_t>(kMinAreaHeight, UsableHeight(currentPage_) / 2);
+    if (std::int64_t{y} > std::int64_t{currentArea_->top} + least) {
         currentArea_->bottom = y;
         areas_.push_back(std::move(currentArea_));
     }
@@ -227,7 +247,8 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
 {
     // Beyond the pages with margins or rectangles of their own, pages differ
     // only by being odd or even: when two whole such pages had no room, none
-    // will, and the reserved rectangles are given up for this height.
+    // will, and the reserved rectangles are given up for the rest of the
+    // layout.
     const int startPage = currentPage_;
     const int giveUpAfter = std::max(3, LastKeyedPage() + 3);
     for (;;) {
@@ -237,7 +258,9 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
         if (!currentArea_)
             NewArea(CurrentColumnX(), top);
         CVisMeasArea& area = *currentArea_;
-        if (currentPage_ - startPage < giveUpAfter) {
+        if (currentPage_ - startPage >= giveUpAfter)
+            rectsGivenUp_ = true;
+        if (!rectsGivenUp_) {
             const SPageRect strip{area.left, area.bottom, saturate(std::int64_t{area.left} + columnWidth_),
                 saturate(std::int64_t{area.bottom} + h)};
             const pagerect* reserved = FindPageRect(currentPage_, strip);
@@ -278,7 +301,7 @@ void CVisMeasCreator::FillColumn()
     for (;;) {
         const CVisMeasArea& area = *currentArea_;
         const SPageRect extent{area.left, area.top, saturate(std::int64_t{area.left} + columnWidth_), area.bottom};
-        const pagerect* reserved = FindPageRect(currentPage_, extent);
+        const pagerect* reserved = rectsGivenUp_ ? nullptr : FindPageRect(currentPage_, extent);
         if (reserved == nullptr)
             break;
         const std::int32_t below = reserved->rect.bottom + kRectGapBelow;

@@ -37,11 +37,8 @@ void CVisMeasCreator::CompleteLayout(int firstMeasure, int firstArea)
     // The last step moved onto a page that holds nothing.
     if (!currentArea_ && currentColumn_ == 0 && currentPage_ > 0)
         SelectPageGeometry(--currentPage_);
-    std::int64_t tick = 0;
-    for (CVisMeasure& measure : measures_) {
-        measure.startTick = saturate(tick);
-        tick += measure.length;
-    }
+    // The start ticks were summed as the measures were added; lengths never
+    // change afterwards.
     cachedMeasure_ = -1;
 }
 
@@ -59,8 +56,15 @@ void CVisMeasCreator::ApplyStretchMode(std::int32_t mode, int firstMeasure, int 
                 FillColumn();
         }
     }
-    const std::int64_t minHeight = kMinAreaQuarters * sizePerQuarter_;
-    std::erase_if(areas_, [minHeight](const std::unique_ptr<CVisMeasArea>& area) { return area->Height() < minHeight; });
+    // Never more than a page can hold: a huge quarter would drop every area.
+    // Areas before the first one were judged by an earlier pass.
+    const std::int64_t quarters = kMinAreaQuarters * sizePerQuarter_;
+    const auto from = areas_.begin() + std::min<std::ptrdiff_t>(firstArea, static_cast<std::ptrdiff_t>(areas_.size()));
+    areas_.erase(std::remove_if(from, areas_.end(),
+                     [this, quarters](const std::unique_ptr<CVisMeasArea>& area) {
+                         return area->Height() < std::min<std::int64_t>(quarters, UsableHeight(area->page) - 1);
+                     }),
+        areas_.end());
     SpreadMeasures(firstMeasure, endMeasure, firstArea, static_cast<int>(areas_.size()));
 }
 

@@ -128,7 +128,12 @@ public:
 private:
     // Page geometry and areas (meas_creator_fill.cpp).
     void SelectPageGeometry(int page);
+    const SPageMargins& MarginsOf(int page) const;
+    std::int32_t BottomLimitOf(const SPageMargins& margins) const;
+    // The bottom limit of the current page: its height less its bottom margin.
     std::int32_t BottomLimit() const;
+    // From the top margin of a page to its bottom limit.
+    std::int32_t UsableHeight(int page) const;
     void NewArea(std::int32_t columnX, std::int32_t y);
     void NewAreaAt(std::int32_t left, std::int32_t y);
     void CloseArea(std::int32_t y);
@@ -159,6 +164,7 @@ private:
     platform::Prompts& prompts_;
     std::vector<std::unique_ptr<CVisMeasArea>> areas_;
     mutable int cachedMeasure_ = -1; // the last tick lookup's hit
+    bool rectsGivenUp_ = false;      // no page has room beside the reserved rectangles
     int columns_ = 1;
     std::int32_t columnPitch_ = 0;
     std::int32_t columnWidth_ = 0;
