@@ -130,7 +130,7 @@ void CTirvonDoc::ChooseStaffSetup()
     }
     CMIDIevent& staffSetup = elementAt(global, chosen);
     staffSetup.type = tn_type::StaffSetup;
-    if (staffSetup.text != layout_->GetBandSpec())
+    if (staffSetup.text != layout_->GetStaffSetup())
         NormalizeEvent(staffSetup, 0, chosen);
 }
 

@@ -11,17 +11,16 @@ class CDocLayout {
 public:
     virtual ~CDocLayout() = default;
 
-    // Staff bands: how many the current band specification defines, and the
-    // band that parts without a valid band are put on.
+    // Staff bands: how many the staff setup in force defines, and the band
+    // that parts without a valid band are put on.
     virtual int GetBandCount() const = 0;
     virtual int GetMainBand() const = 0;
-    // The band specification text in force.
-    virtual std::string GetBandSpec() const = 0;
-    // Takes `spec` as the band specification, band sizes scaled by the
+    // The staff setup text in force (the text of a Staff setup element).
+    virtual std::string GetStaffSetup() const = 0;
+    // Lays the staff bands out by `staffSetup`, band sizes scaled by the
     // symbol-size percentage (percent, 100 = normal). False when the text is
-    // not accepted; the layout has then fallen back to its default
-    // specification.
-    virtual bool SetBandSpec(std::string_view spec, double symbolPercent) = 0;
+    // not accepted; the layout has then fallen back to its default setup.
+    virtual bool SetStaffSetup(std::string_view staffSetup, double symbolPercent) = 0;
 
     // Length in ticks of the first measure of the current measure layout
     // (the measure that begins at tick 0); 0 when the layout holds none.

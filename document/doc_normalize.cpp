@@ -1,9 +1,11 @@
 // Carrying the effect of global and part-settings elements into the document
-// and its parts. Only elements in their current form have an effect here.
+// and its parts, one rule per element type. Only elements in their current
+// form have an effect here.
 #include "document/tirvon_doc.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -24,91 +26,123 @@ SPageMargins marginsOf(const CMIDIevent& element)
     return {element.data[1], element.data[2], element.data[3], element.data[4]};
 }
 
+// A title text counts only when it is the document's own.
+void setOwnText(std::string& target, const CMIDIevent& element)
+{
+    if (element.level == 0)
+        target = element.text;
+}
+
 } // namespace
+
+struct CTirvonDoc::NormalizeRules {
+    using Apply = void (*)(CTirvonDoc& doc, CMIDIevent& element, int partIndex, CMIDItrack& part);
+    struct Rule {
+        std::uint16_t type;
+        Apply apply;
+    };
+
+    static void Copyright(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.copyright, e); }
+    static void Title(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.title, e); }
+    static void SubTitle(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.subtitle, e); }
+    static void Author(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { setOwnText(doc.titles_.author, e); }
+    static void CatalogueNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+    {
+        setOwnText(doc.titles_.catalogueNumber, e);
+    }
+
+    static void Name(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part) { part.name = e.text; }
+
+    static void Program(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part)
+    {
+        if (e.time == 0)
+            part.program = e.data[0];
+    }
+
+    static void Template(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { doc.templateCode_ = upperCase(e.text); }
+
+    static void PartInfo(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack& part)
+    {
+        part.leftHand = e.data[0] != 0 ? 1 : 0;
+        part.band = e.data[1];
+        part.pitchOffset = e.data[2];
+        part.channel = e.data[3] - 1;
+        part.program = e.data[4] - 1;
+        doc.ValidatePartStaffs();
+    }
+
+    static void MeasureFormat(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+    {
+        doc.measureNumberFormat_ = {e.data[2], e.data[1], e.data[0]};
+    }
+
+    static void MeasureNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+    {
+        doc.layout_->SetMeasureNumberOffset(e.data[0]);
+    }
+
+    static void StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+    {
+        doc.layout_->SetStaffSetup(e.text, doc.symbolPercent_);
+        doc.ValidatePartStaffs();
+    }
+
+    static void Margins(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
+    {
+        if (e.ndata < kMarginsWords)
+            return;
+        if (e.data[0] == kFirstPageSelector)
+            doc.firstPageMargins_ = marginsOf(e);
+        else if (e.data[0] == kOtherPagesSelector)
+            doc.otherPageMargins_ = marginsOf(e);
+    }
+
+    static void Profile(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&)
+    {
+        // The map points into part 0 only, which every change rescans.
+        if (partIndex == 0)
+            doc.profileMap_[e.text] = &e;
+    }
+
+    static void Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&) { doc.firstPageNumber_ = e.data[0]; }
+
+    // Sorted by type.
+    static constexpr Rule kRules[] = {
+        {tn_type::Copyright, &Copyright},
+        {tn_type::Name, &Name},
+        {tn_type::Program, &Program},
+        {tn_type::Template, &Template},
+        {tn_type::PartInfo, &PartInfo},
+        {tn_type::MeasureFormat, &MeasureFormat},
+        {tn_type::Title, &Title},
+        {tn_type::SubTitle, &SubTitle},
+        {tn_type::Author, &Author},
+        {tn_type::CatalogueNumber, &CatalogueNumber},
+        {tn_type::MeasureNumber, &MeasureNumber},
+        {tn_type::StaffSetup, &StaffSetup},
+        {tn_type::Margins, &Margins},
+        {tn_type::Profile, &Profile},
+        {tn_type::Pagenumber, &Pagenumber},
+    };
+
+    // The rule of a full type: a superseded element has none.
+    static Apply Find(std::uint16_t type)
+    {
+        static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
+                          [](const Rule& a, const Rule& b) { return a.type < b.type; }),
+            "the rules are searched by type");
+        const auto it = std::lower_bound(std::begin(kRules), std::end(kRules), type,
+            [](const Rule& rule, std::uint16_t wanted) { return rule.type < wanted; });
+        return it != std::end(kRules) && it->type == type ? it->apply : nullptr;
+    }
+};
 
 CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[maybe_unused]] int elementIndex)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
-    // The full type: a superseded element has no effect.
-    switch (element.type) {
-    case tn_type::Name:
-        part.name = element.text;
-        break;
-    case tn_type::Program:
-        if (element.time == 0)
-            part.program = element.data[0];
-        break;
-    case tn_type::PartInfo:
-        part.leftHand = element.data[0] != 0 ? 1 : 0;
-        part.band = element.data[1];
-        part.pitchOffset = element.data[2];
-        part.channel = element.data[3] - 1;
-        part.program = element.data[4] - 1;
-        ValidatePartStaffs();
-        break;
-    case tn_type::StaffSetup:
-        layout_->SetBandSpec(element.text, symbolPercent_);
-        ValidatePartStaffs();
-        break;
-    default:
-        ApplyGlobalElement(element, part);
-        break;
-    }
+    if (const NormalizeRules::Apply apply = NormalizeRules::Find(element.type))
+        apply(*this, element, partIndex, part);
     return element;
-}
-
-void CTirvonDoc::ApplyGlobalElement(CMIDIevent& element, CMIDItrack& part)
-{
-    const bool ownElement = element.level == 0;
-    switch (element.type) {
-    case tn_type::Copyright:
-        if (ownElement)
-            titles_.copyright = element.text;
-        break;
-    case tn_type::Title:
-        if (ownElement)
-            titles_.title = element.text;
-        break;
-    case tn_type::SubTitle:
-        if (ownElement)
-            titles_.subtitle = element.text;
-        break;
-    case tn_type::Author:
-        if (ownElement)
-            titles_.author = element.text;
-        break;
-    case tn_type::CatalogueNumber:
-        if (ownElement)
-            titles_.catalogueNumber = element.text;
-        break;
-    case tn_type::Template:
-        templateCode_ = upperCase(element.text);
-        break;
-    case tn_type::MeasureFormat:
-        measureNumberFormat_ = {element.data[2], element.data[1], element.data[0]};
-        break;
-    case tn_type::MeasureNumber:
-        layout_->SetMeasureNumberOffset(element.data[0]);
-        break;
-    case tn_type::Margins:
-        if (element.ndata >= kMarginsWords) {
-            if (element.data[0] == kFirstPageSelector)
-                firstPageMargins_ = marginsOf(element);
-            else if (element.data[0] == kOtherPagesSelector)
-                otherPageMargins_ = marginsOf(element);
-        }
-        break;
-    case tn_type::Profile:
-        // The map points into part 0 only, which every change rescans.
-        if (&part == GetPart(0))
-            profileMap_[element.text] = &element;
-        break;
-    case tn_type::Pagenumber:
-        firstPageNumber_ = element.data[0];
-        break;
-    default:
-        break;
-    }
 }
 
 int CTirvonDoc::NormalizeTrack(int partIndex)

@@ -96,9 +96,10 @@ public:
     CMIDIevent* GetEvent(int partIndex, int elementIndex) const;
 
     // --- settings and document-wide state (doc_settings.cpp) ----------------
-    // Reads "UndoLevels", "LinePercent" and "SymPercent" of "Settings" and
-    // resets the margins, first page number, measure-number format and the
-    // root profile to their defaults.
+    // Reads "UndoLevels" (25), "LinePercent" and "SymPercent" (tenths of a
+    // percent, 1000) of "Settings" and resets the state that part 0 defines
+    // (margins, first page number, measure-number format, titles, template
+    // code) and the root profile to their defaults.
     void LoadSettings();
     int GetUndoLevels() const { return undoLevels_; }     // 0: no limit
     double GetLinePercent() const { return linePercent_; } // percent, 100 = normal
@@ -263,7 +264,8 @@ private:
     void JudgeGlobalElement(int previousIndex, int currentIndex);
     bool IsOverriddenTemplateText(int previousIndex, int currentIndex) const;
     void ChooseStaffSetup();
-    void ApplyGlobalElement(CMIDIevent& element, CMIDItrack& part);
+    // The effect of each element type on the document (doc_normalize.cpp).
+    struct NormalizeRules;
     // Edit steps.
     int InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element);
     void ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int32_t end);

@@ -6,6 +6,7 @@
 
 #include "document/doc_action.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -20,23 +20,23 @@
 namespace doc_test {
 
 // A staff-band layout of a fixed number of bands and a first measure of a
-// fixed length; it accepts every band specification but "bad".
+// fixed length; it accepts every staff setup but "bad".
 class StubLayout final : public CDocLayout {
 public:
     int bands = 3;
     int mainBand = 0;
     int firstMeasure = 1920;
     int measureNumberOffset = 0;
-    std::string spec = "default";
-    int specChanges = 0;
+    std::string staffSetup = "default";
+    int staffSetupChanges = 0;
 
     int GetBandCount() const override { return bands; }
     int GetMainBand() const override { return mainBand; }
-    std::string GetBandSpec() const override { return spec; }
-    bool SetBandSpec(std::string_view text, double) override
+    std::string GetStaffSetup() const override { return staffSetup; }
+    bool SetStaffSetup(std::string_view text, double) override
     {
-        ++specChanges;
-        spec = text == "bad" ? "default" : std::string(text);
+        ++staffSetupChanges;
+        staffSetup = text == "bad" ? "default" : std::string(text);
         return text != "bad";
     }
     int GetFirstMeasureLength() const override { return firstMeasure; }

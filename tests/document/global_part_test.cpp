@@ -84,12 +84,12 @@ TEST_F(GlobalPart, StaffSetupOfTheLowestLevelIsTheOneInForce)
         element(tn_type::StaffSetup, 0, {}, "own bands")));
     EXPECT_EQ(find(tn_type::StaffSetup, 0).type, tn_type::StaffSetup);
     EXPECT_EQ(find(tn_type::StaffSetup, 2).type, 0x9090);
-    EXPECT_EQ(layout->spec, "own bands");
+    EXPECT_EQ(layout->staffSetup, "own bands");
 
     // A later rescan with the same text leaves the band layout alone.
-    const int changes = layout->specChanges;
+    const int changes = layout->staffSetupChanges;
     doc->RescanGlobalPart();
-    EXPECT_EQ(layout->specChanges, changes);
+    EXPECT_EQ(layout->staffSetupChanges, changes);
 }
 
 TEST_F(GlobalPart, TitlesComeFromTheDocumentsOwnElementsOnly)
