@@ -31,10 +31,10 @@ public:
 
     int GetBandCount() const override { return bands_.GetBandCount(); }
     int GetMainBand() const override { return bands_.GetMainBand(); }
-    std::string GetBandSpec() const override { return bands_.GetSpec(); }
-    bool SetBandSpec(std::string_view spec, double symbolPercent) override
+    std::string GetStaffSetup() const override { return bands_.GetSpec(); }
+    bool SetStaffSetup(std::string_view staffSetup, double symbolPercent) override
     {
-        return bands_.SetSpec(spec, symbolPercent);
+        return bands_.SetSpec(staffSetup, symbolPercent);
     }
     int GetFirstMeasureLength() const override;
     void SetMeasureNumberOffset(int offset) override { measures_.SetMeasureNumberOffset(offset); }

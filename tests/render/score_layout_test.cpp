@@ -1,0 +1,127 @@
+// The layout as the document owns and calls it.
+#include "document/tirvon_doc.h"
+#include "layout_fixture.h"
+#include "platform/errors.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "render/layout_fonts.h"
+#include "render/score_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using render_test::element;
+using render_test::timeSignature;
+
+class ScoreLayout : public ::testing::Test {
+protected:
+    ScoreLayout()
+        : doc(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)})
+        , layout(ScoreLayoutOf(doc))
+    {
+        CMIDIfile& score = doc.GetScore();
+        score.division = 480;
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+    }
+
+    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(3, std::move(e)); }
+
+    // Brings the document's state in line with part 0, as opening does.
+    void Settle()
+    {
+        for (int i = 0; i < doc.GetScore().GetPartCount(); ++i)
+            doc.NormalizeTrack(i);
+        doc.ValidatePartStaffs();
+    }
+
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    CFixedLayoutFonts fonts;
+    CTirvonDoc doc;
+    CScoreLayout& layout;
+};
+
+TEST_F(ScoreLayout, EveryDocumentGetsItsOwnLayout)
+{
+    CTirvonDoc other(doc.GetServices());
+    EXPECT_NE(&ScoreLayoutOf(other), &layout);
+    EXPECT_EQ(&doc.GetLayout(), static_cast<CDocLayout*>(&layout));
+    EXPECT_EQ(layout.GetStaffSetup(), CLayoutGenerator::DefaultBands);
+}
+
+TEST_F(ScoreLayout, DocumentOfAnotherLayoutIsRefused)
+{
+    class OtherLayout final : public CDocLayout {
+    public:
+        int GetBandCount() const override { return 1; }
+        int GetMainBand() const override { return 0; }
+        std::string GetStaffSetup() const override { return {}; }
+        bool SetStaffSetup(std::string_view, double) override { return true; }
+        int GetFirstMeasureLength() const override { return 0; }
+        void SetMeasureNumberOffset(int) override {}
+    };
+    CTirvonDoc other(SDocServices{settings, prompts, [](CTirvonDoc&) { return std::make_unique<OtherLayout>(); }});
+    EXPECT_THROW(ScoreLayoutOf(other), platform::InvalidArgumentError);
+}
+
+TEST_F(ScoreLayout, StaffSetupElementSetsTheBandsAndTheirParts)
+{
+    AddGlobal(element(tn_type::StaffSetup, 0, {}, "Guitar,GTR,300,40:Keys,C1,B5,500,64"));
+    doc.GetScore().parts[1]->band = -2;
+    doc.GetScore().parts[2]->band = 7;
+    Settle();
+    EXPECT_EQ(layout.GetBandCount(), 2);
+    EXPECT_EQ(layout.GetMainBand(), 1);
+    EXPECT_EQ(layout.GetStaffSetup(), "Guitar,GTR,300,40:Keys,C1,B5,500,64");
+    EXPECT_EQ(doc.GetScore().parts[2]->band, 1);
+    EXPECT_EQ(layout.GetBands().GetBand(1).leftX, 720 + 300);
+}
+
+TEST_F(ScoreLayout, SymbolPercentSizesTheBandFonts)
+{
+    EXPECT_TRUE(layout.SetStaffSetup("K,60,72,0,40", 200));
+    EXPECT_EQ(layout.GetBands().GetBand(0).font.height, 840);
+    EXPECT_EQ(layout.GetBands().GetBand(0).size, 40);
+    EXPECT_FALSE(layout.SetStaffSetup("nothing", 100));
+    EXPECT_EQ(layout.GetStaffSetup(), CLayoutGenerator::DefaultBands);
+}
+
+TEST_F(ScoreLayout, MeasureLayoutOfTheDocumentsScoreAndPages)
+{
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
+    AddGlobal(timeSignature(480, 4, 2));
+    AddGlobal(element(tn_type::Margins, 0, {3, 500, 1000, 500, 1000}));
+    AddGlobal(element(tn_type::MeasureNumber, 0, {9}));
+    doc.GetScore().parts[1]->end = 480 + 100 * 1920;
+    Settle();
+    doc.SetPageSize(20000, 28000);
+    const int lastPage = layout.BuildMeasureLayout();
+    const CVisMeasCreator& measures = layout.GetMeasures();
+    EXPECT_EQ(lastPage, measures.GetLastPage());
+    EXPECT_GE(lastPage, 1);
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 480);
+    EXPECT_EQ(measures.GetScoreLength(), 480 + 100 * 1920);
+    // The first-page margins hold for every page without its own.
+    EXPECT_EQ(measures.GetMeasure(0).measureRect.top, doc.GetFirstPageMargins().top);
+    const CVisMeasure& page1 = measures.GetMeasure(measures.FirstMeasureOnPage(1));
+    EXPECT_EQ(page1.measureRect.top, 1000);
+    EXPECT_EQ(page1.measureRect.left, 500);
+    // The Measure Number element numbers the first measure 10.
+    EXPECT_EQ(measures.FormatPosition(0), "10:4");
+    EXPECT_EQ(measures.FormatPosition(480), "11:1");
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
+{
+    doc.GetScore().parts.clear();
+    EXPECT_EQ(layout.BuildMeasureLayout(), -1);
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
+}
+
+} // namespace
