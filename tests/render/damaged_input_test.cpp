@@ -15,7 +15,6 @@ using render_test::CaseName;
 using render_test::element;
 using render_test::LayoutFixture;
 using render_test::measureSetup;
-using render_test::messageTexts;
 using render_test::textBlock;
 using render_test::timeSignature;
 

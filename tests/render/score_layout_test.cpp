@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "model/profile.h"
 #include "render/layout_fonts.h"
 #include "render/score_layout.h"
 
@@ -115,6 +116,46 @@ TEST_F(ScoreLayout, MeasureLayoutOfTheDocumentsScoreAndPages)
     EXPECT_EQ(measures.FormatPosition(0), "10:4");
     EXPECT_EQ(measures.FormatPosition(480), "11:1");
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+// A Profile element of part 0 named `name`, defining the aspects `flags`,
+// whose parent is `parent`, placed at `pos`.
+std::unique_ptr<CMIDIevent> profile(const char* name, int flags, const char* parent, const CObjPos& pos)
+{
+    auto e = element(tn_type::Profile, 0, {}, name);
+    e->SetAttrInt("flags", flags);
+    e->profile = parent;
+    e->pos[0] = pos;
+    return e;
+}
+
+CObjPos onPage(int pageFilter, int x, int y)
+{
+    CObjPos pos;
+    pos.Set(CObjPos::KindPage, pageFilter, 0, x, y, false);
+    return pos;
+}
+
+TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
+{
+    // "TEXT" leaves the position to its parent "BOX", which places on odd pages.
+    AddGlobal(profile("TEXT", CED_Profile::AspectFont, "BOX", CObjPos{}));
+    AddGlobal(profile("BOX", CED_Profile::AspectPosition, "", onPage(CVisMeasCreator::pagerect::OddPages, 100, 200)));
+    AddGlobal(element(tn_type::RichText, 0, {300, 400, 0}));
+    // A text block of a profile in a loop of parents ends at the root
+    // profile, which places on the system: nothing is reserved.
+    AddGlobal(profile("A", CED_Profile::AspectFont, "B", onPage(0, 1, 1)));
+    AddGlobal(profile("B", CED_Profile::AspectFont, "A", onPage(0, 1, 1)));
+    auto looped = element(tn_type::RichText, 0, {300, 400, 0});
+    looped->profile = "A";
+    AddGlobal(std::move(looped));
+    doc.GetScore().parts[1]->end = 1920;
+    Settle();
+    layout.BuildMeasureLayout();
+    const auto& rects = layout.GetMeasures().GetPageRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].rect, (SPageRect{100, 200, 400, 600}));
+    EXPECT_EQ(rects[0].pageFilter, CVisMeasCreator::pagerect::OddPages);
 }
 
 TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
