@@ -70,27 +70,27 @@ CLayoutGenerator::CLayoutGenerator(platform::Prompts& prompts, const CLayoutFont
     : prompts_(prompts)
     , fonts_(fonts)
 {
-    SetSpec(DefaultBands, 100.0);
+    SetStaffSetup(DefaultBands, 100.0);
 }
 
 CLayoutGenerator::~CLayoutGenerator() = default;
 
-bool CLayoutGenerator::SetSpec(std::string_view text, double scale)
+bool CLayoutGenerator::SetStaffSetup(std::string_view text, double scale)
 {
-    if (text == spec_)
+    if (text == staffSetup_)
         return true;
-    ApplySpec(text, scale);
+    ReadBands(text, scale);
     if (!bands_.empty()) {
         ComputeLayout();
         return true;
     }
-    SetSpec(DefaultBands, scale);
+    SetStaffSetup(DefaultBands, scale);
     return false;
 }
 
-void CLayoutGenerator::ApplySpec(std::string_view text, double scale)
+void CLayoutGenerator::ReadBands(std::string_view text, double scale)
 {
-    spec_ = std::string(text);
+    staffSetup_ = std::string(text);
     bands_.clear();
     totalWidth_ = -1;
     mainBand_ = 0;

@@ -45,8 +45,8 @@ public:
     // Takes the band layout text; `scale` (percent, 100 normal) sizes the band
     // fonts only. The same text again changes nothing, whatever the scale.
     // False when no band could be read: the default bands are then in force.
-    bool SetSpec(std::string_view text, double scale);
-    const std::string& GetSpec() const { return spec_; }
+    bool SetStaffSetup(std::string_view text, double scale);
+    const std::string& GetStaffSetup() const { return staffSetup_; }
 
     int GetBandCount() const { return static_cast<int>(bands_.size()); }
     // The band record; platform::InvalidArgumentError outside the bands.
@@ -102,13 +102,13 @@ public:
     std::int32_t NoteAtPoint(SPagePoint& point, int band, bool gapSlotsAllowed) const;
 
 private:
-    void ApplySpec(std::string_view text, double scale);
+    void ReadBands(std::string_view text, double scale);
     const SBarLayoutInfo& BandOrThrow(int index, const char* operation) const;
 
     platform::Prompts& prompts_;
     const CLayoutFonts* fonts_;
     std::vector<SBarLayoutInfo> bands_;
-    std::string spec_;
+    std::string staffSetup_;
     std::int32_t totalWidth_ = -1;
     std::int32_t defaultRight_ = 0;
     std::int32_t defaultLeft_ = 0;

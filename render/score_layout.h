@@ -31,10 +31,10 @@ public:
 
     int GetBandCount() const override { return bands_.GetBandCount(); }
     int GetMainBand() const override { return bands_.GetMainBand(); }
-    std::string GetStaffSetup() const override { return bands_.GetSpec(); }
+    std::string GetStaffSetup() const override { return bands_.GetStaffSetup(); }
     bool SetStaffSetup(std::string_view staffSetup, double symbolPercent) override
     {
-        return bands_.SetSpec(staffSetup, symbolPercent);
+        return bands_.SetStaffSetup(staffSetup, symbolPercent);
     }
     int GetFirstMeasureLength() const override;
     void SetMeasureNumberOffset(int offset) override { measures_.SetMeasureNumberOffset(offset); }

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(BandLayout, StartsWithTheDefaultKeyboardBand)
 {
-    EXPECT_EQ(layout.GetSpec(), "Manual,40,80,1000,64");
+    EXPECT_EQ(layout.GetStaffSetup(), "Manual,40,80,1000,64");
     EXPECT_THAT(describeAll(layout), ElementsAre("Manual 0 36-77 gap 1000 size 64 x 0..3456 line 3392"));
     std::int32_t left = 0;
     std::int32_t right = 0;
@@ -56,7 +56,7 @@ TEST_F(BandLayout, StartsWithTheDefaultKeyboardBand)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
-struct SpecCase {
+struct SetupCase {
     const char* name;
     const char* text;
     bool accepted;
@@ -64,64 +64,64 @@ struct SpecCase {
     int mainBand;
 };
 
-class BandTexts : public ::testing::TestWithParam<SpecCase> {};
+class BandTexts : public ::testing::TestWithParam<SetupCase> {};
 
 TEST_P(BandTexts, ReadBandsOrFallBackToTheDefault)
 {
-    const SpecCase& c = GetParam();
+    const SetupCase& c = GetParam();
     platform::ScriptedPrompts prompts;
     CLayoutGenerator layout{prompts};
-    EXPECT_EQ(layout.SetSpec(c.text, 100), c.accepted);
+    EXPECT_EQ(layout.SetStaffSetup(c.text, 100), c.accepted);
     EXPECT_EQ(describeAll(layout), c.bands);
     EXPECT_EQ(layout.GetMainBand(), c.mainBand);
-    EXPECT_EQ(layout.GetSpec(), c.accepted ? std::string(c.text) : std::string(CLayoutGenerator::DefaultBands));
+    EXPECT_EQ(layout.GetStaffSetup(), c.accepted ? std::string(c.text) : std::string(CLayoutGenerator::DefaultBands));
 }
 
 const std::string kDefaultBand = "Manual 0 36-77 gap 1000 size 64 x 0..3456 line 3392";
 
 INSTANTIATE_TEST_SUITE_P(Valid, BandTexts,
     ::testing::Values(
-        SpecCase{"TwoKeyboards", "Left,C2,B3,500,64:Right,C4,B5,500,64", true,
+        SetupCase{"TwoKeyboards", "Left,C2,B3,500,64:Right,C4,B5,500,64", true,
             {"Left 0 48-65 gap 500 size 64 x 0..1664 line 1600", "Right 0 72-89 gap 500 size 64 x 2164..3828 line 1600"},
             0},
-        SpecCase{"WiderSecondBandIsMain", "A,60,72,0,50:B,36,84,100,50", true,
+        SetupCase{"WiderSecondBandIsMain", "A,60,72,0,50:B,36,84,100,50", true,
             {"A 0 60-72 gap 0 size 50 x 0..1050 line 850", "B 0 36-84 gap 100 size 50 x 1050..4200 line 2950"}, 1},
-        SpecCase{"Guitar", "Bass,GTR,300,40", true, {"Bass 1 60-69 gap 300 size -40 x 0..720 line 720"}, 0},
-        SpecCase{"AccordionBesideKeyboard", "K,C3,B4,200,60:Acc,ACC,100,30", true,
+        SetupCase{"Guitar", "Bass,GTR,300,40", true, {"Bass 1 60-69 gap 300 size -40 x 0..720 line 720"}, 0},
+        SetupCase{"AccordionBesideKeyboard", "K,C3,B4,200,60:Acc,ACC,100,30", true,
             {"K 0 60-77 gap 200 size 60 x 0..1560 line 1500", "Acc 2 60-69 gap 100 size -30 x 1760..2300 line 540"}, 0},
-        SpecCase{"NotesFoldToTheirHalfOctave", "K,62,70,0,64", true, {"K 0 60-65 gap 0 size 64 x 0..768 line 704"}, 0},
-        SpecCase{"SmallSizeBecomes64", "K,60,72,0,1", true, {"K 0 60-72 gap 0 size 64 x 0..1344 line 1088"}, 0},
-        SpecCase{"MalformedBandsAreSkipped", "Bad,60,72:K,60,72,0,64:G,GTR,10", true,
+        SetupCase{"NotesFoldToTheirHalfOctave", "K,62,70,0,64", true, {"K 0 60-65 gap 0 size 64 x 0..768 line 704"}, 0},
+        SetupCase{"SmallSizeBecomes64", "K,60,72,0,1", true, {"K 0 60-72 gap 0 size 64 x 0..1344 line 1088"}, 0},
+        SetupCase{"MalformedBandsAreSkipped", "Bad,60,72:K,60,72,0,64:G,GTR,10", true,
             {"K 0 60-72 gap 0 size 64 x 0..1344 line 1088"}, 0}),
     CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(Invalid, BandTexts,
-    ::testing::Values(SpecCase{"Empty", "", false, {kDefaultBand}, 0},
-        SpecCase{"FourFieldsWithoutStringKind", "Bass,gtr,300,40", false, {kDefaultBand}, 0},
-        SpecCase{"OneField", "Manual", false, {kDefaultBand}, 0},
+    ::testing::Values(SetupCase{"Empty", "", false, {kDefaultBand}, 0},
+        SetupCase{"FourFieldsWithoutStringKind", "Bass,gtr,300,40", false, {kDefaultBand}, 0},
+        SetupCase{"OneField", "Manual", false, {kDefaultBand}, 0},
         // A rest beginning with "," is not split further, so an empty
         // field swallows the rest of the band.
-        SpecCase{"EmptyField", "K,60,,72,0,64", false, {kDefaultBand}, 0},
-        SpecCase{"LeadingSeparator", ",K,60,72,0,64", false, {kDefaultBand}, 0}),
+        SetupCase{"EmptyField", "K,60,,72,0,64", false, {kDefaultBand}, 0},
+        SetupCase{"LeadingSeparator", ",K,60,72,0,64", false, {kDefaultBand}, 0}),
     CaseName{});
 
 TEST_F(BandLayout, ScaleSizesOnlyTheBandFonts)
 {
-    ASSERT_TRUE(layout.SetSpec("K,60,72,0,40", 150));
+    ASSERT_TRUE(layout.SetStaffSetup("K,60,72,0,40", 150));
     EXPECT_EQ(layout.GetBand(0).font.height, 630);
     EXPECT_EQ(layout.GetBand(0).size, 40);
     EXPECT_EQ(layout.GetTotalWidth(), 21 * 40);
     // The same text again keeps the fonts, whatever the scale.
-    EXPECT_TRUE(layout.SetSpec("K,60,72,0,40", 50));
+    EXPECT_TRUE(layout.SetStaffSetup("K,60,72,0,40", 50));
     EXPECT_EQ(layout.GetBand(0).font.height, 630);
 }
 
 TEST_F(BandLayout, SymbolFontFollowsTheLargestKeyboardSlot)
 {
-    ASSERT_TRUE(layout.SetSpec("A,60,72,0,40:B,60,72,0,70:G,GTR,0,90", 100));
+    ASSERT_TRUE(layout.SetStaffSetup("A,60,72,0,40:B,60,72,0,70:G,GTR,0,90", 100));
     EXPECT_EQ(layout.GetSymbolFont().height, 70 * 13);
     // String bands never count; below a slot of 10 the font is made at 50.
-    ASSERT_TRUE(layout.SetSpec("G,GTR,0,90", 100));
+    ASSERT_TRUE(layout.SetStaffSetup("G,GTR,0,90", 100));
     EXPECT_EQ(layout.GetSymbolFont().height, 650);
 }
 
@@ -137,7 +137,7 @@ TEST(BandLayoutFonts, AMissingSymbolFontIsReportedOnce)
 
 TEST_F(BandLayout, BandInfoNamesTheSpecialBands)
 {
-    ASSERT_TRUE(layout.SetSpec("Bass,GTR,300,40", 100));
+    ASSERT_TRUE(layout.SetStaffSetup("Bass,GTR,300,40", 100));
     std::string name;
     std::int32_t low = 0;
     std::int32_t high = 0;
@@ -158,7 +158,7 @@ TEST_F(BandLayout, BandInfoNamesTheSpecialBands)
 
 TEST_F(BandLayout, BandExtentsAndSizes)
 {
-    ASSERT_TRUE(layout.SetSpec("Left,C2,B3,500,64:Bass,GTR,300,40", 100));
+    ASSERT_TRUE(layout.SetStaffSetup("Left,C2,B3,500,64:Bass,GTR,300,40", 100));
     EXPECT_EQ(layout.GetBandLeft(1), 2164);
     EXPECT_EQ(layout.GetBandRight(1), 2884);
     EXPECT_EQ(layout.GetBandLeft(-1), 64);
@@ -184,7 +184,7 @@ TEST(BandText, DamagedNumbersStayInRange)
 {
     platform::ScriptedPrompts prompts;
     CLayoutGenerator layout{prompts};
-    ASSERT_TRUE(layout.SetSpec("K,-5,99999999999,99999999999,99999999999", 100));
+    ASSERT_TRUE(layout.SetStaffSetup("K,-5,99999999999,99999999999,99999999999", 100));
     const SBarLayoutInfo& band = layout.GetBand(0);
     EXPECT_EQ(band.lowNote, 0);
     EXPECT_EQ(band.highNote, 125);

@@ -14,7 +14,6 @@ using render_test::measureSetup;
 using render_test::messageTexts;
 using render_test::timeSignature;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr std::int32_t kBar = LayoutFixture::kBar;
 

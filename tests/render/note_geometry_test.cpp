@@ -45,7 +45,7 @@ TEST(KeySlots, FoldingGoesDownToTheHalfOctavesCOrF)
 // 3456 + 1000), 2 a keyboard on F 41.
 class NoteGeometry : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(layout.SetSpec("Manual,40,80,1000,64:Bass,GTR,300,40:F,41,64,0,64", 100)); }
+    void SetUp() override { ASSERT_TRUE(layout.SetStaffSetup("Manual,40,80,1000,64:Bass,GTR,300,40:F,41,64,0,64", 100)); }
 
     platform::ScriptedPrompts prompts;
     CLayoutGenerator layout{prompts};

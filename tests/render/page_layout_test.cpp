@@ -32,7 +32,7 @@ class Columns : public LayoutFixture, public ::testing::WithParamInterface<Colum
 TEST_P(Columns, AsManyAsFitBetweenTheMargins)
 {
     const ColumnCase& c = GetParam();
-    ASSERT_TRUE(bands.SetSpec(c.bands, 100));
+    ASSERT_TRUE(bands.SetStaffSetup(c.bands, 100));
     pageWidth = c.pageWidth;
     Build(kBar);
     EXPECT_EQ(measures.GetColumns(), c.columns);

@@ -40,7 +40,7 @@ std::vector<SStaffLine> at(const StaffLines& lines, std::int32_t x)
 
 class StaffLineGeometry : public ::testing::Test {
 protected:
-    void Use(const char* bands) { ASSERT_TRUE(layout.SetSpec(bands, 100)); }
+    void Use(const char* bands) { ASSERT_TRUE(layout.SetStaffSetup(bands, 100)); }
 
     // A measure from tick 0 to 1920 at y 1000 to 4000 in a column at x 0.
     static CVisMeasure Measure(std::uint16_t flags)
