@@ -1,7 +1,7 @@
 // One staff band of the band layout and the keyboard arithmetic of the bands.
 //
-// The band layout text is one or more bands separated by ":", each a
-// comma-separated list:
+// The staff setup text (the text of a Staff setup element) is one or more
+// bands separated by ":", each a comma-separated list:
 //   keyboard:  name, low note, high note, gap, size
 //   guitar:    name, "GTR", gap, size
 //   accordion: name, "ACC", gap, size

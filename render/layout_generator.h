@@ -1,4 +1,4 @@
-// The staff-band layout of one document: the bands read from the band layout
+// The staff-band layout of one document: the bands read from the staff setup
 // text, their x extents across a column, where a key lies in a band and which
 // key lies under a point, and the fonts of the symbol face the bands need.
 //
@@ -42,7 +42,7 @@ public:
     CLayoutGenerator(const CLayoutGenerator&) = delete;
     CLayoutGenerator& operator=(const CLayoutGenerator&) = delete;
 
-    // Takes the band layout text; `scale` (percent, 100 normal) sizes the band
+    // Takes the staff setup text; `scale` (percent, 100 normal) sizes the band
     // fonts only. The same text again changes nothing, whatever the scale.
     // False when no band could be read: the default bands are then in force.
     bool SetStaffSetup(std::string_view text, double scale);
