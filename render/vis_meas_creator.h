@@ -98,7 +98,6 @@ public:
     // The index of the last page, as Finish returned it (the page count is
     // one more).
     int GetLastPage() const { return lastPage_; }
-    int GetPageCount() const { return lastPage_; }
     // The end tick of the last measure; InvalidArgumentError without one.
     std::int32_t GetTotalTicks() const;
     // The first measure on the page or a later one; -1 when none.
