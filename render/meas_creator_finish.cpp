@@ -1,0 +1,227 @@
+// Finishing the measure layout: stretching to fill columns, spreading the
+// measures over the column areas, measure breaks, and the final positions.
+#include "platform/numbers.h"
+#include "platform/prompts.h"
+#include "render/vis_meas_creator.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Slack above and below a measure in its column rectangle.
+constexpr std::int32_t kColumnSlack = 200;
+// Areas lower than this many quarter notes are dropped after stretching.
+constexpr std::int64_t kMinAreaQuarters = 3;
+
+std::int32_t saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+int CVisMeasCreator::Finish()
+{
+    CompleteLayout(0, 0);
+    ApplyMeasureBreaks();
+    AssignPositions();
+    lastPage_ = currentPage_;
+    return lastPage_;
+}
+
+void CVisMeasCreator::CompleteLayout(int firstMeasure, int firstArea)
+{
+    ApplyStretchMode(stretchMode_, firstMeasure, GetMeasureCount(), firstArea);
+    // The last step moved onto a page that holds nothing.
+    if (!currentArea_ && currentColumn_ == 0 && currentPage_ > 0)
+        SelectPageGeometry(--currentPage_);
+    // The start ticks were summed as the measures were added; lengths never
+    // change afterwards.
+    cachedMeasure_ = -1;
+}
+
+void CVisMeasCreator::ApplyStretchMode(std::int32_t mode, int firstMeasure, int endMeasure, int firstArea)
+{
+    if (mode == StretchNone) {
+        if (currentArea_) {
+            CloseArea(currentArea_->bottom);
+            ++currentColumn_;
+        }
+    } else {
+        FillColumn();
+        if (mode == StretchLastPage) {
+            while (currentColumn_ != 0)
+                FillColumn();
+        }
+    }
+    // Never more than a page can hold: a huge quarter would drop every area.
+    // Areas before the first one were judged by an earlier pass.
+    const std::int64_t quarters = kMinAreaQuarters * sizePerQuarter_;
+    const auto from = areas_.begin() + std::min<std::ptrdiff_t>(firstArea, static_cast<std::ptrdiff_t>(areas_.size()));
+    areas_.erase(std::remove_if(from, areas_.end(),
+                     [this, quarters](const std::unique_ptr<CVisMeasArea>& area) {
+                         return area->Height() < std::min<std::int64_t>(quarters, UsableHeight(area->page) - 1);
+                     }),
+        areas_.end());
+    SpreadMeasures(firstMeasure, endMeasure, firstArea, static_cast<int>(areas_.size()));
+}
+
+void CVisMeasCreator::SpreadMeasures(int firstMeasure, int endMeasure, int firstArea, int endArea)
+{
+    endArea = std::min(endArea, static_cast<int>(areas_.size()));
+    if (firstArea >= endArea)
+        return;
+    const auto height = [this](int m) { return std::int64_t{heights_[static_cast<std::size_t>(m)]}; };
+    const auto area = [this](int a) -> CVisMeasArea& { return *areas_[static_cast<std::size_t>(a)]; };
+    const bool greedy = std::all_of(stretchMarks_.begin() + firstMeasure, stretchMarks_.begin() + endMeasure,
+        [](std::int32_t mark) { return mark == 0; });
+    if (greedy) {
+        int m = firstMeasure;
+        for (int a = firstArea; a < endArea; ++a) {
+            std::int64_t room = area(a).Height();
+            while (m < endMeasure && height(m) <= room)
+                room -= height(m++);
+            area(a).endMeasure = m;
+        }
+        return;
+    }
+    std::int64_t measuresHeight = 0;
+    for (int m = firstMeasure; m < endMeasure; ++m)
+        measuresHeight += height(m);
+    std::int64_t areasHeight = 0;
+    for (int a = firstArea; a < endArea; ++a)
+        areasHeight += area(a).Height();
+    if (areasHeight < 1)
+        return;
+    // Each area ends at the first measure whose cumulative height passes the
+    // area's cumulative share by more than 1. Both grow with the index, so
+    // one walk over the measures serves all areas.
+    std::int64_t areasSoFar = 0;
+    std::int64_t measuresSoFar = 0;
+    int m = firstMeasure;
+    for (int a = firstArea; a < endArea; ++a) {
+        areasSoFar += area(a).Height();
+        const double share = static_cast<double>(areasSoFar) * static_cast<double>(measuresHeight)
+            / static_cast<double>(areasHeight);
+        while (m < endMeasure && static_cast<double>(measuresSoFar + height(m)) <= share + 1.0)
+            measuresSoFar += height(m++);
+        area(a).endMeasure = m;
+    }
+    area(endArea - 1).endMeasure = endMeasure;
+}
+
+void CVisMeasCreator::ApplyMeasureBreaks()
+{
+    int startMeasure = 0;
+    int startArea = 0;
+    for (int i = 0; i < GetMeasureCount(); ++i) {
+        if (!measures_[static_cast<std::size_t>(i)].HasFlag(tn_meas::ColumnBreak))
+            continue;
+        const int c = TickToMeasureIndex(measures_[static_cast<std::size_t>(i)].startTick, false);
+        const auto holder = std::find_if(areas_.begin(), areas_.end(),
+            [c](const std::unique_ptr<CVisMeasArea>& area) { return area->endMeasure >= c; });
+        if (holder == areas_.end())
+            continue;
+        const int k = static_cast<int>(holder - areas_.begin());
+        CVisMeasArea& area = **holder;
+        if (area.endMeasure == i) {
+            startMeasure = i;
+            startArea = k + 1;
+            continue;
+        }
+        area.endMeasure = i;
+        SpreadMeasures(startMeasure, i, startArea, k + 1);
+        // Where the area after the break begins.
+        int page = area.page;
+        int column = area.column + 1;
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        const bool nextExists = k + 1 < static_cast<int>(areas_.size());
+        if (nextExists) {
+            const CVisMeasArea& next = *areas_[static_cast<std::size_t>(k + 1)];
+            page = next.page;
+            column = next.column;
+            left = next.left;
+            top = next.top;
+        }
+        areas_.erase(areas_.begin() + k + 1, areas_.end());
+        currentArea_.reset();
+        currentPage_ = page;
+        SelectPageGeometry(currentPage_);
+        if (!nextExists && column >= columns_) {
+            column = 0;
+            SelectPageGeometry(++currentPage_);
+        }
+        currentColumn_ = column;
+        if (nextExists)
+            NewAreaAt(left, top);
+        else
+            NewArea(CurrentColumnX(), pageMargins_.top);
+        for (int j = i; j < GetMeasureCount(); ++j)
+            heights_[static_cast<std::size_t>(j)] = AllocateHeight(heights_[static_cast<std::size_t>(j)]);
+        CompleteLayout(i, k + 1);
+        startMeasure = i;
+        startArea = k + 1;
+    }
+}
+
+void CVisMeasCreator::AssignPositions()
+{
+    const int count = GetMeasureCount();
+    int r = 0;
+    for (const auto& area : areas_) {
+        const int e = std::min(area->endMeasure, count);
+        if (e <= r)
+            continue;
+        std::int64_t total = 0;
+        std::int64_t fixed = 0;
+        for (int j = r; j < e; ++j) {
+            total += heights_[static_cast<std::size_t>(j)];
+            if (stretchMarks_[static_cast<std::size_t>(j)] == 0)
+                fixed += heights_[static_cast<std::size_t>(j)];
+        }
+        const std::int64_t stretchable = total - fixed;
+        const std::int64_t free = std::max<std::int64_t>(0, area->Height() - fixed);
+        std::int64_t y = area->top;
+        for (int j = r; j < e; ++j) {
+            CVisMeasure& m = measures_[static_cast<std::size_t>(j)];
+            const std::int64_t own = heights_[static_cast<std::size_t>(j)];
+            const bool stretches = stretchMarks_[static_cast<std::size_t>(j)] != 0 && stretchable > 0;
+            const std::int64_t h = stretches ? free * own / stretchable : own;
+            const std::int32_t top = saturate(y);
+            const std::int32_t bottom = saturate(y + h);
+            m.columnRect = {area->left, top - kColumnSlack, area->right, bottom + kColumnSlack};
+            m.measureRect = {area->left, top, area->left + defaultRight_, bottom};
+            m.barLeftX = area->left + defaultLeft_;
+            m.barRightX = area->left + defaultRight_;
+            m.page = area->page;
+            m.index = j;
+            y += h;
+        }
+        measures_[static_cast<std::size_t>(r)].flags |= tn_meas::FirstOfArea;
+        measures_[static_cast<std::size_t>(e - 1)].flags |= tn_meas::LastOfArea;
+        r = e;
+    }
+    if (r < count)
+        ReportUncovered(r);
+    if (r > 0) {
+        CVisMeasure& last = measures_[static_cast<std::size_t>(r - 1)];
+        if (!last.HasFlag(tn_meas::HasMarker))
+            last.flags |= tn_meas::LastOfScore;
+    }
+    heights_.clear();
+    stretchMarks_.clear();
+    cachedMeasure_ = -1;
+    nextPattern_.reset();
+    patternInForce_.reset();
+}
+
+void CVisMeasCreator::ReportUncovered(int covered) const
+{
+    std::string text = platform::cformat("Internal Error: %d, %d", covered, GetMeasureCount());
+    for (std::size_t a = 0; a < areas_.size(); ++a)
+        text += platform::cformat("\n %d, %d", static_cast<int>(a), areas_[a]->endMeasure);
+    prompts_.show(text, platform::PromptIcon::Warning);
+}

@@ -1,0 +1,192 @@
+// The measure and page layout of one document: turns the meter, key and
+// layout elements of the global part into visible measures, places them in
+// column areas on pages, stretches them to fill columns, keeps reserved page
+// rectangles free, and answers which measure holds a tick and how a tick is
+// written as bar and beat.
+//
+// Lengths are page units (0.01 mm), y growing downwards from the page's top
+// edge; times are ticks. A measure pointer handed out stays valid until the
+// next layout (ClearMeasures or AddMeasure).
+#pragma once
+
+#include "document/tirvon_doc.h"
+#include "render/page_geometry.h"
+#include "render/vis_measure.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Prompts;
+}
+class CLayoutGenerator;
+
+class CVisMeasCreator {
+public:
+    // A rectangle kept free of music on some pages.
+    struct pagerect {
+        static constexpr std::int32_t EveryPage = -1;
+        static constexpr std::int32_t OddPages = -2;  // indexes 1, 3, 5 ...
+        static constexpr std::int32_t EvenPages = -3; // indexes 0, 2, 4 ...
+
+        SPageRect rect;
+        std::int32_t pageFilter = EveryPage; // or a page index from 0
+
+        bool Admits(int page) const;
+    };
+
+    using PageMarginMap = std::map<int, SPageMargins>;
+
+    static constexpr std::int32_t DefaultSizePerQuarter = 750;
+    static constexpr std::int32_t StretchNone = 0;
+    static constexpr std::int32_t StretchLastColumn = 1;
+    static constexpr std::int32_t StretchLastPage = 2;
+
+    // `prompts` shows the internal-error messages; it must outlive the layout.
+    explicit CVisMeasCreator(platform::Prompts& prompts);
+    ~CVisMeasCreator();
+    CVisMeasCreator(const CVisMeasCreator&) = delete;
+    CVisMeasCreator& operator=(const CVisMeasCreator&) = delete;
+
+    // --- filling: one layout is ClearMeasures, SetPageSize, SetBandLayout,
+    // Reset, then AddMeasure (with the setters between) and Finish.
+    void ClearMeasures();
+    void SetPageSize(std::int32_t width, std::int32_t height);
+    // The staff bands whose width makes the column; must stay alive while the
+    // layout is built.
+    void SetBandLayout(const CLayoutGenerator* bands) { bands_ = bands; }
+    // Starts a new layout: every page takes `defaultMargins` unless the map
+    // gives it margins of its own (keys are page indexes from 0).
+    void Reset(const SPageMargins& defaultMargins, PageMarginMap pageMargins);
+    // A size above 0 replaces the height of a quarter note; stretch modes 0 to
+    // 2 replace the mode, other values are ignored. The percent is only shown
+    // to the user and has no effect.
+    void SetUnits(std::int32_t sizePerQuarter, std::int32_t percent, std::int32_t stretchMode);
+    // An empty text means none; with nextOnly the text holds for the next
+    // measure only. Returns the text's length.
+    int SetBeatPattern(std::string_view text, bool nextOnly);
+    void AddPageRect(std::int32_t pageFilter, const SPageRect& rect);
+    // Appends a measure and allocates its height. fullBeats -1 means beats.
+    void AddMeasure(int beats, int denominator, int keySignature, std::int32_t length, std::uint16_t flags,
+        int fullBeats, std::int32_t upbeat);
+    // Completes the layout and returns the index of the last page.
+    int Finish();
+    // The score length the layout was built for.
+    void SetScoreLength(std::int32_t ticks) { scoreLength_ = ticks; }
+    std::int32_t GetScoreLength() const { return scoreLength_; }
+
+    // --- queries
+    // The measure holding the tick, or -1. With preferPrevious a tick on a
+    // measure's start answers the measure before. A tick at or after the end
+    // answers the last measure; a negative tick shows an internal error.
+    int TickToMeasureIndex(std::int32_t tick, bool preferPrevious) const;
+    // As TickToMeasureIndex, with an internal-error message when no measure
+    // holds the tick. InvalidArgumentError when there is no measure at all.
+    const CVisMeasure* GetMeasureAtTick(std::int32_t tick, bool preferPrevious = false) const;
+    // As GetMeasureAtTick without a message, but a tick in the last beat
+    // before a measure that begins a column area belongs to that measure.
+    const CVisMeasure* FindMeasureForTick(std::int32_t tick, bool preferPrevious = false) const;
+    // InvalidArgumentError outside 0..GetMeasureCount()-1.
+    const CVisMeasure& GetMeasure(int index) const;
+    int GetMeasureCount() const { return static_cast<int>(measures_.size()); }
+    bool IsEmpty() const { return measures_.empty(); }
+    // The index of the last page, as Finish returned it (the page count is
+    // one more).
+    int GetLastPage() const { return lastPage_; }
+    // The end tick of the last measure; InvalidArgumentError without one.
+    std::int32_t GetTotalTicks() const;
+    // The first measure on the page or a later one; -1 when none.
+    int FirstMeasureOnPage(int page) const;
+    // `last` receives the last measure of the measure's column area, `next`
+    // the first measure of the following area (null and false when none).
+    bool GetAreaBounds(const CVisMeasure& measure, const CVisMeasure** last, const CVisMeasure** next) const;
+    // "bar:beat" or "bar:beat.tick"; "@tick" for a negative tick.
+    std::string FormatPosition(std::int32_t tick) const;
+    // The tick of a position text ("@tick", or bar, beat and tick separated
+    // by ".", ":" or ",").
+    std::int32_t ParsePosition(std::string_view text) const;
+
+    // The bar number shown is the layout index + this + 1; kept across
+    // layouts.
+    void SetMeasureNumberOffset(int offset) { measureNumberOffset_ = offset; }
+    int GetMeasureNumberOffset() const { return measureNumberOffset_; }
+
+    const std::vector<std::unique_ptr<CVisMeasArea>>& GetAreas() const { return areas_; }
+    const std::vector<pagerect>& GetPageRects() const { return pageRects_; }
+    int GetColumns() const { return columns_; }
+    std::int32_t GetColumnPitch() const { return columnPitch_; }
+    std::int32_t GetColumnWidth() const { return columnWidth_; }
+    std::int32_t GetSizePerQuarter() const { return sizePerQuarter_; }
+    std::int32_t GetStretchMode() const { return stretchMode_; }
+
+private:
+    // Page geometry and areas (meas_creator_fill.cpp).
+    void SelectPageGeometry(int page);
+    const SPageMargins& MarginsOf(int page) const;
+    std::int32_t BottomLimitOf(const SPageMargins& margins) const;
+    // The bottom limit of the current page: its height less its bottom margin.
+    std::int32_t BottomLimit() const;
+    // From the top margin of a page to its bottom limit.
+    std::int32_t UsableHeight(int page) const;
+    void NewArea(std::int32_t columnX, std::int32_t y);
+    void NewAreaAt(std::int32_t left, std::int32_t y);
+    void CloseArea(std::int32_t y);
+    void NextColumn();
+    std::int32_t CurrentColumnX() const;
+    // Places a height in the open area, moving past reserved rectangles and
+    // on to the next column or page as needed; returns the height placed
+    // (cut to what a page can hold).
+    std::int32_t AllocateHeight(std::int32_t height);
+    const pagerect* FindPageRect(int page, const SPageRect& rect) const;
+    void FillColumn();
+    int LastKeyedPage() const;
+    std::int32_t MeasureHeight(const CVisMeasure& measure) const;
+
+    // Finishing (meas_creator_finish.cpp).
+    void CompleteLayout(int firstMeasure, int firstArea);
+    void ApplyStretchMode(std::int32_t mode, int firstMeasure, int endMeasure, int firstArea);
+    void SpreadMeasures(int firstMeasure, int endMeasure, int firstArea, int endArea);
+    void ApplyMeasureBreaks();
+    void AssignPositions();
+    void ReportUncovered(int covered) const;
+
+    // Queries (meas_creator_query.cpp).
+    int SearchMeasure(std::int32_t tick, int low, int high) const;
+    std::int64_t BeatLength(const CVisMeasure& measure) const;
+    void ReportNoMeasure(std::int32_t tick) const;
+
+    platform::Prompts& prompts_;
+    std::vector<std::unique_ptr<CVisMeasArea>> areas_;
+    mutable int cachedMeasure_ = -1; // the last tick lookup's hit
+    bool rectsGivenUp_ = false;      // no page has room beside the reserved rectangles
+    int columns_ = 1;
+    std::int32_t columnPitch_ = 0;
+    std::int32_t columnWidth_ = 0;
+    std::int32_t defaultLeft_ = 0;
+    std::int32_t defaultRight_ = 0;
+    int currentColumn_ = 0;
+    int currentPage_ = 0;
+    std::int32_t pageHeight_ = CTirvonDoc::DefaultPageHeight;
+    std::int32_t pageWidth_ = CTirvonDoc::DefaultPageWidth;
+    SPageMargins pageMargins_;
+    SPageMargins defaultMargins_;
+    PageMarginMap marginMap_;
+    int measureNumberOffset_ = 0;
+    std::optional<std::string> nextPattern_;
+    std::optional<std::string> patternInForce_;
+    std::vector<CVisMeasure> measures_;
+    std::vector<pagerect> pageRects_;
+    std::vector<std::int32_t> heights_;
+    std::vector<std::int32_t> stretchMarks_;
+    std::unique_ptr<CVisMeasArea> currentArea_;
+    std::int32_t sizePerQuarter_ = DefaultSizePerQuarter;
+    std::int32_t stretchMode_ = StretchLastColumn;
+    std::int32_t scoreLength_ = 0;
+    const CLayoutGenerator* bands_ = nullptr;
+    int lastPage_ = 0;
+};

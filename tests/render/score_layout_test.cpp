@@ -1,0 +1,168 @@
+// The layout as the document owns and calls it.
+#include "document/tirvon_doc.h"
+#include "layout_fixture.h"
+#include "platform/errors.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "model/profile.h"
+#include "render/layout_fonts.h"
+#include "render/score_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using render_test::element;
+using render_test::timeSignature;
+
+class ScoreLayout : public ::testing::Test {
+protected:
+    ScoreLayout()
+        : doc(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)})
+        , layout(ScoreLayoutOf(doc))
+    {
+        CMIDIfile& score = doc.GetScore();
+        score.division = 480;
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+    }
+
+    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(3, std::move(e)); }
+
+    // Brings the document's state in line with part 0, as opening does.
+    void Settle()
+    {
+        for (int i = 0; i < doc.GetScore().GetPartCount(); ++i)
+            doc.NormalizeTrack(i);
+        doc.ValidatePartStaffs();
+    }
+
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    CFixedLayoutFonts fonts;
+    CTirvonDoc doc;
+    CScoreLayout& layout;
+};
+
+TEST_F(ScoreLayout, EveryDocumentGetsItsOwnLayout)
+{
+    CTirvonDoc other(doc.GetServices());
+    EXPECT_NE(&ScoreLayoutOf(other), &layout);
+    EXPECT_EQ(&doc.GetLayout(), static_cast<CDocLayout*>(&layout));
+    EXPECT_EQ(layout.GetStaffSetup(), CLayoutGenerator::DefaultBands);
+}
+
+TEST_F(ScoreLayout, DocumentOfAnotherLayoutIsRefused)
+{
+    class OtherLayout final : public CDocLayout {
+    public:
+        int GetBandCount() const override { return 1; }
+        int GetMainBand() const override { return 0; }
+        std::string GetStaffSetup() const override { return {}; }
+        bool SetStaffSetup(std::string_view, double) override { return true; }
+        int GetFirstMeasureLength() const override { return 0; }
+        void SetMeasureNumberOffset(int) override {}
+    };
+    CTirvonDoc other(SDocServices{settings, prompts, [](CTirvonDoc&) { return std::make_unique<OtherLayout>(); }});
+    EXPECT_THROW(ScoreLayoutOf(other), platform::InvalidArgumentError);
+}
+
+TEST_F(ScoreLayout, StaffSetupElementSetsTheBandsAndTheirParts)
+{
+    AddGlobal(element(tn_type::StaffSetup, 0, {}, "Guitar,GTR,300,40:Keys,C1,B5,500,64"));
+    doc.GetScore().parts[1]->band = -2;
+    doc.GetScore().parts[2]->band = 7;
+    Settle();
+    EXPECT_EQ(layout.GetBandCount(), 2);
+    EXPECT_EQ(layout.GetMainBand(), 1);
+    EXPECT_EQ(layout.GetStaffSetup(), "Guitar,GTR,300,40:Keys,C1,B5,500,64");
+    EXPECT_EQ(doc.GetScore().parts[2]->band, 1);
+    EXPECT_EQ(layout.GetBands().GetBand(1).leftX, 720 + 300);
+}
+
+TEST_F(ScoreLayout, SymbolPercentSizesTheBandFonts)
+{
+    EXPECT_TRUE(layout.SetStaffSetup("K,60,72,0,40", 200));
+    EXPECT_EQ(layout.GetBands().GetBand(0).font.height, 840);
+    EXPECT_EQ(layout.GetBands().GetBand(0).size, 40);
+    EXPECT_FALSE(layout.SetStaffSetup("nothing", 100));
+    EXPECT_EQ(layout.GetStaffSetup(), CLayoutGenerator::DefaultBands);
+}
+
+TEST_F(ScoreLayout, MeasureLayoutOfTheDocumentsScoreAndPages)
+{
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
+    AddGlobal(timeSignature(480, 4, 2));
+    AddGlobal(element(tn_type::Margins, 0, {3, 500, 1000, 500, 1000}));
+    AddGlobal(element(tn_type::MeasureNumber, 0, {9}));
+    doc.GetScore().parts[1]->end = 480 + 100 * 1920;
+    Settle();
+    doc.SetPageSize(20000, 28000);
+    const int lastPage = layout.BuildMeasureLayout();
+    const CVisMeasCreator& measures = layout.GetMeasures();
+    EXPECT_EQ(lastPage, measures.GetLastPage());
+    EXPECT_GE(lastPage, 1);
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 480);
+    EXPECT_EQ(measures.GetScoreLength(), 480 + 100 * 1920);
+    // The first-page margins hold for every page without its own.
+    EXPECT_EQ(measures.GetMeasure(0).measureRect.top, doc.GetFirstPageMargins().top);
+    const CVisMeasure& page1 = measures.GetMeasure(measures.FirstMeasureOnPage(1));
+    EXPECT_EQ(page1.measureRect.top, 1000);
+    EXPECT_EQ(page1.measureRect.left, 500);
+    // The Measure Number element numbers the first measure 10.
+    EXPECT_EQ(measures.FormatPosition(0), "10:4");
+    EXPECT_EQ(measures.FormatPosition(480), "11:1");
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+// A Profile element of part 0 named `name`, defining the aspects `flags`,
+// whose parent is `parent`, placed at `pos`.
+std::unique_ptr<CMIDIevent> profile(const char* name, int flags, const char* parent, const CObjPos& pos)
+{
+    auto e = element(tn_type::Profile, 0, {}, name);
+    e->SetAttrInt("flags", flags);
+    e->profile = parent;
+    e->pos[0] = pos;
+    return e;
+}
+
+CObjPos onPage(int pageFilter, int x, int y)
+{
+    CObjPos pos;
+    pos.Set(CObjPos::KindPage, pageFilter, 0, x, y, false);
+    return pos;
+}
+
+TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
+{
+    // "TEXT" leaves the position to its parent "BOX", which places on odd pages.
+    AddGlobal(profile("TEXT", CED_Profile::AspectFont, "BOX", CObjPos{}));
+    AddGlobal(profile("BOX", CED_Profile::AspectPosition, "", onPage(CVisMeasCreator::pagerect::OddPages, 100, 200)));
+    AddGlobal(element(tn_type::RichText, 0, {300, 400, 0}));
+    // A text block of a profile in a loop of parents ends at the root
+    // profile, which places on the system: nothing is reserved.
+    AddGlobal(profile("A", CED_Profile::AspectFont, "B", onPage(0, 1, 1)));
+    AddGlobal(profile("B", CED_Profile::AspectFont, "A", onPage(0, 1, 1)));
+    auto looped = element(tn_type::RichText, 0, {300, 400, 0});
+    looped->profile = "A";
+    AddGlobal(std::move(looped));
+    doc.GetScore().parts[1]->end = 1920;
+    Settle();
+    layout.BuildMeasureLayout();
+    const auto& rects = layout.GetMeasures().GetPageRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].rect, (SPageRect{100, 200, 400, 600}));
+    EXPECT_EQ(rects[0].pageFilter, CVisMeasCreator::pagerect::OddPages);
+}
+
+TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
+{
+    doc.GetScore().parts.clear();
+    EXPECT_EQ(layout.BuildMeasureLayout(), -1);
+    EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
+}
+
+} // namespace
