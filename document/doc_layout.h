@@ -33,6 +33,9 @@ public:
     // symbol-size percentage (percent, 100 = normal). False when the text is
     // not accepted; the layout has then fallen back to its default setup.
     virtual bool SetStaffSetup(std::string_view staffSetup, double symbolPercent) = 0;
+    // The lowest key of band `band`; -1 when the band does not exist or has no
+    // keyboard.
+    virtual int GetBandLowestKey(int band) const = 0;
 
     // Length in ticks of the first measure of the current measure layout
     // (the measure that begins at tick 0); 0 when the layout holds none.

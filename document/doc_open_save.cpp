@@ -366,10 +366,11 @@ std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string&)
     return std::nullopt;
 }
 
-// The lowest key of staff band `band` (CLayoutGenerator::GetBandInfo), that
-// the key symbols of an imported part are brought to; nullopt while the
-// document's layout does not tell it, and the symbols then stay as imported.
-std::optional<int> CTirvonDoc::GetBandLowestKey(int) const
+// The lowest key of staff band `band`, that the key symbols of an imported
+// part are brought to; nullopt for a band without keys, whose symbols then
+// stay as imported.
+std::optional<int> CTirvonDoc::GetBandLowestKey(int band) const
 {
-    return std::nullopt;
+    const int low = layout_->GetBandLowestKey(band);
+    return low < 0 ? std::nullopt : std::optional<int>(low);
 }

@@ -51,7 +51,7 @@ CScoreLayout::CScoreLayout(CTirvonDoc& doc, const CLayoutFonts* fonts)
 {
 }
 
-int CScoreLayout::BuildMeasureLayout()
+int CScoreLayout::LayOutMeasures()
 {
     const CMIDIfile& score = doc_.GetScore();
     const CMIDItrack* global = score.GetPart(0);
@@ -64,6 +64,21 @@ int CScoreLayout::BuildMeasureLayout()
 int CScoreLayout::GetFirstMeasureLength() const
 {
     return measures_.IsEmpty() ? 0 : measures_.GetMeasure(0).length;
+}
+
+int CScoreLayout::GetBandLowestKey(int band) const
+{
+    std::int32_t low = -1;
+    if (band < 0 || !bands_.GetBandInfo(band, nullptr, &low))
+        return -1;
+    return low;
+}
+
+SMeasureMeter CScoreLayout::GetMeasureMeter(int index) const
+{
+    const CVisMeasure& measure = measures_.GetMeasure(index);
+    return SMeasureMeter{measure.startTick, measure.length, measure.upbeat, measure.beats, measure.fullBeats,
+        measure.denominator, measure.HasFlag(tn_meas::ShowsMeter)};
 }
 
 DocLayoutFactory MakeScoreLayoutFactory(const CLayoutFonts* fonts)

@@ -27,7 +27,8 @@ public:
     // Lays the document's score out on its pages with its margins: the last
     // page index; -1 when the score has no part. Measure pointers of the
     // previous layout are invalid afterwards.
-    int BuildMeasureLayout();
+    int LayOutMeasures();
+    void BuildMeasureLayout() override { LayOutMeasures(); }
 
     int GetBandCount() const override { return bands_.GetBandCount(); }
     int GetMainBand() const override { return bands_.GetMainBand(); }
@@ -36,8 +37,11 @@ public:
     {
         return bands_.SetStaffSetup(staffSetup, symbolPercent);
     }
+    int GetBandLowestKey(int band) const override;
     int GetFirstMeasureLength() const override;
     void SetMeasureNumberOffset(int offset) override { measures_.SetMeasureNumberOffset(offset); }
+    int GetMeasureCount() const override { return measures_.GetMeasureCount(); }
+    SMeasureMeter GetMeasureMeter(int index) const override;
 
 private:
     CTirvonDoc& doc_;

@@ -41,6 +41,7 @@ public:
         staffSetup = text == "bad" ? "default" : std::string(text);
         return text != "bad";
     }
+    int GetBandLowestKey(int band) const override { return band >= 0 && band < bands ? 36 : -1; }
     int GetFirstMeasureLength() const override { return firstMeasure; }
     void SetMeasureNumberOffset(int offset) override { measureNumberOffset = offset; }
     void BuildMeasureLayout() override {}

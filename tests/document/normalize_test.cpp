@@ -222,6 +222,7 @@ public:
     int GetMainBand() const override { return 0; }
     std::string GetStaffSetup() const override { return "default"; }
     bool SetStaffSetup(std::string_view, double) override { return true; }
+    int GetBandLowestKey(int) const override { return 36; }
     int GetFirstMeasureLength() const override { return 1440; }
     void SetMeasureNumberOffset(int) override {}
     void BuildMeasureLayout() override { ++builds; }

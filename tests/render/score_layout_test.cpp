@@ -63,8 +63,12 @@ TEST_F(ScoreLayout, DocumentOfAnotherLayoutIsRefused)
         int GetMainBand() const override { return 0; }
         std::string GetStaffSetup() const override { return {}; }
         bool SetStaffSetup(std::string_view, double) override { return true; }
+        int GetBandLowestKey(int) const override { return -1; }
         int GetFirstMeasureLength() const override { return 0; }
         void SetMeasureNumberOffset(int) override {}
+        void BuildMeasureLayout() override {}
+        int GetMeasureCount() const override { return 0; }
+        SMeasureMeter GetMeasureMeter(int) const override { return {}; }
     };
     CTirvonDoc other(SDocServices{settings, prompts, [](CTirvonDoc&) { return std::make_unique<OtherLayout>(); }});
     EXPECT_THROW(ScoreLayoutOf(other), platform::InvalidArgumentError);
@@ -101,7 +105,7 @@ TEST_F(ScoreLayout, MeasureLayoutOfTheDocumentsScoreAndPages)
     doc.GetScore().parts[1]->end = 480 + 100 * 1920;
     Settle();
     doc.SetPageSize(20000, 28000);
-    const int lastPage = layout.BuildMeasureLayout();
+    const int lastPage = layout.LayOutMeasures();
     const CVisMeasCreator& measures = layout.GetMeasures();
     EXPECT_EQ(lastPage, measures.GetLastPage());
     EXPECT_GE(lastPage, 1);
@@ -151,7 +155,7 @@ TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
     AddGlobal(std::move(looped));
     doc.GetScore().parts[1]->end = 1920;
     Settle();
-    layout.BuildMeasureLayout();
+    layout.LayOutMeasures();
     const auto& rects = layout.GetMeasures().GetPageRects();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].rect, (SPageRect{100, 200, 400, 600}));
@@ -161,7 +165,7 @@ TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
 TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
 {
     doc.GetScore().parts.clear();
-    EXPECT_EQ(layout.BuildMeasureLayout(), -1);
+    EXPECT_EQ(layout.LayOutMeasures(), -1);
     EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
 }
 
