@@ -104,9 +104,9 @@ bool CTirvonDoc::ApplyTemplateForRestore()
     std::string code = index >= 0 ? global.GetAt(index)->text : std::string();
     if (code.empty())
         code = kDefaultTemplate;
-    if (MergeTemplate(code, 0) == 0)
+    if (ApplyTemplate(code, 0) == 0)
         return true;
-    return !equalNoCase(code, kDefaultTemplate) && MergeTemplate(std::string(kDefaultTemplate), 0) == 0;
+    return !equalNoCase(code, kDefaultTemplate) && ApplyTemplate(std::string(kDefaultTemplate), 0) == 0;
 }
 
 bool CTirvonDoc::StepBack()

@@ -2,6 +2,9 @@
 #include "document/doc_open_save.h"
 #include "document/tirvon_doc.h"
 
+#include "document/doc_templates.h"
+#include "document/template_dialogs.h"
+
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -44,19 +47,6 @@ std::string pathText(const std::filesystem::path& path)
 bool isKeySymbol(const CMIDIevent& element)
 {
     return element.type == tn_type::Symbol && (element.text == "key-sharp" || element.text == "key-flat");
-}
-
-// A template code names a file of the templates folder, never a path.
-std::optional<std::filesystem::path> templateFilePath(const std::string& code)
-{
-    const bool safe = !code.empty() && code != "." && code != ".."
-        && code.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
-    if (!safe)
-        return std::nullopt;
-    const std::filesystem::path folder = platform::documentsPath("Templates");
-    if (folder.empty())
-        return std::nullopt;
-    return folder / (platform::cp1252ToUtf8(code) + ".tnt");
 }
 
 } // namespace
@@ -209,7 +199,7 @@ std::string CTirvonDoc::ChooseTemplateForOpening(const std::filesystem::path& pa
 
 void CTirvonDoc::ApplyTemplateForOpening(std::string code, int mode)
 {
-    if (MergeTemplate(code, mode) == 0)
+    if (ApplyTemplate(code, mode) == 0)
         return;
     if (code != kDefaultTemplate) {
         const platform::PromptAnswer answer = services_.prompts.show(
@@ -223,7 +213,7 @@ void CTirvonDoc::ApplyTemplateForOpening(std::string code, int mode)
             }
         }
     }
-    MergeTemplate(code, 0);
+    ApplyTemplate(code, 0);
 }
 
 void CTirvonDoc::SetTemplateElement(const std::string& code)
@@ -314,7 +304,7 @@ bool CTirvonDoc::OnNewDocument()
     try {
         profileMap_.clear();
         score_.parts.clear();
-        const std::optional<std::filesystem::path> file = templateFilePath(*code);
+        const std::optional<std::filesystem::path> file = FindTemplateFile(*code);
         if (!file) {
             ReportFileError(kOpenFailed, platform::cp1252ToUtf8(*code), {});
             return false;
@@ -328,7 +318,7 @@ bool CTirvonDoc::OnNewDocument()
         while (global.GetSize() > 0)
             global.RemoveAt(global.GetSize() - 1);
         SetTemplateElement(*code);
-        MergeTemplate(*code, 0);
+        ApplyTemplate(*code, 0);
         for (int i = 0; i < score_.GetPartCount(); ++i)
             NormalizeTrack(i);
     } catch (const std::exception&) {
@@ -337,33 +327,24 @@ bool CTirvonDoc::OnNewDocument()
     return true;
 }
 
-// --- steps that reach the templates and the template dialogs ------------------
-
-// Merges the template `code` into part 0 (CTirvonDoc::ApplyTemplate) in the
-// part-settings mode given; 0 on success, -1 when the template cannot be
-// merged. Until the templates are part of the document there is nothing to
-// merge, which succeeds.
-int CTirvonDoc::MergeTemplate(const std::string&, int)
-{
-    return 0;
-}
+// --- steps that reach the template dialogs -------------------------------------
 
 // Asks for the template of a document that names none (the "No template
-// found" dialog, CNoTNameDialog, with this document as its context): the
-// chosen code, or nullopt for Cancel. Without the dialog it counts as
-// cancelled, and the basic template is used.
+// found" dialog): the chosen code, or nullopt for Cancel. Without registered
+// dialogs it counts as cancelled, and the basic template is used.
 std::optional<std::string> CTirvonDoc::AskTemplateForUntemplated()
 {
-    return std::nullopt;
+    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    return dialogs != nullptr ? dialogs->ChooseTemplateForUntemplated(*this) : std::nullopt;
 }
 
-// Lets the user choose a template (the template chooser, CTemplateSelect,
-// with this document as its context and `preselected` preselected): the
-// chosen code, or nullopt for Cancel. Without the chooser it counts as
+// Lets the user choose a template, `preselected` chosen at first: the chosen
+// code, or nullopt for Cancel. Without registered dialogs it counts as
 // cancelled.
-std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string&)
+std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string& preselected)
 {
-    return std::nullopt;
+    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    return dialogs != nullptr ? dialogs->ChooseTemplate(*this, preselected) : std::nullopt;
 }
 
 // The lowest key of staff band `band`, that the key symbols of an imported

@@ -489,7 +489,6 @@ private:
     void InsertVersionElement();
     void DeleteAutosaveFiles(const std::string& oldPath, const std::filesystem::path& newPath);
     // Steps that reach the templates and the template dialogs.
-    int MergeTemplate(const std::string& code, int mode);
     std::optional<std::string> AskTemplateForUntemplated();
     std::optional<std::string> ChooseTemplate(const std::string& preselected);
     std::optional<int> GetBandLowestKey(int band) const;

@@ -4,6 +4,7 @@
 
 #include "doc_fixture.h"
 
+#include "document/doc_templates.h"
 #include "platform/paths.h"
 
 #include <cstdlib>
@@ -50,6 +51,8 @@ protected:
         std::filesystem::create_directories(folder);
         platform::overrideDocumentsFolder(std::filesystem::path(pattern) / "Documents");
         userData = platform::documentsPath();
+        // The shipped templates, as the program installs them at start-up.
+        ASSERT_GT(InstallShippedTemplates(), 0);
         root_ = pattern;
     }
 

@@ -56,7 +56,12 @@ TEST_F(OpenSave, OpensForeignMidiRescaledTo480)
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_THAT(notes[0], HasSubstr("0 90 60,64 d480"));
     EXPECT_THAT(notes[1], HasSubstr("480 90 64,80 d480"));
-    EXPECT_EQ(doc->GetPart(1)->GetAt(0)->channel, 0);
+    const CMIDItrack& part = *doc->GetPart(1);
+    for (int i = 0; i < part.GetSize(); ++i) {
+        if (part.GetAt(i)->type == tn_type::Note) {
+            EXPECT_EQ(part.GetAt(i)->channel, 0);
+        }
+    }
     // No template element: the basic template, nothing added to part 0.
     EXPECT_EQ(doc->GetTemplateCode(), "");
     EXPECT_FALSE(doc->IsModified());
