@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned kSnapshotDamaged = 61454;
 constexpr std::string_view kDefaultTemplate = "default";
-constexpr std::string_view kStepBackText = "autosave snapshot";
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
@@ -133,15 +132,6 @@ bool CTirvonDoc::UndoOrStepBack()
         return true;
     }
     return StepBack();
-}
-
-std::string CTirvonDoc::GetUndoOrStepBackText() const
-{
-    if (const CDocAction* current = undo_.GetCurrent())
-        return current->description;
-    if (!history_.empty())
-        return std::string(kStepBackText);
-    return GetUndoText();
 }
 
 // --- the history in the file ---------------------------------------------------

@@ -277,6 +277,9 @@ void CDocUndoManager::RenormalizePartInfos()
 
 CDocAction& CTirvonDoc::BeginAction(unsigned id, std::string_view text1, std::string_view text2)
 {
+    // The state before the first edit since the last write joins the history
+    // at the next backup.
+    TakeBaseSnapshot();
     return undo_.BeginAction(id, text1, text2);
 }
 
@@ -308,6 +311,9 @@ std::string CTirvonDoc::GetUndoText() const
 {
     if (const CDocAction* current = undo_.GetCurrent())
         return current->description;
+    // Without a step, Undo steps back to the newest history snapshot.
+    if (!history_.empty())
+        return "autosave snapshot";
     return undo_.IsTruncated() ? " " : "";
 }
 

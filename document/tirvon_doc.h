@@ -159,8 +159,9 @@ public:
     // True when part 0 was touched: the whole score must be laid out again.
     bool Undo();
     bool Redo();
-    // The name of the step that Undo would undo: " " when steps were dropped
-    // at the limit and none is left; else empty.
+    // The name of the step that Undo would undo; without one "autosave
+    // snapshot" when Undo steps back into the history, " " when steps were
+    // dropped at the limit and none is left, else empty.
     std::string GetUndoText() const;
     std::string GetRedoText() const;
     // Raised by every opened and every applied step.
@@ -394,12 +395,9 @@ public:
     // it was last written and BackupInterval has passed. False only when a
     // backup was due and failed.
     bool AutoSave(std::uint32_t tickCount);
-    // Keeps the present state as the base snapshot unless one is held: the
-    // undo manager calls it when it opens a step.
+    // Keeps the present state as the base snapshot unless one is held;
+    // opening an undo step calls it.
     void TakeBaseSnapshot();
-    // The Undo command's text: the current step's name, else "autosave
-    // snapshot" when stepping back is possible, else GetUndoText.
-    std::string GetUndoOrStepBackText() const;
     // Oldest first.
     const std::vector<std::string>& GetHistory() const { return history_; }
     const std::string& GetBaseSnapshot() const { return baseSnapshot_; }

@@ -64,8 +64,6 @@ protected:
     {
         auto doc = openOwnScore();
         for (int i = 0; i < count; ++i) {
-            // As the undo manager does when it opens a step.
-            doc->TakeBaseSnapshot();
             edit(*doc, 40 + i);
             EXPECT_TRUE(doc->AutoSave(static_cast<std::uint32_t>((i + 1) * 200000)));
         }
@@ -169,19 +167,19 @@ TEST_F(History, StepBackSkipsTheNewestWhenItIsThePresentState)
     ASSERT_EQ(doc->GetHistory().size(), 3u);
     const std::vector<std::string> history = doc->GetHistory();
     EXPECT_EQ(doc->GetHistory().back(), snapshot(*doc));
-    EXPECT_EQ(doc->GetUndoOrStepBackText(), "Insert Note ");
+    EXPECT_EQ(doc->GetUndoText(), "Insert Note ");
 
     ASSERT_TRUE(doc->StepBack());
     EXPECT_EQ(snapshot(*doc), history[1]);
     EXPECT_EQ(doc->GetHistory(), std::vector<std::string>{history[0]});
-    EXPECT_EQ(doc->GetUndoOrStepBackText(), "autosave snapshot");
+    EXPECT_EQ(doc->GetUndoText(), "autosave snapshot");
 
     // The newest differs from the present state now: it is the target.
     ASSERT_TRUE(doc->UndoOrStepBack());
     EXPECT_EQ(snapshot(*doc), history[0]);
     EXPECT_TRUE(doc->GetHistory().empty());
     EXPECT_FALSE(doc->StepBack());
-    EXPECT_EQ(doc->GetUndoOrStepBackText(), "");
+    EXPECT_EQ(doc->GetUndoText(), "");
 }
 
 TEST_F(History, UndoOrStepBackUndoesTheCurrentStepFirst)
@@ -274,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(History, AutosavePath,
         AutosavePathCase{"Midi", "/d/song.mid", "/d/~song.mid"}, AutosavePathCase{"MusicXml", "/d/b.musicxml", "@"},
         AutosavePathCase{"Container", "/d/b.MXL", "@"}, AutosavePathCase{"NoFolder", "b.tnc", "~b.tnc"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first edit after a write keeps the state before it; the next backup
+// files that state in the history before the present one.
+TEST_F(History, TheFirstEditKeepsThePreviousStateForTheNextBackup)
+{
+    auto doc = openOwnScore();
+    const std::string before = snapshot(*doc);
+    edit(*doc);
+    edit(*doc, 41);
+    const std::string present = snapshot(*doc);
+    ASSERT_TRUE(doc->AutoSave(500000));
+    EXPECT_EQ(doc->GetHistory(), (std::vector<std::string>{before, present}));
+}
 
 TEST_F(History, BackupRunsOnlyForAChangedDocumentAfter120Seconds)
 {
