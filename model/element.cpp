@@ -213,6 +213,13 @@ void CMIDIevent::ReleaseExtraData()
     ReleaseExtraDataObject();
 }
 
+void CMIDIevent::ChangeType(std::uint16_t newType)
+{
+    SaveExtraData();
+    ReleaseExtraDataObject();
+    type = newType;
+}
+
 void CMIDIevent::ReleaseExtraDataObject()
 {
     if (extraData_) {

@@ -83,6 +83,10 @@ public:
     void AttachExtraData(std::unique_ptr<CExtraData> extraData);
     // Releases and deletes the attached object without saving it first.
     void ReleaseExtraData();
+    // Sets the type field. An attached extra-data object belongs to the old
+    // type: it first writes itself into the attributes and is released, so
+    // the next GetExtraData makes the object of the new type.
+    void ChangeType(std::uint16_t newType);
 
     // The display name of the type: string-table entry code + 8192, with the
     // template level as ".n" and superseded elements in parentheses.

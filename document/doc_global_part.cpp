@@ -1,0 +1,198 @@
+// The rescan of the global part, which keeps the document-wide state in step
+// with part 0, and the staff-band check of the parts.
+#include "document/template_text.h"
+#include "document/tirvon_doc.h"
+
+#include "platform/errors.h"
+
+namespace {
+
+// A template element that a later element of the same kind overrides keeps
+// its place in part 0 but loses its effect: its type gets bit 15, and its
+// live object is written back and dropped.
+void supersede(CMIDIevent& element)
+{
+    element.SaveExtraData();
+    element.ReleaseExtraData();
+    element.type = static_cast<std::uint16_t>(element.TypeCode() | tn_type::SupersededBit);
+}
+
+void releaseExtraData(CMIDIevent& element)
+{
+    element.SaveExtraData();
+    element.ReleaseExtraData();
+}
+
+CMIDIevent& elementAt(const CMIDItrack& part, int index)
+{
+    CMIDIevent* element = part.GetAt(index);
+    if (element == nullptr)
+        platform::throwInvalidArgument("CTirvonDoc::RescanGlobalPart: element index out of range");
+    return *element;
+}
+
+} // namespace
+
+void CTirvonDoc::RescanGlobalPart()
+{
+    profileMap_.clear();
+    // The derived state is rebuilt from what part 0 holds now, so an element
+    // removed from it leaves nothing of its effect behind.
+    ResetGlobalState();
+    CMIDItrack* global = GetPart(0);
+    if (global == nullptr)
+        return;
+    for (int i = 0; i < global->GetSize(); ++i) {
+        CMIDIevent& element = elementAt(*global, i);
+        releaseExtraData(element);
+        element.type = element.TypeCode();
+        if (i > 0 && elementAt(*global, i - 1).TypeCode() != tn_type::StaffSetup)
+            JudgeGlobalElement(i - 1, i);
+    }
+    // The last element has no successor that could override it.
+    const int last = global->GetSize() - 1;
+    if (last >= 0 && elementAt(*global, last).TypeCode() != tn_type::StaffSetup)
+        NormalizeEvent(elementAt(*global, last), 0, last);
+    ChooseStaffSetup();
+}
+
+void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex)
+{
+    CMIDItrack& global = PartOrThrow(0);
+    CMIDIevent& previous = elementAt(global, previousIndex);
+    const CMIDIevent& current = elementAt(global, currentIndex);
+    if (previous.TypeCode() != current.TypeCode() || previous.level <= 0) {
+        NormalizeEvent(previous, 0, previousIndex);
+        return;
+    }
+    // Two template elements of one kind in a row, or a template element
+    // followed by the document's own.
+    switch (previous.TypeCode()) {
+    case tn_type::Profile:
+        if (previous.text != current.text)
+            NormalizeEvent(previous, 0, previousIndex);
+        else
+            supersede(previous);
+        break;
+    case tn_type::Margins:
+    // Options are keyed by their first data word like margins by their page
+    // selector: an option of another key overrides nothing.
+    case tn_type::Option:
+        if (previous.data[0] != current.data[0])
+            NormalizeEvent(previous, 0, previousIndex);
+        else
+            supersede(previous);
+        break;
+    case tn_type::Text:
+    case tn_type::RichText:
+        if (IsOverriddenTemplateText(previousIndex, currentIndex))
+            supersede(previous);
+        NormalizeEvent(previous, 0, previousIndex);
+        break;
+    default:
+        supersede(previous);
+        break;
+    }
+}
+
+bool CTirvonDoc::IsOverriddenTemplateText(int previousIndex, int currentIndex) const
+{
+    const CMIDItrack& global = PartOrThrow(0);
+    const CMIDIevent& previous = elementAt(global, previousIndex);
+    for (int i = currentIndex; i < global.GetSize(); ++i) {
+        const CMIDIevent& candidate = elementAt(global, i);
+        if (candidate.TypeCode() != previous.TypeCode())
+            break;
+        const auto original = candidate.attributes.find("template.text.original");
+        if (original != candidate.attributes.end() && !original->second.empty()
+            && IsSameTemplateText(previous, candidate))
+            return true;
+    }
+    return false;
+}
+
+void CTirvonDoc::ChooseStaffSetup()
+{
+    CMIDItrack& global = PartOrThrow(0);
+    int chosen = -1;
+    for (int i = 0; i < global.GetSize(); ++i) {
+        const CMIDIevent& element = elementAt(global, i);
+        if (element.TypeCode() == tn_type::StaffSetup
+            && (chosen < 0 || element.level < elementAt(global, chosen).level))
+            chosen = i;
+    }
+    if (chosen < 0)
+        return;
+    for (int i = 0; i < global.GetSize(); ++i) {
+        CMIDIevent& element = elementAt(global, i);
+        if (i != chosen && element.TypeCode() == tn_type::StaffSetup)
+            supersede(element);
+    }
+    CMIDIevent& staffSetup = elementAt(global, chosen);
+    staffSetup.type = tn_type::StaffSetup;
+    if (staffSetup.text != layout_->GetStaffSetup())
+        NormalizeEvent(staffSetup, 0, chosen);
+}
+
+int CTirvonDoc::ValidatePartStaffs()
+{
+    const int bands = layout_->GetBandCount();
+    const int mainBand = layout_->GetMainBand();
+    for (int i = 0; i < score_.GetPartCount(); ++i) {
+        CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+        if (part.band >= bands || part.band < -1)
+            part.band = i == 0 ? -1 : mainBand;
+    }
+    for (int band = 0; band < bands; ++band) {
+        CMIDItrack* first = nullptr;
+        bool hasActive = false;
+        for (int i = 1; i < score_.GetPartCount() && !hasActive; ++i) {
+            CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+            if (part.band != band)
+                continue;
+            if (first == nullptr)
+                first = &part;
+            hasActive = part.active != 0;
+        }
+        if (first != nullptr && !hasActive)
+            first->active = 1;
+    }
+    return bands;
+}
+
+int CTirvonDoc::ActivateNextPartOfStaff(int band, int* previous)
+{
+    if (previous != nullptr)
+        *previous = -1;
+    const int count = score_.GetPartCount();
+    if (count < 2)
+        return -1;
+    auto part = [this](int i) -> CMIDItrack& { return *score_.parts[static_cast<std::size_t>(i)]; };
+    int first = -1;
+    int current = -1;
+    for (int i = 1; i < count && current < 0; ++i) {
+        if (part(i).band != band)
+            continue;
+        if (first < 0)
+            first = i;
+        if (part(i).active != 0)
+            current = i;
+    }
+    if (current < 0) {
+        if (first >= 0)
+            part(first).active = 1;
+        return first;
+    }
+    if (previous != nullptr)
+        *previous = current;
+    part(current).active = 0;
+    int next = first;
+    for (int i = current + 1; i < count; ++i) {
+        if (part(i).band == band) {
+            next = i;
+            break;
+        }
+    }
+    part(next).active = 1;
+    return next;
+}

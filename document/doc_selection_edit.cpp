@@ -1,0 +1,203 @@
+// Edits of what the selection covers: deleting it, changing the selected
+// notes, trimming their lengths.
+#include "document/tirvon_doc.h"
+
+#include "platform/errors.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kChangeStep = 42463;
+constexpr unsigned kTrimSelectionStep = 42468;
+
+// Fields of ChangeSelectedNotes's mask.
+constexpr int kKey = 0x01;
+constexpr int kVelocity = 0x02;
+constexpr int kChannel = 0x04;
+constexpr int kDuration = 0x08;
+constexpr int kShape = 0x10;
+constexpr int kVoice = 0x20;
+constexpr int kProfile = 0x40;
+constexpr int kAlteration = 0x80;
+
+// Flags of TrimSelection.
+constexpr int kCutLastToGrid = 0x01;
+constexpr int kCloseGaps = 0x08;
+constexpr int kRemoveOverlaps = 0x10;
+
+bool isOwnNote(const CMIDIevent& e)
+{
+    return e.type == tn_type::Note && e.level <= 0;
+}
+
+void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
+{
+    if ((mask & kKey) != 0)
+        note.data[0] = model.data[0];
+    if ((mask & kVelocity) != 0)
+        note.data[1] = model.data[1];
+    if ((mask & kChannel) != 0)
+        note.channel = model.channel;
+    if ((mask & kDuration) != 0)
+        note.duration = model.duration;
+    if ((mask & kShape) != 0)
+        note.data[3] = model.data[3];
+    if ((mask & kVoice) != 0)
+        note.data[4] = model.data[4];
+    if ((mask & kProfile) != 0)
+        note.profile = model.profile;
+    if ((mask & kAlteration) != 0) {
+        const auto alteration = model.attributes.find("alterated");
+        if (alteration == model.attributes.end())
+            note.attributes.erase("alterated");
+        else
+            note.attributes["alterated"] = alteration->second;
+    }
+    if ((mask & (kShape | kVoice)) != 0) {
+        // The data words stored must reach the last one in use.
+        std::int8_t needed = 0;
+        if (note.data[3] > 5 || note.data[5] != 0)
+            needed = 6;
+        else if (note.data[4] != 0)
+            needed = 5;
+        else if (note.data[3] != 0)
+            needed = 4;
+        note.ndata = std::max(note.ndata, needed);
+    }
+}
+
+} // namespace
+
+int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
+{
+    if (first != nullptr)
+        *first = nullptr;
+    int count = 0;
+    for (int p = 1; p < score_.GetPartCount(); ++p) {
+        const CMIDItrack& part = *GetPart(p);
+        for (int i = 0; i < part.GetSize(); ++i) {
+            CMIDIevent* element = part.GetAt(i);
+            if (!isOwnNote(*element) || !IsElementSelected(p, part, i))
+                continue;
+            if (count++ == 0 && first != nullptr)
+                *first = element;
+        }
+    }
+    return count;
+}
+
+void CTirvonDoc::DeleteSelection()
+{
+    switch (selectionMode_) {
+    case tn_select::All:
+        while (score_.GetPartCount() > 1)
+            RemoveTrack(1);
+        break;
+    case tn_select::Parts:
+        for (int p = score_.GetPartCount() - 1; p >= 1; --p) {
+            if (GetPart(p)->selected != 0)
+                RemoveTrack(p);
+        }
+        break;
+    case tn_select::Elements: {
+        int p = 0;
+        int i = 0;
+        for (CMIDIevent* e = GetFirstSelected(p, i); e != nullptr; e = GetNextSelected(p, i))
+            DeleteEvent(p, i);
+        break;
+    }
+    case tn_select::Range:
+        DeleteSelectedRange();
+        break;
+    default:
+        break;
+    }
+    selectionMode_ = tn_select::None;
+}
+
+void CTirvonDoc::DeleteSelectedRange()
+{
+    const std::int32_t start = rangeStart_;
+    const std::int32_t end = rangeEnd_;
+    const std::int32_t span = end - start;
+    // The time signature that governs the first measure, before the span goes.
+    std::unique_ptr<CMIDIevent> timeSignature;
+    if (const CMIDItrack* global = GetPart(0)) {
+        for (const auto& e : global->GetElements()) {
+            if (e->time == 0 && e->type == tn_type::TimeSig)
+                timeSignature = CMIDIevent::Clone(*e);
+        }
+    }
+    const int firstMeasure = layout_->GetFirstMeasureLength();
+    DeleteTimeInTrack(-1, start, span);
+    // A span inside the first measure leaves it as a shorter lead-in; the
+    // meter starts again where the next measure now begins.
+    if (timeSignature && span > 0 && start >= 0 && end <= firstMeasure && span < firstMeasure) {
+        timeSignature->time = firstMeasure - span;
+        ReplaceSingletonEvent(0, 1, std::move(timeSignature));
+    }
+}
+
+bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
+{
+    if (mask == 0 || score_.GetPartCount() < 2)
+        return false;
+    struct Change {
+        int part;
+        int index;
+        std::unique_ptr<CMIDIevent> copy;
+    };
+    std::vector<Change> changes;
+    for (int p = 1; p < score_.GetPartCount(); ++p) {
+        const CMIDItrack& part = *GetPart(p);
+        for (int i = 0; i < part.GetSize(); ++i) {
+            CMIDIevent& note = *part.GetAt(i);
+            if (!isOwnNote(note) || !IsElementSelected(p, part, i))
+                continue;
+            auto copy = CMIDIevent::Clone(note);
+            copyMaskedFields(model, mask, *copy);
+            changes.push_back({p, i, std::move(copy)});
+        }
+    }
+    if (changes.empty())
+        return false;
+    BeginAction(kChangeStep);
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+        DeleteEvent(it->part, it->index);
+    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    for (Change& change : changes) {
+        const int index = InsertEvent(change.part, std::move(change.copy));
+        if (selectCopies)
+            Select(change.part, index, false, true);
+    }
+    return true;
+}
+
+void CTirvonDoc::TrimSelection(int unit, int flags)
+{
+    if (unit <= 0)
+        platform::throwInvalidArgument("CTirvonDoc::TrimSelection: the unit must be positive");
+    BeginAction(kTrimSelectionStep);
+    int p = 0;
+    int i = 0;
+    for (CMIDIevent* note = GetFirstSelected(p, i); note != nullptr; note = GetNextSelected(p, i)) {
+        if (note->type != tn_type::Note || note->duration <= 0)
+            continue;
+        RecordTrack(p);
+        int nextIndex = -1;
+        const CMIDIevent* next = GetPart(p)->FindNextNote(note->time, -1, nextIndex);
+        const std::int64_t end = static_cast<std::int64_t>(note->time) + note->duration;
+        if (next != nullptr) {
+            const std::int64_t gap = next->time - end;
+            const bool closeGap = (flags & kCloseGaps) != 0 && gap > 0 && gap < unit;
+            const bool removeOverlap = (flags & kRemoveOverlaps) != 0 && gap < 0 && -gap < unit;
+            if (closeGap || removeOverlap)
+                note->duration = next->time - note->time;
+        } else if ((flags & kCutLastToGrid) != 0) {
+            note->duration -= static_cast<std::int32_t>(end % unit);
+        }
+        if (note->duration <= 0)
+            note->duration = unit;
+    }
+}

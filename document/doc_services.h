@@ -1,0 +1,26 @@
+// What a document needs from the rest of the program, handed to it when it is
+// made. The composing place fills this once at start-up; a document passes
+// its own services on to the temporary documents it makes.
+#pragma once
+
+#include "document/doc_layout.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Prompts;
+class Settings;
+} // namespace platform
+
+class CTirvonDoc;
+
+struct SDocServices {
+    // Both must outlive every document made with them.
+    platform::Settings& settings;
+    platform::Prompts& prompts;
+    // Makes the staff-band and measure layout of one document; called once
+    // by the document's constructor with the document under construction
+    // (its score exists, nothing is read from it yet). Must be set.
+    std::function<std::unique_ptr<CDocLayout>(CTirvonDoc&)> makeLayout;
+};

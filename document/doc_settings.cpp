@@ -1,0 +1,69 @@
+// The settings a document reads and the document-wide defaults they reset.
+#include "document/tirvon_doc.h"
+
+#include "model/profile.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr std::string_view kSection = "Settings";
+constexpr int kDefaultUndoLevels = 25;
+// Line and symbol scales are stored in tenths of a percent.
+constexpr int kDefaultTenthsOfPercent = 1000;
+
+constexpr SPageMargins kFirstPageMargins{1500, 2200, 1500, 2200};
+constexpr SPageMargins kOtherPageMargins{1500, 1200, 1500, 1200};
+// The MeasureFormat element's data words 2, 1 and 0 when part 0 has none.
+constexpr std::array<std::int32_t, 3> kMeasureNumberFormat{-1, 0, 2};
+
+double readTenthsOfPercent(const platform::Settings& settings, std::string_view key)
+{
+    // Read as unsigned, as the value has always been stored.
+    return static_cast<unsigned>(settings.getInt(kSection, key, kDefaultTenthsOfPercent)) / 10.0;
+}
+
+} // namespace
+
+void CTirvonDoc::LoadSettings()
+{
+    const platform::Settings& settings = services_.settings;
+    undoLevels_ = settings.getInt(kSection, "UndoLevels", kDefaultUndoLevels);
+    linePercent_ = readTenthsOfPercent(settings, "LinePercent");
+    symbolPercent_ = readTenthsOfPercent(settings, "SymPercent");
+    ResetGlobalState();
+    BuildRootProfile();
+}
+
+void CTirvonDoc::SetPageSize(std::int32_t width, std::int32_t height)
+{
+    pageWidth_ = width;
+    pageHeight_ = height;
+}
+
+void CTirvonDoc::ResetGlobalState()
+{
+    firstPageMargins_ = kFirstPageMargins;
+    otherPageMargins_ = kOtherPageMargins;
+    firstPageNumber_ = 1;
+    measureNumberFormat_ = kMeasureNumberFormat;
+    titles_ = STitleTexts{};
+    templateCode_.clear();
+    layout_->SetMeasureNumberOffset(0);
+}
+
+void CTirvonDoc::BuildRootProfile()
+{
+    rootProfile_.SaveExtraData();
+    rootProfile_.ReleaseExtraData();
+    rootProfile_.type = tn_type::Profile;
+    rootProfile_.text = "ROOT";
+    CED_Profile* profile = GetProfileData(rootProfile_);
+    profile->font.faceName = "Times New Roman";
+    profile->font.height = 100;
+    profile->flags = CED_Profile::AspectFont | CED_Profile::AspectBorder | CED_Profile::AspectPosition;
+    profile->interiorColor = 0xFFFFFF;
+    profile->borderColor = 0;
+    profile->fontColor = 0;
+    profile->description = "Automagic";
+    rootProfile_.pos[0].Set(CObjPos::KindSystem, 0, 1, 0, 0, false);
+}

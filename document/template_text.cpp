@@ -1,0 +1,83 @@
+#include "document/template_text.h"
+
+#include "document/tirvon_doc.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr const char* kOriginalKey = "template.text.original";
+constexpr const char* kOriginalProfileKey = "template.text.original.profile";
+
+std::string attributeText(const CMIDIevent& element, const std::string& key)
+{
+    const auto it = element.attributes.find(key);
+    return it == element.attributes.end() ? std::string() : it->second;
+}
+
+bool isTextType(const CMIDIevent& element)
+{
+    return element.TypeCode() == tn_type::Text || element.TypeCode() == tn_type::RichText;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size()
+        && std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+            [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            });
+}
+
+} // namespace
+
+std::string GetEventTemplateText(const CMIDIevent& element)
+{
+    if (element.TypeCode() == tn_type::Text)
+        return element.text;
+    // The plain text of a rich-text element lives in its editor, which this
+    // layer does not read; such texts are recognised by profile name only.
+    return {};
+}
+
+bool IsSameTemplateText(const CMIDIevent& self, const CMIDIevent& other)
+{
+    if (self.TypeCode() != other.TypeCode())
+        return false;
+    if (other.attributes.count(kOriginalKey) != 0) {
+        return attributeText(other, kOriginalKey) == GetEventTemplateText(self)
+            && attributeText(other, kOriginalProfileKey) == self.profile;
+    }
+    if (self.profile != other.profile)
+        return false;
+    if (!self.profile.empty())
+        return true;
+    const std::string text = GetEventTemplateText(self);
+    return !text.empty() && text == GetEventTemplateText(other);
+}
+
+bool CTirvonDoc::IsTemplateText(int partIndex, const CMIDIevent* element) const
+{
+    if (element == nullptr || !isTextType(*element))
+        return false;
+    if (element->GetAttrInt("template.text", 0) != 0)
+        return true;
+    if (element->text.find('%') == std::string::npos)
+        return false;
+    if (element->level > 0)
+        return true;
+    const CMIDItrack* part = GetPart(partIndex);
+    if (part == nullptr)
+        return false;
+    const auto& elements = part->GetElements();
+    return std::any_of(elements.begin(), elements.end(), [element](const auto& e) {
+        return e->level >= 1 && e->TypeCode() == element->TypeCode() && e->text == element->text
+            && e->profile == element->profile;
+    });
+}
+
+bool CTirvonDoc::IsInTemplateFile() const
+{
+    return endsWithNoCase(pathName_, ".tnt");
+}

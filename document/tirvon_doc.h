@@ -1,0 +1,316 @@
+// One open score with everything that belongs to it while it is edited: the
+// score, its layout, the undo history, the selection, the page geometry and
+// the document-wide state that the global part (part 0) defines.
+//
+// Every change to the score runs inside a named undo step: open it with
+// BeginAction or BeginEventAction, then call the edit operations, which
+// record what they change. An element or part handed to an insert operation
+// belongs to the document from then on; a deleted one to its undo step.
+// Operations that change the score take valid part and element indices and
+// raise platform::InvalidArgumentError, changing nothing, for bad ones.
+#pragma once
+
+#include "document/doc_layout.h"
+#include "document/doc_services.h"
+#include "document/doc_views.h"
+#include "document/undo_manager.h"
+#include "model/element.h"
+#include "model/midi_file.h"
+#include "model/part.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Page margins in page units (0.01 mm), measured inwards from the edges.
+struct SPageMargins {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    bool operator==(const SPageMargins&) const = default;
+};
+
+// The title texts of the global part's own (level 0) elements.
+struct STitleTexts {
+    std::string title;           // Title 0x1007
+    std::string subtitle;        // SubTitle 0x1008
+    std::string author;          // Author 0x1009
+    std::string copyright;       // copyright meta 2
+    std::string catalogueNumber; // Catalogue Number 0x100C
+    bool operator==(const STitleTexts&) const = default;
+};
+
+// Selection modes.
+namespace tn_select {
+constexpr int None = 0;
+constexpr int All = 1;
+constexpr int Parts = 2;
+constexpr int Elements = 3;
+constexpr int Range = 4;
+} // namespace tn_select
+
+class CTirvonDoc {
+public:
+    static constexpr std::int32_t DefaultPageWidth = 21000;  // A4, 0.01 mm
+    static constexpr std::int32_t DefaultPageHeight = 29700;
+
+    // Profile elements of part 0 in force, by name. The pointers stay valid
+    // until part 0 changes (the next rescan rebuilds the map).
+    using ProfileMap = std::unordered_map<std::string, CMIDIevent*>;
+
+    explicit CTirvonDoc(const SDocServices& services);
+    virtual ~CTirvonDoc();
+    CTirvonDoc(const CTirvonDoc&) = delete;
+    CTirvonDoc& operator=(const CTirvonDoc&) = delete;
+
+    const SDocServices& GetServices() const { return services_; }
+
+    // --- the document as a file --------------------------------------------
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // The file the document was read from or written to; empty when untitled.
+    const std::string& GetPathName() const { return pathName_; }
+    void SetPathName(std::string pathName) { pathName_ = std::move(pathName); }
+    // The name shown in the window title.
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // --- views ---------------------------------------------------------------
+    // The views showing this document; null for none. Not owned: the view
+    // layer clears it before its views go.
+    void SetViews(CDocViews* views) { views_ = views; }
+    CDocViews* GetViews() const { return views_; }
+    void UpdateAllViews(const void* sender, int hint);
+
+    // --- score and layout ----------------------------------------------------
+    CMIDIfile& GetScore() { return score_; }
+    const CMIDIfile& GetScore() const { return score_; }
+    CDocLayout& GetLayout() { return *layout_; }
+    // Null outside the part array.
+    CMIDItrack* GetPart(int partIndex) const { return score_.GetPart(partIndex); }
+    // Null when either index is out of range.
+    CMIDIevent* GetEvent(int partIndex, int elementIndex) const;
+
+    // --- settings and document-wide state (doc_settings.cpp) ----------------
+    // Reads "UndoLevels" (25), "LinePercent" and "SymPercent" (tenths of a
+    // percent, 1000) of "Settings" and resets the state that part 0 defines
+    // (margins, first page number, measure-number format, titles, template
+    // code) and the root profile to their defaults.
+    void LoadSettings();
+    int GetUndoLevels() const { return undoLevels_; }     // 0: no limit
+    double GetLinePercent() const { return linePercent_; } // percent, 100 = normal
+    double GetSymbolPercent() const { return symbolPercent_; }
+    std::int32_t GetPageWidth() const { return pageWidth_; }   // 0.01 mm
+    std::int32_t GetPageHeight() const { return pageHeight_; }
+    void SetPageSize(std::int32_t width, std::int32_t height);
+    const SPageMargins& GetFirstPageMargins() const { return firstPageMargins_; }
+    const SPageMargins& GetOtherPageMargins() const { return otherPageMargins_; }
+    int GetFirstPageNumber() const { return firstPageNumber_; }
+    // The MeasureFormat element's data words 2, 1 and 0, in this order.
+    const std::array<std::int32_t, 3>& GetMeasureNumberFormatWords() const { return measureNumberFormat_; }
+    const STitleTexts& GetTitleTexts() const { return titles_; }
+    // The Template element's code in upper case; empty without one.
+    const std::string& GetTemplateCode() const { return templateCode_; }
+    const ProfileMap& GetProfileMap() const { return profileMap_; }
+    // The profile that applies when no other is found ("ROOT").
+    CMIDIevent& GetRootProfile() { return rootProfile_; }
+
+    // --- the global part and staff bands (doc_global_part.cpp) --------------
+    // Rebuilds the profile map and the document-wide state from part 0 and
+    // marks the template elements that a later element of the same kind
+    // overrides as superseded (type bit 15).
+    void RescanGlobalPart();
+    // Gives every part whose band is out of range a valid one (part 0: -1,
+    // the others the layout's main band) and makes one part of each used
+    // band its active part. Returns the number of bands.
+    int ValidatePartStaffs();
+    // Moves the active flag of `band` to its next part (parts 1..n, wrapping)
+    // and returns that part's index; -1 when no part uses the band.
+    // `previous` receives the part that was active, or -1.
+    int ActivateNextPartOfStaff(int band, int* previous = nullptr);
+
+    // --- normalisation (doc_normalize.cpp) -----------------------------------
+    // Carries the effect of a global or part-settings element into the
+    // document or its part (`partIndex` must exist). Superseded elements
+    // have none. Returns the element.
+    CMIDIevent& NormalizeEvent(CMIDIevent& element, int partIndex, int elementIndex);
+    // NormalizeEvent over the whole part (part 0 is rescanned first);
+    // elements marked for removal (type 0x1FFF) are dropped. Returns 0.
+    int NormalizeTrack(int partIndex);
+
+    // --- undo and redo (doc_undo.cpp) ----------------------------------------
+    CDocUndoManager& GetUndoManager() { return undo_; }
+    // Opens a step named by string `id` with %1 and %2 replaced.
+    CDocAction& BeginAction(unsigned id, std::string_view text1 = {}, std::string_view text2 = {});
+    // Opens a step with %1 = the element's type name after its first ":" and
+    // %2 = its description (string 42478 "Move %1 %2" gives "Move Text ...").
+    CDocAction& BeginEventAction(unsigned id, const CMIDIevent& element);
+    // A new atom of the current step; null when no step is open.
+    CDocAtomAction* AddAtom(int kind, int partIndex, int elementIndex);
+    // True when part 0 was touched: the whole score must be laid out again.
+    bool Undo();
+    bool Redo();
+    // The name of the step that Undo would undo: " " when steps were dropped
+    // at the limit and none is left; else empty.
+    std::string GetUndoText() const;
+    std::string GetRedoText() const;
+    // Raised by every opened and every applied step.
+    int GetChangeCounter() const { return changeCounter_; }
+    // The change counter when the document was last written.
+    int GetSavePoint() const { return savePoint_; }
+    // A copy of the present state was written (a save or a backup): the
+    // save point becomes the change counter.
+    void RecordSavePoint();
+    // The document's own file now holds the present state: clears the
+    // modified flag and records the save point.
+    void MarkSaved();
+
+    // --- element edits (doc_edit.cpp) ----------------------------------------
+    // Inserts at the element's place in the part order (a negative time
+    // becomes 0, the level 0) and returns its index.
+    int InsertEvent(int partIndex, std::unique_ptr<CMIDIevent> element);
+    // Inserts a note resolving overlaps with the notes of the same key
+    // (covered notes are deleted, notes sounding into it end at its start)
+    // and closes the part's open notes; -1 when the part does not exist.
+    int InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note);
+    // False for a negative index, a template element, and, unless replacing
+    // or in a template file, a template text.
+    bool DeleteEvent(int partIndex, int elementIndex, bool replacing = false);
+    // Deletes the element at `elementIndex` (none for -1) and inserts
+    // `element` (none for null); returns the new index, else elementIndex. A
+    // template element stays, the new one supersedes it.
+    int ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CMIDIevent> element);
+    // Deletes the elements that match `element` under `mode`, then inserts it.
+    int ReplaceSingletonEvent(int partIndex, int mode, std::unique_ptr<CMIDIevent> element);
+    // Deletes every element matching `probe` under `mode`: mode & 0x3F 1 =
+    // same time and type, 2 = same type; mode & 0x7FC00 adds tn_match tests.
+    // Returns -1 (no further match).
+    int RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe, bool replacing);
+    // Every note before `tick` that is open (or, with allNotes, sounds past
+    // it) ends at the tick. Returns the index of the first element at or
+    // after the tick; -1 when the part does not exist.
+    int CutNotesAt(int partIndex, int tick, bool allNotes);
+
+    // --- time (doc_time.cpp) -------------------------------------------------
+    // Inserts `amount` ticks at `tick` into `part`, or every part for null.
+    // Records nothing: record the parts first. 0; -1 for amount <= 0.
+    int InsertTimeInTrack(CMIDItrack* part, int tick, int amount);
+    // Deletes [tick, tick + amount) from the part (every part for a negative
+    // index), recording it first. 0; -1 for amount <= 0.
+    int DeleteTimeInTrack(int partIndex, int tick, int amount);
+
+    // --- parts and recording (doc_parts.cpp) ---------------------------------
+    // Saves all elements of the part for undo, once per step.
+    void RecordTrack(int partIndex);
+    void RecordAllTracks();
+    // Saves the part's header fields (band, pitch offset, channel, program,
+    // flags, name, end tick) before the caller changes them.
+    void RecordTrackHeader(int partIndex, int kind = tn_atom::PartHeader);
+    // Inserts the part at `index` (negative: appends); returns its index.
+    int InsertTrack(int index, std::unique_ptr<CMIDItrack> part);
+    void RemoveTrack(int partIndex);
+    void SwapTracks(int a, int b);
+
+    // --- template texts (template_text.cpp) ----------------------------------
+    // A text element (type 1 or 0x1091) marked "template.text", or holding
+    // "%" and coming from a template or copying an element of part
+    // `partIndex` that does.
+    bool IsTemplateText(int partIndex, const CMIDIevent* element) const;
+
+    // --- selection (doc_selection.cpp) ---------------------------------------
+    // The mode; `start` and `end` receive the range [start, end).
+    int GetSelection(int* start = nullptr, int* end = nullptr) const;
+    // Whether the part (elementIndex negative) or the element is selected.
+    bool IsSelected(int partIndex, int elementIndex) const;
+    void ClearSelection();
+    // partIndex negative: all (toggle switches between all and none);
+    // elementIndex negative: the part; else the element.
+    void Select(int partIndex, int elementIndex, bool toggle, bool value);
+    void SelectRange(int start, int end, bool extend);
+    // Walk the selected elements in part and element order; null at the end.
+    // Inserting and deleting through the edit operations during the walk
+    // keeps it in step.
+    CMIDIevent* GetFirstSelected(int& partIndex, int& elementIndex);
+    CMIDIevent* GetNextSelected(int& partIndex, int& elementIndex);
+
+    // --- edits of the selection (doc_selection_edit.cpp) ---------------------
+    // Selected notes of parts 1..n that are not template elements; `first`
+    // receives the first of them (null when none).
+    int CountSelectedNotes(CMIDIevent** first = nullptr);
+    // Deletes what the selection covers, inside the open step; mode 0 after.
+    void DeleteSelection();
+    // Copies the fields named by `mask` from `model` into every selected note
+    // of parts 1..n, as one step (string 42463); true when notes changed.
+    bool ChangeSelectedNotes(const CMIDIevent& model, int mask);
+    // Closes small gaps (flag 8) and overlaps (flag 0x10) to the next note,
+    // or cuts a last note's end to the unit grid (flag 1), as one step
+    // (string 42468). `unit` in ticks must be positive.
+    void TrimSelection(int unit, int flags);
+
+private:
+    friend class CDocUndoManager;
+
+    CMIDItrack& PartOrThrow(int partIndex) const;
+    void RaiseChangeCounter() { ++changeCounter_; }
+
+    // Settings and global state.
+    void ResetGlobalState();
+    void BuildRootProfile();
+    // Rescan steps.
+    void JudgeGlobalElement(int previousIndex, int currentIndex);
+    bool IsOverriddenTemplateText(int previousIndex, int currentIndex) const;
+    void ChooseStaffSetup();
+    // The effect of each element type on the document (doc_normalize.cpp).
+    struct NormalizeRules;
+    // Edit steps.
+    int InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element);
+    void ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int32_t end);
+    bool IsInTemplateFile() const;
+    bool HasPartElementsAtom(int partIndex) const;
+    void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
+    // Selection steps.
+    void KeepIteratorOnInsert(int partIndex, int elementIndex);
+    void KeepIteratorOnDelete(int partIndex, int elementIndex);
+    bool IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const;
+    void ClearAllFlags();
+    void DeleteSelectedRange();
+
+    SDocServices services_;
+    CDocUndoManager undo_;
+    CMIDIfile score_;
+    std::unique_ptr<CDocLayout> layout_;
+    CDocViews* views_ = nullptr;
+    bool modified_ = false;
+    std::string pathName_;
+    std::string title_;
+
+    std::int32_t pageWidth_ = DefaultPageWidth;
+    std::int32_t pageHeight_ = DefaultPageHeight;
+
+    // Selection: mode, range [start, end) and the walk's position.
+    int selectionMode_ = tn_select::None;
+    std::int32_t rangeStart_ = -1;
+    std::int32_t rangeEnd_ = -1;
+    int iteratorPart_ = 0;
+    int iteratorIndex_ = -1;
+
+    SPageMargins firstPageMargins_;
+    SPageMargins otherPageMargins_;
+    std::array<std::int32_t, 3> measureNumberFormat_{};
+    int firstPageNumber_ = 1;
+
+    int changeCounter_ = 0;
+    int savePoint_ = 0;
+
+    ProfileMap profileMap_;
+    CMIDIevent rootProfile_;
+    STitleTexts titles_;
+    int undoLevels_ = 0;
+    double linePercent_ = 100.0;
+    double symbolPercent_ = 100.0;
+    std::string templateCode_;
+};

@@ -1,0 +1,185 @@
+// A document over in-memory settings and scripted prompts, with a stand-in
+// for the layout and the views, and small builders of elements and scores.
+#pragma once
+
+#include "document/tirvon_doc.h"
+#include "platform/errors.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace doc_test {
+
+// A staff-band layout of a fixed number of bands and a first measure of a
+// fixed length; it accepts every staff setup but "bad".
+class StubLayout final : public CDocLayout {
+public:
+    int bands = 3;
+    int mainBand = 0;
+    int firstMeasure = 1920;
+    int measureNumberOffset = 0;
+    std::string staffSetup = "default";
+    int staffSetupChanges = 0;
+
+    int GetBandCount() const override { return bands; }
+    int GetMainBand() const override { return mainBand; }
+    std::string GetStaffSetup() const override { return staffSetup; }
+    bool SetStaffSetup(std::string_view text, double) override
+    {
+        ++staffSetupChanges;
+        staffSetup = text == "bad" ? "default" : std::string(text);
+        return text != "bad";
+    }
+    int GetFirstMeasureLength() const override { return firstMeasure; }
+    void SetMeasureNumberOffset(int offset) override { measureNumberOffset = offset; }
+};
+
+// Records updates; takes user-interface atoms the way the lyric entry does,
+// exchanging the atom's text with the text it holds.
+class StubViews final : public CDocViews {
+public:
+    std::vector<int> hints;
+    std::string entryText;
+    int undoAtoms = 0;
+
+    void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
+    void OnUndoApplied(CDocAtomAction& atom) override
+    {
+        ++undoAtoms;
+        std::swap(atom.text, entryText);
+    }
+};
+
+class DocFixture : public ::testing::Test {
+protected:
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    StubLayout* layout = nullptr; // owned by the document
+
+    std::unique_ptr<CTirvonDoc> makeDocument()
+    {
+        SDocServices services{settings, prompts, [this](CTirvonDoc&) {
+                                  auto made = std::make_unique<StubLayout>();
+                                  layout = made.get();
+                                  return made;
+                              }};
+        return std::make_unique<CTirvonDoc>(services);
+    }
+};
+
+inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
+    std::string text = {})
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    e->time = time;
+    e->text = std::move(text);
+    int i = 0;
+    for (const int word : data)
+        e->data[static_cast<std::size_t>(i++)] = word;
+    e->ndata = static_cast<std::int8_t>(i);
+    return e;
+}
+
+inline std::unique_ptr<CMIDIevent> note(int time, int key, int duration, int velocity = 80)
+{
+    auto e = element(tn_type::Note, time, {key, velocity});
+    e->duration = duration;
+    return e;
+}
+
+inline std::unique_ptr<CMIDIevent> atLevel(std::unique_ptr<CMIDIevent> e, int level)
+{
+    e->level = static_cast<std::int8_t>(level);
+    return e;
+}
+
+// Appends a part holding `elements` in part order, as a reader leaves it.
+inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
+{
+    auto part = std::make_unique<CMIDItrack>();
+    for (auto& e : elements)
+        part->Add(3, std::move(e));
+    score.parts.push_back(std::move(part));
+    return *score.parts.back();
+}
+
+template <typename... Elements>
+std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> list;
+    (list.push_back(std::forward<Elements>(items)), ...);
+    return list;
+}
+
+// Brings the document's state in line with its parts, as opening does.
+inline void settle(CTirvonDoc& doc)
+{
+    for (int i = 0; i < doc.GetScore().GetPartCount(); ++i)
+        doc.NormalizeTrack(i);
+    doc.ValidatePartStaffs();
+}
+
+// "time type data,... dDuration 'text'" per element, type in hex, with
+// "L1" for a template level and "*" for a selected element.
+inline std::string summary(const CMIDIevent& e, bool withSelection = true)
+{
+    char type[8];
+    std::snprintf(type, sizeof type, "%02X", e.type);
+    std::string line = std::to_string(e.time) + " " + type;
+    for (int i = 0; i < e.ndata; ++i)
+        line += (i == 0 ? " " : ",") + std::to_string(e.data[static_cast<std::size_t>(i)]);
+    if (e.duration != 0)
+        line += " d" + std::to_string(e.duration);
+    if (!e.text.empty())
+        line += " '" + e.text + "'";
+    if (e.level != 0)
+        line += " L" + std::to_string(e.level);
+    if (withSelection && e.selected != 0)
+        line += " *";
+    return line;
+}
+
+inline std::vector<std::string> summary(const CMIDItrack& part)
+{
+    std::vector<std::string> lines;
+    for (const auto& e : part.GetElements())
+        lines.push_back(summary(*e));
+    return lines;
+}
+
+// Every part's elements, one line each, parts separated by "--"; the
+// selection is not shown.
+inline std::string scoreText(const CMIDIfile& score)
+{
+    std::string text;
+    for (const auto& part : score.parts) {
+        for (const auto& e : part->GetElements())
+            text += summary(*e, false) + "\n";
+        text += "--\n";
+    }
+    return text;
+}
+
+// The part fields that the file does not hold directly.
+inline std::string headers(const CMIDIfile& score)
+{
+    std::string text;
+    for (const auto& part : score.parts) {
+        text += part->name + " band " + std::to_string(part->band) + " offset " + std::to_string(part->pitchOffset)
+            + " channel " + std::to_string(part->channel) + " program " + std::to_string(part->program) + " active "
+            + std::to_string(part->active) + " left " + std::to_string(part->leftHand) + " end "
+            + std::to_string(part->end) + "\n";
+    }
+    return text;
+}
+
+} // namespace doc_test
