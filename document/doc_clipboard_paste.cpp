@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr std::int64_t kMaxTick = std::numeric_limits<std::int32_t>::max();
+// The latest tick a score file can hold: the writer refuses a document with
+// any element or end beyond it, so nothing is pasted past it.
+constexpr std::int64_t kMaxTick = 0x0FFFFFFF;
 
 bool fitsTick(std::int64_t tick)
 {
@@ -92,6 +94,12 @@ struct CTirvonDoc::SPastePlan {
     std::vector<std::optional<int>> targets;
 };
 
+// Where an element of the fragment lands; never before the paste tick.
+std::int64_t CTirvonDoc::PastedTime(const CMIDIevent& element, const SPastePlan& plan)
+{
+    return plan.tick + std::max<std::int64_t>(0, static_cast<std::int64_t>(element.time) - plan.baseTick);
+}
+
 bool CTirvonDoc::Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex)
 {
     if (clipboardDocument == nullptr || clipboardDocument == this || clipboardDocument->score_.division < 1)
@@ -168,8 +176,7 @@ bool CTirvonDoc::PlanPaste(const CTirvonDoc& source, std::int32_t tick, int part
         return false;
     for (const int i : holding) {
         for (const auto& e : from.GetPart(i)->GetElements()) {
-            if (static_cast<std::int64_t>(tick) + std::max<std::int64_t>(0, static_cast<std::int64_t>(e->time) - plan.baseTick)
-                > kMaxTick)
+            if (PastedTime(*e, plan) + std::max(e->duration, 0) > kMaxTick)
                 return false;
         }
     }
@@ -182,8 +189,7 @@ void CTirvonDoc::PastePart(CMIDItrack& source, int targetIndex, const SPastePlan
         if (!isPasted(*e))
             continue;
         std::unique_ptr<CMIDIevent> copy = CMIDIevent::Clone(*e);
-        copy->time = static_cast<std::int32_t>(
-            plan.tick + std::max<std::int64_t>(0, static_cast<std::int64_t>(e->time) - plan.baseTick));
+        copy->time = static_cast<std::int32_t>(PastedTime(*e, plan));
         copy->selected = 0;
         if (copy->type == tn_type::Note)
             InsertNote(targetIndex, std::move(copy));

@@ -431,6 +431,7 @@ private:
     std::unique_ptr<CTirvonDoc> ReadPlainTextClipboard() const;
     bool PlanPaste(const CTirvonDoc& clipboardDocument, std::int32_t tick, int partIndex, SPastePlan& plan) const;
     void PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan);
+    static std::int64_t PastedTime(const CMIDIevent& element, const SPastePlan& plan);
     int AppendPartLike(const CMIDItrack& source);
     CMIDIevent* FindProfileByName(const std::string& name, int variant) const;
     int IndexInGlobalPart(const CMIDIevent& element) const;

@@ -28,7 +28,7 @@ Bytes words(const Words& values)
     return out;
 }
 
-[[maybe_unused]] Bytes concat(Bytes a, const Bytes& b)
+Bytes concat(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -307,5 +307,236 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClipboardPaste,
             "0 03 'Three'\n100 90 48,80 d480\n8000 90 55,80 d480\n--\n"
             "0 03 'Left'\n960 90 48,80 d480\n1200 90 50,80 d240\n2880 90 52,80 d960\n--\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- damaged and refused fragments -------------------------------------------
+
+// A score file of one part holding `events` (delta-timed MIDI events).
+Bytes smf(std::uint16_t parts, std::string_view events, std::uint32_t declaredLength = 0)
+{
+    Bytes file = bytes(std::string_view("MThd\0\0\0\6\0\1", 10));
+    file.push_back(static_cast<std::uint8_t>(parts >> 8));
+    file.push_back(static_cast<std::uint8_t>(parts));
+    file.push_back(0x01);
+    file.push_back(0xE0);
+    if (parts == 0)
+        return file;
+    const std::uint32_t length = declaredLength != 0 ? declaredLength : static_cast<std::uint32_t>(events.size());
+    file = concat(file, bytes("MTrk"));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(static_cast<std::uint8_t>(length >> shift));
+    return concat(file, bytes(events));
+}
+
+const std::string_view kNoteEvents("\0\x90\x3C\x40\x83\x60\x80\x3C\0\0\xFF\x2F\0", 13);
+
+struct BlockCase {
+    const char* name;
+    std::function<Bytes()> block;
+    Status status = Status::Damaged;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes withHeader(std::initializer_list<std::uint32_t> header, const Bytes& body)
+{
+    return concat(words(std::vector<std::uint32_t>(header)), body);
+}
+
+class ClipboardBlock : public Clipboard, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(ClipboardBlock, ADamagedBlockGivesNoDocumentAndChangesNothing)
+{
+    auto doc = makeDocument(buildTarget);
+    const Bytes before = doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
+    placeBlock(GetParam().block());
+
+    Status status = Status::Nothing;
+    EXPECT_EQ(doc->ReadClipboard(&status) != nullptr, GetParam().status == Status::Read);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument), before);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(clipboard.changeCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ClipboardBlock,
+    ::testing::Values(BlockCase{"Intact", [] { return withHeader({20, 0, 1, 0, 0}, smf(1, kNoteEvents)); }, Status::Read},
+        BlockCase{"Empty", [] { return Bytes{}; }},
+        BlockCase{"ShorterThanItsHeader", [] { return words(std::vector<std::uint32_t>{20, 0, 1, 0}); }},
+        BlockCase{"HeaderSize16", [] { return withHeader({16, 0, 1, 0, 0}, smf(1, kNoteEvents)); }},
+        BlockCase{"HeaderSize24", [] { return withHeader({24, 0, 1, 0, 0}, smf(1, kNoteEvents)); }},
+        BlockCase{"UnknownMode", [] { return withHeader({20, 0, 5, 0, 0}, smf(1, kNoteEvents)); }},
+        BlockCase{"ModeWithHighBytes", [] { return withHeader({20, 0, 0x0103, 0, 0}, smf(1, kNoteEvents)); }},
+        BlockCase{"RangeBackwards", [] { return withHeader({20, 0, 4, 3840, 1920}, smf(1, kNoteEvents)); }},
+        BlockCase{"RangeBeforeTheStart",
+            [] { return withHeader({20, 0, 4, 0xFFFFFFFF, 1920}, smf(1, kNoteEvents)); }},
+        BlockCase{"NotAScore", [] { return withHeader({20, 0, 1, 0, 0}, bytes("Tirvonote")); }},
+        BlockCase{"ScoreWithoutParts", [] { return withHeader({20, 0, 1, 0, 0}, smf(0, "")); }},
+        BlockCase{"TruncatedBody",
+            [] {
+                Bytes block = withHeader({20, 0, 1, 0, 0}, smf(1, kNoteEvents));
+                block.resize(block.size() - 4);
+                return block;
+            }},
+        BlockCase{"HugeChunkLength", [] { return withHeader({20, 0, 1, 0, 0}, smf(1, kNoteEvents, 0xFFFFFFF0)); }},
+        BlockCase{"HugeMetaLength",
+            [] {
+                return withHeader({20, 0, 1, 0, 0}, smf(1, std::string_view("\0\xFF\x01\xFF\xFF\xFF\x7F" "abc", 10)));
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Clipboard, FragmentsThatCannotBeMergedAreRefusedWhole)
+{
+    auto target = makeDocument(buildTarget);
+    const Bytes before = target->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
+    auto source = makeDocument(buildSource);
+    source->Select(2, indexOf(*source, 2, 960, 48), false, true);
+    const Bytes twoNotes = source->WriteClipboardBlock();
+    source->SelectRange(1920, 3840, false);
+    Bytes range = source->WriteClipboardBlock();
+    const auto fragment = [&](const Bytes& block) { return target->ReadClipboardBlock(block); };
+
+    target->BeginAction(kPaste);
+    EXPECT_FALSE(target->Paste(nullptr, 0, -1));
+    EXPECT_FALSE(target->Paste(target.get(), 0, -1));
+    EXPECT_FALSE(target->Paste(fragment(twoNotes).get(), 0, 9)) << "no part 9";
+    // A score file holds ticks up to 0x0FFFFFFF; the note lasts 480.
+    EXPECT_FALSE(target->Paste(fragment(twoNotes).get(), 0x0FFFFFFF - 479, 1)) << "past the last tick";
+    EXPECT_FALSE(target->Paste(fragment(twoNotes).get(), INT_MAX, 1)) << "past the last tick";
+    // The range's length would push the target's notes past the last tick.
+    std::fill(range.begin() + 16, range.begin() + 20, std::uint8_t{0x7F});
+    EXPECT_FALSE(target->Paste(fragment(range).get(), 0, -1));
+    EXPECT_FALSE(target->Paste(fragment(withHeader({20, 0, 0, 0, 0}, smf(1, kNoteEvents))).get(), 0, -1))
+        << "nothing selected";
+
+    // At division 1 a tick becomes 480: 5000000 ticks do not fit.
+    auto coarse = makeDocument();
+    coarse->GetScore().division = 1;
+    addPart(coarse->GetScore(), elements(note(5000000, 60, 1)));
+    coarse->Select(-1, -1, false, true);
+    EXPECT_FALSE(target->Paste(fragment(coarse->WriteClipboardBlock()).get(), 0, -1));
+
+    EXPECT_EQ(target->GetScore().WriteToBytes(CMIDIfile::WriteDocument), before);
+}
+
+TEST_F(Clipboard, ARangeAtAnotherDivisionInsertsItsScaledLength)
+{
+    auto source = makeDocument(buildTwoParts);
+    source->SelectRange(0, 480, false);
+    ASSERT_TRUE(source->CopySelection());
+    auto target = makeDocument(buildSameShape);
+    EXPECT_TRUE(pasteAndCheckUndo(*target, 1920, -1));
+    // 480 ticks at division 240 are 960 at 480.
+    EXPECT_EQ(summary(*target->GetPart(2)), (std::vector<std::string>{"0 03 'Two'", "8640 90 74,80 d480"}));
+}
+
+// --- rich text and plain text -------------------------------------------------
+
+TEST_F(Clipboard, RichTextBecomesATextElementInPartZero)
+{
+    clipboard.placeForeign({{std::string(platform::ClipboardRichText), bytes("{\\rtf1\\ansi {\\b Allegro} ma non troppo\\par}")},
+        {std::string(platform::ClipboardText), bytes("plain")}});
+    auto doc = makeDocument(buildTarget);
+
+    Status status = Status::Nothing;
+    auto fragment = doc->ReadClipboard(&status);
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(status, Status::Read);
+    EXPECT_EQ(fragment->GetSelection(), tn_select::Parts);
+    ASSERT_EQ(fragment->GetScore().GetPartCount(), 1);
+    ASSERT_EQ(fragment->GetPart(0)->GetSize(), 1);
+    CMIDIevent& text = *fragment->GetPart(0)->GetAt(0);
+    EXPECT_EQ(summary(text), "0 1091 10000,5000,1");
+    const auto* edit = dynamic_cast<CED_TextEdit*>(text.GetExtraData(tn_type::RichText));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetPlainText(), "Allegro ma non troppo\n");
+
+    doc->BeginAction(kPaste);
+    ASSERT_TRUE(doc->Paste(fragment.get(), 960, 2));
+    const CMIDIevent* pasted = doc->GetEvent(0, 1);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(summary(*pasted), "960 1091 10000,5000,1");
+}
+
+TEST_F(Clipboard, PlainTextBecomesATextOfItsFirstBytesWithTabsAsSpaces)
+{
+    // Other programs' text is Unicode: "é" comes as Windows-1252 0xE9.
+    std::string text = "caf\xC3\xA9\tbar\t";
+    text.resize(20000, 'x');
+    clipboard.placeForeign({{std::string(platform::ClipboardText), bytes(text)}});
+    auto doc = makeDocument(buildTarget);
+    ASSERT_TRUE(doc->CanPaste());
+
+    auto fragment = doc->ReadClipboard();
+    ASSERT_NE(fragment, nullptr);
+    const CMIDIevent& element = *fragment->GetPart(0)->GetAt(0);
+    EXPECT_EQ(element.type, tn_type::Text);
+    ASSERT_EQ(element.text.size(), 16383u);
+    EXPECT_EQ(element.text.substr(0, 10), "caf\xE9 bar x");
+
+    EXPECT_TRUE(pasteAndCheckUndo(*doc, 480, -1));
+    EXPECT_EQ(doc->GetEvent(0, 1)->text, element.text);
+    EXPECT_EQ(doc->GetEvent(0, 1)->time, 480);
+}
+
+// What the clipboard offers: format names, with "score" standing for a
+// block of the whole source score.
+struct OfferCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> formats;
+    bool canPaste;
+    Status status;
+    int parts; // of the clipboard document
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClipboardOffer : public Clipboard, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(ClipboardOffer, DecidesWhatIsPasted)
+{
+    auto source = makeDocument(buildSource);
+    source->Select(-1, -1, false, true);
+    std::vector<platform::ClipboardFormat> offered;
+    for (const auto& [name, content] : GetParam().formats)
+        offered.push_back({name, std::string_view(content) == "score" ? source->WriteClipboardBlock() : bytes(content)});
+    clipboard.placeForeign(offered);
+
+    auto doc = makeDocument(buildTarget);
+    EXPECT_EQ(doc->CanPaste(), GetParam().canPaste);
+    Status status = Status::Damaged;
+    const auto fragment = doc->ReadClipboard(&status);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(fragment == nullptr ? 0 : fragment->GetScore().GetPartCount(), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ClipboardOffer,
+    ::testing::Values(OfferCase{"Nothing", {}, false, Status::Nothing, 0},
+        OfferCase{"RichTextAlone", {{"Rich Text Format", "{\\rtf1 x}"}}, false, Status::Read, 1},
+        OfferCase{"EmptyRichTextAlone", {{"Rich Text Format", "{\\rtf1 }"}}, false, Status::Nothing, 0},
+        OfferCase{"PlainText", {{"Text", "x"}}, true, Status::Read, 1},
+        OfferCase{"EmptyPlainText", {{"Text", ""}}, true, Status::Nothing, 0},
+        OfferCase{"ScoreBeforeTheOthers", {{"Text", "x"}, {"Rich Text Format", "{\\rtf1 x}"}, {"Tirvonote10", "score"}},
+            true, Status::Read, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Clipboard, AClipboardThatCannotBeReachedIsReported)
+{
+    auto doc = makeDocument(buildTarget);
+    clipboard.setAvailable(false);
+    EXPECT_FALSE(doc->CanPaste());
+    Status status = Status::Read;
+    EXPECT_EQ(doc->ReadClipboard(&status), nullptr);
+    EXPECT_EQ(status, Status::Unreachable);
+    doc->SetClipboard(nullptr);
+    EXPECT_EQ(doc->ReadClipboard(), nullptr);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].text, "Cannot attach to clipboard");
+}
 
 } // namespace
