@@ -190,7 +190,6 @@ void CTirvonDoc::PastePart(CMIDItrack& source, int targetIndex, const SPastePlan
             continue;
         std::unique_ptr<CMIDIevent> copy = CMIDIevent::Clone(*e);
         copy->time = static_cast<std::int32_t>(PastedTime(*e, plan));
-        copy->selected = 0;
         if (copy->type == tn_type::Note)
             InsertNote(targetIndex, std::move(copy));
         else

@@ -432,6 +432,25 @@ TEST_F(Clipboard, ARangeAtAnotherDivisionInsertsItsScaledLength)
     EXPECT_EQ(summary(*target->GetPart(2)), (std::vector<std::string>{"0 03 'Two'", "8640 90 74,80 d480"}));
 }
 
+TEST_F(Clipboard, HistorySnapshotsOfTheSourceStayBehind)
+{
+    auto source = makeDocument(buildSource);
+    source->BeginAction(kPaste);
+    source->InsertEvent(0, element(tn_type::HistorySnapshot, 1920, {}, "older state"));
+    source->SelectRange(0, 3840, false);
+    ASSERT_TRUE(source->CopySelection());
+    auto target = makeDocument(buildSameShape);
+    const auto fragment = target->ReadClipboard();
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(summary(*fragment->GetPart(0))[2], "1920 10A2 'older state'");
+
+    EXPECT_TRUE(pasteAndCheckUndo(*target, 0, -1));
+    // The range from the start brings part 0's settings along; the target's
+    // own tempo moves with the inserted time.
+    EXPECT_EQ(summary(*target->GetPart(0)),
+        (std::vector<std::string>{"0 51 7,161,32", "0 58 4,2,24,8", "1920 01 'Coda'", "3840 51 7,161,32"}));
+}
+
 // --- rich text and plain text -------------------------------------------------
 
 TEST_F(Clipboard, RichTextBecomesATextElementInPartZero)
