@@ -24,35 +24,40 @@ std::int64_t scaled(std::int64_t ticks, std::int32_t to, std::int32_t from)
     return ticks * to / from;
 }
 
-// Brings the score to another division, as opening does: every time,
-// duration, slur length and part end, truncated toward zero. The selection
-// range is scaled too, since pasting a range inserts its length. False, with
-// nothing changed, when a value would not fit.
+// Calls `visit` with every value in ticks of a fragment: its selection
+// range, part ends, times, durations and slur lengths.
+template <typename Visit>
+void forEachTickValue(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& rangeEnd, Visit visit)
+{
+    visit(rangeStart);
+    visit(rangeEnd);
+    for (const auto& part : score.parts) {
+        visit(part->end);
+        for (const auto& e : part->GetElements()) {
+            visit(e->time);
+            visit(e->duration);
+            if (e->type == tn_type::Slur)
+                visit(e->data[0]);
+        }
+    }
+}
+
+// Brings a fragment to another division, as opening does with a score,
+// truncating toward zero. Its selection range is scaled too, since pasting a
+// range inserts its length. False, with nothing changed, when a value would
+// not fit.
 bool rescaleScore(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& rangeEnd, std::int32_t division)
 {
     const std::int32_t from = score.division;
     if (from == division)
         return true;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool apply = pass == 1;
-        const auto convert = [&](std::int32_t& value) {
-            const std::int64_t result = scaled(value, division, from);
-            if (apply)
-                value = static_cast<std::int32_t>(result);
-            return fitsTick(result);
-        };
-        bool fits = convert(rangeStart) && convert(rangeEnd);
-        for (const auto& part : score.parts) {
-            fits = fits && convert(part->end);
-            for (const auto& e : part->GetElements()) {
-                fits = fits && convert(e->time) && convert(e->duration);
-                if (e->type == tn_type::Slur)
-                    fits = fits && convert(e->data[0]);
-            }
-        }
-        if (!fits)
-            return false;
-    }
+    bool fits = true;
+    forEachTickValue(score, rangeStart, rangeEnd,
+        [&](const std::int32_t& value) { fits = fits && fitsTick(scaled(value, division, from)); });
+    if (!fits)
+        return false;
+    forEachTickValue(score, rangeStart, rangeEnd,
+        [&](std::int32_t& value) { value = static_cast<std::int32_t>(scaled(value, division, from)); });
     score.division = division;
     return true;
 }
