@@ -239,6 +239,19 @@ TEST_F(Queries, PartsOfAStaffBand)
     EXPECT_EQ(doc->FindActivePartOfStaff(7, &index), nullptr);
 }
 
+TEST_F(Queries, ADocumentWithoutPartsAnswersWithTheDefaults)
+{
+    int index = -1;
+    EXPECT_EQ(&doc->ResolveProfile(nullptr, 0, kFont, nullptr, &index), &doc->GetRootProfile());
+    EXPECT_EQ(index, 0);
+    int cursor = 0;
+    EXPECT_EQ(doc->GetNextProfile(cursor, nullptr, false), nullptr);
+    EXPECT_TRUE(doc->BuildPageRectMap().empty());
+    EXPECT_EQ(doc->GetPageRect(0), doc->GetPageMargins(false));
+    EXPECT_EQ(doc->FindActivePartOfStaff(0), nullptr);
+    EXPECT_THROW(doc->FindNextPartOfStaff(0), platform::InvalidArgumentError);
+}
+
 TEST_F(Queries, ProfilesAreListedWithTheirDisplayNames)
 {
     SetUILanguage(1043); // Dutch
@@ -260,6 +273,8 @@ TEST_F(Queries, ProfilesAreListedWithTheirDisplayNames)
     EXPECT_EQ(list(true), (std::vector<std::string>{"TEXT=@2", "TEXT=Tekst@5"}));
     EXPECT_EQ(list(false),
         (std::vector<std::string>{"TEXT=@2", "LINE-STEM$=(Stem)@3", "LYRIC.2=(Verse 2)@4", "TEXT=Tekst@5"}));
+    int cursor = 99;
+    EXPECT_EQ(doc->GetNextProfile(cursor, nullptr, false), nullptr) << "a cursor past the end";
 }
 
 } // namespace

@@ -90,6 +90,17 @@ TEST(MemoryClipboard, AClipboardThatCannotBeReachedOffersNothingAndKeepsItsConte
     EXPECT_EQ(clipboard.changeCount(), 1);
 }
 
+TEST(QtClipboardWithoutApplication, CannotBeReached)
+{
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "an application object of another test is alive";
+    platform::QtClipboard clipboard;
+    EXPECT_FALSE(clipboard.isAvailable());
+    EXPECT_FALSE(clipboard.setFormats({format(ClipboardText, "x")}));
+    EXPECT_TRUE(clipboard.formats().empty());
+    EXPECT_FALSE(clipboard.read(ClipboardText, 10).has_value());
+}
+
 // Qt allows one application object at a time and other suites of this program
 // make their own, so this suite holds one for its own run only.
 class QtClipboard : public ::testing::Test {
