@@ -80,7 +80,8 @@ std::int64_t extentOf(const CMIDIfile& score)
     for (const auto& part : score.parts) {
         extent = std::max<std::int64_t>(extent, part->end);
         for (const auto& e : part->GetElements())
-            extent = std::max({extent, static_cast<std::int64_t>(e->time), static_cast<std::int64_t>(e->time) + e->duration});
+            extent = std::max({extent, static_cast<std::int64_t>(e->time),
+                static_cast<std::int64_t>(e->time) + e->duration});
     }
     return extent;
 }

@@ -362,7 +362,8 @@ TEST_P(ClipboardBlock, ADamagedBlockGivesNoDocumentAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ClipboardBlock,
-    ::testing::Values(BlockCase{"Intact", [] { return withHeader({20, 0, 1, 0, 0}, smf(1, kNoteEvents)); }, Status::Read},
+    ::testing::Values(
+        BlockCase{"Intact", [] { return withHeader({20, 0, 1, 0, 0}, smf(1, kNoteEvents)); }, Status::Read},
         BlockCase{"Empty", [] { return Bytes{}; }},
         BlockCase{"ShorterThanItsHeader", [] { return words(std::vector<std::uint32_t>{20, 0, 1, 0}); }},
         BlockCase{"HeaderSize16", [] { return withHeader({16, 0, 1, 0, 0}, smf(1, kNoteEvents)); }},
@@ -455,7 +456,8 @@ TEST_F(Clipboard, HistorySnapshotsOfTheSourceStayBehind)
 
 TEST_F(Clipboard, RichTextBecomesATextElementInPartZero)
 {
-    clipboard.placeForeign({{std::string(platform::ClipboardRichText), bytes("{\\rtf1\\ansi {\\b Allegro} ma non troppo\\par}")},
+    clipboard.placeForeign(
+        {{std::string(platform::ClipboardRichText), bytes("{\\rtf1\\ansi {\\b Allegro} ma non troppo\\par}")},
         {std::string(platform::ClipboardText), bytes("plain")}});
     auto doc = makeDocument(buildTarget);
 
@@ -523,7 +525,8 @@ TEST_P(ClipboardOffer, DecidesWhatIsPasted)
     source->Select(-1, -1, false, true);
     std::vector<platform::ClipboardFormat> offered;
     for (const auto& [name, content] : GetParam().formats)
-        offered.push_back({name, std::string_view(content) == "score" ? source->WriteClipboardBlock() : bytes(content)});
+        offered.push_back(
+            {name, std::string_view(content) == "score" ? source->WriteClipboardBlock() : bytes(content)});
     clipboard.placeForeign(offered);
 
     auto doc = makeDocument(buildTarget);

@@ -48,7 +48,8 @@ TEST_P(ClipboardPlainText, IsUtf8OnTheClipboardAndWindows1252InTheProgram)
 INSTANTIATE_TEST_SUITE_P(Cases, ClipboardPlainText,
     ::testing::Values(TextCase{"Ascii", "Ave Maria\tp. 2\n", "Ave Maria\tp. 2\n"},
         TextCase{"Latin1", "caf\xE9 \xFC", "caf\xC3\xA9 \xC3\xBC"},
-        TextCase{"HighControls", "\x80 \x85 \x93quoted\x94", "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x80\x9Cquoted\xE2\x80\x9D"}),
+        TextCase{"HighControls", "\x80 \x85 \x93quoted\x94",
+            "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x80\x9Cquoted\xE2\x80\x9D"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryClipboard, ForeignTextOutsideWindows1252BecomesQuestionMarksAndTheLimitCountsItsBytes)
