@@ -31,8 +31,7 @@ constexpr std::array<SDefaultProfile, 12> kDefaultProfiles = {{
 
 constexpr const char* kRootProfileName = "ROOT";
 
-// The profile of each line pen that comes from a profile, in the order the
-// pens are made.
+// The profiles of the line pens.
 struct SLineProfile {
     CTirvonDoc::LinePen pen;
     const char* name;
@@ -50,11 +49,6 @@ constexpr std::array<SLineProfile, 7> kLineProfiles = {{
 
 constexpr std::uint32_t kHighlightBlue = 0xC00000;
 constexpr std::uint32_t kHighlightSilver = 0xC0C0C0;
-
-std::size_t slot(CTirvonDoc::LinePen pen)
-{
-    return static_cast<std::size_t>(pen);
-}
 
 // The name a profile element hands on to: its own profile name, the parent.
 const std::string& profileNameOf(const CMIDIevent& element, std::string& fallback)
@@ -175,26 +169,20 @@ CObjPos CTirvonDoc::GetProfileObjPos(const CMIDIevent* element, int variant)
     return ResolveProfile(element, variant, CED_Profile::AspectPosition).pos[0];
 }
 
-void CTirvonDoc::BuildLinePens()
+SProfilePen CTirvonDoc::GetLinePen(LinePen pen)
 {
-    CMIDIevent probe(tn_type::Note);
-    for (const SLineProfile& line : kLineProfiles) {
-        probe.profile = line.name;
-        linePens_[slot(line.pen)] = GetProfileBrushAndPen(&probe).pen;
-    }
     // The highlight pens draw like the bar pen, in their own colours.
-    SProfilePen blue = linePens_[slot(LinePen::Bar)];
-    blue.color = kHighlightBlue;
-    SProfilePen silver = blue;
-    silver.color = kHighlightSilver;
-    linePens_[slot(LinePen::BarBlue)] = blue;
-    linePens_[slot(LinePen::BarSilver)] = silver;
-    linePensBuilt_ = true;
-}
-
-const SProfilePen& CTirvonDoc::GetLinePen(LinePen pen)
-{
-    if (!linePensBuilt_)
-        BuildLinePens();
-    return linePens_.at(slot(pen));
+    if (pen == LinePen::BarBlue || pen == LinePen::BarSilver) {
+        SProfilePen highlight = GetLinePen(LinePen::Bar);
+        highlight.color = pen == LinePen::BarBlue ? kHighlightBlue : kHighlightSilver;
+        return highlight;
+    }
+    const auto line = std::find_if(
+        kLineProfiles.begin(), kLineProfiles.end(), [pen](const SLineProfile& each) { return each.pen == pen; });
+    if (line == kLineProfiles.end())
+        return {};
+    // Resolved like an element that names the line profile.
+    CMIDIevent probe(tn_type::Note);
+    probe.profile = line->name;
+    return GetProfileBrushAndPen(&probe).pen;
 }

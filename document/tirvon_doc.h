@@ -351,15 +351,14 @@ public:
     // The font made from the style's font fields (height in page units).
     SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0);
     CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0);
-    // The pens of the named line profiles, and the bar pen's two highlight
-    // copies (blue 0xC00000 and silver 0xC0C0C0).
+    // The pens of the named line profiles ("LINE-STEM$", "LINE-CD$",
+    // "LINE-FGA$", "LINE-HBAR$", "LINE-HBARWIDE$", "LINE-SYMBOL$",
+    // "LINE-SYMBOLWIDE$") scaled by the line-width percentage, and the bar
+    // pen's two highlight copies (blue 0xC00000 and silver 0xC0C0C0). Made
+    // from the profiles in force whenever asked for, so they follow every
+    // change of the profiles and of the percentage.
     enum class LinePen { Stem, StaffCD, StaffFGA, Bar, BarBlue, BarSilver, BarWide, Symbol, SymbolWide };
-    static constexpr std::size_t LinePenCount = 9;
-    // Makes the line pens anew from the profiles in force and the line-width
-    // percentage; run after either changes.
-    void BuildLinePens();
-    // The pen as last built (built first when never built).
-    const SProfilePen& GetLinePen(LinePen pen);
+    SProfilePen GetLinePen(LinePen pen);
 
 private:
     friend class CDocUndoManager;
@@ -437,6 +436,4 @@ private:
     int IndexInGlobalPart(const CMIDIevent& element) const;
 
     platform::Clipboard* clipboard_ = nullptr;
-    std::array<SProfilePen, LinePenCount> linePens_{};
-    bool linePensBuilt_ = false;
 };

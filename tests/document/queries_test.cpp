@@ -11,6 +11,7 @@ using namespace doc_test;
 constexpr int kFont = CED_Profile::AspectFont;
 constexpr int kBorder = CED_Profile::AspectBorder;
 constexpr int kPosition = CED_Profile::AspectPosition;
+constexpr unsigned kChange = 42463;
 
 // A Profile element: its text is the name, its profile name the parent.
 std::unique_ptr<CMIDIevent> profile(std::string name, int flags, std::string parent = {},
@@ -170,7 +171,6 @@ TEST_F(Queries, LinePensComeFromTheLineProfilesScaledByTheLinePercent)
     open(elements(profile("LINE-STEM$", 2, {}, {{"bstyle", "20"}, {"bcolor", "17"}}),
         profile("LINE-HBAR$", 2, {}, {{"bstyle", "30"}, {"bcolor", "34"}}),
         profile("LINE-SYMBOL", 2, {}, {{"bstyle", "40"}, {"bcolor", "51"}})));
-    doc->BuildLinePens();
 
     using Pen = CTirvonDoc::LinePen;
     EXPECT_EQ(doc->GetLinePen(Pen::Stem), (SProfilePen{false, 10, 17}));
@@ -180,6 +180,15 @@ TEST_F(Queries, LinePensComeFromTheLineProfilesScaledByTheLinePercent)
     // "LINE-SYMBOL$" finds "LINE-SYMBOL$" or "LINE-SYMBOL$$", not "LINE-SYMBOL".
     for (const Pen pen : {Pen::StaffCD, Pen::StaffFGA, Pen::BarWide, Pen::Symbol, Pen::SymbolWide})
         EXPECT_TRUE(doc->GetLinePen(pen).null) << static_cast<int>(pen);
+
+    // The pens follow a changed profile and a changed percentage.
+    doc->BeginAction(kChange);
+    doc->ReplaceEvent(0, 1, profile("LINE-STEM$", 2, {}, {{"bstyle", "60"}, {"bcolor", "17"}}));
+    EXPECT_EQ(doc->GetLinePen(Pen::Stem).width, 30);
+    settings.setInt("Settings", "LinePercent", 1000);
+    doc->LoadSettings();
+    EXPECT_EQ(doc->GetLinePen(Pen::Stem).width, 60);
+    EXPECT_EQ(doc->GetLinePen(Pen::BarSilver).width, 30);
 }
 
 // --- queries ---------------------------------------------------------------------
