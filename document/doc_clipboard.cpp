@@ -124,18 +124,14 @@ std::vector<std::uint8_t> CTirvonDoc::WriteClipboardBlock()
     const int writeMode = writeModeOf(selectionMode_);
     if (writeMode < 0)
         return {};
-    std::vector<std::uint8_t> body;
-    if (selectionMode_ == tn_select::Range) {
-        const ScopedWriteRange range(score_, rangeStart_, rangeEnd_);
-        body = score_.WriteToBytes(writeMode);
-    } else {
-        body = score_.WriteToBytes(writeMode);
-    }
     SClipboardHeader header;
     header.mode = static_cast<std::uint32_t>(selectionMode_);
     header.rangeStart = rangeStart_;
     header.rangeEnd = rangeEnd_;
     std::vector<std::uint8_t> block = encodeHeader(header);
+    // Only the time-range mode writes by the range.
+    const ScopedWriteRange range(score_, rangeStart_, rangeEnd_);
+    const std::vector<std::uint8_t> body = score_.WriteToBytes(writeMode);
     block.insert(block.end(), body.begin(), body.end());
     return block;
 }
