@@ -18,6 +18,8 @@
 #include "model/element.h"
 #include "model/midi_file.h"
 #include "model/part.h"
+#include "model/profile.h"
+#include "platform/clipboard.h"
 
 #include <array>
 #include <cstdint>
@@ -403,6 +405,113 @@ public:
     const std::string& GetBaseSnapshot() const { return baseSnapshot_; }
     std::uint32_t GetLastBackupTime() const { return lastBackupTime_; }
 
+    // Clipboard and queries.
+    // --- the score clipboard (doc_clipboard.cpp, doc_clipboard_paste.cpp) ---
+    // The private clipboard format: a header of five little-endian 32-bit
+    // words (header size 20, reserved 0, selection mode, range start, range
+    // end in ticks), then the selection written as a score file.
+    static constexpr std::string_view ClipboardFormatName = "Tirvonote10";
+    static constexpr std::uint32_t ClipboardHeaderSize = 20;
+    // Larger blocks are not read.
+    static constexpr std::size_t MaxClipboardBlock = 256u * 1024 * 1024;
+    // Plain text is pasted up to this many bytes.
+    static constexpr std::size_t MaxPastedPlainText = 16383;
+    // What reading the clipboard came to.
+    enum class ClipboardStatus { Read, Nothing, Unreachable, Damaged };
+    // The clipboard that copying and pasting use; not owned, null for none.
+    void SetClipboard(platform::Clipboard* clipboard) { clipboard_ = clipboard; }
+    platform::Clipboard* GetClipboard() const { return clipboard_; }
+    // The private-format block of the selection; empty when nothing is
+    // selected. The writer's platform::InvalidArgumentError passes through.
+    std::vector<std::uint8_t> WriteClipboardBlock();
+    // Puts the selection on the clipboard in the private format, where it
+    // stays after this document closes. False when nothing is selected or
+    // the clipboard cannot be reached.
+    bool CopySelection();
+    // The clipboard offers the private format or plain text.
+    bool CanPaste() const;
+    // A new document, never shown, holding what the clipboard offers: a
+    // score fragment of the private format, else rich text, else plain text
+    // as one text element of part 0. Null when nothing usable is there
+    // (`status` says why); an unreachable clipboard is also reported to the
+    // user.
+    std::unique_ptr<CTirvonDoc> ReadClipboard(ClipboardStatus* status = nullptr);
+    // The document of one private-format block; null when the block is
+    // damaged: shorter than its header, a header size other than 20, an
+    // unknown selection mode, a range that is not [start, end) with 0 <=
+    // start <= end, or a score that does not read completely.
+    std::unique_ptr<CTirvonDoc> ReadClipboardBlock(const std::vector<std::uint8_t>& block) const;
+    // Merges a clipboard document into this one at `tick` (0 when negative),
+    // inside the step the caller opened (string 42486 "Paste"); single
+    // elements of one part go into part `partIndex` (their own part's index
+    // when negative). The clipboard document is rescaled and may give up
+    // parts. False, with nothing changed, when there is nothing to merge or
+    // it cannot be merged: times would pass the last tick, or the target part
+    // does not exist.
+    bool Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex);
+
+    // --- queries (doc_queries.cpp) -------------------------------------------
+    // Data word 1 of the last Option element of part 0 with more than one
+    // data word whose data word 0 is `key`; `defaultValue` without one.
+    int GetOptionValue(int key, int defaultValue) const;
+    // The margins of the first page, or those stored for the other pages.
+    const SPageMargins& GetPageMargins(bool otherPages) const;
+    // Page index (from 0) -> margins, from the Margins elements of part 0
+    // with five data words and a page selector of 2 or more (page selector
+    // - 2); a later element of a selector replaces an earlier one.
+    using PageRectMap = std::map<int, SPageMargins>;
+    PageRectMap BuildPageRectMap() const;
+    // The margins of a page: its own, else those of the first page.
+    SPageMargins GetPageRect(int pageIndex) const;
+    // Among parts 1..n, the next part after `partIndex` on the same staff
+    // band, wrapping round (to the part itself when it is the only one);
+    // null for a negative index or when none is. `index` receives its index.
+    // platform::InvalidArgumentError past the last part.
+    CMIDItrack* FindNextPartOfStaff(int partIndex, int* index = nullptr) const;
+    // The first part from part 1 on that is on `band` and is its active part.
+    CMIDItrack* FindActivePartOfStaff(int band, int* index = nullptr) const;
+    // The next Profile element of part 0 at or after `cursor`, which moves
+    // past every element looked at; null at the end. `displayName` receives
+    // its description in the interface language, in parentheses for a
+    // hidden profile, which `skipHidden` passes over.
+    CMIDIevent* GetNextProfile(int& cursor, std::string* displayName, bool skipHidden);
+    // A name ending in "$" or holding "." after its first character is not
+    // offered to the user.
+    static bool IsHiddenProfileName(std::string_view name);
+
+    // --- style profiles (doc_style.cpp) ----------------------------------------
+    // The profile an element without a profile name of its own uses, by its
+    // type; "ROOT" for other types and for none.
+    static std::string GetDefaultProfileName(const CMIDIevent* element);
+    // The Profile element whose style applies to `element` (null: the root
+    // style) for the CED_Profile::Aspect* bits `aspects`: the element's
+    // profile, its variant "name.variant" (variant not 0), else "name" or
+    // "name$", else the root profile; a profile that does not define every
+    // aspect asked for hands on to its parent (its own profile name, "ROOT"
+    // when empty). A cycle of parents ends at the root profile. `data`
+    // receives the profile's object; `index` the index in part 0 of the
+    // profile found by name before any parent was followed (part 0's size
+    // when that is the root profile). The result is valid until part 0
+    // changes.
+    CMIDIevent& ResolveProfile(const CMIDIevent* element, int variant, int aspects, CED_Profile** data = nullptr,
+        int* index = nullptr);
+    struct SBorderStyle {
+        SProfileBrush brush;
+        SProfilePen pen; // scaled by the line-width percentage
+    };
+    SBorderStyle GetProfileBrushAndPen(const CMIDIevent* element, int variant = 0);
+    // The font made from the style's font fields (height in page units).
+    SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0);
+    CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0);
+    // The pens of the named line profiles ("LINE-STEM$", "LINE-CD$",
+    // "LINE-FGA$", "LINE-HBAR$", "LINE-HBARWIDE$", "LINE-SYMBOL$",
+    // "LINE-SYMBOLWIDE$") scaled by the line-width percentage, and the bar
+    // pen's two highlight copies (blue 0xC00000 and silver 0xC0C0C0). Made
+    // from the profiles in force whenever asked for, so they follow every
+    // change of the profiles and of the percentage.
+    enum class LinePen { Stem, StaffCD, StaffFGA, Bar, BarBlue, BarSilver, BarWide, Symbol, SymbolWide };
+    SProfilePen GetLinePen(LinePen pen);
+
 private:
     friend class CDocUndoManager;
 
@@ -503,4 +612,18 @@ private:
     std::string incompleteSource_;
     // The last OnSaveDocument wrote the file (it was not declined).
     bool lastSaveWrote_ = false;
+
+    // Clipboard and queries.
+    struct SPastePlan;
+    std::unique_ptr<CTirvonDoc> MakeClipboardDocument(std::unique_ptr<CMIDIevent> element) const;
+    std::unique_ptr<CTirvonDoc> ReadRichTextClipboard() const;
+    std::unique_ptr<CTirvonDoc> ReadPlainTextClipboard() const;
+    bool PlanPaste(const CTirvonDoc& clipboardDocument, std::int32_t tick, int partIndex, SPastePlan& plan) const;
+    void PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan);
+    static std::int64_t PastedTime(const CMIDIevent& element, const SPastePlan& plan);
+    int AppendPartLike(const CMIDItrack& source);
+    CMIDIevent* FindProfileByName(const std::string& name, int variant) const;
+    int IndexInGlobalPart(const CMIDIevent& element) const;
+
+    platform::Clipboard* clipboard_ = nullptr;
 };
