@@ -10,57 +10,9 @@
 
 namespace {
 
-// The latest tick a score file can hold: the writer refuses a document with
-// any element or end beyond it, so nothing is pasted past it.
-constexpr std::int64_t kMaxTick = 0x0FFFFFFF;
-
-bool fitsTick(std::int64_t tick)
-{
-    return tick >= std::numeric_limits<std::int32_t>::min() && tick <= kMaxTick;
-}
-
-std::int64_t scaled(std::int64_t ticks, std::int32_t to, std::int32_t from)
-{
-    return ticks * to / from;
-}
-
-// Calls `visit` with every value in ticks of a fragment: its selection
-// range, part ends, times, durations and slur lengths.
-template <typename Visit>
-void forEachTickValue(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& rangeEnd, Visit visit)
-{
-    visit(rangeStart);
-    visit(rangeEnd);
-    for (const auto& part : score.parts) {
-        visit(part->end);
-        for (const auto& e : part->GetElements()) {
-            visit(e->time);
-            visit(e->duration);
-            if (e->type == tn_type::Slur)
-                visit(e->data[0]);
-        }
-    }
-}
-
-// Brings a fragment to another division, as opening does with a score,
-// truncating toward zero. Its selection range is scaled too, since pasting a
-// range inserts its length. False, with nothing changed, when a value would
-// not fit.
-bool rescaleScore(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& rangeEnd, std::int32_t division)
-{
-    const std::int32_t from = score.division;
-    if (from == division)
-        return true;
-    bool fits = true;
-    forEachTickValue(score, rangeStart, rangeEnd,
-        [&](const std::int32_t& value) { fits = fits && fitsTick(scaled(value, division, from)); });
-    if (!fits)
-        return false;
-    forEachTickValue(score, rangeStart, rangeEnd,
-        [&](std::int32_t& value) { value = static_cast<std::int32_t>(scaled(value, division, from)); });
-    score.division = division;
-    return true;
-}
+// The writer refuses a document with any element or end beyond the last tick
+// a file holds, so nothing is pasted past it.
+constexpr std::int64_t kMaxTick = CMIDIfile::MaxTick;
 
 // A history snapshot is a document's own past, never part of a fragment.
 bool isPasted(const CMIDIevent& element)
@@ -111,7 +63,7 @@ bool CTirvonDoc::Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex)
     if (clipboardDocument == nullptr || clipboardDocument == this || clipboardDocument->score_.division < 1)
         return false;
     CTirvonDoc& source = *clipboardDocument;
-    if (!rescaleScore(source.score_, source.rangeStart_, source.rangeEnd_, score_.division))
+    if (!source.RescaleTicks(score_.division))
         return false;
     SPastePlan plan;
     if (!PlanPaste(source, std::max(tick, 0), partIndex, plan))

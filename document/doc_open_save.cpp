@@ -250,12 +250,34 @@ void CTirvonDoc::PlaceKeySymbolsOfImport()
 
 namespace {
 
-std::int32_t rescaled(std::int32_t ticks, std::int32_t newDivision, std::int32_t oldDivision)
+// Calls `visit` with every value in ticks of the score and its selection
+// range: part ends, times, durations and slur lengths. Negative values mark
+// "none" (a range) or "open" (a note whose end was never read) and are left
+// out.
+template <typename Visit>
+void forEachTickValue(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& rangeEnd, Visit visit)
 {
-    // 64 bits, truncated toward zero; a result beyond the score's range
-    // stays at its end, which saving then reports.
-    const std::int64_t value = std::int64_t{newDivision} * ticks / oldDivision;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    const auto visitValue = [&](std::int32_t& value) {
+        if (value >= 0)
+            visit(value);
+    };
+    visitValue(rangeStart);
+    visitValue(rangeEnd);
+    for (const auto& part : score.parts) {
+        visitValue(part->end);
+        for (const auto& e : part->GetElements()) {
+            visitValue(e->time);
+            visitValue(e->duration);
+            if (e->type == tn_type::Slur)
+                visitValue(e->data[0]);
+        }
+    }
+}
+
+// 64 bits, truncated toward zero.
+std::int64_t rescaled(std::int64_t ticks, std::int32_t newDivision, std::int32_t oldDivision)
+{
+    return ticks * newDivision / oldDivision;
 }
 
 } // namespace
@@ -263,19 +285,19 @@ std::int32_t rescaled(std::int32_t ticks, std::int32_t newDivision, std::int32_t
 bool CTirvonDoc::RescaleTicks(std::int32_t newDivision)
 {
     const std::int32_t oldDivision = score_.division;
-    if (newDivision == oldDivision || newDivision <= 0 || oldDivision <= 0)
+    if (newDivision <= 0 || oldDivision <= 0)
         return false;
-    for (auto& part : score_.parts) {
-        for (const auto& element : part->GetElements()) {
-            element->time = rescaled(element->time, newDivision, oldDivision);
-            // A negative duration marks a note whose end was never read.
-            if (element->duration > 0)
-                element->duration = rescaled(element->duration, newDivision, oldDivision);
-            if (element->type == tn_type::Slur)
-                element->data[0] = rescaled(element->data[0], newDivision, oldDivision);
-        }
-        part->end = rescaled(part->end, newDivision, oldDivision);
-    }
+    if (newDivision == oldDivision)
+        return true;
+    bool fits = true;
+    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](const std::int32_t& value) {
+        fits = fits && rescaled(value, newDivision, oldDivision) <= CMIDIfile::MaxTick;
+    });
+    if (!fits)
+        return false;
+    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](std::int32_t& value) {
+        value = static_cast<std::int32_t>(rescaled(value, newDivision, oldDivision));
+    });
     score_.division = newDivision;
     return true;
 }

@@ -355,8 +355,10 @@ public:
     // The save guard: a document read from a file other than tnc or tnt is
     // to be saved beside it as ".tnc", once the user agrees. False: stop.
     bool ConfirmDocumentName();
-    // Brings every time and length to `newDivision` ticks per quarter note;
-    // false when it is the division already.
+    // Brings every time and length, and the selection range, to
+    // `newDivision` ticks per quarter note. False, with nothing changed, for
+    // a division below 1 or when a value would pass the last tick a score
+    // file holds.
     bool RescaleTicks(std::int32_t newDivision);
     // The commands Save (57603), Save As (57604) and Export as MIDI (33198).
     bool OnFileSave();

@@ -29,6 +29,10 @@ struct SReadReport {
 
 class CMIDIfile {
 public:
+    // The latest tick a file can hold: times are written as deltas of at
+    // most this many ticks from 0.
+    static constexpr std::int64_t MaxTick = 0x0FFFFFFF;
+
     static constexpr int ReadOk = 0;
     static constexpr int ReadNotMidi = 1;
 

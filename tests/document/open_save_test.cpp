@@ -395,7 +395,8 @@ TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)
     EXPECT_TRUE(doc->RescaleTicks(480));
     EXPECT_EQ(score.division, 480);
     EXPECT_THAT(summary(*score.GetPart(1)), ::testing::ElementsAre("2 90 60,80 d-1", "7 1093 12 d17"));
-    EXPECT_FALSE(doc->RescaleTicks(480));
+    EXPECT_TRUE(doc->RescaleTicks(480));
+    EXPECT_EQ(score.division, 480);
 }
 
 TEST_F(OpenSave, Division384IsKept)
