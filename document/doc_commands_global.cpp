@@ -2,6 +2,7 @@
 // the title texts, the title page, measure numbers, options and margins.
 #include "document/tirvon_doc.h"
 
+#include <climits>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -115,16 +116,12 @@ int CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firs
 
 void CTirvonDoc::SetOptionValue(int key, int value)
 {
-    // The value in force: the last Option of the key, of any level.
-    const CMIDItrack* global = GetPart(0);
-    if (global == nullptr)
+    if (GetPart(0) == nullptr)
         return;
-    const CMIDIevent* current = nullptr;
-    for (const auto& e : global->GetElements()) {
-        if (e->type == tn_type::Option && e->ndata >= 2 && e->data[0] == key)
-            current = e.get();
-    }
-    if (current != nullptr && current->data[1] == value)
+    // The value in force, of any level; a default other than `value` tells
+    // an option that is not set from one that already has it.
+    const int unset = value == INT_MIN ? INT_MAX : INT_MIN;
+    if (GetOptionValue(key, unset) == value)
         return;
     BeginAction(kDocumentPropertiesStep);
     ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {key, value}));
