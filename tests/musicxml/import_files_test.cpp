@@ -142,7 +142,7 @@ TEST_P(ImportFailure, IsShownOnceAndLeavesTheScoreEmpty)
     mxtest::TempFolder folder;
     const fs::path path = folder / GetParam().fileName;
     if (GetParam().content != nullptr)
-        mxtest::WriteFile(path, GetParam().content);
+        mxtest::writeFile(path, GetParam().content);
     const auto imported = ImportPath(path);
     EXPECT_EQ(imported->result, -1);
     EXPECT_TRUE(imported->score.parts.empty());
@@ -171,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportFailure,
 TEST(ImportFiles, AnExternalEntityIsNeverFetched)
 {
     mxtest::TempFolder folder;
-    mxtest::WriteFile(folder / "secret.txt", "SECRET");
+    mxtest::writeFile(folder / "secret.txt", "SECRET");
     const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY x SYSTEM \""
         + (folder / "secret.txt").string()
         + "\">]><score-partwise><work><work-title>&x;</work-title></work><part-list/></score-partwise>";
-    mxtest::WriteFile(folder / "e.xml", xml);
+    mxtest::writeFile(folder / "e.xml", xml);
     const auto imported = ImportPath(folder / "e.xml");
     ASSERT_EQ(imported->result, 0);
     for (const auto& element : imported->score.parts[0]->GetElements())
@@ -186,7 +186,7 @@ TEST(ImportFiles, AFileImportsLikeTheSameDocumentFromMemory)
 {
     mxtest::TempFolder folder;
     const std::string xml = ScoreWithKey("B");
-    mxtest::WriteFile(folder / "s.xml", xml);
+    mxtest::writeFile(folder / "s.xml", xml);
     const auto fromFile = ImportPath(folder / "s.xml");
     const auto fromMemory = mxtest::ImportText(xml);
     ASSERT_EQ(fromFile->result, 0);

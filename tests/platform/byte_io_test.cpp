@@ -21,9 +21,9 @@ using platform::FileSink;
 using platform::FileSource;
 using platform::MemorySink;
 using platform::MemorySource;
-using platform::test::readFile;
-using platform::test::TempFolder;
-using platform::test::writeFile;
+using testdata::readFile;
+using testdata::TempFolder;
+using testdata::writeFile;
 
 const std::vector<std::uint8_t> kBytes = {0x4D, 0x54, 0x68, 0x64, 0x00, 0xFF};
 

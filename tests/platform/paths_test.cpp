@@ -68,9 +68,9 @@ TEST_F(Paths, ProgramFolderIsTheExecutablesFolderOnceTheOverrideEnds)
 // The Documents folder comes from the XDG user folders; none is created.
 TEST_F(Paths, DocumentsFolderFollowsTheXdgUserFolders)
 {
-    const platform::test::TempFolder folder;
+    const testdata::TempFolder folder;
     fs::create_directory(folder / "config");
-    platform::test::writeFile(folder / "config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    testdata::writeFile(folder / "config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     const ScopedEnv home("HOME", folder.path().string());
     const ScopedEnv config("XDG_CONFIG_HOME", (folder / "config").string());
     EXPECT_EQ(platform::documentsPath("Templates/"), folder / "Papers" / "Tirvonote" / "Templates/");

@@ -17,7 +17,7 @@ namespace {
 
 using platform::QtSettings;
 using platform::Settings;
-using platform::test::TempFolder;
+using testdata::TempFolder;
 
 QString settingsFile(const TempFolder& folder)
 {
@@ -184,7 +184,7 @@ TEST(QtSettings, FileKeepsUnicodeAndTheStoredSpelling)
 TEST(QtSettings, UnwritableFileIsReported)
 {
     const TempFolder folder;
-    platform::test::writeFile(folder / "file", "not a folder");
+    testdata::writeFile(folder / "file", "not a folder");
     QtSettings settings(folder / "file" / "Tirvonote.conf");
     settings.setInt("Settings", "Zoom", 1);
     EXPECT_FALSE(settings.sync());

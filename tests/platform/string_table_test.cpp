@@ -12,8 +12,8 @@
 namespace {
 
 using platform::StringTable;
-using platform::test::TempFolder;
-using platform::test::writeFile;
+using testdata::TempFolder;
+using testdata::writeFile;
 
 constexpr unsigned kNewPart = 42498;
 

@@ -15,8 +15,8 @@ using namespace std::string_literals;
 using platform::xml::Document;
 using platform::xml::Node;
 using platform::xml::NodeType;
-using platform::test::TempFolder;
-using platform::test::writeFile;
+using testdata::TempFolder;
+using testdata::writeFile;
 
 constexpr std::string_view kScore = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN"

@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::test::readFile;
-using platform::test::TempFolder;
-using platform::test::writeFile;
+using testdata::readFile;
+using testdata::TempFolder;
+using testdata::writeFile;
 using platform::zip::Container;
 using platform::zip::ErrorKind;
 

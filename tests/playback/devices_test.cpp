@@ -29,7 +29,7 @@ protected:
 
     std::string stored(const char* key) const { return settings.getString("MidiDevices", key, "(absent)"); }
 
-    TempFolder folder;
+    testdata::TempFolder folder;
 };
 
 TEST_F(DevicesTest, StoredDevicesAreReadAndMappedByExactName)
