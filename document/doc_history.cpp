@@ -81,14 +81,7 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
     undo_.ClearHistory();
     TakeOverScore(*restored);
     const bool templateApplied = ApplyTemplateForRestore();
-    for (int i = 0; i < score_.GetPartCount(); ++i) {
-        CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
-        part.leftHand = i != 1 ? 1 : 0;
-        part.band = -2;
-        NormalizeTrack(i);
-        part.Sort();
-    }
-    ValidatePartStaffs();
+    SettleParts();
     SetModifiedFlag(true);
     RaiseChangeCounter();
     return templateApplied;

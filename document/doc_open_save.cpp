@@ -32,17 +32,6 @@ constexpr std::int32_t kNewPartEnd = 40000;
 constexpr std::string_view kDefaultTemplate = "default";
 constexpr int kReplaceSameTimeAndType = 1;
 
-bool endsWithNoCase(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size()
-        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-std::string pathText(const std::filesystem::path& path)
-{
-    return platform::utf8ToCp1252(path.string());
-}
 
 bool isKeySymbol(const CMIDIevent& element)
 {
@@ -51,10 +40,22 @@ bool isKeySymbol(const CMIDIevent& element)
 
 } // namespace
 
+bool EndsWithNoCase(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size()
+        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string PathText(const std::filesystem::path& path)
+{
+    return platform::utf8ToCp1252(path.string());
+}
+
 bool IsMusicXmlFileName(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    return endsWithNoCase(name, ".mxl") || endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".musicxml");
+    return EndsWithNoCase(name, ".mxl") || EndsWithNoCase(name, ".xml") || EndsWithNoCase(name, ".musicxml");
 }
 
 bool BringKeySymbolsIntoOctave(CMIDItrack& part, int lowestKey)
@@ -84,7 +85,7 @@ bool BringKeySymbolsIntoOctave(CMIDItrack& part, int lowestKey)
 
 void CTirvonDoc::ReportFileError(unsigned id, const std::filesystem::path& path, const std::string& detail)
 {
-    services_.prompts.show(platform::formatMessage(platform::loadString(id), {pathText(path), detail}),
+    services_.prompts.show(platform::formatMessage(platform::loadString(id), {PathText(path), detail}),
         platform::PromptIcon::Error);
 }
 
@@ -104,7 +105,7 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
     if (!score.GetReadReport().ok()) {
         // Saving over the file would lose what could not be read.
         incompleteSource_ = path.string();
-        services_.prompts.show(platform::formatMessage(platform::loadString(kReadIncomplete), {pathText(path)}),
+        services_.prompts.show(platform::formatMessage(platform::loadString(kReadIncomplete), {PathText(path)}),
             platform::PromptIcon::Warning);
     }
     return true;
@@ -173,7 +174,7 @@ bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
             PlaceKeySymbolsOfImport();
     }
     SetPathName(path.string());
-    SetTitle(pathText(path.filename()));
+    SetTitle(PathText(path.filename()));
     return true;
 }
 

@@ -29,17 +29,6 @@ constexpr std::string_view kMidiFilter = "MIDI files (*.mid)|*.mid||";
 constexpr std::size_t kGuardedPathLength = 6;
 constexpr int kSameType = 2;
 
-bool endsWithNoCase(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size()
-        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-std::string pathText(const std::filesystem::path& path)
-{
-    return platform::utf8ToCp1252(path.string());
-}
 
 // Field 4 of a document-template string: the name its file filter shows.
 std::string filterName(unsigned id)
@@ -84,7 +73,7 @@ std::string fileNameOfTitle(std::string title)
 bool hasDocumentExtension(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    return endsWithNoCase(name, ".tnc") || endsWithNoCase(name, ".mid") || endsWithNoCase(name, ".tnt");
+    return EndsWithNoCase(name, ".tnc") || EndsWithNoCase(name, ".mid") || EndsWithNoCase(name, ".tnt");
 }
 
 // The extension the question about an unusual extension shows: the file
@@ -92,7 +81,7 @@ bool hasDocumentExtension(const std::filesystem::path& path)
 std::string shownExtension(const std::filesystem::path& path)
 {
     const std::string extension = path.filename().extension().string();
-    return pathText(extension.empty() ? path : std::filesystem::path(extension.substr(1)));
+    return PathText(extension.empty() ? path : std::filesystem::path(extension.substr(1)));
 }
 
 } // namespace
@@ -109,7 +98,7 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
 bool CTirvonDoc::ConfirmDocumentName()
 {
     const std::filesystem::path path(pathName_);
-    if (pathName_.size() < kGuardedPathLength || endsWithNoCase(pathName_, ".tnc") || endsWithNoCase(pathName_, ".tnt"))
+    if (pathName_.size() < kGuardedPathLength || EndsWithNoCase(pathName_, ".tnc") || EndsWithNoCase(pathName_, ".tnt"))
         return true;
     if (services_.prompts.showString(kSavedAsDocument, platform::PromptIcon::Information,
             platform::PromptButtons::OkCancel) != platform::PromptAnswer::Ok)
@@ -138,7 +127,7 @@ bool CTirvonDoc::OnFileSaveAs()
         return false;
     SSaveDialogRequest request;
     request.startName = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
-    const bool asTemplate = endsWithNoCase(request.startName.string(), ".tnt");
+    const bool asTemplate = EndsWithNoCase(request.startName.string(), ".tnt");
     request.defaultExtension = asTemplate ? "tnt" : "tnc";
     request.filterIndex = asTemplate ? 2 : 1;
     request.filter = documentAndTemplateFilter();
@@ -187,7 +176,7 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
     // A declined extension wrote nothing: the document keeps its own path.
     if (replace && lastSaveWrote_) {
         SetPathName(target->string());
-        SetTitle(pathText(target->filename()));
+        SetTitle(PathText(target->filename()));
     }
     return true;
 }
