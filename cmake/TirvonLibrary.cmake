@@ -21,5 +21,6 @@ function(tn_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tn_test_main ${ARG_DEPS} GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Rows keep their own names (or indexes) in ctest, not a dump of their bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
