@@ -7,6 +7,8 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 
+#include "score_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,18 +84,8 @@ protected:
     }
 };
 
-inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
-    std::string text = {})
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    e->text = std::move(text);
-    int i = 0;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(i++)] = word;
-    e->ndata = static_cast<std::int8_t>(i);
-    return e;
-}
+using testdata::element;
+using testdata::elements;
 
 inline std::unique_ptr<CMIDIevent> note(int time, int key, int duration, int velocity = 80)
 {
@@ -116,14 +108,6 @@ inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIev
         part->Add(3, std::move(e));
     score.parts.push_back(std::move(part));
     return *score.parts.back();
-}
-
-template <typename... Elements>
-std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
-{
-    std::vector<std::unique_ptr<CMIDIevent>> list;
-    (list.push_back(std::forward<Elements>(items)), ...);
-    return list;
 }
 
 // Brings the document's state in line with its parts, as opening does.

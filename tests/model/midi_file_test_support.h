@@ -5,6 +5,8 @@
 #include "model/midi_file.h"
 #include "model/program_records.h"
 
+#include "score_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -79,19 +81,8 @@ inline std::string track(std::string_view events)
     return text + std::string(events);
 }
 
-inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
-    std::string text = {}, int channel = -1)
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    e->channel = static_cast<std::int8_t>(channel);
-    e->text = std::move(text);
-    int i = 0;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(i++)] = word;
-    e->ndata = static_cast<std::int8_t>(i);
-    return e;
-}
+using testdata::element;
+using testdata::elements;
 
 inline std::unique_ptr<CMIDIevent> note(int time, int key, int velocity, int duration, int channel = 0)
 {
@@ -108,14 +99,6 @@ inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIev
         part->Add(0, std::move(e));
     score.parts.push_back(std::move(part));
     return *score.parts.back();
-}
-
-template <typename... Elements>
-std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
-{
-    std::vector<std::unique_ptr<CMIDIevent>> list;
-    (list.push_back(std::forward<Elements>(items)), ...);
-    return list;
 }
 
 inline Bytes write(CMIDIfile& score, int mode = CMIDIfile::WriteDocument)

@@ -10,6 +10,8 @@
 #include "render/measure_builder.h"
 #include "render/vis_meas_creator.h"
 
+#include "score_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,18 +22,7 @@
 
 namespace render_test {
 
-inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
-    std::string text = {})
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    e->text = std::move(text);
-    int i = 0;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(i++)] = word;
-    e->ndata = static_cast<std::int8_t>(i);
-    return e;
-}
+using testdata::element;
 
 // numerator / 2^exponent; hidden sets data4.
 inline std::unique_ptr<CMIDIevent> timeSignature(int time, int numerator, int exponent, bool hidden = false,

@@ -1,0 +1,39 @@
+// Elements and lists of elements for test scores, built field by field.
+#pragma once
+
+#include "model/element.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testdata {
+
+// An element of `type` at `time` with the data words given (ndata is their
+// count), a text and a channel (-1 none).
+inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::initializer_list<int> data = {},
+    std::string text = {}, int channel = -1)
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    e->time = time;
+    e->channel = static_cast<std::int8_t>(channel);
+    e->text = std::move(text);
+    int i = 0;
+    for (const int word : data)
+        e->data[static_cast<std::size_t>(i++)] = word;
+    e->ndata = static_cast<std::int8_t>(i);
+    return e;
+}
+
+template <typename... Elements>
+std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> list;
+    (list.push_back(std::forward<Elements>(items)), ...);
+    return list;
+}
+
+} // namespace testdata
