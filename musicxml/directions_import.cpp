@@ -44,15 +44,6 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
     return context.currentPartMap != nullptr ? context.currentPartMap->part : nullptr;
 }
 
-std::unique_ptr<CMIDIevent> TextElement(std::int32_t tick, std::string text, std::string_view profile)
-{
-    auto element = std::make_unique<CMIDIevent>(tn_type::Text);
-    element->time = tick;
-    element->text = std::move(text);
-    element->profile = profile;
-    return element;
-}
-
 // What one step of a direction needs: the direction, the tick of what it
 // makes and the part that receives it (null when the staff has none).
 struct DirectionStep {
@@ -111,7 +102,7 @@ void ImportWords(const DirectionStep& step)
     bool found = false;
     std::string words = GetXmlChildText(step.state, step.direction, "direction-type/words", &found);
     if (found && step.part != nullptr)
-        step.part->Add(kInsertOnly, TextElement(step.tick, std::move(words), "INSTR"));
+        step.part->Add(kInsertOnly, TextElement(tn_type::Text, step.tick, std::move(words), "INSTR"));
 }
 
 // Dynamics are named by their first child element (p, mf, sfz, ...); an empty
@@ -121,7 +112,7 @@ void ImportDynamics(const DirectionStep& step)
     const Node dynamics = SelectXmlNode(step.state, step.direction, "direction-type/dynamics");
     const Node mark = SelectXmlNode(step.state, dynamics, "*");
     if (!mark.isNull() && step.part != nullptr)
-        step.part->Add(kInsertOnly, TextElement(step.tick, mark.name(), "DYNAMIC"));
+        step.part->Add(kInsertOnly, TextElement(tn_type::Text, step.tick, mark.name(), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -270,6 +261,6 @@ bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
     if (!bass.empty())
         chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
-        part->Add(kInsertOnly, TextElement(OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
+        part->Add(kInsertOnly, TextElement(tn_type::Text, OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
     return true;
 }

@@ -106,3 +106,15 @@ struct SXmlImportContext {
 // index has no map at all (the driver makes one for every score-part).
 SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
     std::int32_t staffIndex);
+
+// A text-carrying element of `type` at `tick` with its text and style
+// profile, as the converters make lyrics, words, dynamics and chord symbols.
+inline std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,
+    std::string_view profile)
+{
+    auto element = std::make_unique<CMIDIevent>(type);
+    element->time = tick;
+    element->text = std::move(text);
+    element->profile = profile;
+    return element;
+}

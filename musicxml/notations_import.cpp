@@ -29,16 +29,6 @@ constexpr std::int32_t kArpeggioShape = 1;
 // The text of a tuplet number whose note does not say how many notes it has.
 constexpr std::string_view kDefaultTupletCount = "3";
 
-std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,
-    std::string_view profile)
-{
-    auto element = std::make_unique<CMIDIevent>(type);
-    element->time = tick;
-    element->text = std::move(text);
-    element->profile = profile;
-    return element;
-}
-
 // What one notation step needs: the note, its part and the context.
 struct NoteStep {
     SMusicXmlImport& state;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/midi_file.h"
+#include "model/part.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +36,16 @@ std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
     std::vector<std::unique_ptr<CMIDIevent>> list;
     (list.push_back(std::forward<Elements>(items)), ...);
     return list;
+}
+
+// Appends a part holding `elements`, each added in `addMode` (CMIDItrack::Add).
+inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements, int addMode)
+{
+    auto part = std::make_unique<CMIDItrack>();
+    for (auto& e : elements)
+        part->Add(addMode, std::move(e));
+    score.parts.push_back(std::move(part));
+    return *score.parts.back();
 }
 
 } // namespace testdata

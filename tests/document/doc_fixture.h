@@ -103,11 +103,7 @@ inline std::unique_ptr<CMIDIevent> atLevel(std::unique_ptr<CMIDIevent> e, int le
 // Appends a part holding `elements` in part order, as a reader leaves it.
 inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
 {
-    auto part = std::make_unique<CMIDItrack>();
-    for (auto& e : elements)
-        part->Add(3, std::move(e));
-    score.parts.push_back(std::move(part));
-    return *score.parts.back();
+    return testdata::addPart(score, std::move(elements), 3);
 }
 
 // Brings the document's state in line with its parts, as opening does.

@@ -94,11 +94,7 @@ inline std::unique_ptr<CMIDIevent> note(int time, int key, int velocity, int dur
 // Adds a part holding `elements`, in their order.
 inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
 {
-    auto part = std::make_unique<CMIDItrack>();
-    for (auto& e : elements)
-        part->Add(0, std::move(e));
-    score.parts.push_back(std::move(part));
-    return *score.parts.back();
+    return testdata::addPart(score, std::move(elements), 0);
 }
 
 inline Bytes write(CMIDIfile& score, int mode = CMIDIfile::WriteDocument)
