@@ -47,12 +47,35 @@ constexpr MetaKind metaKindOf(std::uint8_t metaType)
     return detail::kMetaKinds[metaType & 0x7F];
 }
 
-// SysEx events and metas of kinds the reader does not interpret hold their
-// bytes in the element's text, which is therefore no text of the notation.
+// The system bytes other than SysEx (0xF1 to 0xFE but 0xF7), which a Standard
+// MIDI File should not hold but some files do.
+constexpr bool isSystemByte(std::uint16_t type)
+{
+    return type >= 0xF1 && type <= 0xFE && type != 0xF7;
+}
+
+// Data bytes that follow a system byte: one for MIDI time code quarter frames
+// (F1) and song select (F3), two for the song position (F2), none for the
+// others.
+constexpr int systemDataBytes(std::uint16_t type)
+{
+    switch (type) {
+    case 0xF1: case 0xF3:
+        return 1;
+    case 0xF2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// SysEx events, system bytes and metas of kinds the reader does not
+// interpret hold their bytes in the element's text, which is therefore no
+// text of the notation.
 inline bool holdsRawPayload(const CMIDIevent& element)
 {
     const std::uint16_t type = element.type;
-    if (type == tn_type::SysEx || type == tn_type::SysExCont)
+    if (type == tn_type::SysEx || type == tn_type::SysExCont || isSystemByte(type))
         return true;
     return type < 0x80 && metaKindOf(static_cast<std::uint8_t>(type)) == MetaKind::Raw;
 }

@@ -487,16 +487,19 @@ void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track
     store(std::move(element), track);
 }
 
-// SysEx keeps its bytes; the other system bytes stand alone.
+// SysEx keeps its bytes, and so does a system byte its data bytes: read as
+// deltas, they would shift every later event of the track.
 bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track)
 {
     std::string bytes;
     if (status == tn_type::SysEx || status == tn_type::SysExCont) {
         const std::uint32_t length = chunk.varLen();
         bytes = chunk.takeString(length);
-        if (chunk.exhausted())
-            return false;
+    } else {
+        bytes = chunk.takeString(static_cast<std::size_t>(systemDataBytes(status)));
     }
+    if (chunk.exhausted())
+        return false;
     auto element = newElement(track);
     element->type = status;
     element->text = std::move(bytes);

@@ -71,11 +71,6 @@ bool isChannelMessage(std::uint16_t type)
     return type >= 0x80 && type <= 0xEF;
 }
 
-bool isSystemByte(std::uint16_t type)
-{
-    return type >= 0xF1 && type <= 0xFE && type != tn_type::SysExCont;
-}
-
 bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
 {
     return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
@@ -114,6 +109,7 @@ private:
     void writeElement(CMIDIevent& element);
     void writeChannelMessage(const CMIDIevent& element);
     void writeSysEx(const CMIDIevent& element);
+    void writeSystemByte(const CMIDIevent& element);
     void writeMetaBody(const CMIDIevent& element);
     void writeDataMeta(const CMIDIevent& element);
     void writeTimeSignature(const CMIDIevent& element);
@@ -170,8 +166,10 @@ bool ScoreWriter::writesElement(const CMIDIevent& element) const
         return false;
     if (mode_ == CMIDIfile::WriteSelectedElements)
         return element.selected != 0;
+    // Other programs refuse system bytes in a Standard MIDI File; the
+    // program's own files keep them as they were read.
     if (mode_ == CMIDIfile::WriteMidiExport)
-        return !element.IsAltered();
+        return !element.IsAltered() && !isSystemByte(element.type);
     return true;
 }
 
@@ -264,8 +262,7 @@ void ScoreWriter::writeElement(CMIDIevent& element)
     } else if (element.type == tn_type::SysEx || element.type == tn_type::SysExCont) {
         writeSysEx(element);
     } else if (isSystemByte(element.type)) {
-        out_.u8(static_cast<std::uint8_t>(element.type));
-        runningStatus_ = element.type;
+        writeSystemByte(element);
     } else {
         out_.u8(static_cast<std::uint8_t>(kMetaStatus));
         writeMetaBody(element);
@@ -300,6 +297,18 @@ void ScoreWriter::writeSysEx(const CMIDIevent& element)
     out_.u8(static_cast<std::uint8_t>(element.type));
     out_.varLen(element.text.size());
     out_.append(element.text);
+    runningStatus_ = element.type;
+}
+
+// The data bytes read with it are in the text; exactly as many as the byte
+// takes are written, so that a reader stays in step.
+void ScoreWriter::writeSystemByte(const CMIDIevent& element)
+{
+    out_.u8(static_cast<std::uint8_t>(element.type));
+    for (int i = 0; i < systemDataBytes(element.type); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        out_.u8(index < element.text.size() ? static_cast<std::uint8_t>(element.text[index]) : 0);
+    }
     runningStatus_ = element.type;
 }
 

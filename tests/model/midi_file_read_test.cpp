@@ -50,6 +50,39 @@ TEST(MidiFileRead, FormatZeroDropsFurtherTracks)
     EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96"));
 }
 
+struct SystemByteCase {
+    const char* name;
+    const char* bytes;    // the system byte and its data bytes
+    const char* expected; // the element read
+};
+
+class SystemByteTest : public ::testing::TestWithParam<SystemByteCase> {};
+
+// Data bytes read as deltas would swallow the note and shift the rest.
+TEST_P(SystemByteTest, KeepsItsDataBytesInDocumentsAndIsLeftOutOfExports)
+{
+    const std::string events = std::string("00 90 3C 64  30 ") + GetParam().bytes + "  30 90 3C 00  00 FF 2F 00";
+    const auto score = read(header(1, 1, 480) + track(events));
+    ASSERT_EQ(score->GetPartCount(), 1);
+    EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 90 c0 60,100 d96", GetParam().expected));
+    EXPECT_TRUE(score->GetReadReport().ok());
+    EXPECT_BYTES(write(*score), header(1, 1, 480) + track(events));
+    EXPECT_BYTES(write(*score, CMIDIfile::WriteMidiExport),
+        header(1, 1, 480) + track("00 90 3C 64  60 3C 00  00 FF 2F 00"));
+}
+
+const SystemByteCase kSystemByteCases[] = {
+    {"TimeCodeQuarterFrame", "F1 7F", "48 F1 '\x7F'"},
+    {"SongPosition", "F2 01 02", "48 F2 '\x01\x02'"},
+    {"SongSelect", "F3 05", "48 F3 '\x05'"},
+    {"TuneRequest", "F6", "48 F6"},
+    {"Undefined", "F4", "48 F4"},
+    {"Reset", "FE", "48 FE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Events, SystemByteTest, ::testing::ValuesIn(kSystemByteCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MidiFileRead, FormatOneWithAChunkOfAnotherKind)
 {
     const auto score = read(header(1, 3, 480)
