@@ -23,6 +23,9 @@ struct SReadReport {
     bool damaged = false;
     // File offset of the first problem.
     std::uint64_t offset = 0;
+    // Track chunks after the first of a format-0 file, which declares one
+    // track: each was read as a part of its own after the channel parts.
+    int furtherSingleTrackChunks = 0;
 
     bool ok() const { return !endedEarly && !damaged; }
 };

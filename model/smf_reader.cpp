@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -180,7 +181,8 @@ void addChannelName(CMIDItrack& part)
 
 // A format-0 file holds all channels in one track: its elements go to a part
 // without channel (always kept, as the global part 0) and one part per
-// channel that has any. Further track chunks of such a file are dropped.
+// channel that has any. Further track chunks, which such a file should not
+// have, follow as parts of their own.
 void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
 {
     constexpr std::size_t kSplitParts = kChannels + 1;
@@ -194,6 +196,8 @@ void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
         ends[index] = std::max(ends[index], clampTick(std::int64_t{element->time} + std::max(element->duration, 0)));
         byPart[index].push_back(std::move(element));
     }
+    std::vector<std::unique_ptr<CMIDItrack>> further(std::make_move_iterator(parts.begin() + 1),
+        std::make_move_iterator(parts.end()));
     parts.clear();
     for (std::size_t index = 0; index < kSplitParts; ++index) {
         if (index > 0 && byPart[index].empty())
@@ -207,6 +211,8 @@ void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
     }
     // The track's end (its end-of-part event) keeps the length of the music.
     parts.front()->end = std::max(parts.front()->end, trackEnd);
+    for (auto& part : further)
+        parts.push_back(std::move(part));
 }
 
 // Reads the chunks of one file; the running status lasts across chunks.
@@ -282,6 +288,7 @@ int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
     std::vector<std::unique_ptr<CMIDItrack>> parts;
     readChunks(file, declaredTracks, parts);
     if (score.format == 0 && !parts.empty()) {
+        report_.furtherSingleTrackChunks = static_cast<int>(parts.size()) - 1;
         splitByChannel(parts);
         score.format = 1;
     }

@@ -43,11 +43,17 @@ TEST(MidiFileRead, FormatZeroKeepsTheGlobalPartWithoutChannellessEvents)
     EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c2 'MIDI Channel 3'", "0 90 c2 60,100 d96"));
 }
 
-TEST(MidiFileRead, FormatZeroDropsFurtherTracks)
+TEST(MidiFileRead, FormatZeroReadsFurtherTracksAsPartsAndSaysSo)
 {
-    const auto score = read(header(0, 2, 96) + track("00 91 3C 64  60 3C 00  00 FF 2F 00") + track("00 92 3E 64  60 3E 00  00 FF 2F 00"));
-    ASSERT_EQ(score->GetPartCount(), 2);
+    const auto score = read(header(0, 3, 96) + track("00 91 3C 64  60 3C 00  00 FF 2F 00")
+        + track("00 92 3E 64  60 3E 00  00 FF 2F 00") + track("00 FF 03 01 'x'  00 FF 2F 00"));
+    ASSERT_EQ(score->GetPartCount(), 4);
     EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96"));
+    EXPECT_THAT(summary(*score->parts[2]), ElementsAre("0 90 c2 62,100 d96"));
+    EXPECT_THAT(summary(*score->parts[3]), ElementsAre("0 03 'x'"));
+    EXPECT_EQ(score->GetReadReport().furtherSingleTrackChunks, 2);
+    EXPECT_TRUE(score->GetReadReport().ok());
+    EXPECT_EQ(read(header(0, 1, 96) + track("00 FF 2F 00"))->GetReadReport().furtherSingleTrackChunks, 0);
 }
 
 struct SystemByteCase {
