@@ -107,15 +107,18 @@ public:
             top = below_[index];
     }
 
-    // The note a note-off of `channel` and `key` closes: the latest open one
-    // of that channel, else the latest open one of another channel.
-    CMIDIevent* take(int channel, std::int32_t key, const Elements& elements)
+    // The note a note-off of `channel` and `key` at tick `now` closes: the
+    // latest open one of that channel that began before `now` (files write a
+    // repeated key as note-on, then note-off at one tick, and that note-off
+    // ends the older note), else the latest open one of that channel, else
+    // the latest open one of another channel.
+    CMIDIevent* take(int channel, std::int32_t key, const Elements& elements, std::int64_t now)
     {
         if (key < 0 || key >= kKeys)
             return nullptr;
         const std::size_t own = slot(channel, key);
         if (hasOpenNote(own))
-            return pop(own, elements);
+            return takeStartedBefore(own, elements, now);
         std::size_t latest = kSlots;
         for (int other = 0; other < kChannels; ++other) {
             const std::size_t candidate = slot(other, key);
@@ -136,6 +139,18 @@ private:
     }
 
     bool hasOpenNote(std::size_t slot) const { return tops_[slot] != kNone; }
+
+    CMIDIevent* takeStartedBefore(std::size_t slot, const Elements& elements, std::int64_t now)
+    {
+        std::uint32_t* link = &tops_[slot];
+        while (*link != kNone && elements[*link]->time >= now)
+            link = &below_[*link];
+        if (*link == kNone)
+            return pop(slot, elements);
+        CMIDIevent* note = elements[*link].get();
+        *link = below_[*link];
+        return note;
+    }
 
     CMIDIevent* pop(std::size_t slot, const Elements& elements)
     {
@@ -548,7 +563,7 @@ void ScoreReader::forgetOpenNote(const CMIDIevent& note, const Track& track)
 
 void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
 {
-    if (CMIDIevent* note = openNotes_.take(channel, key, track.elements))
+    if (CMIDIevent* note = openNotes_.take(channel, key, track.elements, track.time))
         note->duration = clampTick(track.time - note->time);
 }
 
