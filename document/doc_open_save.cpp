@@ -23,6 +23,7 @@ constexpr unsigned kTemplateNotFound = 51477;
 constexpr unsigned kOpenFailed = 61450;
 constexpr unsigned kReadIncomplete = 61453;
 constexpr unsigned kNoMusicXmlImporter = 61455;
+constexpr unsigned kNotAScore = 61456;
 
 // Scores with a coarser division are brought to a finer one on opening.
 constexpr std::int32_t kMinDivision = 384;
@@ -91,21 +92,23 @@ void CTirvonDoc::ReportFileError(unsigned id, const std::filesystem::path& path,
 
 bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& score)
 {
+    // A file that is not a Standard MIDI File gives a score without parts,
+    // which opening turns into an empty score; only an empty file is none.
+    bool notAScore = false;
     try {
         platform::FileSource source(path);
-        // A file that is not a Standard MIDI File gives a score without
-        // parts, which opening turns into an empty score.
         if (source.size() > 0)
-            score.Read(source);
+            notAScore = score.Read(source) == CMIDIfile::ReadNotMidi;
     } catch (const std::exception& error) {
         ReportFileError(kOpenFailed, path, error.what());
         return false;
     }
     incompleteSource_.clear();
-    if (!score.GetReadReport().ok()) {
+    if (notAScore || !score.GetReadReport().ok()) {
         // Saving over the file would lose what could not be read.
         incompleteSource_ = path.string();
-        services_.prompts.show(platform::formatMessage(platform::loadString(kReadIncomplete), {PathText(path)}),
+        services_.prompts.show(
+            platform::formatMessage(platform::loadString(notAScore ? kNotAScore : kReadIncomplete), {PathText(path)}),
             platform::PromptIcon::Warning);
     }
     return true;

@@ -364,8 +364,8 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
     bool OnFileExportMidi();
-    // The file the document was read from ended early or was damaged: Save
-    // asks for a name instead of replacing it.
+    // The file the document was read from ended early, was damaged or was
+    // no score at all: Save asks for a name instead of replacing it.
     bool IsReadIncomplete() const { return !incompleteSource_.empty() && incompleteSource_ == pathName_; }
 
     // --- history snapshots and autosave (doc_history*.cpp) ---------------------

@@ -76,20 +76,33 @@ class OpensAsEmptyScore : public OpenSave, public ::testing::WithParamInterface<
 
 TEST_P(OpensAsEmptyScore, WithOneTempoPartAndNoTemplate)
 {
-    writeBytes(folder / "notes.tnc", GetParam().bytes);
+    const std::filesystem::path path = folder / "notes.tnc";
+    writeBytes(path, GetParam().bytes);
     auto doc = makeFileDocument();
-    ASSERT_TRUE(doc->OnOpenDocument(folder / "notes.tnc"));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     ASSERT_EQ(doc->GetScore().GetPartCount(), 1);
     EXPECT_EQ(doc->GetPart(0)->name, "Tempo Part");
     EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
     EXPECT_EQ(doc->GetTemplateCode(), "");
-    EXPECT_TRUE(prompts.messages().empty());
-    EXPECT_FALSE(doc->IsReadIncomplete());
+    // An empty file holds nothing to lose; any other one is kept from being
+    // overwritten by the empty score: Save asks for a name.
+    const bool warned = !GetParam().bytes.empty();
+    ASSERT_EQ(prompts.messages().size(), warned ? 1u : 0u);
+    EXPECT_EQ(doc->IsReadIncomplete(), warned);
+    if (!warned)
+        return;
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("neither a MIDI file nor a MusicXML file"));
+    EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_FALSE(doc->OnFileSave());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(readBytes(path), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpensAsEmptyScore,
     ::testing::Values(EmptyScoreCase{"Text", "Not a MIDI file at all\n"}, EmptyScoreCase{"Empty", ""},
-        EmptyScoreCase{"RiffHeader", std::string("RIFF\0\0\0\4WAVE", 12)}),
+        EmptyScoreCase{"RiffHeader", std::string("RIFF\0\0\0\4WAVE", 12)},
+        EmptyScoreCase{"HeaderOfAnotherLength", std::string("MThd\0\0\0\7\0\1\0\1\1\xE0\0", 15)},
+        EmptyScoreCase{"HeaderWithoutTracks", std::string("MThd\0\0\0\6\0\1\0\0\1\xE0", 14)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenSave, MissingFileIsReportedAndFails)
