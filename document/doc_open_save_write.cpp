@@ -173,8 +173,7 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
     }
     if (!OnSaveDocument(*target))
         return false;
-    // A declined extension wrote nothing: the document keeps its own path.
-    if (replace && lastSaveWrote_) {
+    if (replace) {
         SetPathName(target->string());
         SetTitle(PathText(target->filename()));
     }
@@ -186,16 +185,16 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
 bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
 {
     const std::string oldPath = pathName_;
-    lastSaveWrote_ = false;
+    // Declining the extension cancels the save: nothing is written, and the
+    // document keeps its own path and stays modified.
     if (!hasDocumentExtension(path)) {
         if (services_.prompts.show(platform::formatMessage(platform::loadString(kUnusualExtension), {shownExtension(path)}),
                 platform::PromptIcon::Question, platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
-            return true;
+            return false;
     }
     if (!SaveToPath(path, true))
         return false;
     MarkSaved();
-    lastSaveWrote_ = true;
     baseSnapshot_.clear();
     if (incompleteSource_ == path.string())
         incompleteSource_.clear();

@@ -343,7 +343,8 @@ public:
     bool OnNewDocument();
     // Saves as a document to `path` (asking first for an extension other than
     // tnc, mid or tnt); on success the document is not modified and its
-    // autosave files are gone. True also when the user declined.
+    // autosave files are gone. False when the user declined (a cancel) or
+    // writing failed.
     bool OnSaveDocument(const std::filesystem::path& path);
     // Saves to `path`, or without one to a path asked for; with `replace` the
     // document takes the path and its name as title.
@@ -612,8 +613,6 @@ private:
     std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
     // The path of the file last read that ended early or was damaged.
     std::string incompleteSource_;
-    // The last OnSaveDocument wrote the file (it was not declined).
-    bool lastSaveWrote_ = false;
 
     // Clipboard and queries.
     struct SPastePlan;

@@ -286,20 +286,25 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveGuard,
         GuardCase{"Untitled", "", std::nullopt, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OpenSave, UnusualExtensionAsksAndNoWritesNothing)
+TEST_F(OpenSave, UnusualExtensionAsksAndNoCancelsWritingNothing)
 {
     auto doc = openOwnScore();
     edit(*doc);
     prompts.script({PromptAnswer::No});
-    EXPECT_TRUE(doc->OnSaveDocument(folder / "x.txt"));
+    EXPECT_FALSE(doc->OnSaveDocument(folder / "x.txt"));
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_THAT(prompts.messages()[0].text, HasSubstr("extension \"txt\""));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.txt"));
     EXPECT_TRUE(doc->IsModified());
-    // Through DoSave too, and the document keeps its own path.
+    // Through DoSave and Save As too, and the document keeps its own path.
     prompts.script({PromptAnswer::No});
-    EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
+    EXPECT_FALSE(doc->DoSave(folder / "x.txt"));
     EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());
+    dialogAnswers = {folder / "x.txt"};
+    prompts.script({PromptAnswer::No});
+    EXPECT_FALSE(doc->OnFileSaveAs());
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.txt"));
+    EXPECT_TRUE(doc->IsModified());
 
     prompts.script({PromptAnswer::Yes});
     EXPECT_TRUE(doc->DoSave(folder / "x.txt"));
