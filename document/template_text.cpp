@@ -1,6 +1,7 @@
 #include "document/template_text.h"
 
 #include "document/tirvon_doc.h"
+#include "model/text_edit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,9 +37,13 @@ std::string GetEventTemplateText(const CMIDIevent& element)
 {
     if (element.TypeCode() == tn_type::Text)
         return element.text;
-    // The plain text of a rich-text element lives in its editor, which this
-    // layer does not read; such texts are recognised by profile name only.
-    return {};
+    if (element.TypeCode() != tn_type::RichText)
+        return {};
+    // The stored stream, not an attached editor: a template's texts are
+    // never edited in place, the document's own copies stand beside them.
+    CED_TextEdit editor;
+    editor.LoadRtf(element);
+    return editor.GetPlainText();
 }
 
 bool IsSameTemplateText(const CMIDIevent& self, const CMIDIevent& other)

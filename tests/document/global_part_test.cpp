@@ -1,5 +1,10 @@
 #include "doc_fixture.h"
 
+#include "document/template_text.h"
+#include "model/text_edit.h"
+
+#include <gmock/gmock.h>
+
 namespace {
 
 using namespace doc_test;
@@ -161,6 +166,33 @@ TEST_F(GlobalPart, DocumentCopyOfATemplateTextSupersedesIt)
     EXPECT_EQ(superseded, 1);
     for (const auto& e : global().GetElements())
         EXPECT_EQ(e->IsSuperseded(), e->text == "%T") << e->text;
+}
+
+// A text block (rich text) whose stream holds `plain`, at `level`.
+std::unique_ptr<CMIDIevent> textBlock(std::string_view plain, int level)
+{
+    auto block = element(tn_type::RichText, 0, {21000, 2000, 0});
+    CED_TextEdit editor;
+    editor.SetPlainText(plain);
+    editor.SaveRtf(*block);
+    return atLevel(std::move(block), level);
+}
+
+TEST_F(GlobalPart, EditedTemplateTextBlockSupersedesItAlone)
+{
+    open(elements(textBlock("Score by %C", 1), textBlock("Printed %D", 1)));
+    int templateBlock = 0;
+    while (global().GetAt(templateBlock)->attributes.at("rtf").find("Score by") == std::string::npos)
+        ++templateBlock;
+    doc->BeginAction(42463);
+    doc->ReplaceEvent(0, templateBlock, textBlock("Score by Anna", 0));
+
+    std::vector<std::string> shown;
+    for (const auto& e : global().GetElements()) {
+        if (!e->IsSuperseded())
+            shown.push_back(GetEventTemplateText(*e));
+    }
+    EXPECT_THAT(shown, ::testing::UnorderedElementsAre("Printed %D", "Score by Anna"));
 }
 
 struct BandCase {
