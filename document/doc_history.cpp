@@ -3,6 +3,7 @@
 #include "document/doc_history_codec.h"
 #include "document/tirvon_doc.h"
 
+#include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr unsigned kSnapshotDamaged = 61454;
+constexpr unsigned kSnapshotTemplateMissing = 61457;
 constexpr std::string_view kDefaultTemplate = "default";
 
 bool equalNoCase(std::string_view a, std::string_view b)
@@ -76,6 +78,16 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
         services_.prompts.showString(kSnapshotDamaged, platform::PromptIcon::Warning);
         return false;
     }
+    // The template is tried on a copy first: when it cannot be applied, the
+    // present score, its undo steps and the history stay as they are.
+    CTirvonDoc trial(services_);
+    trial.TakeOverScore(*readSnapshot(text));
+    if (!trial.ApplyTemplateForRestore()) {
+        services_.prompts.show(platform::formatMessage(platform::loadString(kSnapshotTemplateMissing),
+                                   {TemplateCodeForRestore(*trial.GetPart(0))}),
+            platform::PromptIcon::Warning);
+        return false;
+    }
     // Undo steps describe the score that goes; none of them may run on the
     // restored one.
     undo_.ClearHistory();
@@ -87,15 +99,18 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
     return templateApplied;
 }
 
-bool CTirvonDoc::ApplyTemplateForRestore()
+std::string CTirvonDoc::TemplateCodeForRestore(CMIDItrack& global)
 {
-    CMIDItrack& global = *score_.parts.front();
     global.Sort();
     CMIDIevent probe(tn_type::Template);
     const int index = global.Find(tn_match::SameTimeAndType, probe);
     std::string code = index >= 0 ? global.GetAt(index)->text : std::string();
-    if (code.empty())
-        code = kDefaultTemplate;
+    return code.empty() ? std::string(kDefaultTemplate) : code;
+}
+
+bool CTirvonDoc::ApplyTemplateForRestore()
+{
+    const std::string code = TemplateCodeForRestore(*score_.parts.front());
     if (ApplyTemplate(code, 0) == 0)
         return true;
     return !equalNoCase(code, kDefaultTemplate) && ApplyTemplate(std::string(kDefaultTemplate), 0) == 0;

@@ -377,8 +377,9 @@ public:
     bool EncodeSnapshot(std::string& payload, std::uint32_t& length);
     // The snapshot text of the present state.
     bool MakeSnapshot(std::string& text);
-    // Replaces the score by a snapshot's. A damaged snapshot, or one of
-    // another version, is refused with a message, changing nothing.
+    // Replaces the score by a snapshot's. A damaged snapshot, one of another
+    // version, or one whose template (and the basic one) cannot be applied
+    // is refused with a message, changing nothing.
     bool RestoreSnapshot(std::string_view text);
     // Moves the history elements of part 0 into the history (opening).
     void ExtractSnapshots();
@@ -604,6 +605,9 @@ private:
     std::optional<int> GetBandLowestKey(int band) const;
     // History steps.
     bool ApplyTemplateForRestore();
+    // The code of the Template element of `global` (sorted first), or
+    // "default" when it has none or an empty one.
+    static std::string TemplateCodeForRestore(CMIDItrack& global);
     std::unique_ptr<CMIDIevent> MakeHistoryElement(std::size_t sequence) const;
     bool WriteBackup(const std::filesystem::path& path);
 

@@ -182,6 +182,23 @@ TEST_F(History, StepBackSkipsTheNewestWhenItIsThePresentState)
     EXPECT_EQ(doc->GetUndoText(), "");
 }
 
+TEST_F(History, StepBackWithoutItsTemplateChangesNothingAndSaysSo)
+{
+    auto doc = withHistory(1);
+    const std::string present = scoreBytes(*doc);
+    const std::vector<std::string> history = doc->GetHistory();
+    ASSERT_EQ(history.size(), 2u);
+    for (const char* name : {"DEF.tnt", "default.tnt"})
+        ASSERT_TRUE(std::filesystem::remove(userData / "Templates" / name));
+
+    EXPECT_FALSE(doc->StepBack());
+    EXPECT_EQ(scoreBytes(*doc), present);
+    EXPECT_EQ(doc->GetHistory(), history);
+    EXPECT_NE(doc->GetUndoManager().GetCurrent(), nullptr);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("template \"DEF\" cannot be applied"));
+}
+
 TEST_F(History, UndoOrStepBackUndoesTheCurrentStepFirst)
 {
     auto doc = withHistory(1);
