@@ -120,7 +120,7 @@ bool CDocUndoManager::Apply(CDocAction& step)
         ApplyAtom(atom);
     }
     if (touchedGlobalPart && document_.GetScore().GetPartCount() > 1)
-        RenormalizePartInfos();
+        RenormalizePartInfos(step);
     std::reverse(step.atoms.begin(), step.atoms.end());
     document_.SetModifiedFlag(true);
     document_.RaiseChangeCounter();
@@ -261,15 +261,35 @@ void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
     atom.kind = tn_atom::ElementInserted;
 }
 
-void CDocUndoManager::RenormalizePartInfos()
+void CDocUndoManager::RenormalizePartInfos(const CDocAction& step)
 {
     CMIDIfile& score = document_.GetScore();
+    // The header fields that the step's header atoms have just put in place
+    // hold over what the PartInfo elements say: the step changed them.
+    struct SAppliedHeader {
+        CMIDItrack* part;
+        std::int32_t program;
+        std::int32_t pitchOffset;
+        std::int32_t channel;
+    };
+    std::vector<SAppliedHeader> applied;
+    for (const auto& atom : step.atoms) {
+        if (atom->kind == tn_atom::PartHeader && atom->partIndex >= 0 && atom->partIndex < score.GetPartCount()) {
+            CMIDItrack& part = *score.parts[static_cast<std::size_t>(atom->partIndex)];
+            applied.push_back({&part, part.program, part.pitchOffset, part.channel});
+        }
+    }
     for (int p = 1; p < score.GetPartCount(); ++p) {
         CMIDItrack& part = *score.parts[static_cast<std::size_t>(p)];
         for (int i = 0; i < part.GetSize(); ++i) {
             if (part.GetAt(i)->type == tn_type::PartInfo)
                 document_.NormalizeEvent(*part.GetAt(i), p, i);
         }
+    }
+    for (const SAppliedHeader& header : applied) {
+        header.part->program = header.program;
+        header.part->pitchOffset = header.pitchOffset;
+        header.part->channel = header.channel;
     }
 }
 

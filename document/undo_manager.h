@@ -65,7 +65,7 @@ private:
     void ApplyPartsSwapped(CDocAtomAction& atom);
     void ApplyElementInserted(CDocAtomAction& atom);
     void ApplyElementRemoved(CDocAtomAction& atom);
-    void RenormalizePartInfos();
+    void RenormalizePartInfos(const CDocAction& step);
     CMIDItrack& PartAt(int index) const;
 
     CTirvonDoc& document_;

@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
                 part.leftHand = 1;
                 part.end = 9600;
             }},
+        EditScript{"PartHeaderWithAChangeOfTheGlobalPart",
+            [](CTirvonDoc& doc) {
+                // Redo re-applies the PartInfo elements for the global part;
+                // the header fields the step set must hold over them.
+                doc.BeginAction(kChange);
+                doc.RecordTrackHeader(2);
+                CMIDItrack& part = *doc.GetPart(2);
+                part.program = 40;
+                part.pitchOffset = 0;
+                part.channel = 5;
+                doc.ReplaceSingletonEvent(0, 1, element(tn_type::TimeSig, 0, {3, 2}));
+            }},
         EditScript{"RecordAgainAfterAPartWasRemoved",
             [](CTirvonDoc& doc) {
                 doc.BeginAction(kChange);
