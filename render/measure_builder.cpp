@@ -57,7 +57,7 @@ public:
 
     void Run()
     {
-        while (tick_ < length_ && measures_.GetMeasureCount() < kMaxLayoutMeasures) {
+        while (tick_ < length_) {
             std::int64_t full = FullLength();
             while (next_ < global_.GetSize()) {
                 const CMIDIevent& element = *global_.GetAt(next_);

@@ -25,11 +25,6 @@ struct SMeasureLayoutInput {
     std::function<CObjPos(const CMIDIevent&)> profilePosition;
 };
 
-// A score longer than this many measures (far beyond any real one, only
-// reached by damaged times) is laid out up to there; later ticks fall into
-// the last measure.
-constexpr int kMaxLayoutMeasures = 10000;
-
 // Lays the score out. Returns the index of the last page; -1 when the score
 // has no part (the layout is left as it was).
 int BuildMeasures(CVisMeasCreator& measures, const CLayoutGenerator& bands, const SMeasureLayoutInput& input);
