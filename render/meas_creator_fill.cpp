@@ -4,6 +4,7 @@
 #include "render/vis_meas_creator.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -233,24 +234,21 @@ std::int32_t CVisMeasCreator::CurrentColumnX() const
     return saturate(std::int64_t{currentColumn_} * columnPitch_);
 }
 
-int CVisMeasCreator::LastKeyedPage() const
+bool CVisMeasCreator::IsKeyedPage(int page) const
 {
-    int last = -1;
-    for (const pagerect& r : pageRects_)
-        last = std::max(last, r.pageFilter);
-    if (!marginMap_.empty())
-        last = std::max(last, marginMap_.rbegin()->first);
-    return last;
+    return marginMap_.count(page) != 0
+        || std::any_of(pageRects_.begin(), pageRects_.end(), [page](const pagerect& r) { return r.pageFilter == page; });
 }
 
 std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
 {
-    // Beyond the pages with margins or rectangles of their own, pages differ
-    // only by being odd or even: when two whole such pages had no room, none
-    // will, and the reserved rectangles are given up for the rest of the
-    // layout.
+    // Pages differ only by margins or rectangles of their own and by being
+    // odd or even: when a whole page of each parity without keys of its own
+    // had no room, none will, and the reserved rectangles are given up for
+    // the rest of the layout. Keyed pages further on (a damaged file may name
+    // any page number) do not keep the search going.
     const int startPage = currentPage_;
-    const int giveUpAfter = std::max(3, LastKeyedPage() + 3);
+    std::array<bool, 2> plainPageWithoutRoom{};
     for (;;) {
         const std::int32_t limit = BottomLimit();
         const std::int32_t top = pageMargins_.top;
@@ -258,7 +256,7 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
         if (!currentArea_)
             NewArea(CurrentColumnX(), top);
         CVisMeasArea& area = *currentArea_;
-        if (currentPage_ - startPage >= giveUpAfter)
+        if (plainPageWithoutRoom[0] && plainPageWithoutRoom[1])
             rectsGivenUp_ = true;
         if (!rectsGivenUp_) {
             const SPageRect strip{area.left, area.bottom, saturate(std::int64_t{area.left} + columnWidth_),
@@ -275,7 +273,12 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
             return h;
         }
         CloseArea(limit);
+        const int page = currentPage_;
         NextColumn();
+        // A page entered at its top and left without room: only rectangles
+        // can have filled it, since a height never exceeds a page.
+        if (currentPage_ != page && page != startPage && !IsKeyedPage(page))
+            plainPageWithoutRoom[static_cast<std::size_t>(page % 2)] = true;
     }
 }
 

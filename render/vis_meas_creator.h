@@ -144,7 +144,8 @@ private:
     std::int32_t AllocateHeight(std::int32_t height);
     const pagerect* FindPageRect(int page, const SPageRect& rect) const;
     void FillColumn();
-    int LastKeyedPage() const;
+    // The page has margins or a reserved rectangle of its own.
+    bool IsKeyedPage(int page) const;
     std::int32_t MeasureHeight(const CVisMeasure& measure) const;
 
     // Finishing (meas_creator_finish.cpp).

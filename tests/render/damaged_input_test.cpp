@@ -33,6 +33,7 @@ class DamagedScores : public LayoutFixture, public ::testing::WithParamInterface
 public:
     using LayoutFixture::Add;
     using LayoutFixture::margins;
+    using LayoutFixture::pageMargins;
     using LayoutFixture::score;
 };
 
@@ -124,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(Pages, DamagedScores,
                 add(f, textBlock(0, -2, 0, 0, 21000, 29700));
                 add(f, textBlock(0, -3, 0, 0, 21000, 29700));
                 add(f, textBlock(0, 4, 0, 0, 21000, 29700));
+            },
+            5 * kBar, 5, kBar},
+        // Without a bound from what the measures need, each of these would
+        // walk to the far page before giving the rectangles up.
+        DamagedCase{"EveryPageCoveredAndMarginsOfAFarPage",
+            [](LayoutFixture& f) {
+                add(f, textBlock(0, -1, 0, 0, 21000, 29700));
+                static_cast<DamagedScores&>(f).pageMargins[std::numeric_limits<int>::max() - 2] = {1, 1, 1, 1};
+            },
+            5 * kBar, 5, kBar},
+        DamagedCase{"EveryPageCoveredAndARectangleOfAFarPage",
+            [](LayoutFixture& f) {
+                add(f, textBlock(0, -1, 0, 0, 21000, 29700));
+                add(f, textBlock(0, 0x7FFFFF, 0, 0, 100, 100));
             },
             5 * kBar, 5, kBar},
         DamagedCase{"MeasureBreakInEveryMeasure",
