@@ -125,10 +125,20 @@ void CMidiRecorder::LoadDevices()
     MapDeviceIds();
 }
 
+// A chosen device that is not in the list may have been plugged in since the
+// list was read: it is read again before the device counts as missing.
 void CMidiRecorder::MapDeviceIds()
 {
     inputId_ = indexOf(services_.midi.inputDeviceNames(), inputName_);
     outputId_ = indexOf(services_.midi.outputDeviceNames(), outputName_);
+    const auto missing = [](int id, const std::string& name) {
+        return id < 0 && !name.empty() && name != CMidiDevDialog::kNoDevice;
+    };
+    if (missing(inputId_, inputName_) || missing(outputId_, outputName_)) {
+        services_.midi.refreshDevices();
+        inputId_ = indexOf(services_.midi.inputDeviceNames(), inputName_);
+        outputId_ = indexOf(services_.midi.outputDeviceNames(), outputName_);
+    }
     if (plainOutput_) {
         StopAudition();
         ClosePlainOutput();
@@ -149,9 +159,11 @@ std::string CMidiRecorder::FormatProgramName(int program, bool withNumber) const
     return programNames_.Format(program, withNumber);
 }
 
-// Runs the dialog on the current choice; OK takes the dialog's choice.
+// Runs the dialog on the current choice, offering the devices there are
+// now; OK takes the dialog's choice.
 bool CMidiRecorder::RunDeviceDialog()
 {
+    services_.midi.refreshDevices();
     CMidiDevDialog dialog(services_.midi.inputDeviceNames(), services_.midi.outputDeviceNames());
     dialog.inputName = inputName_;
     dialog.outputName = outputName_;

@@ -141,6 +141,45 @@ TEST_F(DevicesTest, SetupOkStoresMapsAndClosesThePlainOutput)
     EXPECT_EQ(sent(), (std::vector<std::string>{"0 on c0 60 64", "0 off c0 60 0"}));
 }
 
+// Devices plugged in while the program runs: the list is read again when the
+// dialog opens and when the chosen device is not found.
+class PluggedDevicesTest : public DevicesTest {
+protected:
+    std::shared_ptr<bool> plugged = std::make_shared<bool>(false);
+    MidiService lateMidi{runner, [r = recording, p = plugged] {
+                             DeviceList list = devices(r);
+                             if (*p)
+                                 list.outputs.push_back(std::make_shared<RecordingDevice>("Late", r));
+                             return list;
+                         }};
+    CMidiRecorder latePlayer{{lateMidi, settings, prompts, dialog, &host}};
+};
+
+TEST_F(PluggedDevicesTest, TheDialogOffersADevicePluggedInAfterStart)
+{
+    settings.setString("MidiDevices", "Input", "Keys");
+    settings.setString("MidiDevices", "Output", "Synth");
+    latePlayer.LoadDevices();
+    *plugged = true;
+    dialog.output = 4; // "(Unassigned)", three devices, then the new one
+    EXPECT_EQ(latePlayer.SetupDevices(), 0);
+    ASSERT_EQ(dialog.shownOutput.entries.size(), 5u);
+    EXPECT_EQ(dialog.shownOutput.entries[4], "Late");
+    EXPECT_EQ(latePlayer.OutputDeviceName(), "Late");
+    EXPECT_EQ(latePlayer.OutputDeviceId(), 3);
+}
+
+TEST_F(PluggedDevicesTest, AChosenDeviceThatIsMissingIsLookedForAgain)
+{
+    settings.setString("MidiDevices", "Input", "Keys");
+    settings.setString("MidiDevices", "Output", "Late");
+    latePlayer.LoadDevices();
+    EXPECT_EQ(latePlayer.OutputDeviceId(), -1);
+    *plugged = true;
+    latePlayer.MapDeviceIds();
+    EXPECT_EQ(latePlayer.OutputDeviceId(), 3);
+}
+
 // --- The dialog's lists ---------------------------------------------------
 
 struct ListCase {
