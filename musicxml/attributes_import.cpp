@@ -78,14 +78,19 @@ std::unique_ptr<CMIDIevent> NoteSymbol(std::int32_t tick, std::string_view name,
     return symbol;
 }
 
-// Divisions: a positive count becomes the staff's divisions per quarter. The
-// driver hands "attributes" the map of the part's first staff.
+// Divisions: a positive count becomes the divisions per quarter of every
+// staff of the part, since "divisions" belongs to the part as a whole (the
+// driver hands "attributes" the map of the part's first staff).
 void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node node)
 {
     const std::int32_t divisions = GetXmlChildNumber(state, node, "divisions");
     // A count below 1 would stop or reverse time on the staff.
-    if (divisions > 0 && context.currentPartMap != nullptr)
-        context.currentPartMap->m_Div = divisions;
+    if (divisions <= 0)
+        return;
+    for (const auto& map : state.partMaps) {
+        if (map->partIndex == context.partIndex)
+            map->m_Div = divisions;
+    }
 }
 
 // The meter in force and a Time Sig element in part 0 at the current tick.

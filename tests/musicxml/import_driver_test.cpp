@@ -146,6 +146,19 @@ TEST(ImportDriver, EachStaffsVoicesAreNumberedFromOne)
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "1440+480:65/v1");
 }
 
+TEST(ImportDriver, ADivisionsChangeHoldsForEveryStaffOfThePart)
+{
+    const std::string staff2 = "<staff>2</staff>";
+    const std::string back = "<backup><duration>4</duration></backup>";
+    const auto imported = mxtest::ImportText(mxtest::Score({Measures({
+        mxtest::Divisions(1) + Note("C", 4, 4) + back + Note("C", 3, 4, staff2),
+        mxtest::Divisions(2) + Note("D", 4, 8) + "<backup><duration>8</duration></backup>" + Note("D", 3, 8, staff2),
+        Note("E", 3, 8, staff2)})}));
+    ASSERT_EQ(imported->result, 0);
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), "0+1920:60 1920+1920:62");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "0+1920:48 1920+1920:50 3840+1920:52");
+}
+
 TEST(ImportDriver, GraceNotesLeftPendingAreNotImported)
 {
     const auto imported = mxtest::ImportText(mxtest::Score(
