@@ -26,6 +26,8 @@ constexpr int kInsertOnly = 3;
 
 // More key-signature symbols than this are never drawn for one key.
 constexpr std::int32_t kMaxKeySymbols = 12;
+// A transposition beyond the keyboard's range means nothing more.
+constexpr std::int64_t kHighestKey = 127;
 
 std::int32_t Saturate(std::int64_t value)
 {
@@ -93,6 +95,43 @@ void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node no
     }
 }
 
+// Transposing instruments: the notes are written "chromatic" semitones and
+// "octave-change" octaves away from what they sound, and the score holds what
+// they sound. A "transpose" with a "number" is for that staff only.
+void ImportTranspose(SMusicXmlImport& state, SXmlImportContext& context, Node transpose)
+{
+    const std::int64_t semitones = std::int64_t{GetXmlChildNumber(state, transpose, "chromatic")}
+        + 12 * std::int64_t{GetXmlChildNumber(state, transpose, "octave-change")};
+    const std::int32_t shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
+    bool numbered = false;
+    const std::string number = GetXmlAttrText(state, transpose, "number", &numbered);
+    if (numbered) {
+        const std::int32_t staff = platform::atoiCompat(number);
+        SPartMap* map = staff >= 1 && context.score != nullptr
+            ? FindOrCreatePartMap(state, *context.score, context.partIndex, staff - 1)
+            : nullptr;
+        if (map != nullptr)
+            map->transpose = shift;
+        return;
+    }
+    for (const auto& map : state.partMaps) {
+        if (map->partIndex == context.partIndex)
+            map->transpose = shift;
+    }
+}
+
+// The key that sounds where a transposing staff's key signature is written:
+// moved by the fifths its semitones make, and kept within seven accidentals.
+std::int32_t ConcertFifths(std::int32_t fifths, std::int32_t transpose)
+{
+    if (transpose % 12 == 0)
+        return fifths;
+    // A semitone is seven fifths (7 x 7 = 49 semitones, one above 4 octaves).
+    const std::int64_t moved = std::int64_t{fifths} + (transpose % 12) * 7;
+    const std::int64_t sharps = (moved % 12 + 12) % 12; // 0 .. 11
+    return static_cast<std::int32_t>(sharps > 6 ? sharps - 12 : sharps);
+}
+
 // The meter in force and a Time Sig element in part 0 at the current tick.
 void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
 {
@@ -125,11 +164,15 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
         return;
     // A key for every staff goes to the part's first staff alone.
     SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, std::max(0, staffNumber - 1));
-    if (map == nullptr || map->part == nullptr || map->currentKey == fifths)
+    if (map == nullptr || map->part == nullptr)
         return;
-    map->currentKey = fifths;
-    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{fifths}), kMaxKeySymbols));
-    const bool sharps = fifths > 0;
+    // The notes are held at concert pitch, and so is the key they are drawn in.
+    const std::int32_t concert = ConcertFifths(fifths, map->transpose);
+    if (map->currentKey == concert)
+        return;
+    map->currentKey = concert;
+    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
+    const bool sharps = concert > 0;
     for (std::int32_t j = 0; j < count; ++j)
         map->part->Add(kInsertOnly, NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
 }
@@ -140,12 +183,13 @@ bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node node
 {
     if (!XmlNodeExists(state, node, "key"))
         return true;
-    const std::int32_t fifths = GetXmlChildNumber(state, node, "key/fifths");
+    SPartMap* map = context.currentPartMap;
+    const std::int32_t written = GetXmlChildNumber(state, node, "key/fifths");
+    const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
     const std::string mode = GetXmlChildText(state, node, "key/mode");
     const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
     if (pitch == context.lastKeySigPitch)
         return true;
-    SPartMap* map = context.currentPartMap;
     if (map == nullptr || map->part == nullptr)
         return false;
     // C major and A minor have no accidentals to name a mode beside.
@@ -205,6 +249,9 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node node = context.currentNode;
     ImportDivisions(state, context, node);
+    // Before the keys, which sound where a transposition puts them.
+    for (const Node& transpose : SelectXmlNodes(state, node, "transpose"))
+        ImportTranspose(state, context, transpose);
     ImportTime(state, context, node);
     for (const Node& key : SelectXmlNodes(state, node, "key[fifths]"))
         ImportKey(state, context, key);

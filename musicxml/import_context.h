@@ -37,8 +37,12 @@ struct SPartMap {
     std::int32_t m_Div = 1;
     // Lowest voice number above 0 met on this staff; 256 while none was.
     std::int32_t lowestVoice = 256;
-    // Fifths of the key signature last applied to this staff.
+    // Fifths of the key signature last applied to this staff, at concert
+    // pitch.
     std::int32_t currentKey = 0;
+    // Semitones from the written to the sounding pitch of a transposing
+    // instrument ("transpose": chromatic + 12 x octave-change); 0 for others.
+    std::int32_t transpose = 0;
     // Grace notes waiting for their main note, in document order.
     std::vector<std::unique_ptr<CMIDIevent>> pendingElements;
 };
@@ -102,8 +106,9 @@ struct SXmlImportContext {
 // The map of the given part and staff. A staff not seen before gets a new
 // part, with the channel of the part's other staff, inserted into the score
 // directly after the part of the part's last map (appended when that part is
-// not in the score), and a map with that map's m_Div. Null when the part
-// index has no map at all (the driver makes one for every score-part).
+// not in the score), and a map with that map's m_Div and transposition. Null
+// when the part index has no map at all (the driver makes one for every
+// score-part).
 SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
     std::int32_t staffIndex);
 

@@ -57,10 +57,11 @@ struct SPitch {
     std::int32_t alter = 0;
 };
 
-// The sounding pitch of a pitched note, or the staff position of an unpitched
-// one (percussion), which is where it is drawn. None when the note names no
-// step or its key lies outside the keyboard's 0 to 127.
-std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note)
+// The sounding pitch of a pitched note (the written one moved by its staff's
+// transposition), or the staff position of an unpitched one (percussion),
+// which is where it is drawn. None when the note names no step or its key
+// lies outside the keyboard's 0 to 127.
+std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note, std::int32_t transpose)
 {
     Node pitch = SelectXmlNode(state, note, "pitch");
     const bool pitched = !pitch.isNull();
@@ -73,7 +74,7 @@ std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note)
     const auto semitone = SemitoneOf(result.step);
     if (!semitone)
         return std::nullopt;
-    const std::int64_t key = 12 * (octave + 1) + *semitone + result.alter;
+    const std::int64_t key = 12 * (octave + 1) + *semitone + result.alter + (pitched ? transpose : 0);
     if (key < 0 || key > kHighestKey)
         return std::nullopt;
     result.key = static_cast<std::int32_t>(key);
@@ -182,7 +183,7 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
     }
 
     const bool chordMember = XmlNodeExists(state, node, "chord");
-    const auto pitch = ReadPitch(state, node);
+    const auto pitch = ReadPitch(state, node, map->transpose);
     if (!pitch) {
         // No playable key: nothing is made, but time goes on as for a note.
         if (!chordMember && length > 0) {

@@ -45,6 +45,7 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
     map->staffIndex = staffIndex;
     map->part = newPart;
     map->m_Div = sibling->m_Div;
+    map->transpose = sibling->transpose;
     state.partMaps.push_back(std::move(map));
     return state.partMaps.back().get();
 }

@@ -1,4 +1,5 @@
 #include "converter_fixture.h"
+#include "import_fixture.h"
 
 #include "musicxml/converters.h"
 
@@ -209,6 +210,70 @@ TEST(KeySignature, AModeSymbolWithoutAPartFailsTheConversionBeforeTheClefs)
 }
 
 // ---- clefs ----------------------------------------------------------------
+
+// ---- transposing instruments -----------------------------------------------
+
+struct TransposeCase {
+    const char* name;
+    std::vector<std::string> measures; // of a part with two staffs
+    const char* staff1;
+    const char* staff2;
+};
+
+class TransposingPart : public testing::TestWithParam<TransposeCase> {};
+
+// The score holds what sounds: a written C5 of a B-flat trumpet is a B-flat 4.
+TEST_P(TransposingPart, SoundsAtConcertPitch)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({mxtest::Measures(GetParam().measures)}));
+    ASSERT_EQ(imported->result, 0);
+    EXPECT_EQ(mxtest::Describe(mxtest::NotesOf(imported->score, 1)), GetParam().staff1);
+    EXPECT_EQ(mxtest::Describe(mxtest::NotesOf(imported->score, 2)), GetParam().staff2);
+}
+
+std::string Transpose(int chromatic, int octaveChange = 0, const std::string& number = {})
+{
+    return "<attributes><transpose" + (number.empty() ? std::string() : " number=\"" + number + "\"")
+        + "><diatonic>0</diatonic><chromatic>" + std::to_string(chromatic) + "</chromatic>"
+        + (octaveChange != 0 ? "<octave-change>" + std::to_string(octaveChange) + "</octave-change>" : "")
+        + "</transpose></attributes>";
+}
+
+const std::string kOnStaff2 = "<staff>2</staff>";
+const std::string kBackOne = "<backup><duration>1</duration></backup>";
+
+INSTANTIATE_TEST_SUITE_P(Attributes, TransposingPart,
+    testing::Values(
+        TransposeCase{"BFlatForEveryStaff", {Transpose(-2) + mxtest::Note("C", 5, 1) + kBackOne
+                                                 + mxtest::Note("C", 4, 1, kOnStaff2)},
+            "0+480:70", "0+480:58"},
+        TransposeCase{"OctavesDown", {Transpose(-2, -1) + mxtest::Note("C", 5, 1)}, "0+480:58", ""},
+        TransposeCase{"ChangesWithinThePart",
+            {Transpose(-2) + mxtest::Note("C", 5, 1), Transpose(-9) + mxtest::Note("C", 5, 1),
+                Transpose(0) + mxtest::Note("C", 5, 1)},
+            "0+480:70 480+480:63 960+480:72", ""},
+        TransposeCase{"NumberedForOneStaff",
+            {Transpose(-7, 0, "2") + mxtest::Note("C", 5, 1) + kBackOne + mxtest::Note("C", 5, 1, kOnStaff2)},
+            "0+480:72", "0+480:65"},
+        TransposeCase{"AStaffMetLaterTakesThePartsTransposition",
+            {Transpose(-2) + mxtest::Note("C", 5, 1), mxtest::Note("C", 5, 1, kOnStaff2)}, "0+480:70",
+            "480+480:70"}),
+    [](const testing::TestParamInfo<TransposeCase>& info) { return std::string(info.param.name); });
+
+// Its key signature is drawn as it sounds too: D major written for a B-flat
+// instrument is C major, and F major written is E-flat major.
+TEST(TransposingPart, KeySignaturesAreDrawnAtConcertPitch)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({mxtest::Measures(
+        {"<attributes><key><fifths>2</fifths></key><transpose><chromatic>-2</chromatic></transpose></attributes>"
+            + mxtest::Note("C", 5, 1),
+            "<attributes><key><fifths>-1</fifths></key></attributes>" + mxtest::Note("C", 5, 1)})}));
+    ASSERT_EQ(imported->result, 0);
+    std::vector<std::string> symbols;
+    for (const CMIDIevent* symbol : mxtest::ElementsOfType(*imported->score.parts[1], tn_type::Symbol))
+        symbols.push_back(std::to_string(symbol->time) + " " + symbol->text);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"480 key-flat", "480 key-flat", "480 key-flat", "480 major"}));
+}
 
 TEST(Clef, FMakesALeftHandPartGClearsItOthersLeaveIt)
 {
