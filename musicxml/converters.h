@@ -36,3 +36,9 @@ void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context);
 // The beam of the current note, made after the note has been placed: the
 // current tick lies after the note, the chord start tick at its start.
 void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context);
+
+// The grace notes waiting on the staff go right before `tick`, in their
+// document order, each run of them back to back and each taking its own
+// length from the time before it; the members of a grace chord start with
+// its first note. The staff's part then owns them.
+void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick);

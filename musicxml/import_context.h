@@ -43,8 +43,14 @@ struct SPartMap {
     // Semitones from the written to the sounding pitch of a transposing
     // instrument ("transpose": chromatic + 12 x octave-change); 0 for others.
     std::int32_t transpose = 0;
+    // A grace note waiting for its main note; a member of a grace chord
+    // sounds with the grace note before it.
+    struct SPendingGrace {
+        std::unique_ptr<CMIDIevent> note;
+        bool chordMember = false;
+    };
     // Grace notes waiting for their main note, in document order.
-    std::vector<std::unique_ptr<CMIDIevent>> pendingElements;
+    std::vector<SPendingGrace> pendingElements;
 };
 
 // The state of one import: the parsed document, the part maps and the first

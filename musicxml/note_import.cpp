@@ -81,20 +81,6 @@ std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note, std::int32_t 
     return result;
 }
 
-// Grace notes waiting on this staff go back to back right before `tick`, in
-// their document order, each taking its own length from the time before it.
-void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
-{
-    std::int32_t t = tick;
-    for (auto it = map.pendingElements.rbegin(); it != map.pendingElements.rend(); ++it) {
-        t = std::max<std::int32_t>(0, t - (*it)->duration);
-        (*it)->time = t;
-    }
-    for (auto& grace : map.pendingElements)
-        map.part->Add(3, std::move(grace));
-    map.pendingElements.clear();
-}
-
 // A note tied to an earlier one of the same key (and voice, where both have
 // one) that ends where it starts lengthens that note instead of standing on
 // its own. Notes that end within one measure length before the start are
@@ -159,6 +145,30 @@ std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& 
 
 } // namespace
 
+void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
+{
+    // From the last to the first: a chord's members take the time its first
+    // note takes, which alone steals its length from the time before.
+    std::int32_t t = tick;
+    std::vector<CMIDIevent*> chord;
+    for (auto it = map.pendingElements.rbegin(); it != map.pendingElements.rend(); ++it) {
+        chord.push_back(it->note.get());
+        if (it->chordMember)
+            continue;
+        t = std::max<std::int32_t>(0, t - it->note->duration);
+        for (CMIDIevent* member : chord)
+            member->time = t;
+        chord.clear();
+    }
+    // Members of a chord whose first note was no grace note start with the
+    // run that follows them.
+    for (CMIDIevent* member : chord)
+        member->time = t;
+    for (auto& grace : map.pendingElements)
+        map.part->Add(3, std::move(grace.note));
+    map.pendingElements.clear();
+}
+
 bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
 {
     SPartMap* map = context.currentPartMap;
@@ -198,7 +208,8 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
         note->duration = GraceDuration(GetXmlChildText(state, node, "type"), context.score->division);
         note->data[2] = 1;
         note->ndata = 3;
-        map->pendingElements.push_back(std::move(note));
+        // The first grace note of a run cannot be a chord member.
+        map->pendingElements.push_back({std::move(note), chordMember && !map->pendingElements.empty()});
         context.highestTick = std::max(context.highestTick, context.currentTick);
         return true;
     }

@@ -198,14 +198,15 @@ INSTANTIATE_TEST_SUITE_P(Grace, GraceNotes,
         GraceCase{"ARestDoesNotTakeThem",
             Rest(1) + Note("D", 4, 0, kGraceEighth) + Rest(1) + Note("C", 4, 1),
             "840+120:62 960+480:60"},
-        GraceCase{"AGraceChordIsPlayedOneAfterAnother",
-            Rest(2) + Note("D", 4, 0, kGraceEighth) + Note("F", 4, 0, kGraceEighth + "<chord/>") + Note("C", 4, 1),
-            "720+120:62 840+120:65 960+480:60"},
+        GraceCase{"AGraceChordSoundsTogether",
+            Rest(2) + Note("D", 4, 0, kGraceEighth) + Note("F", 4, 0, kGraceEighth + "<chord/>")
+                + Note("E", 4, 0, kGraceEighth) + Note("G", 4, 0, kGraceEighth + "<chord/>") + Note("C", 4, 1),
+            "720+120:62 720+120:65 840+120:64 840+120:67 960+480:60"},
         GraceCase{"LengthsByType",
             Rest(2) + Note("D", 4, 0, "<grace/><type>32nd</type>") + Note("E", 4, 0, "<grace/><type>quarter</type>")
                 + Note("F", 4, 0, "<grace/>") + Note("C", 4, 1),
             "630+30:62 660+240:64 900+60:65 960+480:60"},
-        GraceCase{"NeverPlacedWithoutAMainNote", Note("C", 4, 1) + Note("D", 4, 0, kGraceEighth), "0+480:60"}),
+        GraceCase{"WaitWithoutAMainNote", Note("C", 4, 1) + Note("D", 4, 0, kGraceEighth), "0+480:60"}),
     [](const testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
 
 TEST(GraceNotes, AGraceNoteIsSmallWithoutVoiceAndStaysPendingUntilItsNote)
@@ -213,7 +214,7 @@ TEST(GraceNotes, AGraceNoteIsSmallWithoutVoiceAndStaysPendingUntilItsNote)
     NoteRun run;
     run.Run(Note("C", 4, 1) + Note("D", 4, 0, kGraceEighth + "<voice>1</voice>"));
     ASSERT_EQ(run.map->pendingElements.size(), 1u);
-    const CMIDIevent& grace = *run.map->pendingElements.front();
+    const CMIDIevent& grace = *run.map->pendingElements.front().note;
     EXPECT_EQ(grace.data[2], 1);
     EXPECT_EQ(grace.ndata, 3);
     EXPECT_EQ(run.context.currentTick, 480);
