@@ -205,6 +205,16 @@ std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id
     return measures;
 }
 
+// Grace notes that no note of their staff followed in the measure (after a
+// trill, or written at its end) close it: they sit right before its end.
+void PlaceGraceNotesAtMeasureEnd(SMusicXmlImport& state, const SXmlImportContext& context)
+{
+    for (const auto& map : state.partMaps) {
+        if (map->partIndex == context.partIndex && !map->pendingElements.empty() && map->part != nullptr)
+            PlacePendingGraceNotes(*map, context.currentTick);
+    }
+}
+
 void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part)
 {
     ResetForPart(context, part.partIndex);
@@ -219,6 +229,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
         }
         // The next measure starts where the longest voice of this one ended.
         context.currentTick = context.highestTick;
+        PlaceGraceNotesAtMeasureEnd(state, context);
     }
 }
 

@@ -159,12 +159,17 @@ TEST(ImportDriver, ADivisionsChangeHoldsForEveryStaffOfThePart)
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "0+1920:48 1920+1920:50 3840+1920:52");
 }
 
-TEST(ImportDriver, GraceNotesLeftPendingAreNotImported)
+TEST(ImportDriver, GraceNotesThatNoNoteFollowsCloseTheirMeasure)
 {
+    const std::string grace = "<note><grace/><pitch><step>D</step><octave>4</octave></pitch><type>eighth</type>"
+                              "</note>";
+    const std::string graceOnStaff2 = "<note><grace/><pitch><step>E</step><octave>3</octave></pitch><staff>2</staff>"
+                                      "<type>quarter</type></note>";
     const auto imported = mxtest::ImportText(mxtest::Score(
-        {Measures({Note("C", 4, 1) + "<note><grace/><pitch><step>D</step><octave>4</octave></pitch></note>"})}));
+        {Measures({Note("C", 4, 4) + grace + grace + graceOnStaff2, Note("F", 4, 4)})}));
     ASSERT_EQ(imported->result, 0);
-    EXPECT_EQ(mxtest::NotesOf(imported->score, 1).size(), 1u);
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), "0+1920:60 1680+120:62 1800+120:62 1920+1920:65");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "1680+240:52");
 }
 
 struct LayoutCase {
