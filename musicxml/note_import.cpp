@@ -81,11 +81,7 @@ std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note, std::int32_t 
     return result;
 }
 
-// A note tied to an earlier one of the same key (and voice, where both have
-// one) that ends where it starts lengthens that note instead of standing on
-// its own. Notes that end within one measure length before the start are
-// passed over; an earlier one ends the search.
-bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t measureLength)
+bool MergeIntoTiedNoteOf(CMIDItrack& part, const CMIDIevent& note, std::int32_t measureLength, bool sameVoice)
 {
     for (int index = part.GetSize() - 1; index >= 0; --index) {
         CMIDIevent& candidate = *part.GetAt(index);
@@ -93,7 +89,7 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
             continue;
         if (candidate.data[0] != note.data[0])
             continue;
-        if (candidate.ndata > 4 && note.ndata > 4 && candidate.data[4] != note.data[4])
+        if (sameVoice && candidate.ndata > 4 && note.ndata > 4 && candidate.data[4] != note.data[4])
             continue;
         const std::int64_t end = std::int64_t{candidate.time} + candidate.duration;
         if (end == note.time) {
@@ -105,6 +101,17 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
             return false;
     }
     return false;
+}
+
+// A note tied to an earlier one of the same key that ends where it starts
+// lengthens that note instead of standing on its own: one of its own voice
+// (where both have one) first, else one of another voice of the staff, as
+// ties may cross voices. Notes that end within one measure length before the
+// start are passed over; an earlier one ends the search.
+bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t measureLength)
+{
+    return MergeIntoTiedNoteOf(part, note, measureLength, true)
+        || MergeIntoTiedNoteOf(part, note, measureLength, false);
 }
 
 bool IsTiedFromBefore(SMusicXmlImport& state, Node note)
