@@ -119,15 +119,21 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 std::int32_t ComputeImportDivision(SMusicXmlImport& state, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
-    for (const Node& count : SelectXmlNodes(state, node, "//note/time-modification/actual-notes")) {
+    const auto widen = [&](const Node& count) {
         const std::string text = count.text();
         const std::int64_t n = platform::atoiCompat(text);
         if (text.empty() || n <= 1)
-            continue;
+            return;
         const std::int64_t widened = std::lcm(common, n);
         if (std::lcm(std::int64_t{base}, widened) <= kMaxImportDivision)
             common = widened;
-    }
+    };
+    // The file's own divisions first, so that its durations convert without
+    // a remainder and onsets never drift; then the tuplets.
+    for (const Node& divisions : SelectXmlNodes(state, node, "//attributes/divisions"))
+        widen(divisions);
+    for (const Node& count : SelectXmlNodes(state, node, "//note/time-modification/actual-notes"))
+        widen(count);
     return static_cast<std::int32_t>(base % common == 0 ? base : std::lcm(std::int64_t{base}, common));
 }
 

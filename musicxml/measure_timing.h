@@ -15,9 +15,10 @@ inline constexpr std::int32_t kBaseImportDivision = 480;
 inline constexpr std::int32_t kMaxImportDivision = 0x7FFF;
 
 // The score's division (ticks per quarter note) for the document under
-// `node`: the least common multiple of `base` and every tuplet's
-// "actual-notes" count above 1. A count that would take the division beyond
-// kMaxImportDivision is left out, so such a tuplet is rounded.
+// `node`: the least common multiple of `base`, every "divisions" of the file
+// and every tuplet's "actual-notes" count above 1, so that the file's
+// durations convert exactly. A number that would take the division beyond
+// kMaxImportDivision is left out, so durations in it are rounded.
 std::int32_t ComputeImportDivision(SMusicXmlImport& state, platform::xml::Node node, std::int32_t base);
 
 // `divisions` of the current staff (context.currentPartMap->m_Div per

@@ -40,7 +40,7 @@ struct DivisionCase {
 
 class ImportDivision : public testing::TestWithParam<DivisionCase> {};
 
-TEST_P(ImportDivision, IsTheCommonMultipleOfTheBaseAndTheTuplets)
+TEST_P(ImportDivision, IsTheCommonMultipleOfTheBaseTheDivisionsAndTheTuplets)
 {
     SMusicXmlImport state;
     state.document.emplace(platform::xml::Document::loadBytes(mxtest::Score({Measures({GetParam().notes})})).value());
@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Tuplets, ImportDivision,
         DivisionCase{"Nonuplet", Tuplet("9"), 1440},
         DivisionCase{"ZeroOneAndWordsCountNothing", Tuplet("0") + Tuplet("1") + Tuplet("x") + Tuplet(""), 480},
         DivisionCase{"BeyondTheFileFormatIsLeftOut", Tuplet("7") + Tuplet("11") + Tuplet("3"), 3360},
-        DivisionCase{"HugeCountIsLeftOut", Tuplet("2147483647"), 480}),
+        DivisionCase{"HugeCountIsLeftOut", Tuplet("2147483647"), 480},
+        DivisionCase{"DivisionsConvertExactly", Divisions(64) + Rest(4), 960},
+        DivisionCase{"DivisionsOfTheBaseKeepIt", Divisions(96) + Divisions(10080 / 21) + Rest(4), 480},
+        DivisionCase{"DivisionsThenTuplets", Divisions(12) + Tuplet("7"), 3360},
+        DivisionCase{"DivisionsBeyondTheFileFormatAreLeftOut", Divisions(10007) + Rest(4), 480}),
     [](const testing::TestParamInfo<DivisionCase>& info) { return std::string(info.param.name); });
 
 struct WalkCase {

@@ -92,8 +92,10 @@ TEST_F(MusicXmlSuite, AChordStartsTogether)
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0]->time, notes[1]->time);
     EXPECT_EQ(notes[0]->data[0] + notes[1]->data[0], 65 + 69);
-    EXPECT_EQ(notes[0]->duration, 480); // 960 divisions per quarter
-    EXPECT_EQ(notes[1]->duration, 480);
+    // Quarters, in the file's 960 divisions per quarter, which the score takes.
+    EXPECT_EQ(imported->score.division, 960);
+    EXPECT_EQ(notes[0]->duration, 960);
+    EXPECT_EQ(notes[1]->duration, 960);
 }
 
 TEST_F(MusicXmlSuite, APianoStaffGivesTwoParts)
