@@ -249,11 +249,11 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node harmony = context.currentNode;
+    // Without its kind a harmony names no chord: like an empty dynamics it
+    // makes nothing, and the rest of the file is read.
     const Node kind = SelectXmlNode(state, harmony, "kind");
-    if (kind.isNull()) {
-        state.Fail("A harmony has no \"kind\"");
+    if (kind.isNull())
         return true;
-    }
     std::string chord = GetXmlChildText(state, harmony, "root/root-step")
         + std::string(AlterationText(GetXmlChildNumber(state, harmony, "root/root-alter")))
         + ChordSuffix(state, harmony, kind);

@@ -1,4 +1,5 @@
 #include "converter_fixture.h"
+#include "import_fixture.h"
 
 #include "model/factories.h"
 #include "musicxml/converters.h"
@@ -193,12 +194,20 @@ TEST(Harmony, LiesAtTheOffset)
     EXPECT_EQ(DumpPart(f.FirstPart()), "Text@1200 \"F\" /CHORD");
 }
 
-TEST(Harmony, WithoutAKindFailsTheImport)
+TEST(Harmony, WithoutAKindMakesNothingAndTheImportGoesOn)
 {
     ConverterFixture f;
     f.Convert(ImportHarmony, "<harmony><root><root-step>F</root-step></root></harmony>", 0);
-    EXPECT_TRUE(f.state.HasFailed());
+    EXPECT_FALSE(f.state.HasFailed());
     EXPECT_EQ(DumpPart(f.FirstPart()), "");
+
+    const auto imported = mxtest::ImportText(mxtest::Score({mxtest::Measures(
+        {"<harmony><root><root-step>F</root-step></root></harmony>"
+         "<direction><direction-type><dynamics/></direction-type></direction>"
+            + mxtest::Note("C", 4, 1)})}));
+    EXPECT_EQ(imported->result, 0);
+    EXPECT_TRUE(imported->prompts.messages().empty());
+    EXPECT_EQ(mxtest::NotesOf(imported->score, 1).size(), 1u);
 }
 
 } // namespace
