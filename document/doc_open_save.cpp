@@ -8,6 +8,7 @@
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/settings.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 
@@ -130,7 +131,9 @@ int CTirvonDoc::ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path
         ReportFileError(kOpenFailed, path, platform::loadString(kNoMusicXmlImporter));
         return -1;
     }
-    const int result = fileServices_.importMusicXml(score, path, services_.prompts);
+    SXmlImportSettings settings;
+    settings.suppressXmlNoteBeams = services_.settings.getInt("Settings", "SuppressXmlNoteBeams", 0) != 0;
+    const int result = fileServices_.importMusicXml(score, path, services_.prompts, settings);
     if (result >= 0)
         score.SortTracks();
     return result;

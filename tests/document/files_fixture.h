@@ -41,6 +41,7 @@ protected:
     std::vector<std::optional<std::filesystem::path>> dialogAnswers; // in turn; none left: Cancel
     std::vector<std::filesystem::path> recentFiles;
     std::vector<std::filesystem::path> imports;
+    std::vector<SXmlImportSettings> importSettings;
     int importResult = 0;
 
     void SetUp() override
@@ -66,8 +67,10 @@ protected:
     SDocFileServices fileServices()
     {
         SDocFileServices services;
-        services.importMusicXml = [this](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts&) {
+        services.importMusicXml = [this](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts&,
+                                      const SXmlImportSettings& settings) {
             imports.push_back(path);
+            importSettings.push_back(settings);
             if (importResult >= 0) {
                 addPart(score, elements(element(tn_type::Template, 0, {}, "XML")));
                 addPart(score, elements(note(0, 60, 480)));
