@@ -6,6 +6,7 @@
 #include "document/doc_templates.h"
 #include "document/template_dialogs.h"
 
+#include "model/element_views.h"
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -263,7 +264,7 @@ void forEachTickValue(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& 
             visitValue(e->time);
             visitValue(e->duration);
             if (e->type == tn_type::Slur)
-                visitValue(e->data[0]);
+                visitValue(e->data[SlurView::ViaWord]); // changed in place, so by its index
         }
     }
 }
