@@ -1,6 +1,7 @@
 // History snapshots: the present state as a compact text, restoring one,
 // stepping back, and carrying the history in and out of the document's file.
 #include "document/doc_history_codec.h"
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
 #include "platform/message_format.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr unsigned kSnapshotDamaged = 61454;
-constexpr unsigned kSnapshotTemplateMissing = 61457;
 constexpr std::string_view kDefaultTemplate = "default";
 
 bool equalNoCase(std::string_view a, std::string_view b)
@@ -75,7 +74,7 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
 {
     std::unique_ptr<CMIDIfile> restored = readSnapshot(text);
     if (!restored) {
-        services_.prompts.showString(kSnapshotDamaged, platform::PromptIcon::Warning);
+        services_.prompts.showString(str::SnapshotDamaged, platform::PromptIcon::Warning);
         return false;
     }
     // The template is tried on a copy first: when it cannot be applied, the
@@ -83,7 +82,7 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
     CTirvonDoc trial(services_);
     trial.TakeOverScore(*readSnapshot(text));
     if (!trial.ApplyTemplateForRestore()) {
-        services_.prompts.show(platform::formatMessage(platform::loadString(kSnapshotTemplateMissing),
+        services_.prompts.show(platform::formatMessage(platform::loadString(str::SnapshotTemplateMissing),
                                    {TemplateCodeForRestore(*trial.GetPart(0))}),
             platform::PromptIcon::Warning);
         return false;

@@ -30,7 +30,7 @@ protected:
         score.parts.push_back(std::make_unique<CMIDItrack>());
     }
 
-    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(3, std::move(e)); }
+    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(AddMode::Insert, std::move(e)); }
 
     // Brings the document's state in line with part 0, as opening does.
     void Settle()
@@ -91,7 +91,7 @@ TEST_F(ScoreLayout, EveryLayoutSetsTheAutomaticBeamsByTheMeters)
 {
     AddGlobal(timeSignature(0, 6, 3));
     AddGlobal(timeSignature(1440, 2, 2));
-    doc.GetScore().parts[1]->Add(3, element(tn_type::Note, 0, {60, 80}));
+    doc.GetScore().parts[1]->Add(AddMode::Insert, element(tn_type::Note, 0, {60, 80}));
     doc.GetScore().parts[1]->end = 1440 + 2 * 960;
     Settle();
     layout.LayOutMeasures();
