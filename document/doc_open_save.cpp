@@ -101,8 +101,8 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
     if (notAScore || !score.GetReadReport().ok()) {
         // Saving over the file would lose what could not be read.
         incompleteSource_ = path.string();
-        services_.prompts.show(platform::formatMessage(
-                                   platform::loadString(notAScore ? str::NotAScore : str::ReadIncomplete), {PathText(path)}),
+        const int message = notAScore ? str::NotAScore : str::ReadIncomplete;
+        services_.prompts.show(platform::formatMessage(platform::loadString(message), {PathText(path)}),
             platform::PromptIcon::Warning);
     }
     return true;

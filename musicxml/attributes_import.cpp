@@ -97,7 +97,7 @@ void ImportTranspose(SMusicXmlImport& state, SXmlImportContext& context, Node tr
 {
     const std::int64_t semitones = std::int64_t{GetXmlChildNumber(state, transpose, "chromatic")}
         + 12 * std::int64_t{GetXmlChildNumber(state, transpose, "octave-change")};
-    const std::int32_t shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
+    const auto shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
     bool numbered = false;
     const std::string number = GetXmlAttrText(state, transpose, "number", &numbered);
     if (numbered) {
@@ -166,7 +166,8 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
     if (map->currentKey == concert)
         return;
     map->currentKey = concert;
-    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
+    const auto count
+        = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
     const bool sharps = concert > 0;
     for (std::int32_t j = 0; j < count; ++j)
         map->part->Add(AddMode::Insert,

@@ -237,7 +237,8 @@ std::int32_t CVisMeasCreator::CurrentColumnX() const
 bool CVisMeasCreator::IsKeyedPage(int page) const
 {
     return marginMap_.count(page) != 0
-        || std::any_of(pageRects_.begin(), pageRects_.end(), [page](const pagerect& r) { return r.pageFilter == page; });
+        || std::any_of(
+            pageRects_.begin(), pageRects_.end(), [page](const pagerect& r) { return r.pageFilter == page; });
 }
 
 std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)

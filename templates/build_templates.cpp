@@ -7,12 +7,24 @@
 // band of the default staff setup, 4/4 at 120 beats per minute, and one
 // right-hand piano part. "DEF", the default choice for new documents, is based
 // on it and adds its own title.
+//
+// The ensemble templates, which the MusicXML import chooses by the staffs of
+// a score, stand on their own: bands from low (left) to high (right), one part
+// per staff with its band and hand, margins, and the style profiles of the
+// texts a score carries.
+//   OR4BAR  organ: pedal (band 0) and manual (band 1) with both hands
+//   FO3BAR  three staffs: bass, middle and treble bands, one part each
+//   PISOLO  a solo over a piano: piano (band 0, two hands), solo (band 1)
+//   PI2SOLO two solos over a piano: piano (band 0), second and first solo
+//   FOSOLO  a solo, a piano and a bass: bass (0), piano (1), solo (2)
 #include "model/element_views.h"
 #include "model/midi_file.h"
+#include "model/profile.h"
 #include "platform/byte_io.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +87,131 @@ std::vector<std::uint8_t> defaultChoiceTemplate()
     return score.WriteToBytes(CMIDIfile::WriteDocument);
 }
 
+// --- the ensemble templates -----------------------------------------------
+
+// A part's settings: its band, its hand and its MIDI channel (0 to 15). It
+// names no program and no name, so that an imported score keeps its own.
+struct SPartSetting {
+    int band;
+    bool leftHand;
+    int channel;
+};
+
+std::vector<std::unique_ptr<CMIDIevent>> settingsPart(const SPartSetting& setting)
+{
+    auto info = element(tn_type::PartInfo, {}, {0, 0, 0, 0, 0});
+    const PartInfoView view = AsPartInfo(*info);
+    view.SetLeftHand(setting.leftHand ? 1 : 0);
+    view.SetBand(setting.band);
+    view.SetChannelPlusOne(setting.channel + 1);
+    return list(std::move(info));
+}
+
+struct SProfileStyle {
+    const char* name;
+    const char* face;
+    int tenthsOfPoint;
+    bool bold;
+    bool italic;
+};
+
+// The profiles that the texts of a score name by default or that the
+// importers give them: titles, tempo, instructions, dynamics, chords, lyrics,
+// time signatures and measure numbers.
+constexpr SProfileStyle kTextProfiles[] = {
+    {"TITLE", "Times New Roman", 240, true, false},
+    {"SUBTITLE", "Times New Roman", 160, false, false},
+    {"COMPOSER", "Times New Roman", 110, false, true},
+    {"COPYRIGHT", "Times New Roman", 80, false, false},
+    {"CATALOGUE", "Times New Roman", 80, false, false},
+    {"TEXT", "Times New Roman", 100, false, false},
+    {"TEMPO", "Times New Roman", 110, true, false},
+    {"INSTR", "Times New Roman", 100, false, true},
+    {"DYNAMIC", "Times New Roman", 120, true, true},
+    {"CHORD", "Arial", 120, true, false},
+    {"LYRIC", "Arial", 100, false, false},
+    {"TSIG", "Times New Roman", 140, true, false},
+    {"MEASNUM", "Arial", 80, false, false},
+};
+
+std::unique_ptr<CMIDIevent> textProfile(const SProfileStyle& style)
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Profile);
+    element->text = style.name;
+    CED_Profile profile;
+    profile.flags = CED_Profile::AspectFont;
+    profile.font.faceName = style.face;
+    profile.font.height = style.tenthsOfPoint;
+    profile.font.weight = style.bold ? 700 : 400;
+    profile.font.italic = style.italic ? 1 : 0;
+    profile.SaveToEvent(*element);
+    return element;
+}
+
+// The first page leaves room for the title above the music.
+std::vector<std::unique_ptr<CMIDIevent>> margins()
+{
+    constexpr int kFirstPage = 0;
+    constexpr int kOtherPages = 1;
+    return list(element(tn_type::Margins, {}, {kFirstPage, 1500, 2500, 1500, 2000}),
+        element(tn_type::Margins, {}, {kOtherPages, 1500, 1500, 1500, 2000}));
+}
+
+std::vector<std::uint8_t> ensembleTemplate(
+    const char* title, const char* staffSetup, std::initializer_list<SPartSetting> parts)
+{
+    CMIDIfile score;
+    score.division = kDivision;
+    auto tempo = element(tn_type::Tempo);
+    tempo->SetTempoBpm(120);
+    auto global = list(element(tn_type::Title, title), element(tn_type::StaffSetup, staffSetup),
+        element(tn_type::TimeSig, {}, {4, 2, 24, 8}), std::move(tempo));
+    for (auto& each : margins())
+        global.push_back(std::move(each));
+    for (const SProfileStyle& style : kTextProfiles)
+        global.push_back(textProfile(style));
+    addPart(score, std::move(global));
+    for (const SPartSetting& part : parts)
+        addPart(score, settingsPart(part));
+    return score.WriteToBytes(CMIDIfile::WriteDocument);
+}
+
+constexpr bool kRight = false;
+constexpr bool kLeft = true;
+
+std::vector<std::uint8_t> organTemplate()
+{
+    return ensembleTemplate("NL=Orgel;EN=Organ", "Pedal,C1,G3,800,48:Manual,C2,C7,1000,56",
+        {{1, kRight, 0}, {1, kLeft, 0}, {0, kLeft, 1}});
+}
+
+std::vector<std::uint8_t> threeStaffTemplate()
+{
+    return ensembleTemplate("NL=Drie balken;EN=Three staffs",
+        "Bass,E1,C4,800,48:Middle,F2,F5,800,48:Treble,C4,C7,1000,48",
+        {{2, kRight, 0}, {1, kLeft, 1}, {0, kLeft, 2}});
+}
+
+std::vector<std::uint8_t> soloAndPianoTemplate()
+{
+    return ensembleTemplate("NL=Solo en piano;EN=Solo and piano", "Piano,C1,C7,1000,44:Solo,F3,C7,1000,52",
+        {{1, kRight, 1}, {0, kRight, 0}, {0, kLeft, 0}});
+}
+
+std::vector<std::uint8_t> twoSolosAndPianoTemplate()
+{
+    return ensembleTemplate("NL=Twee solo's en piano;EN=Two solos and piano",
+        "Piano,C1,C7,800,40:Solo 2,F3,C7,800,44:Solo 1,F3,C7,1000,44",
+        {{2, kRight, 1}, {1, kRight, 2}, {0, kRight, 0}, {0, kLeft, 0}});
+}
+
+std::vector<std::uint8_t> soloPianoAndBassTemplate()
+{
+    return ensembleTemplate("NL=Solo, piano en bas;EN=Solo, piano and bass",
+        "Bass,E1,G4,800,40:Piano,C1,C7,800,40:Solo,F3,C7,1000,44",
+        {{2, kRight, 1}, {1, kRight, 0}, {1, kLeft, 0}, {0, kLeft, 2}});
+}
+
 struct SShipped {
     const char* fileName;
     std::vector<std::uint8_t> (*make)();
@@ -83,6 +220,11 @@ struct SShipped {
 constexpr SShipped kShipped[] = {
     {"default.tnt", &basicTemplate},
     {"DEF.tnt", &defaultChoiceTemplate},
+    {"OR4BAR.tnt", &organTemplate},
+    {"FO3BAR.tnt", &threeStaffTemplate},
+    {"PISOLO.tnt", &soloAndPianoTemplate},
+    {"PI2SOLO.tnt", &twoSolosAndPianoTemplate},
+    {"FOSOLO.tnt", &soloPianoAndBassTemplate},
 };
 
 bool sameAsFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
