@@ -44,7 +44,7 @@ struct SPartMap {
     // instrument ("transpose": chromatic + 12 x octave-change); 0 for others.
     std::int32_t transpose = 0;
     // A grace note waiting for its main note; a member of a grace chord
-    // sounds with the grace note before it.
+    // sounds with the grace note before it (the first of a run never is one).
     struct SPendingGrace {
         std::unique_ptr<CMIDIevent> note;
         bool chordMember = false;

@@ -170,10 +170,6 @@ void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
             member->time = t;
         chord.clear();
     }
-    // Members of a chord whose first note was no grace note start with the
-    // run that follows them.
-    for (CMIDIevent* member : chord)
-        member->time = t;
     for (auto& grace : map.pendingElements)
         map.part->Add(AddMode::Insert, std::move(grace.note));
     map.pendingElements.clear();
