@@ -188,7 +188,7 @@ std::vector<std::uint8_t> organTemplate()
 std::vector<std::uint8_t> threeStaffTemplate()
 {
     return ensembleTemplate("NL=Drie balken;EN=Three staffs",
-        "Bass,E1,C4,800,48:Middle,F2,F5,800,48:Treble,C4,C7,1000,48",
+        "Bass,E1,C4,800,46:Middle,F2,F5,800,46:Treble,C4,C7,1000,46",
         {{2, kRight, 0}, {1, kLeft, 1}, {0, kLeft, 2}});
 }
 
