@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,32 @@ std::unique_ptr<CMIDIfile> readSnapshot(std::string_view text)
         return nullptr;
     return score;
 }
+
+// Holds the plain messages of a trial run, which are shown only when the run
+// is not repeated for real; questions still go to the user at once.
+class HeldPrompts final : public platform::Prompts {
+public:
+    explicit HeldPrompts(platform::Prompts& user) : user_(user) {}
+
+    platform::PromptAnswer ask(const platform::PromptMessage& message) override
+    {
+        if (message.buttons != platform::PromptButtons::Ok)
+            return user_.ask(message);
+        held_.push_back(message);
+        return platform::PromptAnswer::Ok;
+    }
+
+    void ShowHeld()
+    {
+        for (const platform::PromptMessage& message : held_)
+            user_.ask(message);
+        held_.clear();
+    }
+
+private:
+    platform::Prompts& user_;
+    std::vector<platform::PromptMessage> held_;
+};
 
 } // namespace
 
@@ -78,10 +105,13 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
         return false;
     }
     // The template is tried on a copy first: when it cannot be applied, the
-    // present score, its undo steps and the history stay as they are.
-    CTirvonDoc trial(services_);
+    // present score, its undo steps and the history stay as they are. What
+    // the trial reports is shown once, by the trial only when it fails.
+    HeldPrompts held(services_.prompts);
+    CTirvonDoc trial(SDocServices{services_.settings, held, services_.makeLayout});
     trial.TakeOverScore(*readSnapshot(text));
     if (!trial.ApplyTemplateForRestore()) {
+        held.ShowHeld();
         services_.prompts.show(platform::formatMessage(platform::loadString(str::SnapshotTemplateMissing),
                                    {TemplateCodeForRestore(*trial.GetPart(0))}),
             platform::PromptIcon::Warning);

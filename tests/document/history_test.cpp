@@ -201,6 +201,15 @@ TEST_F(History, StepBackWithoutItsTemplateChangesNothingAndSaysSo)
     EXPECT_THAT(prompts.messages()[0].text, HasSubstr("template \"DEF\" cannot be applied"));
 }
 
+TEST_F(History, StepBackOverADamagedTemplateReportsItOnce)
+{
+    auto doc = withHistory(1);
+    writeBytes(userData / "Templates" / "DEF.tnt", "damaged");
+    ASSERT_TRUE(doc->StepBack());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("not a Tirvonote template"));
+}
+
 TEST_F(History, UndoOrStepBackUndoesTheCurrentStepFirst)
 {
     auto doc = withHistory(1);
