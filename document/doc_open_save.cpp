@@ -352,20 +352,20 @@ bool CTirvonDoc::OnNewDocument()
 // --- steps that reach the template dialogs -------------------------------------
 
 // Asks for the template of a document that names none (the "No template
-// found" dialog): the chosen code, or nullopt for Cancel. Without registered
+// found" dialog): the chosen code, or nullopt for Cancel. Without template
 // dialogs it counts as cancelled, and the basic template is used.
 std::optional<std::string> CTirvonDoc::AskTemplateForUntemplated()
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     return dialogs != nullptr ? dialogs->ChooseTemplateForUntemplated(*this) : std::nullopt;
 }
 
 // Lets the user choose a template, `preselected` chosen at first: the chosen
-// code, or nullopt for Cancel. Without registered dialogs it counts as
+// code, or nullopt for Cancel. Without template dialogs it counts as
 // cancelled.
 std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string& preselected)
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     return dialogs != nullptr ? dialogs->ChooseTemplate(*this, preselected) : std::nullopt;
 }
 

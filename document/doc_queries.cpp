@@ -107,7 +107,8 @@ CMIDIevent* CTirvonDoc::GetNextProfile(int& cursor, std::string* displayName, bo
             continue;
         if (displayName != nullptr) {
             const CED_Profile* profile = GetProfileData(element);
-            *displayName = PickLanguageText(profile == nullptr ? std::string() : profile->description);
+            const std::string description = profile == nullptr ? std::string() : profile->description;
+            *displayName = PickLanguageText(description, services_.texts.language);
             if (hidden)
                 *displayName = "(" + *displayName + ")";
         }

@@ -280,7 +280,7 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
 
 int CTirvonDoc::SelectTemplate()
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     CMIDItrack* global = GetPart(0);
     if (dialogs == nullptr || global == nullptr)
         return -1;

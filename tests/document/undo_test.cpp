@@ -270,7 +270,7 @@ TEST_F(UndoSteps, AreNamedByTheStringTableWithTheElementsTypeAndDescription)
     CMIDIevent& title = *doc->GetEvent(0, 2);
     ASSERT_EQ(title.type, tn_type::Title);
     doc->BeginEventAction(str::MoveStep, title);
-    EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe());
+    EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe(STextConventions{}));
 
     CMIDIevent& melodyNote = *doc->GetEvent(1, 3);
     doc->BeginEventAction(str::DeleteStep, melodyNote);
