@@ -36,21 +36,10 @@ struct SSaveDialogRequest {
 // the disk, through platform::FileSink; throws platform::FileError.
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// What the user's settings ask of a MusicXML import; the document reads them
-// when it imports.
-struct SXmlImportSettings {
-    // "SuppressXmlNoteBeams" in section "Settings": no beams from the file.
-    bool suppressXmlNoteBeams = false;
-    bool operator==(const SXmlImportSettings&) const = default;
-};
-
-using MusicXmlImportHook = std::function<int(CMIDIfile& score, const std::filesystem::path& path,
-    platform::Prompts& prompts, const SXmlImportSettings& settings)>;
-
 struct SDocFileServices {
     // Reads a MusicXML file into an empty score: 0 or more on success; a
     // negative value on failure, after the importer showed its own message.
-    MusicXmlImportHook importMusicXml;
+    std::function<int(CMIDIfile& score, const std::filesystem::path& path, platform::Prompts& prompts)> importMusicXml;
     // Shows a file-save dialog; the chosen path, or nullopt for Cancel.
     std::function<std::optional<std::filesystem::path>(const SSaveDialogRequest& request)> askSavePath;
     // Puts a saved file at the top of the recent-file list.

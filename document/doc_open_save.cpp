@@ -10,7 +10,6 @@
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
-#include "platform/settings.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 
@@ -124,9 +123,7 @@ int CTirvonDoc::ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path
         ReportFileError(str::OpenFailed, path, platform::loadString(str::NoMusicXmlImporter));
         return -1;
     }
-    SXmlImportSettings settings;
-    settings.suppressXmlNoteBeams = services_.settings.getInt("Settings", "SuppressXmlNoteBeams", 0) != 0;
-    const int result = fileServices_.importMusicXml(score, path, services_.prompts, settings);
+    const int result = fileServices_.importMusicXml(score, path, services_.prompts);
     if (result >= 0)
         score.SortTracks();
     return result;

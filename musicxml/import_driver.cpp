@@ -309,13 +309,3 @@ int ImportMusicXml(CMIDIfile& score, const std::filesystem::path& path, platform
     state.document.emplace(std::move(document).value());
     return ImportMusicXmlDocument(state, score, prompts, options);
 }
-
-MusicXmlImportHook MakeMusicXmlImportHook()
-{
-    return [](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts& prompts,
-               const SXmlImportSettings& settings) {
-        SMusicXmlOptions options;
-        options.suppressXmlNoteBeams = settings.suppressXmlNoteBeams;
-        return ImportMusicXml(score, path, prompts, options);
-    };
-}

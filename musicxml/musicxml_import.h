@@ -5,7 +5,6 @@
 // staff layout.
 #pragma once
 
-#include "document/doc_file_services.h"
 #include "model/midi_file.h"
 #include "musicxml/import_context.h"
 #include "platform/prompts.h"
@@ -30,7 +29,3 @@ int ImportMusicXml(CMIDIfile& score, const std::filesystem::path& path, platform
 // The same for a document already loaded into state.document.
 int ImportMusicXmlDocument(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& prompts,
     const SMusicXmlOptions& options = {});
-
-// The document's MusicXML hook (SDocFileServices::importMusicXml): imports
-// with the user's settings that the document hands over.
-MusicXmlImportHook MakeMusicXmlImportHook();

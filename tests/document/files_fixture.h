@@ -42,7 +42,6 @@ protected:
     std::vector<std::optional<std::filesystem::path>> dialogAnswers; // in turn; none left: Cancel
     std::vector<std::filesystem::path> recentFiles;
     std::vector<std::filesystem::path> imports;
-    std::vector<SXmlImportSettings> importSettings;
     int importResult = 0;
 
     void SetUp() override
@@ -68,10 +67,8 @@ protected:
     SDocFileServices fileServices()
     {
         SDocFileServices services;
-        services.importMusicXml = [this](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts&,
-                                      const SXmlImportSettings& settings) {
+        services.importMusicXml = [this](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts&) {
             imports.push_back(path);
-            importSettings.push_back(settings);
             if (importResult >= 0) {
                 addPart(score, elements(element(tn_type::Template, 0, {}, "XML")));
                 addPart(score, elements(note(0, 60, 480)));

@@ -389,18 +389,6 @@ TEST_F(OpenSave, ChoosesTheReaderByTheNameInAnyCase)
     EXPECT_EQ(imports.size(), 1u);
 }
 
-TEST_F(OpenSave, TheImportGetsTheUsersBeamSetting)
-{
-    for (const int suppress : {0, 1}) {
-        settings.setInt("Settings", "SuppressXmlNoteBeams", suppress);
-        auto doc = makeFileDocument();
-        ASSERT_TRUE(doc->OnOpenDocument(folder / "score.xml"));
-    }
-    ASSERT_EQ(importSettings.size(), 2u);
-    EXPECT_FALSE(importSettings[0].suppressXmlNoteBeams);
-    EXPECT_TRUE(importSettings[1].suppressXmlNoteBeams);
-}
-
 TEST_F(OpenSave, FailedImportFailsTheOpeningWithoutAFurtherMessage)
 {
     importResult = -1;

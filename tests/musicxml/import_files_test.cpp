@@ -184,22 +184,6 @@ TEST(ImportFiles, AnExternalEntityIsNeverFetched)
         EXPECT_EQ(element->text.find("SECRET"), std::string::npos);
 }
 
-TEST(ImportFiles, TheDocumentsHookHandsOverTheBeamSetting)
-{
-    mxtest::TempFolder folder;
-    mxtest::writeFile(folder / "b.xml", mxtest::Score({Measures({mxtest::Divisions(2) + mxtest::Rest(1)
-        + Note("C", 4, 1, "<beam number=\"1\">begin</beam>") + Note("D", 4, 1, "<beam number=\"1\">end</beam>")})}));
-    const MusicXmlImportHook hook = MakeMusicXmlImportHook();
-    for (const bool suppress : {false, true}) {
-        CMIDIfile score;
-        platform::ScriptedPrompts prompts;
-        SXmlImportSettings settings;
-        settings.suppressXmlNoteBeams = suppress;
-        ASSERT_EQ(hook(score, folder / "b.xml", prompts, settings), 0);
-        EXPECT_EQ(mxtest::ElementsOfType(*score.parts[1], tn_type::Beam).size(), suppress ? 0u : 1u);
-    }
-}
-
 TEST(ImportFiles, AFileImportsLikeTheSameDocumentFromMemory)
 {
     mxtest::TempFolder folder;
