@@ -68,6 +68,32 @@ TEST_F(Composition, TheDocumentOpensMusicXmlThroughTheRealImporterTemplatesAndLa
     EXPECT_GE(layout.GetBandCount(), 1);
 }
 
+// "SuppressXmlNoteBeams" is read at each import: the file's beams are made
+// only while it is off.
+TEST_F(Composition, TheImportFollowsTheBeamSettingOfTheMoment)
+{
+    ASSERT_GT(InstallShippedTemplates(), 0);
+    const std::filesystem::path file = home.path() / "beams.xml";
+    testdata::writeFile(file,
+        "<score-partwise><part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions></attributes>"
+        "<note><rest/><duration>1</duration></note>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><beam number=\"1\">begin</beam>"
+        "</note><note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration>"
+        "<beam number=\"1\">end</beam></note></measure></part></score-partwise>");
+    const CComposition composition(SCompositionParts{settings, prompts, &fonts});
+    for (const int suppress : {0, 1}) {
+        settings.setInt("Settings", "SuppressXmlNoteBeams", suppress);
+        const std::unique_ptr<CTirvonDoc> doc = composition.MakeDocument();
+        ASSERT_TRUE(doc->OnOpenDocument(file));
+        const auto& elements = doc->GetPart(1)->GetElements();
+        const auto fileBeams = std::count_if(elements.begin(), elements.end(), [](const auto& e) {
+            return e->type == tn_type::Beam && e->GetAttrInt("beam.auto_meter") == 0;
+        });
+        EXPECT_EQ(fileBeams, suppress != 0 ? 0 : 1) << "SuppressXmlNoteBeams " << suppress;
+    }
+}
+
 TEST(CompositionSettings, TextConventionsComeFromTheSettingsOfTheRun)
 {
     platform::MemorySettings settings;
