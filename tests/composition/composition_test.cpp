@@ -68,6 +68,27 @@ TEST_F(Composition, TheDocumentOpensMusicXmlThroughTheRealImporterTemplatesAndLa
     EXPECT_GE(layout.GetBandCount(), 1);
 }
 
+// A piano score names the organ-and-piano template, which ships: opening it
+// asks nothing and lays its two hands on the manual's band.
+TEST_F(Composition, APianoScoreOpensOnItsShippedTemplate)
+{
+    const auto suite = testdata::musicXmlSuite();
+    if (!suite)
+        GTEST_SKIP() << "the public MusicXML suite is not beside the project";
+    ASSERT_GT(InstallShippedTemplates(), 0);
+    const CComposition composition(SCompositionParts{settings, prompts, &fonts});
+    const std::unique_ptr<CTirvonDoc> doc = composition.MakeDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(*suite / "43a-PianoStaff.xml"));
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().front().text;
+    EXPECT_EQ(doc->GetTemplateCode(), "OR4BAR");
+    EXPECT_EQ(doc->GetLayout().GetBandCount(), 2);
+    ASSERT_EQ(doc->GetScore().GetPartCount(), 3);
+    EXPECT_EQ(doc->GetPart(1)->band, 1);
+    EXPECT_EQ(doc->GetPart(2)->band, 1);
+    EXPECT_EQ(doc->GetPart(1)->leftHand, 0);
+    EXPECT_EQ(doc->GetPart(2)->leftHand, 1);
+}
+
 // "SuppressXmlNoteBeams" is read at each import: the file's beams are made
 // only while it is off.
 TEST_F(Composition, TheImportFollowsTheBeamSettingOfTheMoment)
