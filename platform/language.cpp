@@ -108,6 +108,15 @@ std::string abbreviationForLocaleId(int localeId)
     return std::string(kFallback);
 }
 
+int localeIdForAbbreviation(std::string_view abbreviation)
+{
+    for (const LanguageRow& row : kLanguages) {
+        if (row.abbreviation == abbreviation)
+            return row.localeId;
+    }
+    return kLanguages.front().localeId;
+}
+
 std::string abbreviationForLocaleName(std::string_view name)
 {
     const std::string normalised = normalisedLocaleName(name);

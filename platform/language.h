@@ -20,6 +20,10 @@ void setLanguageAbbreviation(std::string abbreviation);
 // (0x0C13, Dutch of no listed region, gives "NLD"); anything else gives "ENU".
 std::string abbreviationForLocaleId(int localeId);
 
+// The Windows locale id of an abbreviation, the reverse of
+// abbreviationForLocaleId: "NLD" 1043, "ENG" 2057; 1033 for one not listed.
+int localeIdForAbbreviation(std::string_view abbreviation);
+
 // The abbreviation of a C library locale name such as "nl_NL", "nl_NL.UTF-8",
 // "de_DE@euro", "en-GB" or "nl": language and region as listed, else the
 // language's main form, else "ENU" (also for "C", "POSIX" and "").
