@@ -178,16 +178,17 @@ void CSymBar::OnSelectionChanged(QTreeWidgetItem* item)
 {
     if (item == nullptr)
         return;
-    ExpandOnly(item->parent() != nullptr ? item->parent() : item);
     const std::string code = codeOf(item);
-    if (code.empty())
+    if (code.empty()) {
+        ExpandOnly(item);
         return;
+    }
     SetCurrentItemCode(code);
     armed_ = persistentMode_ && !isSlurItem(code);
 }
 
-// One category is open at a time: choosing an item opens its category and
-// closes the others.
+// Choosing a category opens it and closes the others, so that one category
+// is open at a time.
 void CSymBar::ExpandOnly(QTreeWidgetItem* root)
 {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
@@ -235,7 +236,8 @@ void CSymBar::ShowDragImageAt(QPoint point)
 {
     if (!dragImage_)
         return;
-    dragImage_->move(point + kDragImageOffset - QPoint(0, dragImage_->height()));
+    lastDragPoint_ = point;
+    dragImage_->move(point + kDragImageOffset);
     dragImage_->show();
     dragImage_->raise();
 }
@@ -254,8 +256,8 @@ void CSymBar::SuspendDragImage(bool hide)
         return;
     if (hide)
         dragImage_->hide();
-    else if (dragTarget_)
-        ShowDragImageAt(dragTarget_->mapFromGlobal(QCursor::pos()));
+    else
+        ShowDragImageAt(lastDragPoint_);
 }
 
 int CSymBar::EndDrag()
@@ -369,9 +371,14 @@ void CSymBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         LayoutTree();
+}
+
+bool CSymBar::event(QEvent* event)
+{
     // Losing the window takes the mouse away: the resize ends unsaved.
-    if (event->type() == QEvent::ActivationChange && resizing_ && !isActiveWindow())
+    if (event->type() == QEvent::WindowDeactivate && resizing_)
         EndResize(false);
+    return QWidget::event(event);
 }
 
 int CSymBar::ResizeHitTest(QPoint point) const

@@ -65,7 +65,7 @@ public:
     static constexpr int kMinimumSize = 120;
     // How far from its inner side edge and its bottom a press resizes the bar.
     static constexpr int kResizeEdge = 7;
-    // The drag image sits this far right of and above the pointer.
+    // The drag image's top left corner sits this far right of and above the pointer.
     static constexpr QPoint kDragImageOffset{10, -10};
 
     // Reads the persistent mode and the size from "Settings" and fills the
@@ -86,7 +86,8 @@ public:
     // While dragging, moves the drag image to `point` (the target view's client
     // pixels) and returns 1; otherwise returns 0.
     int MoveDragImage(int keyFlags, QPoint point);
-    // Hides the drag image while the view draws feedback, or shows it again at the pointer.
+    // Hides the drag image while the view draws feedback, or shows it again
+    // where the pointer last was.
     void SuspendDragImage(bool hide);
     // While dragging: ends the drag (the view lets the mouse go and gets the
     // focus) and returns 3; otherwise returns 0.
@@ -123,6 +124,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     enum class Dock { Floating, Left, Right, Elsewhere };
@@ -157,6 +159,7 @@ private:
     std::optional<PaletteDrop> currentDrop_;
     QPointer<QLabel> dragImage_; // a child of the drag target while dragging
     QPointer<QWidget> dragTarget_;
+    QPoint lastDragPoint_;
     bool dragging_ = false;
     bool armed_ = false;
     bool persistentMode_ = false;
