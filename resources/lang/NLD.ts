@@ -486,14 +486,10 @@ Wilt u nu een apparaat kiezen?</translation>
     <message id="42454">
         <source>&#9;Tirvonote %1
 &#13;Score editor for the Tirvon notation
-Write, lay out, print and play scores in the vertical piano notation, and exchange them as Standard MIDI Files and MusicXML.
-
-This program comes with no warranty of any kind.</source>
+Write, lay out, print and play scores in the vertical piano notation, and exchange them as Standard MIDI Files and MusicXML. This program comes with no warranty of any kind.</source>
         <translation>&#9;Tirvonote %1
 &#13;Notatieprogramma voor de Tirvon-notatie
-Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en wissel ze uit als standaard-MIDI-bestanden en MusicXML.
-
-Dit programma wordt geleverd zonder enige garantie.</translation>
+Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en wissel ze uit als MIDI- en MusicXML-bestanden. Zonder enige garantie.</translation>
     </message>
     <message id="42461">
         <source>Insert %1 %2</source>
