@@ -117,6 +117,15 @@ int localeIdForAbbreviation(std::string_view abbreviation)
     return kLanguages.front().localeId;
 }
 
+std::string localeNameForAbbreviation(std::string_view abbreviation)
+{
+    for (const LanguageRow& row : kLanguages) {
+        if (row.abbreviation == abbreviation)
+            return std::string(row.localeName);
+    }
+    return {};
+}
+
 std::string abbreviationForLocaleName(std::string_view name)
 {
     const std::string normalised = normalisedLocaleName(name);

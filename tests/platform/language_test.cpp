@@ -41,6 +41,8 @@ TEST(Language, LocaleIdOfAnAbbreviationReversesTheTable)
     for (const int id : {1043, 2057, 2067, 1031, 3082, 1034, 2052})
         EXPECT_EQ(platform::localeIdForAbbreviation(platform::abbreviationForLocaleId(id)), id) << id;
     EXPECT_EQ(platform::localeIdForAbbreviation("XYZ"), 1033);
+    EXPECT_EQ(platform::localeNameForAbbreviation("NLD"), "nl_NL");
+    EXPECT_EQ(platform::localeNameForAbbreviation("XYZ"), "");
 }
 
 struct LocaleNameCase {

@@ -2,6 +2,7 @@
 
 #include "platform/language.h"
 #include "platform/string_table.h"
+#include "platform/toolkit_translation.h"
 #include "shell/symbol_font.h"
 
 #include <QApplication>
@@ -61,12 +62,14 @@ ScopedLanguage::ScopedLanguage(const char* abbreviation)
     platform::strings().reset();
     platform::setLanguageAbbreviation(abbreviation);
     platform::loadInterfaceLanguage(platform::strings(), TN_PROGRAM_DIR, abbreviation);
+    platform::installToolkitTranslation(abbreviation);
 }
 
 ScopedLanguage::~ScopedLanguage()
 {
     platform::strings().reset();
     platform::setLanguageAbbreviation("ENU");
+    platform::installToolkitTranslation("ENU");
 }
 
 } // namespace shelltest
