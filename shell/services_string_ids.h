@@ -1,4 +1,5 @@
-// String-table ids of the About box, the version check and the symbol palette.
+// String-table ids of the About box, the version check, the symbol palette
+// and the interface language.
 #pragma once
 
 namespace str {
@@ -13,6 +14,7 @@ constexpr int kVersionServiceNotSet = 19013;
 constexpr int kCancelButton = 19014;
 constexpr int kSymbolPaletteTitle = 19015;
 constexpr int kGraceSlurTip = 51495;
+constexpr int kLanguageFileDamaged = 19016;      // "%1": the file
 
 constexpr int kPaletteNoteSymbols = 41453;
 constexpr int kPaletteKeys = 41454;

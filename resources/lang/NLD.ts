@@ -299,6 +299,10 @@ Tirvonote-sjabloon</translation>
         <source>Symbols</source>
         <translation>Symbolen</translation>
     </message>
+    <message id="19016">
+        <source>The language file &quot;%1&quot; cannot be read. The program goes on in English.</source>
+        <translation>Het taalbestand &quot;%1&quot; kan niet worden gelezen. Het programma gaat verder in het Engels.</translation>
+    </message>
     <message id="41449">
         <source>Merge selection</source>
         <translation>Selectie samenvoegen</translation>
