@@ -1,5 +1,6 @@
 #include "shell/palette_items.h"
 
+#include "model/element_types.h"
 #include "shell/services_string_ids.h"
 
 #include <algorithm>
@@ -14,17 +15,25 @@ struct ItemCodeRow {
     int elementType;
 };
 
-// Handler slots of the selection: 1 note, 5 note position, 6 stem, 8 bar, 10 tick.
-// Element types: 0x1092 Symbol, 0x90 note, 0x01 text, 0x10A0 Stem, 0x1093 Slur,
-// 0x1096 Ornament, 0x1094 Crescendo, 0x1095 Line, 0x100A Measure Break,
-// 0x06 marker, 0x1099 Beatline, 0xB0 control change.
+// The slots of the score view's selection whose handlers place palette items.
+enum HandlerSlot : int {
+    kNoteHandler = 1,
+    kNotePositionHandler = 5,
+    kStemHandler = 6,
+    kBarHandler = 8,
+    kTickHandler = 10,
+};
+
 constexpr std::array kItemCodes = {
-    ItemCodeRow{'s', 5, 0x1092}, ItemCodeRow{'h', 6, 0x1092}, ItemCodeRow{'S', 10, 0x1092},
-    ItemCodeRow{'a', 1, 0x90}, ItemCodeRow{'n', 1, 0x90}, ItemCodeRow{'t', 5, 0x01},
-    ItemCodeRow{'T', 10, 0x01}, ItemCodeRow{'H', 6, 0x01}, ItemCodeRow{'j', 6, 0x10A0},
-    ItemCodeRow{'l', 6, 0x1093}, ItemCodeRow{'R', 5, 0x1096}, ItemCodeRow{'C', 8, 0x1094},
-    ItemCodeRow{'L', 5, 0x1095}, ItemCodeRow{'b', 10, 0x100A}, ItemCodeRow{'m', 10, 0x06},
-    ItemCodeRow{'e', 5, 0x1099}, ItemCodeRow{'c', 5, 0xB0},
+    ItemCodeRow{'s', kNotePositionHandler, tn_type::Symbol}, ItemCodeRow{'h', kStemHandler, tn_type::Symbol},
+    ItemCodeRow{'S', kTickHandler, tn_type::Symbol}, ItemCodeRow{'a', kNoteHandler, tn_type::Note},
+    ItemCodeRow{'n', kNoteHandler, tn_type::Note}, ItemCodeRow{'t', kNotePositionHandler, tn_type::Text},
+    ItemCodeRow{'T', kTickHandler, tn_type::Text}, ItemCodeRow{'H', kStemHandler, tn_type::Text},
+    ItemCodeRow{'j', kStemHandler, tn_type::Stem}, ItemCodeRow{'l', kStemHandler, tn_type::Slur},
+    ItemCodeRow{'R', kNotePositionHandler, tn_type::Ornament}, ItemCodeRow{'C', kBarHandler, tn_type::Crescendo},
+    ItemCodeRow{'L', kNotePositionHandler, tn_type::Line}, ItemCodeRow{'b', kTickHandler, tn_type::MeasureBreak},
+    ItemCodeRow{'m', kTickHandler, tn_type::Marker}, ItemCodeRow{'e', kNotePositionHandler, tn_type::Beatline},
+    ItemCodeRow{'c', kNotePositionHandler, tn_type::Controller},
 };
 
 constexpr std::array kCategories = {

@@ -369,8 +369,30 @@ void CSymBar::resizeEvent(QResizeEvent* event)
 void CSymBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange) {
+        WatchDock();
         LayoutTree();
+    }
+}
+
+// Floating, docking and moving to another side change the edges the bar is
+// resized by, and so the room of the tree.
+void CSymBar::WatchDock()
+{
+    auto* dock = qobject_cast<QDockWidget*>(parentWidget());
+    if (dock == watchedDock_)
+        return;
+    if (watchedDock_)
+        QObject::disconnect(watchedDock_, nullptr, this, nullptr);
+    watchedDock_ = dock;
+    if (dock == nullptr)
+        return;
+    const auto relayout = [this] {
+        LayoutTree();
+        updateGeometry();
+    };
+    QObject::connect(dock, &QDockWidget::topLevelChanged, this, relayout);
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, this, relayout);
 }
 
 bool CSymBar::event(QEvent* event)

@@ -137,6 +137,7 @@ private:
     Dock DockSide() const;
     bool DockedAtSide() const;
     void LayoutTree();
+    void WatchDock();
     int LimitedDockedHeight(int height) const;
     int FrameClientWidth() const;
     int FrameClientHeight() const;
@@ -159,6 +160,7 @@ private:
     std::optional<PaletteDrop> currentDrop_;
     QPointer<QLabel> dragImage_; // a child of the drag target while dragging
     QPointer<QWidget> dragTarget_;
+    QPointer<QWidget> watchedDock_;
     QPoint lastDragPoint_;
     bool dragging_ = false;
     bool armed_ = false;

@@ -352,6 +352,21 @@ TEST_F(Palette, SizesFromTheProfileAreKeptWithinTheirLimits)
     EXPECT_EQ(palette.DockedSize(), QSize(800, 120));
 }
 
+TEST_F(Palette, TheTreeLeavesTheResizeEdgesFreeOnlyWhileDockedAtASide)
+{
+    CSymBar& palette = makePalette();
+    const QRect docked = palette.Tree().geometry();
+    EXPECT_EQ(docked, QRect(2, 2, palette.width() - 4 - 7, palette.height() - 7 - 4));
+    window_.addDockWidget(Qt::RightDockWidgetArea, dock_);
+    QApplication::processEvents();
+    EXPECT_EQ(palette.Tree().geometry().left(), 9);
+    EXPECT_EQ(palette.ResizeHitTest(QPoint(3, palette.height() / 2)), 1);
+    dock_->setFloating(true);
+    QApplication::processEvents();
+    EXPECT_EQ(palette.Tree().geometry(), QRect(2, 2, palette.width() - 4, palette.height() - 4));
+    EXPECT_EQ(palette.ResizeHitTest(QPoint(palette.width() - 3, palette.height() - 3)), 0);
+}
+
 TEST_F(Palette, ResizingTheDockedBarStopsAtItsLimitsAndIsKeptOnRelease)
 {
     CSymBar& palette = makePalette();
