@@ -109,7 +109,9 @@ Painter slur(qreal length, qreal width = 1.3)
 // A beat line: a short horizontal stroke of the given length.
 Painter beatLine(qreal length)
 {
-    return lines([length](QPainter& p) { p.drawLine(QPointF((kSize - length) / 2, 9), QPointF((kSize + length) / 2, 9)); });
+    return lines([length](QPainter& p) {
+        p.drawLine(QPointF((kSize - length) / 2, 9), QPointF((kSize + length) / 2, 9));
+    });
 }
 
 // A stem running down with a bend at its end or middle.

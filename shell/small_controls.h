@@ -49,10 +49,11 @@ void RegisterBitmap(int id, QImage bitmap);
 // The bitmap of `id`; a null image when none is registered.
 QImage FindBitmap(int id);
 
-// Replaces the standard button greys of `bitmap` with the colours of
-// `palette` (its active group; the pictures show the disabled state themselves): black with the button text, dark grey (128, 128, 128) with the
-// shadow, light grey (192, 192, 192) with the button face and white with the
-// highlight, so that the pictures match the buttons around them.
+// Replaces the standard button greys of `bitmap` with the colours of the
+// active group of `palette` (the pictures show the disabled state themselves):
+// black with the button text, dark grey (128, 128, 128) with the shadow, light
+// grey (192, 192, 192) with the button face and white with the highlight, so
+// that the pictures match the buttons around them.
 QImage MapButtonColors(const QImage& bitmap, const QPalette& palette);
 
 // A button drawn from a bitmap of four pictures side by side: normal, pressed,

@@ -21,7 +21,8 @@ std::string u16(std::uint16_t v)
 
 std::string chunk(const std::string& id, const std::string& body)
 {
-    return id + u32(static_cast<std::uint32_t>(body.size())) + body + (body.size() % 2 != 0 ? std::string(1, '\0') : "");
+    const std::string padding(body.size() % 2, '\0');
+    return id + u32(static_cast<std::uint32_t>(body.size())) + body + padding;
 }
 
 std::string format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)

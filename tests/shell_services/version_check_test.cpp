@@ -124,7 +124,8 @@ std::string okReply(const std::string& body)
 class VersionCheckAgainstServer : public ::testing::Test {
 protected:
     // Runs one check against `server` and returns what it showed.
-    std::vector<PromptMessage> check(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    std::vector<PromptMessage> check(const std::string& url,
+        std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
         settings_.setString("Settings", shell::kVersionServiceKey, url);
         settings_.setString("Settings", "Language", "1043");
@@ -184,7 +185,8 @@ const std::string kNewer = "UPDATE_TEXT=Version 2.1 is available";
 const std::string kUrgent = "UPDATE_TEXTURGENT=Please update: saving loses data";
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerAnswers,
-    ::testing::Values(ServerCase{"Newer", okReply(kNewer + "\n"), {box("Version 2.1 is available", PromptIcon::Information)}},
+    ::testing::Values(
+        ServerCase{"Newer", okReply(kNewer + "\n"), {box("Version 2.1 is available", PromptIcon::Information)}},
         ServerCase{"Same", okReply("STATUS=current\n"), {plain(str::kNoUpdateAvailable)}},
         ServerCase{"UrgentOnly", okReply(kUrgent), {box("Please update: saving loses data", PromptIcon::Warning),
             plain(str::kNoUpdateAvailable)}},
@@ -256,6 +258,19 @@ TEST_F(VersionCheckAgainstServer, CancelInTheProgressWindowShowsNothing)
     EXPECT_FALSE(versionCheck.running());
     EXPECT_TRUE(prompts_.messages().empty());
     EXPECT_EQ(versionCheck.progressWindow(), nullptr);
+}
+
+TEST_F(VersionCheckAgainstServer, ClosingTheProgramDuringACheckEndsItQuietly)
+{
+    LoopbackServer silent(std::nullopt);
+    settings_.setString("Settings", shell::kVersionServiceKey, silent.url());
+    {
+        shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24");
+        versionCheck.start(nullptr);
+        ASSERT_TRUE(shelltest::waitFor([&silent] { return !silent.request().empty(); }));
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(prompts_.messages().empty());
 }
 
 } // namespace
