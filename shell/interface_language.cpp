@@ -20,20 +20,20 @@ std::string ChosenLanguageAbbreviation(const platform::Settings& settings)
     return platform::abbreviationForLocaleId(platform::atoiCompat(localeId));
 }
 
-void LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
+std::string LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
     const std::filesystem::path& programFolder)
 {
     const std::string abbreviation = ChosenLanguageAbbreviation(settings);
-    platform::setLanguageAbbreviation(abbreviation);
     const platform::LanguageLoad load =
         platform::loadInterfaceLanguage(platform::strings(), programFolder, abbreviation);
     if (load == platform::LanguageLoad::Damaged) {
         const std::string file = platform::utf8ToCp1252(
             platform::languageFilePath(programFolder, abbreviation).string());
-        prompts.show(platform::formatMessage(platform::loadString(str::kLanguageFileDamaged), {file}));
+        prompts.show(platform::formatMessage(platform::loadString(str::LanguageFileDamaged), {file}));
     }
     // The toolkit's windows speak the program's language, English included.
     platform::installToolkitTranslation(load == platform::LanguageLoad::Loaded ? abbreviation : "ENU");
+    return abbreviation;
 }
 
 } // namespace shell

@@ -18,11 +18,12 @@ namespace shell {
 // The three-letter abbreviation of the language the settings ask for.
 std::string ChosenLanguageAbbreviation(const platform::Settings& settings);
 
-// Sets the run's language: its abbreviation, the texts of its language file in
-// `programFolder` and the toolkit's translation. A missing file means English
+// Sets the run's language and returns its abbreviation, for the composition to
+// hand on: the texts of its language file in `programFolder` replace the
+// English ones, and the toolkit's translation follows. A missing file means English
 // and is silent; a damaged one is reported and English is used. The toolkit's
 // windows follow the program's texts: in English unless the file was loaded.
-void LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
+std::string LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
     const std::filesystem::path& programFolder);
 
 } // namespace shell

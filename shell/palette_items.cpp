@@ -37,12 +37,12 @@ constexpr std::array kItemCodes = {
 };
 
 constexpr std::array kCategories = {
-    PaletteCategory{str::kPaletteNoteSymbols, 15}, PaletteCategory{str::kPaletteKeys, 10},
-    PaletteCategory{str::kPalettePedal, 4}, PaletteCategory{str::kPaletteNotes, 9},
-    PaletteCategory{str::kPaletteAccordion, 14}, PaletteCategory{str::kPaletteDynamics, 13},
-    PaletteCategory{str::kPaletteTempi, 1}, PaletteCategory{str::kPaletteInstructions, 10},
-    PaletteCategory{str::kPaletteOrnaments, 6}, PaletteCategory{str::kPaletteMeasureSymbols, 15},
-    PaletteCategory{str::kPaletteLinesAndSlurs, 11}, PaletteCategory{str::kPaletteStemShape, 9},
+    PaletteCategory{str::PaletteNoteSymbols, 15}, PaletteCategory{str::PaletteKeys, 10},
+    PaletteCategory{str::PalettePedal, 4}, PaletteCategory{str::PaletteNotes, 9},
+    PaletteCategory{str::PaletteAccordion, 14}, PaletteCategory{str::PaletteDynamics, 13},
+    PaletteCategory{str::PaletteTempi, 1}, PaletteCategory{str::PaletteInstructions, 10},
+    PaletteCategory{str::PaletteOrnaments, 6}, PaletteCategory{str::PaletteMeasureSymbols, 15},
+    PaletteCategory{str::PaletteLinesAndSlurs, 11}, PaletteCategory{str::PaletteStemShape, 9},
 };
 
 PaletteEntry entryOf(std::string_view text)

@@ -115,7 +115,7 @@ CAboutDlg::CAboutDlg(std::string versionText, int closeTime, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), closeTime_(closeTime)
 {
     picture_ = new CAboutCtrl(this);
-    picture_->SetText(platform::formatMessage(platform::loadString(str::kAboutText), {versionText}));
+    picture_->SetText(platform::formatMessage(platform::loadString(str::AboutText), {versionText}));
     setFixedSize(picture_->size());
     closeTimer_.setSingleShot(true);
     QObject::connect(&closeTimer_, &QTimer::timeout, this, [this] { OnOK(); });

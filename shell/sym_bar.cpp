@@ -83,7 +83,7 @@ CSymBar::CSymBar(platform::Settings& settings, PaletteHost& host, QWidget* paren
 {
     persistentMode_ = settings_.getInt(kSection, kPersistentKey, 0) != 0;
     armed_ = persistentMode_;
-    setWindowTitle(uiText(platform::loadString(str::kSymbolPaletteTitle)));
+    setWindowTitle(uiText(platform::loadString(str::SymbolPaletteTitle)));
     setMouseTracking(true);
 
     defaultSize_ = QSize(std::clamp(settings_.getInt(kSection, kWidthKey, kDefaultWidth), kMinimumSize, kMaximumWidth),
@@ -142,7 +142,7 @@ void CSymBar::AddCategory(int stringId, int categoryIndex)
         item->setIcon(0, iconOf(static_cast<int>(i) - 1));
         item->setData(0, kCodeRole, QByteArray::fromStdString(entry.code));
         if (entry.code == kGraceSlurCode)
-            item->setToolTip(0, uiText(platform::loadString(str::kGraceSlurTip)));
+            item->setToolTip(0, uiText(platform::loadString(str::GraceSlurTip)));
     }
 }
 

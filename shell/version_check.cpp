@@ -115,20 +115,21 @@ void showVersionAnswer(const VersionAnswer& answer, platform::Prompts& prompts)
     if (!update.empty())
         prompts.show(update, platform::PromptIcon::Information);
     else
-        prompts.showString(str::kNoUpdateAvailable);
+        prompts.showString(str::NoUpdateAvailable);
 }
 
-int versionCheckLocaleId(const platform::Settings& settings)
+int versionCheckLocaleId(const platform::Settings& settings, std::string_view interfaceLanguage)
 {
     const std::string language = settings.getString(kSettingsSection, kLanguageKey, "");
     if (!language.empty())
         return platform::atoiCompat(language);
-    return platform::localeIdForAbbreviation(platform::languageAbbreviation());
+    return platform::localeIdForAbbreviation(interfaceLanguage);
 }
 
 VersionCheck::VersionCheck(platform::Settings& settings, platform::Prompts& prompts, std::string versionText,
-    std::chrono::milliseconds timeout)
-    : settings_(settings), prompts_(prompts), versionText_(std::move(versionText)), timeout_(timeout)
+    std::string interfaceLanguage, std::chrono::milliseconds timeout)
+    : settings_(settings), prompts_(prompts), versionText_(std::move(versionText)),
+      interfaceLanguage_(std::move(interfaceLanguage)), timeout_(timeout)
 {
 }
 
@@ -143,15 +144,15 @@ void VersionCheck::start(QWidget* parent)
     if (running())
         return;
     const std::string url = versionCheckUrl(settings_.getString(kSettingsSection, kVersionServiceKey, ""),
-        versionText_, versionCheckLocaleId(settings_));
+        versionText_, versionCheckLocaleId(settings_, interfaceLanguage_));
     if (url.empty()) {
-        prompts_.showString(str::kVersionServiceUnreachable);
+        showFailure({platform::HttpGetFailure::InvalidAddress, platform::cp1252ToUtf8(text(str::VersionServiceNotSet))});
         if (finishedHandler_)
             finishedHandler_();
         return;
     }
     // Modeless, so that the program stays usable while the service answers.
-    progress_ = new QProgressDialog(uiText(str::kCheckingForNewVersion), uiText(str::kCancelButton), 0, 0, parent);
+    progress_ = new QProgressDialog(uiText(str::CheckingForNewVersion), uiText(str::CancelButton), 0, 0, parent);
     progress_->setWindowTitle(QStringLiteral("Tirvonote"));
     progress_->setAttribute(Qt::WA_DeleteOnClose);
     progress_->setWindowModality(Qt::NonModal);
@@ -191,7 +192,7 @@ void VersionCheck::showAnswerOrUnreachable(const std::string& body)
 {
     const VersionAnswer answer = parseVersionAnswer(body);
     if (body.empty())
-        prompts_.showString(str::kVersionServiceUnreachable);
+        prompts_.showString(str::VersionServiceUnreachable);
     else
         showVersionAnswer(answer, prompts_);
 }
@@ -199,11 +200,11 @@ void VersionCheck::showAnswerOrUnreachable(const std::string& body)
 void VersionCheck::showFailure(const platform::HttpGetError& error)
 {
     const std::string reason = error.kind == platform::HttpGetFailure::TimedOut
-        ? platform::formatMessage(text(str::kVersionCheckTimedOut),
+        ? platform::formatMessage(text(str::VersionCheckTimedOut),
               {platform::cformat("%g", static_cast<double>(timeout_.count()) / 1000.0)})
         : platform::utf8ToCp1252(error.message);
-    prompts_.show(platform::formatMessage(text(str::kVersionCheckFailed), {reason}), platform::PromptIcon::Warning);
-    prompts_.showString(str::kVersionServiceUnreachable);
+    prompts_.show(platform::formatMessage(text(str::VersionCheckFailed), {reason}), platform::PromptIcon::Warning);
+    prompts_.showString(str::VersionServiceUnreachable);
 }
 
 void VersionCheck::closeProgressWindow()

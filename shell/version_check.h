@@ -59,16 +59,17 @@ std::string displayableAnswerText(std::string_view text);
 void showVersionAnswer(const VersionAnswer& answer, platform::Prompts& prompts);
 
 // The locale id sent with the request: the "Settings"/"Language" value when
-// set, else that of the interface language (1033 for English).
-int versionCheckLocaleId(const platform::Settings& settings);
+// set, else that of the run's interface language (1033 for "ENU").
+int versionCheckLocaleId(const platform::Settings& settings, std::string_view interfaceLanguage);
 
 // One check at a time, started by the command "Check for new version".
 class VersionCheck {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
+    // `interfaceLanguage`: the run's language abbreviation ("NLD").
     VersionCheck(platform::Settings& settings, platform::Prompts& prompts, std::string versionText,
-        std::chrono::milliseconds timeout = kDefaultTimeout);
+        std::string interfaceLanguage, std::chrono::milliseconds timeout = kDefaultTimeout);
     ~VersionCheck();
     VersionCheck(const VersionCheck&) = delete;
     VersionCheck& operator=(const VersionCheck&) = delete;
@@ -95,6 +96,7 @@ private:
     platform::Settings& settings_;
     platform::Prompts& prompts_;
     std::string versionText_;
+    std::string interfaceLanguage_;
     std::chrono::milliseconds timeout_;
     std::unique_ptr<platform::HttpGet> request_;
     QPointer<QProgressDialog> progress_;

@@ -60,7 +60,6 @@ bool waitFor(const std::function<bool()>& done, int limitMs)
 ScopedLanguage::ScopedLanguage(const char* abbreviation)
 {
     platform::strings().reset();
-    platform::setLanguageAbbreviation(abbreviation);
     platform::loadInterfaceLanguage(platform::strings(), TN_PROGRAM_DIR, abbreviation);
     platform::installToolkitTranslation(abbreviation);
 }
@@ -68,7 +67,6 @@ ScopedLanguage::ScopedLanguage(const char* abbreviation)
 ScopedLanguage::~ScopedLanguage()
 {
     platform::strings().reset();
-    platform::setLanguageAbbreviation("ENU");
     platform::installToolkitTranslation("ENU");
 }
 

@@ -19,8 +19,8 @@ bool saveScreenshot(QWidget& widget, const QString& name);
 // whether `done` became true.
 bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
 
-// Sets the interface language to English or Dutch (texts and abbreviation) for
-// the rest of a test; the destructor goes back to English.
+// Sets the interface language's texts to English or Dutch for the rest of a
+// test; the destructor goes back to English.
 class ScopedLanguage {
 public:
     explicit ScopedLanguage(const char* abbreviation);

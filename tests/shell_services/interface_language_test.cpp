@@ -39,10 +39,9 @@ TEST_F(InterfaceLanguage, TheSettingChoosesTheLanguageElseTheUsersLocale)
 TEST_F(InterfaceLanguage, DutchReplacesTheTextsAndTheToolkitsButtons)
 {
     settings_.setString("Settings", "Language", "1043");
-    shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR);
+    EXPECT_EQ(shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR), "NLD");
     EXPECT_TRUE(prompts_.messages().empty());
-    EXPECT_EQ(platform::languageAbbreviation(), "NLD");
-    EXPECT_EQ(platform::loadString(str::kSymbolPaletteTitle), "Symbolen");
+    EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbolen");
     EXPECT_EQ(platform::loadString(42498), "Nieuwe partij");
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tirvonote"), QStringLiteral("?"), QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Nee");
@@ -51,10 +50,9 @@ TEST_F(InterfaceLanguage, DutchReplacesTheTextsAndTheToolkitsButtons)
 TEST_F(InterfaceLanguage, WithoutItsFileALanguageIsEnglishSilently)
 {
     settings_.setString("Settings", "Language", "1031");
-    shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR);
+    EXPECT_EQ(shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR), "DEU");
     EXPECT_TRUE(prompts_.messages().empty());
-    EXPECT_EQ(platform::languageAbbreviation(), "DEU");
-    EXPECT_EQ(platform::loadString(str::kSymbolPaletteTitle), "Symbols");
+    EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbols");
     // The toolkit's windows stay English with the program's texts.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tirvonote"), QStringLiteral("?"), QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "No");
@@ -69,7 +67,7 @@ TEST_F(InterfaceLanguage, ADamagedFileIsReportedAndEnglishIsUsed)
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text,
         "The language file \"" + (folder / "NLD.qm").string() + "\" cannot be read. The program goes on in English.");
-    EXPECT_EQ(platform::loadString(str::kSymbolPaletteTitle), "Symbols");
+    EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbols");
 }
 
 } // namespace

@@ -38,6 +38,14 @@ TEST(VersionText, BlanksSlashesAndColonsBecomeHyphensInLowerCase)
     EXPECT_EQ(shell::prepareVersionText("V2/Beta 1"), "v2-beta-1");
 }
 
+TEST(VersionText, TheLocaleIsTheLanguageSettingElseTheInterfaceLanguage)
+{
+    platform::MemorySettings settings;
+    EXPECT_EQ(shell::versionCheckLocaleId(settings, "NLD"), 1043);
+    settings.setString("Settings", "Language", "2057");
+    EXPECT_EQ(shell::versionCheckLocaleId(settings, "NLD"), 2057);
+}
+
 TEST(VersionText, TheAddressIsTheServicePathAndQueryOnTheSetting)
 {
     EXPECT_EQ(shell::versionCheckUrl("http://versions.example/", "2.1 RC:3", 1043),
@@ -129,7 +137,7 @@ protected:
     {
         settings_.setString("Settings", shell::kVersionServiceKey, url);
         settings_.setString("Settings", "Language", "1043");
-        shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24", timeout);
+        shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24", "ENU", timeout);
         bool finished = false;
         versionCheck.setFinishedHandler([&finished] { finished = true; });
         versionCheck.start(nullptr);
@@ -187,17 +195,17 @@ const std::string kUrgent = "UPDATE_TEXTURGENT=Please update: saving loses data"
 INSTANTIATE_TEST_SUITE_P(Cases, ServerAnswers,
     ::testing::Values(
         ServerCase{"Newer", okReply(kNewer + "\n"), {box("Version 2.1 is available", PromptIcon::Information)}},
-        ServerCase{"Same", okReply("STATUS=current\n"), {plain(str::kNoUpdateAvailable)}},
+        ServerCase{"Same", okReply("STATUS=current\n"), {plain(str::NoUpdateAvailable)}},
         ServerCase{"UrgentOnly", okReply(kUrgent), {box("Please update: saving loses data", PromptIcon::Warning),
-            plain(str::kNoUpdateAvailable)}},
+            plain(str::NoUpdateAvailable)}},
         ServerCase{"UrgentThenNewer", okReply(kNewer + "\r\n" + kUrgent + "\r\n"),
             {box("Please update: saving loses data", PromptIcon::Warning),
                 box("Version 2.1 is available", PromptIcon::Information)}},
         ServerCase{"Garbage", okReply(std::string("\x89PNG\x01\x02=\xFF\xFE junk\x1B\n\n=UPDATE_TEXT\x00x", 28)),
-            {plain(str::kNoUpdateAvailable)}},
+            {plain(str::NoUpdateAvailable)}},
         ServerCase{"MarkupAndControlsInTheText", okReply("UPDATE_TEXT=<b>v3</b>\x07\x1B[2J ready"),
             {box("<b>v3</b>[2J ready", PromptIcon::Information)}},
-        ServerCase{"EmptyAnswer", okReply(""), {plain(str::kVersionServiceUnreachable)}}),
+        ServerCase{"EmptyAnswer", okReply(""), {plain(str::VersionServiceUnreachable)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckAgainstServer, ReadsOnlyTheFirst1024BytesOfTheAnswer)
@@ -215,7 +223,7 @@ TEST_F(VersionCheckAgainstServer, AnErrorStatusIsReportedThenTheServiceIsUnreach
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(shown[0].text.starts_with("The version service could not be reached: ")) << shown[0].text;
-    EXPECT_EQ(shown[1], plain(str::kVersionServiceUnreachable));
+    EXPECT_EQ(shown[1], plain(str::VersionServiceUnreachable));
 }
 
 TEST_F(VersionCheckAgainstServer, NoAnswerWithinTheTimeOut)
@@ -224,24 +232,26 @@ TEST_F(VersionCheckAgainstServer, NoAnswerWithinTheTimeOut)
     const auto shown = check(silent.url(), std::chrono::milliseconds(300));
     EXPECT_EQ(shown, (std::vector<PromptMessage>{
         box("The version service could not be reached: it gave no answer within 0.3 seconds", PromptIcon::Warning),
-        plain(str::kVersionServiceUnreachable)}));
+        plain(str::VersionServiceUnreachable)}));
 }
 
 TEST_F(VersionCheckAgainstServer, WithoutAServiceAddressItCannotReachTheService)
 {
-    EXPECT_EQ(check(""), std::vector<PromptMessage>{plain(str::kVersionServiceUnreachable)});
+    EXPECT_EQ(check(""), (std::vector<PromptMessage>{
+        box("The version service could not be reached: no address of the version service is set", PromptIcon::Warning),
+        plain(str::VersionServiceUnreachable)}));
     prompts_ = {};
     // Only web addresses are asked.
     const auto shown = check("file:///etc/passwd");
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], plain(str::kVersionServiceUnreachable));
+    EXPECT_EQ(shown[1], plain(str::VersionServiceUnreachable));
 }
 
 TEST_F(VersionCheckAgainstServer, CancelInTheProgressWindowShowsNothing)
 {
     LoopbackServer silent(std::nullopt);
     settings_.setString("Settings", shell::kVersionServiceKey, silent.url());
-    shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24");
+    shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24", "ENU");
     bool finished = false;
     versionCheck.setFinishedHandler([&finished] { finished = true; });
     versionCheck.start(nullptr);
@@ -265,7 +275,7 @@ TEST_F(VersionCheckAgainstServer, ClosingTheProgramDuringACheckEndsItQuietly)
     LoopbackServer silent(std::nullopt);
     settings_.setString("Settings", shell::kVersionServiceKey, silent.url());
     {
-        shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24");
+        shell::VersionCheck versionCheck(settings_, prompts_, "v2.0.24", "ENU");
         versionCheck.start(nullptr);
         ASSERT_TRUE(shelltest::waitFor([&silent] { return !silent.request().empty(); }));
     }
