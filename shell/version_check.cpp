@@ -146,7 +146,8 @@ void VersionCheck::start(QWidget* parent)
     const std::string url = versionCheckUrl(settings_.getString(kSettingsSection, kVersionServiceKey, ""),
         versionText_, versionCheckLocaleId(settings_, interfaceLanguage_));
     if (url.empty()) {
-        showFailure({platform::HttpGetFailure::InvalidAddress, platform::cp1252ToUtf8(text(str::VersionServiceNotSet))});
+        showFailure(
+            {platform::HttpGetFailure::InvalidAddress, platform::cp1252ToUtf8(text(str::VersionServiceNotSet))});
         if (finishedHandler_)
             finishedHandler_();
         return;
