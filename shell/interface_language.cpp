@@ -20,10 +20,9 @@ std::string ChosenLanguageAbbreviation(const platform::Settings& settings)
     return platform::abbreviationForLocaleId(platform::atoiCompat(localeId));
 }
 
-std::string LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
+void LoadInterfaceLanguage(const std::string& abbreviation, platform::Prompts& prompts,
     const std::filesystem::path& programFolder)
 {
-    const std::string abbreviation = ChosenLanguageAbbreviation(settings);
     const platform::LanguageLoad load =
         platform::loadInterfaceLanguage(platform::strings(), programFolder, abbreviation);
     if (load == platform::LanguageLoad::Damaged) {
@@ -33,7 +32,6 @@ std::string LoadInterfaceLanguage(const platform::Settings& settings, platform::
     }
     // The toolkit's windows speak the program's language, English included.
     platform::installToolkitTranslation(load == platform::LanguageLoad::Loaded ? abbreviation : "ENU");
-    return abbreviation;
 }
 
 } // namespace shell

@@ -18,12 +18,12 @@ namespace shell {
 // The three-letter abbreviation of the language the settings ask for.
 std::string ChosenLanguageAbbreviation(const platform::Settings& settings);
 
-// Sets the run's language and returns its abbreviation, for the composition to
-// hand on: the texts of its language file in `programFolder` replace the
-// English ones, and the toolkit's translation follows. A missing file means English
-// and is silent; a damaged one is reported and English is used. The toolkit's
-// windows follow the program's texts: in English unless the file was loaded.
-std::string LoadInterfaceLanguage(const platform::Settings& settings, platform::Prompts& prompts,
+// Sets the run's texts to the language of `abbreviation`: the texts of its
+// language file in `programFolder` replace the English ones. A missing file
+// means English and is silent; a damaged one is reported and English is used.
+// The toolkit's windows follow the program's texts: in English unless the file
+// was loaded.
+void LoadInterfaceLanguage(const std::string& abbreviation, platform::Prompts& prompts,
     const std::filesystem::path& programFolder);
 
 } // namespace shell

@@ -39,7 +39,9 @@ TEST_F(InterfaceLanguage, TheSettingChoosesTheLanguageElseTheUsersLocale)
 TEST_F(InterfaceLanguage, DutchReplacesTheTextsAndTheToolkitsButtons)
 {
     settings_.setString("Settings", "Language", "1043");
-    EXPECT_EQ(shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR), "NLD");
+    const std::string language = shell::ChosenLanguageAbbreviation(settings_);
+    EXPECT_EQ(language, "NLD");
+    shell::LoadInterfaceLanguage(language, prompts_, TN_PROGRAM_DIR);
     EXPECT_TRUE(prompts_.messages().empty());
     EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbolen");
     EXPECT_EQ(platform::loadString(42498), "Nieuwe partij");
@@ -49,8 +51,7 @@ TEST_F(InterfaceLanguage, DutchReplacesTheTextsAndTheToolkitsButtons)
 
 TEST_F(InterfaceLanguage, WithoutItsFileALanguageIsEnglishSilently)
 {
-    settings_.setString("Settings", "Language", "1031");
-    EXPECT_EQ(shell::LoadInterfaceLanguage(settings_, prompts_, TN_PROGRAM_DIR), "DEU");
+    shell::LoadInterfaceLanguage("DEU", prompts_, TN_PROGRAM_DIR);
     EXPECT_TRUE(prompts_.messages().empty());
     EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbols");
     // The toolkit's windows stay English with the program's texts.
@@ -62,8 +63,7 @@ TEST_F(InterfaceLanguage, ADamagedFileIsReportedAndEnglishIsUsed)
 {
     const testdata::TempFolder folder;
     folder.write("NLD.qm", "19015\tSymbolen\n");
-    settings_.setString("Settings", "Language", "1043");
-    shell::LoadInterfaceLanguage(settings_, prompts_, folder.path());
+    shell::LoadInterfaceLanguage("NLD", prompts_, folder.path());
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text,
         "The language file \"" + (folder / "NLD.qm").string() + "\" cannot be read. The program goes on in English.");
