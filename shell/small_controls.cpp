@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QMap>
 #include <QStyleOptionButton>
 #include <QStylePainter>

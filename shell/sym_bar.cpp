@@ -9,7 +9,6 @@
 
 #include <QCursor>
 #include <QDockWidget>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>

@@ -10,8 +10,8 @@
 #include "shell/services_string_ids.h"
 
 #include <QProgressDialog>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
