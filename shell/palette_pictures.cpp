@@ -59,12 +59,13 @@ Painter symbol(std::string_view name, qreal scale = 1.0)
     return glyph(glyphOf(name), scale);
 }
 
-// A short text, at most 13 pixels high; dynamics and tempo words in bold italics.
-Painter text(QString words, bool italic = false, bool bold = false)
+// A short text of a serif face, 13 pixels unless told; dynamics and tempo
+// words in bold italics. Never larger than the ink box.
+Painter text(QString words, bool italic = false, bool bold = false, int pixelSize = 13)
 {
-    return [words = std::move(words), italic, bold](QPainter& painter) {
+    return [words = std::move(words), italic, bold, pixelSize](QPainter& painter) {
         QFont font(QStringLiteral("DejaVu Serif"));
-        font.setPixelSize(13);
+        font.setPixelSize(pixelSize);
         font.setItalic(italic);
         font.setBold(bold);
         QPainterPath path;
@@ -205,7 +206,7 @@ std::vector<Painter> noteSymbols()
 std::vector<Painter> keys()
 {
     return {symbol("major"), symbol("minor"), symbol("aeolic"), symbol("doric"), symbol("ionic"), symbol("lydic"),
-        symbol("mixolydic"), symbol("phrygic"), text(QStringLiteral("\u266F")), text(QStringLiteral("\u266D"))};
+        symbol("mixolydic"), symbol("phrygic"), text(QStringLiteral("\u266F"), false, false, 24), text(QStringLiteral("\u266D"), false, false, 24)};
 }
 
 std::vector<Painter> pedal()
@@ -270,7 +271,8 @@ std::vector<Painter> measureSymbols()
 {
     return {symbol("fermato-l"), symbol("phrase"), symbol("marcato-l"), symbol("comma"), barLines(true, false),
         repeatSign(true), repeatSign(false), text(QStringLiteral("1."), false, true),
-        text(QStringLiteral("2."), false, true), barLines(true, true), both(barLines(false, false),
+        text(QStringLiteral("2."), false, true),
+        lines([](QPainter& p) { p.drawLine(QPointF(2, 9), QPointF(16, 9)); }, 3.0), both(barLines(false, false),
             lines([](QPainter& p) {
                 p.setPen(QPen(Qt::black, 3));
                 p.drawLine(QPointF(2, 12), QPointF(16, 12));

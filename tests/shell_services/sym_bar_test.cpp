@@ -422,7 +422,10 @@ void screenshotPalette(const char* language, const QString& name)
     palette->Tree().topLevelItem(0)->setExpanded(true);
     palette->Tree().setCurrentItem(palette->Tree().topLevelItem(0)->child(0));
     EXPECT_TRUE(shelltest::saveScreenshot(*dock, name + QStringLiteral("-note-symbols")));
+    // Choosing a category opens it alone.
+    palette->Tree().setCurrentItem(palette->Tree().topLevelItem(9));
     palette->Tree().setCurrentItem(palette->Tree().topLevelItem(9)->child(0));
+    EXPECT_FALSE(palette->Tree().topLevelItem(0)->isExpanded());
     EXPECT_TRUE(shelltest::saveScreenshot(*dock, name + QStringLiteral("-measure-symbols")));
 }
 
