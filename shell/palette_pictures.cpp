@@ -206,7 +206,8 @@ std::vector<Painter> noteSymbols()
 std::vector<Painter> keys()
 {
     return {symbol("major"), symbol("minor"), symbol("aeolic"), symbol("doric"), symbol("ionic"), symbol("lydic"),
-        symbol("mixolydic"), symbol("phrygic"), text(QStringLiteral("\u266F"), false, false, 24), text(QStringLiteral("\u266D"), false, false, 24)};
+        symbol("mixolydic"), symbol("phrygic"), text(QStringLiteral("\u266F"), false, false, 24),
+        text(QStringLiteral("\u266D"), false, false, 24)};
 }
 
 std::vector<Painter> pedal()
