@@ -46,7 +46,7 @@ std::string prepareVersionText(std::string_view versionText);
 std::string versionCheckUrl(std::string_view serviceUrl, std::string_view versionText, int localeId);
 
 // The answer's lines, split at every run of "\r" and "\n" and read up to the
-// first empty piece (or a NUL byte). A line whose first "=" is not its first
+// first empty line (or a NUL byte). A line whose first "=" is not its first
 // character gives key (before it) and value (after it); other lines are skipped.
 VersionAnswer parseVersionAnswer(std::string_view answer);
 
