@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation2
+  qt6-base-dev qt6-svg-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core fonts-liberation2
   libpugixml-dev libarchive-dev zlib1g-dev libasound2-dev
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all

@@ -90,6 +90,24 @@ std::string abbreviationForLocaleId(int localeId)
     return std::string(kFallback);
 }
 
+int localeIdForAbbreviation(std::string_view abbreviation)
+{
+    for (const LanguageRow& row : kLanguages) {
+        if (row.abbreviation == abbreviation)
+            return row.localeId;
+    }
+    return kLanguages.front().localeId;
+}
+
+std::string localeNameForAbbreviation(std::string_view abbreviation)
+{
+    for (const LanguageRow& row : kLanguages) {
+        if (row.abbreviation == abbreviation)
+            return std::string(row.localeName);
+    }
+    return {};
+}
+
 std::string abbreviationForLocaleName(std::string_view name)
 {
     const std::string normalised = normalisedLocaleName(name);

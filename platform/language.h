@@ -18,6 +18,14 @@ namespace platform {
 // (0x0C13, Dutch of no listed region, gives "NLD"); anything else gives "ENU".
 std::string abbreviationForLocaleId(int localeId);
 
+// The Windows locale id of an abbreviation, the reverse of
+// abbreviationForLocaleId: "NLD" 1043, "ENG" 2057; 1033 for one not listed.
+int localeIdForAbbreviation(std::string_view abbreviation);
+
+// The C library locale name of an abbreviation ("NLD" gives "nl_NL"); empty
+// for one not listed.
+std::string localeNameForAbbreviation(std::string_view abbreviation);
+
 // The abbreviation of a C library locale name such as "nl_NL", "nl_NL.UTF-8",
 // "de_DE@euro", "en-GB" or "nl": language and region as listed, else the
 // language's main form, else "ENU" (also for "C", "POSIX" and "").

@@ -1,12 +1,13 @@
 // The program's texts by numeric id: messages, undo-step names, element type
 // names and the like. English is compiled in (resources/strings/*.inc); a
 // language file replaces entries at start-up. Texts are Windows-1252, like the
-// score texts they are mixed into.
+// score texts they are mixed into. The language is chosen once, at start-up.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -26,14 +27,14 @@ public:
     // Sets or replaces one text (Windows-1252).
     void set(unsigned id, std::string text);
 
-    // Replaces texts with those of a language file: UTF-8 lines "<id><TAB><text>"
-    // where "\n", "\t" and "\\" are escapes; empty lines and lines starting with
-    // "#" are skipped. Returns false and changes nothing when the file cannot be
-    // read or holds a malformed line. The id is decimal digits; line ends may be
-    // LF or CR LF and the file may start with a byte-order mark. Malformed: a
-    // line without a tab, a bad id, another escape or a lone "\" at the end,
-    // text that is not UTF-8, a file larger than kMaxLanguageFileSize. Texts
-    // that Windows-1252 cannot hold get "?" in place of the missing characters.
+    // Replaces texts with those of a language file: a compiled Qt translation
+    // (.qm, made by lrelease in id-based mode from a .ts source) whose message
+    // ids are the decimal string ids. Only ids the table already holds are
+    // looked up, so the built-in English texts decide which ids exist; an entry
+    // without a translation keeps its English text. Returns false and changes
+    // nothing when the file cannot be read, is not a translation file or is
+    // larger than kMaxLanguageFileSize. Texts that Windows-1252 cannot hold get
+    // "?" in place of the missing characters.
     bool loadLanguageFile(const std::filesystem::path& path);
 
     // Back to the built-in English texts.
@@ -42,6 +43,18 @@ public:
 private:
     std::unordered_map<unsigned, std::string> texts_;
 };
+
+// The language file of an interface language: "<abbreviation>.qm" in `folder`
+// (the program folder), as "NLD.qm" for Dutch.
+std::filesystem::path languageFilePath(const std::filesystem::path& folder, std::string_view abbreviation);
+
+enum class LanguageLoad { Loaded, Missing, Damaged };
+
+// Loads the language file of `abbreviation` from `folder` into `table`. A
+// missing file is the normal case of English and leaves the table as it is; a
+// damaged one leaves it too, and the caller tells the user.
+LanguageLoad loadInterfaceLanguage(StringTable& table, const std::filesystem::path& folder,
+    std::string_view abbreviation);
 
 // The process's string table, used by loadString.
 StringTable& strings();

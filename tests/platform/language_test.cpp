@@ -36,6 +36,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocaleIds,
         LocaleIdCase{0x0C13, "NLD"}, LocaleIdCase{0x1C07, "DEU"}, LocaleIdCase{1054, "ENU"},
         LocaleIdCase{0, "ENU"}, LocaleIdCase{-1, "ENU"}));
 
+TEST(Language, LocaleIdOfAnAbbreviationReversesTheTable)
+{
+    for (const int id : {1043, 2057, 2067, 1031, 3082, 1034, 2052})
+        EXPECT_EQ(platform::localeIdForAbbreviation(platform::abbreviationForLocaleId(id)), id) << id;
+    EXPECT_EQ(platform::localeIdForAbbreviation("XYZ"), 1033);
+    EXPECT_EQ(platform::localeNameForAbbreviation("NLD"), "nl_NL");
+    EXPECT_EQ(platform::localeNameForAbbreviation("XYZ"), "");
+}
+
 struct LocaleNameCase {
     const char* name;
     const char* abbreviation;

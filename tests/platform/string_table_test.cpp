@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -58,69 +59,52 @@ TEST(StringTable, SetAndResetRestoreTheBuiltInText)
     EXPECT_FALSE(table.contains(7));
 }
 
-TEST(StringTable, LanguageFileReplacesTexts)
+// FIX.qm (language_fixture.ts) translates 42498 and 42499, an id the table
+// does not hold (7), and leaves 42501 untranslated.
+const std::filesystem::path kFixture = TN_LANGUAGE_FIXTURE;
+
+TEST(StringTable, LanguageFileReplacesTheTextsItTranslates)
 {
-    const TempFolder folder;
-    writeFile(folder / "NLD.txt",
-        "\xEF\xBB\xBF# Dutch texts\n"
-        "\n"
-        "42498\tNieuwe partij\r\n"
-        "7\tTab\\there\\nnext line \\\\ end\n"
-        "8\tcaf\u00E9 \u20AC \u4E2D\n"
-        "9\t\n"
-        "10\tlast line without end");
     StringTable table;
-    ASSERT_TRUE(table.loadLanguageFile(folder / "NLD.txt"));
-    EXPECT_EQ(table.text(kNewPart), "Nieuwe partij");
-    EXPECT_EQ(table.text(7), "Tab\there\nnext line \\ end");
-    EXPECT_EQ(table.text(8), "caf\xE9 \x80 ?");
-    EXPECT_TRUE(table.contains(9));
-    EXPECT_EQ(table.text(9), "");
-    EXPECT_EQ(table.text(10), "last line without end");
-}
-
-struct MalformedCase {
-    const char* name;
-    std::string content;
-};
-
-void PrintTo(const MalformedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class MalformedLanguageFile : public ::testing::TestWithParam<MalformedCase> {};
-
-// The good line before the bad one must not be taken either.
-TEST_P(MalformedLanguageFile, ChangesNothing)
-{
-    const TempFolder folder;
-    writeFile(folder / "X.txt", "42498\tChanged\n" + GetParam().content + "\n");
-    ASSERT_TRUE(std::filesystem::exists(folder / "X.txt"));
-    StringTable table;
-    EXPECT_FALSE(table.loadLanguageFile(folder / "X.txt"));
+    const std::string untranslated = table.text(42501);
+    ASSERT_TRUE(table.loadLanguageFile(kFixture));
+    // Characters that Windows-1252 lacks become "?".
+    EXPECT_EQ(table.text(kNewPart), "Nieuwe partij caf\xE9 \x80 ?");
+    EXPECT_EQ(table.text(42499), "\tKop\n\rMIDI-kanaal %1");
+    EXPECT_EQ(table.text(42501), untranslated);
+    EXPECT_FALSE(table.contains(7));
+    table.reset();
     EXPECT_EQ(table.text(kNewPart), "New Part");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedLanguageFile,
-    ::testing::Values(MalformedCase{"NoTab", "42499 text"},
-        MalformedCase{"IdNotANumber", "abc\ttext"},
-        MalformedCase{"NegativeId", "-1\ttext"},
-        MalformedCase{"EmptyId", "\ttext"},
-        MalformedCase{"IdWithSpace", " 5\ttext"},
-        MalformedCase{"IdTooLarge", "99999999999\ttext"},
-        MalformedCase{"UnknownEscape", "5\tbad \\x escape"},
-        MalformedCase{"LoneBackslashAtTheEnd", "5\ttrailing \\"},
-        MalformedCase{"NotUtf8", "5\tcaf\xE9"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StringTable, UnreadableLanguageFileChangesNothing)
+TEST(StringTable, UnreadableOrDamagedLanguageFileChangesNothing)
 {
     const TempFolder folder;
+    writeFile(folder / "BAD.qm", "42498\tNieuwe partij\n");
+    std::string cut = testdata::readFile(kFixture);
+    cut.resize(cut.size() / 2);
+    writeFile(folder / "CUT.qm", cut);
+    for (const std::filesystem::path& file :
+        {folder / "missing.qm", folder.path(), folder / "BAD.qm", folder / "CUT.qm"}) {
+        StringTable table;
+        EXPECT_FALSE(table.loadLanguageFile(file)) << file;
+        EXPECT_EQ(table.text(kNewPart), "New Part") << file;
+    }
+}
+
+TEST(StringTable, InterfaceLanguageIsTheFileNamedByItsAbbreviation)
+{
+    const TempFolder folder;
+    std::filesystem::copy_file(kFixture, folder / "NLD.qm");
+    writeFile(folder / "DEU.qm", "not a translation");
+    EXPECT_EQ(platform::languageFilePath(folder.path(), "NLD"), folder / "NLD.qm");
+
     StringTable table;
-    EXPECT_FALSE(table.loadLanguageFile(folder / "missing.txt"));
-    EXPECT_FALSE(table.loadLanguageFile(folder.path()));
+    EXPECT_EQ(platform::loadInterfaceLanguage(table, folder.path(), "ENU"), platform::LanguageLoad::Missing);
+    EXPECT_EQ(platform::loadInterfaceLanguage(table, folder.path(), "DEU"), platform::LanguageLoad::Damaged);
     EXPECT_EQ(table.text(kNewPart), "New Part");
+    EXPECT_EQ(platform::loadInterfaceLanguage(table, folder.path(), "NLD"), platform::LanguageLoad::Loaded);
+    EXPECT_EQ(table.text(kNewPart).substr(0, 13), "Nieuwe partij");
 }
 
 } // namespace

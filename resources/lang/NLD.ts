@@ -1,0 +1,759 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en_US">
+<context>
+    <name>strings</name>
+    <message id="129">
+        <source>
+Tirvonote
+Tirvonote
+Tirvonote files (*.tnc)
+.tnc
+Tirvonote.Document
+Tirvonote Document</source>
+        <translation>
+Tirvonote
+Tirvonote
+Tirvonote-bestanden (*.tnc)
+.tnc
+Tirvonote.Document
+Tirvonote-document</translation>
+    </message>
+    <message id="130">
+        <source>
+Template
+Tirvonote Template
+Tirvonote Templates (*.tnt)
+.tnt
+Tirvonote.Template
+Tirvonote Template</source>
+        <translation>
+Sjabloon
+Tirvonote-sjabloon
+Tirvonote-sjablonen (*.tnt)
+.tnt
+Tirvonote.Template
+Tirvonote-sjabloon</translation>
+    </message>
+    <message id="8192">
+        <source>Seq No</source>
+        <translation>Volgnummer</translation>
+    </message>
+    <message id="8193">
+        <source>Text</source>
+        <translation>Tekst</translation>
+    </message>
+    <message id="8194">
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message id="8195">
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message id="8196">
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message id="8197">
+        <source>Lyric</source>
+        <translation>Liedtekst</translation>
+    </message>
+    <message id="8198">
+        <source>Marker</source>
+        <translation>Markering</translation>
+    </message>
+    <message id="8199">
+        <source>Cue point</source>
+        <translation>Cuepunt</translation>
+    </message>
+    <message id="8200">
+        <source>Program Name</source>
+        <translation>Programmanaam</translation>
+    </message>
+    <message id="8201">
+        <source>Device Name</source>
+        <translation>Apparaatnaam</translation>
+    </message>
+    <message id="8202">
+        <source>voice connections suppressed</source>
+        <translation>stemverbindingen onderdrukt</translation>
+    </message>
+    <message id="8224">
+        <source>MIDI channel</source>
+        <translation>MIDI-kanaal</translation>
+    </message>
+    <message id="8225">
+        <source>MIDI port</source>
+        <translation>MIDI-poort</translation>
+    </message>
+    <message id="8239">
+        <source>End of Part</source>
+        <translation>Einde van partij</translation>
+    </message>
+    <message id="8273">
+        <source>Tempo</source>
+        <translation>Tempo</translation>
+    </message>
+    <message id="8276">
+        <source>SMPTE</source>
+        <translation>SMPTE</translation>
+    </message>
+    <message id="8280">
+        <source>Time Sig</source>
+        <translation>Maatsoort</translation>
+    </message>
+    <message id="8281">
+        <source>Key Sig</source>
+        <translation>Toonsoort</translation>
+    </message>
+    <message id="8320">
+        <source>Key Off (Obsolete)</source>
+        <translation>Noot uit (verouderd)</translation>
+    </message>
+    <message id="8336">
+        <source>Note</source>
+        <translation>Noot</translation>
+    </message>
+    <message id="8352">
+        <source>Aftertouch</source>
+        <translation>Aftertouch</translation>
+    </message>
+    <message id="8368">
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+    <message id="8384">
+        <source>Program</source>
+        <translation>Programma</translation>
+    </message>
+    <message id="8400">
+        <source>Channel AT</source>
+        <translation>Kanaal-AT</translation>
+    </message>
+    <message id="8416">
+        <source>Pitch Bend</source>
+        <translation>Toonhoogtebuiging</translation>
+    </message>
+    <message id="8432">
+        <source>SysEx</source>
+        <translation>SysEx</translation>
+    </message>
+    <message id="8439">
+        <source>SysEx Cont</source>
+        <translation>SysEx-vervolg</translation>
+    </message>
+    <message id="12288">
+        <source>Sequencer Special</source>
+        <translation>Sequencerspecifiek</translation>
+    </message>
+    <message id="12289">
+        <source>TN:Template</source>
+        <translation>TN:Sjabloon</translation>
+    </message>
+    <message id="12290">
+        <source>TN:PartInfo</source>
+        <translation>TN:Partijgegevens</translation>
+    </message>
+    <message id="12291">
+        <source>TN:PageSetup</source>
+        <translation>TN:Pagina-instelling</translation>
+    </message>
+    <message id="12292">
+        <source>TN:MeasureSetup</source>
+        <translation>TN:Maatinstelling</translation>
+    </message>
+    <message id="12294">
+        <source>TN:MeasureFormat</source>
+        <translation>TN:Maatopmaak</translation>
+    </message>
+    <message id="12295">
+        <source>TN:Title</source>
+        <translation>TN:Titel</translation>
+    </message>
+    <message id="12296">
+        <source>TN:SubTitle</source>
+        <translation>TN:Ondertitel</translation>
+    </message>
+    <message id="12297">
+        <source>TN:Author</source>
+        <translation>TN:Auteur</translation>
+    </message>
+    <message id="12298">
+        <source>TN:Measure Break</source>
+        <translation>TN:Maatafbreking</translation>
+    </message>
+    <message id="12300">
+        <source>TN:Catalogue Number</source>
+        <translation>TN:Catalogusnummer</translation>
+    </message>
+    <message id="12301">
+        <source>TN:Measure Number</source>
+        <translation>TN:Maatnummer</translation>
+    </message>
+    <message id="12413">
+        <source>TN:Version</source>
+        <translation>TN:Versie</translation>
+    </message>
+    <message id="12432">
+        <source>TN:Staff setup</source>
+        <translation>TN:Notenbalkindeling</translation>
+    </message>
+    <message id="12433">
+        <source>TN:Text</source>
+        <translation>TN:Tekst</translation>
+    </message>
+    <message id="12434">
+        <source>TN:Symbol</source>
+        <translation>TN:Symbool</translation>
+    </message>
+    <message id="12435">
+        <source>TN:Slur</source>
+        <translation>TN:Boog</translation>
+    </message>
+    <message id="12436">
+        <source>TN:Crescendo</source>
+        <translation>TN:Crescendo</translation>
+    </message>
+    <message id="12437">
+        <source>TN:Line</source>
+        <translation>TN:Lijn</translation>
+    </message>
+    <message id="12438">
+        <source>TN:Ornament</source>
+        <translation>TN:Versiering</translation>
+    </message>
+    <message id="12439">
+        <source>TN:Margins</source>
+        <translation>TN:Marges</translation>
+    </message>
+    <message id="12440">
+        <source>TN:Beam</source>
+        <translation>TN:Waardestreep</translation>
+    </message>
+    <message id="12441">
+        <source>TN:Beatline</source>
+        <translation>TN:Tellijn</translation>
+    </message>
+    <message id="12442">
+        <source>TN:Profile</source>
+        <translation>TN:Profiel</translation>
+    </message>
+    <message id="12444">
+        <source>TN:Staff</source>
+        <translation>TN:Notenbalk</translation>
+    </message>
+    <message id="12445">
+        <source>TN:BeatlineCfg</source>
+        <translation>TN:TellijnConfig</translation>
+    </message>
+    <message id="12446">
+        <source>TN:Option</source>
+        <translation>TN:Optie</translation>
+    </message>
+    <message id="12447">
+        <source>TN:Pagenumber</source>
+        <translation>TN:Paginanummer</translation>
+    </message>
+    <message id="12448">
+        <source>TN:Stem</source>
+        <translation>TN:Stok</translation>
+    </message>
+    <message id="12449">
+        <source>TN:MusicArea</source>
+        <translation>TN:Muziekgebied</translation>
+    </message>
+    <message id="12543">
+        <source>TN:Not supported (7f)</source>
+        <translation>TN:Niet ondersteund (7f)</translation>
+    </message>
+    <message id="19004">
+        <source>No update is available</source>
+        <translation>Er is geen nieuwe versie beschikbaar</translation>
+    </message>
+    <message id="19006">
+        <source>You are not connected to the internet, cannot retrieve version information.</source>
+        <translation>U bent niet met internet verbonden; de versie-informatie kan niet worden opgehaald.</translation>
+    </message>
+    <message id="19010">
+        <source>Checking for a new version...</source>
+        <translation>Zoeken naar een nieuwe versie...</translation>
+    </message>
+    <message id="19011">
+        <source>The version service could not be reached: %1</source>
+        <translation>De versiedienst kon niet worden bereikt: %1</translation>
+    </message>
+    <message id="19012">
+        <source>it gave no answer within %1 seconds</source>
+        <translation>er kwam binnen %1 seconden geen antwoord</translation>
+    </message>
+    <message id="19013">
+        <source>no address of the version service is set</source>
+        <translation>er is geen adres van de versiedienst ingesteld</translation>
+    </message>
+    <message id="19014">
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message id="19015">
+        <source>Symbols</source>
+        <translation>Symbolen</translation>
+    </message>
+    <message id="19016">
+        <source>The language file &quot;%1&quot; cannot be read. The program goes on in English.</source>
+        <translation>Het taalbestand &quot;%1&quot; kan niet worden gelezen. Het programma gaat verder in het Engels.</translation>
+    </message>
+    <message id="41449">
+        <source>Merge selection</source>
+        <translation>Selectie samenvoegen</translation>
+    </message>
+    <message id="41451">
+        <source>No MIDI device available</source>
+        <translation>Geen MIDI-apparaat beschikbaar</translation>
+    </message>
+    <message id="41453">
+        <source>Note symbols,Staccato.hstaccato,Staccatissimo.h*stac,Tenuto.htenuto,Portato.h*portato,Light accent.hl-accent,Marcato.h*marcato,Stopped.hstopped,Upbow.h*upbow,Downbow.h*downbow,Flageolet.hflageolet,Fingering 1.tFINGER.1,Fingering 2.tFINGER.2,Fingering 3.tFINGER.3,Fingering 4.tFINGER.4,Fingering 5.tFINGER.5,</source>
+        <translation>Nootsymbolen,Staccato.hstaccato,Staccatissimo.h*stac,Tenuto.htenuto,Portato.h*portato,Licht accent.hl-accent,Marcato.h*marcato,Gedempt.hstopped,Opstreek.h*upbow,Afstreek.h*downbow,Flageolet.hflageolet,Vingerzetting 1.tFINGER.1,Vingerzetting 2.tFINGER.2,Vingerzetting 3.tFINGER.3,Vingerzetting 4.tFINGER.4,Vingerzetting 5.tFINGER.5,</translation>
+    </message>
+    <message id="41454">
+        <source>Keys,Major.smajor,Minor.sminor,Aeolic.saeolic,Doric.sdoric,Ionic.sionic,Lydic.slydic,Mixolydic.smixolydic,Phrygic.sphrygic,Fixed sharp.skey-sharp,Fixed flat.skey-flat,</source>
+        <translation>Toonsoorten,Majeur.smajor,Mineur.sminor,Aeolisch.saeolic,Dorisch.sdoric,Ionisch.sionic,Lydisch.slydic,Mixolydisch.smixolydic,Phrygisch.sphrygic,Vast kruis.skey-sharp,Vaste mol.skey-flat,</translation>
+    </message>
+    <message id="41455">
+        <source>Pedal,Pedal down.c*64,Pedal up.c!64,Toe.stoe,Heel.sheel,</source>
+        <translation>Pedaal,Pedaal neer.c*64,Pedaal op.c!64,Teen.stoe,Hiel.sheel,</translation>
+    </message>
+    <message id="41456">
+        <source>ppp/fff,ppp.TDYNAMIC.ppp,pianissimo.TDYNAMIC.pp,piano.TDYNAMIC.p,mezzo piano.TDYNAMIC.mp,mezzo forte.TDYNAMIC.mf,forte.TDYNAMIC.f,fortissimo.TDYNAMIC.ff,fff.TDYNAMIC.fff,sforzando.TDYNAMIC.sf,cresc.TDYNAMIC.cresc.,dim.TDYNAMIC.dim.,Crescendo.C1,Diminuendo.C2,</source>
+        <translation>ppp/fff,ppp.TDYNAMIC.ppp,pianissimo.TDYNAMIC.pp,piano.TDYNAMIC.p,mezzopiano.TDYNAMIC.mp,mezzoforte.TDYNAMIC.mf,forte.TDYNAMIC.f,fortissimo.TDYNAMIC.ff,fff.TDYNAMIC.fff,sforzando.TDYNAMIC.sf,cresc.TDYNAMIC.cresc.,dim.TDYNAMIC.dim.,Crescendo.C1,Diminuendo.C2,</translation>
+    </message>
+    <message id="41457">
+        <source>Tempi,largo.TTEMPO.largo,larghetto.TTEMPO.larghetto,adagio.TTEMPO.adagio,andante.TTEMPO.andante,moderato.TTEMPO.moderato,allegro.TTEMPO.allegro,presto.TTEMPO.presto,prestissimo.TTEMPO.prestissimo,accellerando.TTEMPO.accellerando,ritardando.TTEMPO.ritardando,accel.TTEMPO.accel.,rit.TTEMPO.rit.,a tempo.TTEMPO.a tempo,</source>
+        <translation>Tempo's,largo.TTEMPO.largo,larghetto.TTEMPO.larghetto,adagio.TTEMPO.adagio,andante.TTEMPO.andante,moderato.TTEMPO.moderato,allegro.TTEMPO.allegro,presto.TTEMPO.presto,prestissimo.TTEMPO.prestissimo,accelerando.TTEMPO.accellerando,ritardando.TTEMPO.ritardando,accel.TTEMPO.accel.,rit.TTEMPO.rit.,a tempo.TTEMPO.a tempo,</translation>
+    </message>
+    <message id="41458">
+        <source>Ornaments,Trill (upper second).R1,Trill (lower second).R2,Note with grace note (upper second).R3,Note with grace note (lower second).R4,Ornament (select from list).R5,Grace slur.lgrace,</source>
+        <translation>Versieringen,Triller (bovenseconde).R1,Triller (onderseconde).R2,Noot met voorslag (bovenseconde).R3,Noot met voorslag (onderseconde).R4,Versiering (kies uit lijst).R5,Voorslagboog.lgrace,</translation>
+    </message>
+    <message id="41459">
+        <source>Measure symbols,Fermato.S*fermato,Phrase.Sphrase,Marcato.S*marcato,Komma.SRcomma,Double line.m,Repeat.mrepeat,Begin repeat.mrepeat-start,1st repeat.mrepeat-1,2nd repeat.mrepeat-2,Section.msection,End bar.mend,Segno.SRsegno,Coda.SRcoda,Staff break.b1,Page break.b2,</source>
+        <translation>Maatsymbolen,Fermate.S*fermato,Frase.Sphrase,Marcato.S*marcato,Komma.SRcomma,Dubbele streep.m,Herhaling.mrepeat,Begin herhaling.mrepeat-start,1e herhaling.mrepeat-1,2e herhaling.mrepeat-2,Sectie.msection,Slotstreep.mend,Segno.SRsegno,Coda.SRcoda,Notenbalkeinde.b1,Pagina-einde.b2,</translation>
+    </message>
+    <message id="41460">
+        <source>Lines and slurs,Slur (1 measure).l0,Slur (half beat).l0.5,Slur (1 beat).l1,Slur (2 beats).l2,Normal line.L1,Dashed line.L2,Beat line (small).e500,Beat line (medium).e1000,Beat line (wide).e2000,Remove automatic beat line.e0,Keyboard bracket.L5,</source>
+        <translation>Lijnen en bogen,Boog (1 maat).l0,Boog (halve tel).l0.5,Boog (1 tel).l1,Boog (2 tellen).l2,Normale lijn.L1,Gestreepte lijn.L2,Tellijn (smal).e500,Tellijn (middel).e1000,Tellijn (breed).e2000,Automatische tellijn verwijderen.e0,Klavieraccolade.L5,</translation>
+    </message>
+    <message id="41461">
+        <source>Instructions,Man I.tINSTR.Man I,Man II.tINSTR.Man II,cf (cantus firmus).tINSTR.c.f.,8va.tINSTR.8va,8va bassa.tINSTR.8va
+ bassa,15ma.tINSTR.15ma,15ma bassa.tINSTR.15ma
+ bassa,loco.tINSTR.loco,3 (triplets).HANTIMETRIC.3,simile.TINSTR.simile,sempre.TINSTR.sempre,</source>
+        <translation>Aanwijzingen,Man I.tINSTR.Man I,Man II.tINSTR.Man II,cf (cantus firmus).tINSTR.c.f.,8va.tINSTR.8va,8va bassa.tINSTR.8va
+ bassa,15ma.tINSTR.15ma,15ma bassa.tINSTR.15ma
+ bassa,loco.tINSTR.loco,3 (triolen).HANTIMETRIC.3,simile.TINSTR.simile,sempre.TINSTR.sempre,</translation>
+    </message>
+    <message id="41462">
+        <source>Accordion,0th row (minor third chord).a0,1st row (major third chord).a1,2nd row (bass).a2,3rd row (major chord).a3,4th row (minor chord).a4,5th row (dom7 chord).a5,6th row (dim7 chord).a6,0th row (symbol).sacc-0,1st row (symbol).sacc-1,2nd row (symbol).sacc-2,3rd row (symbol).sacc-3,4th row (symbol).sacc-4,5th row (symbol).sacc-5,6th row (symbol).sacc-6,</source>
+        <translation>Accordeon,0e rij (kleine-terts-akkoord).a0,1e rij (grote-terts-akkoord).a1,2e rij (bas).a2,3e rij (majeurakkoord).a3,4e rij (mineurakkoord).a4,5e rij (dominantseptiemakkoord).a5,6e rij (verminderd septiemakkoord).a6,0e rij (symbool).sacc-0,1e rij (symbool).sacc-1,2e rij (symbool).sacc-2,3e rij (symbool).sacc-3,4e rij (symbool).sacc-4,5e rij (symbool).sacc-5,6e rij (symbool).sacc-6,</translation>
+    </message>
+    <message id="41463">
+        <source>Unfinished</source>
+        <translation>Onvoltooid</translation>
+    </message>
+    <message id="41464">
+        <source>ticks</source>
+        <translation>ticks</translation>
+    </message>
+    <message id="41465">
+        <source>(small)</source>
+        <translation>(klein)</translation>
+    </message>
+    <message id="41466">
+        <source>(bassnote)</source>
+        <translation>(basnoot)</translation>
+    </message>
+    <message id="41467">
+        <source>Staff</source>
+        <translation>Notenbalk</translation>
+    </message>
+    <message id="41468">
+        <source>Offset</source>
+        <translation>Verschuiving</translation>
+    </message>
+    <message id="41469">
+        <source>channel</source>
+        <translation>kanaal</translation>
+    </message>
+    <message id="41470">
+        <source>size</source>
+        <translation>grootte</translation>
+    </message>
+    <message id="41471">
+        <source>position</source>
+        <translation>positie</translation>
+    </message>
+    <message id="41474">
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message id="41476">
+        <source>At top of each staff</source>
+        <translation>Boven elke notenbalk</translation>
+    </message>
+    <message id="41477">
+        <source>At bottom of each staff</source>
+        <translation>Onder elke notenbalk</translation>
+    </message>
+    <message id="41478">
+        <source>Each measure</source>
+        <translation>Elke maat</translation>
+    </message>
+    <message id="41479">
+        <source>Text elements</source>
+        <translation>Tekstelementen</translation>
+    </message>
+    <message id="41480">
+        <source>Invisible</source>
+        <translation>Onzichtbaar</translation>
+    </message>
+    <message id="41481">
+        <source>Stem shape,Bended up at end.j1,Bended up at middle.j2,Bended down at end.j3,Bended down at middle.j4,Short stem.j5,Arpeggio (up/before).j6,Arpeggio (down/from).j7,Arpeggio (down/before).j8,Arpeggio (up/from).j9,</source>
+        <translation>Stokvorm,Aan het eind omhoog gebogen.j1,In het midden omhoog gebogen.j2,Aan het eind omlaag gebogen.j3,In het midden omlaag gebogen.j4,Korte stok.j5,Arpeggio (omhoog/ervoor).j6,Arpeggio (omlaag/vanaf).j7,Arpeggio (omlaag/ervoor).j8,Arpeggio (omhoog/vanaf).j9,</translation>
+    </message>
+    <message id="41482">
+        <source>Notes,Normal note.nn0,Small note (ossia).nn1,Large note.nn2,Stem-level note.nn3,Grace note.nn4,Grace above note.nn5,Grace below note.nn6,Sustain dot symbol.st-dot,Stop sign symbol.st-stop,</source>
+        <translation>Noten,Normale noot.nn0,Kleine noot (ossia).nn1,Grote noot.nn2,Noot op stokhoogte.nn3,Voorslagnoot.nn4,Voorslag boven de noot.nn5,Voorslag onder de noot.nn6,Aanhoudpunt.st-dot,Stopteken.st-stop,</translation>
+    </message>
+    <message id="41483">
+        <source>No break</source>
+        <translation>Geen afbreking</translation>
+    </message>
+    <message id="41484">
+        <source>Staff break</source>
+        <translation>Notenbalkeinde</translation>
+    </message>
+    <message id="41485">
+        <source>Page break</source>
+        <translation>Pagina-einde</translation>
+    </message>
+    <message id="41487">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="41488">
+        <source>via</source>
+        <translation>via</translation>
+    </message>
+    <message id="41489">
+        <source>till</source>
+        <translation>tot</translation>
+    </message>
+    <message id="41496">
+        <source>page</source>
+        <translation>pagina</translation>
+    </message>
+    <message id="41497">
+        <source>per</source>
+        <translation>per</translation>
+    </message>
+    <message id="41509">
+        <source>bpm</source>
+        <translation>bpm</translation>
+    </message>
+    <message id="42000">
+        <source>This file will be saved as a Tirvonote .tnc file; the imported original will not be overwritten.</source>
+        <translation>Dit bestand wordt opgeslagen als Tirvonote-bestand (.tnc); het geïmporteerde origineel wordt niet overschreven.</translation>
+    </message>
+    <message id="42002">
+        <source>This file is not in MusicXML format</source>
+        <translation>Dit bestand is niet in MusicXML-formaat</translation>
+    </message>
+    <message id="42003">
+        <source>Failed reading file: %1</source>
+        <translation>Lezen van bestand mislukt: %1</translation>
+    </message>
+    <message id="42004">
+        <source>Are you sure you want to use extension &quot;%1&quot;? The file might not be usable.</source>
+        <translation>Weet u zeker dat u de extensie &quot;%1&quot; wilt gebruiken? Het bestand is dan mogelijk onbruikbaar.</translation>
+    </message>
+    <message id="42447">
+        <source>This file contains an unsupported staff setup. A default staff setup is used instead.</source>
+        <translation>Dit bestand bevat een niet-ondersteunde notenbalkindeling. In plaats daarvan wordt een standaardindeling gebruikt.</translation>
+    </message>
+    <message id="42450">
+        <source>Warning: You have not yet selected a MIDI device.
+
+Do you want to select a device now?</source>
+        <translation>Waarschuwing: u hebt nog geen MIDI-apparaat gekozen.
+
+Wilt u nu een apparaat kiezen?</translation>
+    </message>
+    <message id="42454">
+        <source>&#9;Tirvonote %1
+&#13;Score editor for the Tirvon notation
+Write, lay out, print and play scores in the vertical piano notation, and exchange them as Standard MIDI Files and MusicXML. This program comes with no warranty of any kind.</source>
+        <translation>&#9;Tirvonote %1
+&#13;Notatieprogramma voor de Tirvon-notatie
+Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en wissel ze uit als MIDI- en MusicXML-bestanden. Zonder enige garantie.</translation>
+    </message>
+    <message id="42461">
+        <source>Insert %1 %2</source>
+        <translation>%1 %2 invoegen</translation>
+    </message>
+    <message id="42462">
+        <source>Delete %1 %2</source>
+        <translation>%1 %2 verwijderen</translation>
+    </message>
+    <message id="42463">
+        <source>Change %1 %2</source>
+        <translation>%1 %2 wijzigen</translation>
+    </message>
+    <message id="42466">
+        <source>Quantize selection</source>
+        <translation>Selectie kwantiseren</translation>
+    </message>
+    <message id="42468">
+        <source>Trim selection</source>
+        <translation>Selectie inkorten</translation>
+    </message>
+    <message id="42478">
+        <source>Move %1 %2</source>
+        <translation>%1 %2 verplaatsen</translation>
+    </message>
+    <message id="42486">
+        <source>Paste</source>
+        <translation>Plakken</translation>
+    </message>
+    <message id="42487">
+        <source>Cut</source>
+        <translation>Knippen</translation>
+    </message>
+    <message id="42489">
+        <source>Delete selection</source>
+        <translation>Selectie verwijderen</translation>
+    </message>
+    <message id="42491">
+        <source>Change measurenumber position</source>
+        <translation>Positie van maatnummers wijzigen</translation>
+    </message>
+    <message id="42492">
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message id="42493">
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message id="42496">
+        <source>(Unassigned)</source>
+        <translation>(Niet toegewezen)</translation>
+    </message>
+    <message id="42497">
+        <source>(Automatic)</source>
+        <translation>(Automatisch)</translation>
+    </message>
+    <message id="42498">
+        <source>New Part</source>
+        <translation>Nieuwe partij</translation>
+    </message>
+    <message id="42499">
+        <source>MIDI Channel %1</source>
+        <translation>MIDI-kanaal %1</translation>
+    </message>
+    <message id="42500">
+        <source>Tempo Part</source>
+        <translation>Tempopartij</translation>
+    </message>
+    <message id="42501">
+        <source>The symbol font &quot;TirvonSymbols Normal&quot; could not be loaded. Notes and symbols cannot be shown correctly without it.</source>
+        <translation>Het symboollettertype &quot;TirvonSymbols Normal&quot; kon niet worden geladen. Zonder dit lettertype kunnen noten en symbolen niet juist worden weergegeven.</translation>
+    </message>
+    <message id="42507">
+        <source>Invalid Handle</source>
+        <translation>Ongeldige handle</translation>
+    </message>
+    <message id="42508">
+        <source>No memory available</source>
+        <translation>Geen geheugen beschikbaar</translation>
+    </message>
+    <message id="42509">
+        <source>Not supported</source>
+        <translation>Niet ondersteund</translation>
+    </message>
+    <message id="42510">
+        <source>MIDI is already in use</source>
+        <translation>MIDI is al in gebruik</translation>
+    </message>
+    <message id="42511">
+        <source>Device ID is out of range</source>
+        <translation>Apparaat-id valt buiten het bereik</translation>
+    </message>
+    <message id="42512">
+        <source>Device does not exists</source>
+        <translation>Apparaat bestaat niet</translation>
+    </message>
+    <message id="42513">
+        <source>Invalid parameter</source>
+        <translation>Ongeldige parameter</translation>
+    </message>
+    <message id="42514">
+        <source>MIDI error</source>
+        <translation>MIDI-fout</translation>
+    </message>
+    <message id="42515">
+        <source>An error communicating to the MIDI device occured. The system returned: %1</source>
+        <translation>Er is een fout opgetreden in de verbinding met het MIDI-apparaat. Het systeem meldde: %1</translation>
+    </message>
+    <message id="42529">
+        <source>Modify document properties</source>
+        <translation>Documenteigenschappen wijzigen</translation>
+    </message>
+    <message id="51446">
+        <source>The maximum Undo level has been reached and you cannot anymore undo. If you want to increase the number of Undo levels, choose Undo levels in the Settings menu.</source>
+        <translation>Het maximale aantal ongedaan-makenstappen is bereikt; u kunt niet verder ongedaan maken. Wilt u meer stappen kunnen terugdraaien, kies dan Aantal ongedaan-makenstappen in het menu Instellingen.</translation>
+    </message>
+    <message id="51447">
+        <source>Still playing</source>
+        <translation>Speelt nog</translation>
+    </message>
+    <message id="51448">
+        <source>No border</source>
+        <translation>Geen rand</translation>
+    </message>
+    <message id="51449">
+        <source>Bordersize %1, color #%2</source>
+        <translation>Randdikte %1, kleur #%2</translation>
+    </message>
+    <message id="51450">
+        <source>No fill</source>
+        <translation>Geen vulling</translation>
+    </message>
+    <message id="51451">
+        <source>Fill type %1, color #%2</source>
+        <translation>Vultype %1, kleur #%2</translation>
+    </message>
+    <message id="51452">
+        <source>From profile</source>
+        <translation>Uit profiel</translation>
+    </message>
+    <message id="51453">
+        <source>Note</source>
+        <translation>Noot</translation>
+    </message>
+    <message id="51454">
+        <source>System</source>
+        <translation>Systeem</translation>
+    </message>
+    <message id="51455">
+        <source>Stem</source>
+        <translation>Stok</translation>
+    </message>
+    <message id="51456">
+        <source>Innerside of %1</source>
+        <translation>Binnenkant van %1</translation>
+    </message>
+    <message id="51457">
+        <source>Outerside of %1</source>
+        <translation>Buitenkant van %1</translation>
+    </message>
+    <message id="51458">
+        <source>Left of %1</source>
+        <translation>Links van %1</translation>
+    </message>
+    <message id="51459">
+        <source>Right of %1</source>
+        <translation>Rechts van %1</translation>
+    </message>
+    <message id="51461">
+        <source>staff</source>
+        <translation>notenbalk</translation>
+    </message>
+    <message id="51464">
+        <source>No font</source>
+        <translation>Geen lettertype</translation>
+    </message>
+    <message id="51465">
+        <source>Starting at page %1, position %2, %3</source>
+        <translation>Vanaf pagina %1, positie %2, %3</translation>
+    </message>
+    <message id="51466">
+        <source>Every other page starting at %1,  position %2, %3</source>
+        <translation>Om de andere pagina vanaf %1,  positie %2, %3</translation>
+    </message>
+    <message id="51467">
+        <source>Starting at page %1, mirrored,  position %2, %3</source>
+        <translation>Vanaf pagina %1, gespiegeld,  positie %2, %3</translation>
+    </message>
+    <message id="51468">
+        <source>Left top</source>
+        <translation>Linksboven</translation>
+    </message>
+    <message id="51469">
+        <source>Right bottom</source>
+        <translation>Rechtsonder</translation>
+    </message>
+    <message id="51471">
+        <source>You are about to apply the template &quot;%1&quot;.
+
+Do you also want to copy the part names and part settings from this template?</source>
+        <translation>U staat op het punt het sjabloon &quot;%1&quot; toe te passen.
+
+Wilt u ook de namen en instellingen van de partijen uit dit sjabloon overnemen?</translation>
+    </message>
+    <message id="51477">
+        <source>The document you opened depends on an template with code &quot;%1&quot;. This template is not found on your system. Do you want to select available template? If you choose No, a basic template will be loaded and no change will be made to the document.</source>
+        <translation>Het geopende document is gebaseerd op een sjabloon met code &quot;%1&quot;. Dit sjabloon is niet op uw systeem gevonden. Wilt u een beschikbaar sjabloon kiezen? Kiest u Nee, dan wordt een basissjabloon geladen en blijft het document ongewijzigd.</translation>
+    </message>
+    <message id="51478">
+        <source>Major symbol,Minor symbol,Aeolic,Doric,Ionic,Mixolydic,Phrygic,Lydic,Tirvon note,Tirvon dot,Tirvon stop,Tirvon grace note,Abbreviation,Comma,Phrase,Toe,Heel,Segno,Coda,Staccato,Light accent,Tenuto,Staccatissimo left,Staccatissimo right,Marcato left,Marcato right,Fermato left,Fermato right,Portato left,Portato right,Repeat start,Repeat end,Stopped,Flageolet,Upbow left,Upbow right,Downbow left,Downbow right,Accordion 0th row (minor third chord),Accordion 1st row (major third chord),Accordion 2nd row (base),Accordion 3rd row (major chord),Accordion 4th row (minor chord),Accordion 5th row (dom7 chord),Accordion 6th row (dim7 chord),SlideUp+Trill4,SlideUp+Trill3,SlideDown+Trill4,SlideDown+Trill3,SlideUp+Trill4+turn,SlideDn+Trill4+turn,SlideUp+Trill4+mordent,SlideDn+Trill4+mordent,Trill4,Trill3,(Upper) Mordent,Trill4+turn,Trill3+turn,Lower Mordent,Trill+Slide,Str.Slide+Tr3,Turn,Inverted Turn,Inverted Turn2,Turn Up,Shake 1,Shake 2,Shake 3,Forefall,Back fall,Flat,Natural,Sharp,Trill,Fixed sharp,Fixed flat,</source>
+        <translation>Majeursymbool,Mineursymbool,Aeolisch,Dorisch,Ionisch,Mixolydisch,Phrygisch,Lydisch,Tirvon-noot,Tirvon-punt,Tirvon-stop,Tirvon-voorslagnoot,Afkorting,Komma,Frase,Teen,Hiel,Segno,Coda,Staccato,Licht accent,Tenuto,Staccatissimo links,Staccatissimo rechts,Marcato links,Marcato rechts,Fermate links,Fermate rechts,Portato links,Portato rechts,Begin herhaling,Einde herhaling,Gedempt,Flageolet,Opstreek links,Opstreek rechts,Afstreek links,Afstreek rechts,Accordeon 0e rij (kleine-terts-akkoord),Accordeon 1e rij (grote-terts-akkoord),Accordeon 2e rij (bas),Accordeon 3e rij (majeurakkoord),Accordeon 4e rij (mineurakkoord),Accordeon 5e rij (dominantseptiemakkoord),Accordeon 6e rij (verminderd septiemakkoord),Glijder omhoog+Triller4,Glijder omhoog+Triller3,Glijder omlaag+Triller4,Glijder omlaag+Triller3,Glijder omhoog+Triller4+dubbelslag,Glijder omlaag+Triller4+dubbelslag,Glijder omhoog+Triller4+mordent,Glijder omlaag+Triller4+mordent,Triller4,Triller3,(Boven)mordent,Triller4+dubbelslag,Triller3+dubbelslag,Ondermordent,Triller+glijder,Rechte glijder+Tr3,Dubbelslag,Omgekeerde dubbelslag,Omgekeerde dubbelslag 2,Dubbelslag omhoog,Schudder 1,Schudder 2,Schudder 3,Voorslag van onderen,Voorslag van boven,Mol,Herstellingsteken,Kruis,Triller,Vast kruis,Vaste mol,</translation>
+    </message>
+    <message id="51484">
+        <source>Outside of %1 (stem side)</source>
+        <translation>Buitenkant van %1 (stokzijde)</translation>
+    </message>
+    <message id="51495">
+        <source>select grace and note and klick</source>
+        <translation>kies de voorslag en de noot en klik</translation>
+    </message>
+    <message id="61450">
+        <source>The document &quot;%1&quot; cannot be opened.
+
+%2</source>
+        <translation>Het document &quot;%1&quot; kan niet worden geopend.
+
+%2</translation>
+    </message>
+    <message id="61451">
+        <source>The document cannot be saved as &quot;%1&quot;: no file can be made there.
+
+%2</source>
+        <translation>Het document kan niet worden opgeslagen als &quot;%1&quot;: daar kan geen bestand worden gemaakt.
+
+%2</translation>
+    </message>
+    <message id="61452">
+        <source>The document cannot be saved as &quot;%1&quot;; the file on the disk is as it was.
+
+%2</source>
+        <translation>Het document kan niet worden opgeslagen als &quot;%1&quot;; het bestand op de schijf is ongewijzigd.
+
+%2</translation>
+    </message>
+    <message id="61453">
+        <source>The file &quot;%1&quot; ends early or is damaged: the document holds only what could be read.
+
+So that the file stays as it is, saving will ask for a new name.</source>
+        <translation>Het bestand &quot;%1&quot; houdt te vroeg op of is beschadigd: het document bevat alleen wat gelezen kon worden.
+
+Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</translation>
+    </message>
+    <message id="61454">
+        <source>The earlier state kept in this document is damaged and cannot be restored; the document is unchanged.</source>
+        <translation>De eerdere toestand die in dit document is bewaard, is beschadigd en kan niet worden hersteld; het document is ongewijzigd.</translation>
+    </message>
+    <message id="61455">
+        <source>MusicXML files cannot be opened: the importer is missing.</source>
+        <translation>MusicXML-bestanden kunnen niet worden geopend: de importfunctie ontbreekt.</translation>
+    </message>
+</context>
+</TS>
