@@ -28,6 +28,7 @@ class CTirvonDoc;
 class CVisMeasure;
 class CVisMeasCreator;
 class CLayoutGenerator;
+class CScoreLayout;
 struct SLogFont;
 
 namespace platform {
@@ -250,9 +251,12 @@ private:
         bool connection);
     void AddStemHandles();
     void SplitVerticalLines();
+    void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
+        const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
 
     CTirvonDoc& doc_;
+    CScoreLayout& layout_;
     platform::Settings& settings_;
     const platform::TextMetrics& metrics_;
     const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
@@ -276,6 +280,9 @@ private:
     int builtAtChange_ = -1;
     int buildCount_ = 0;
     int relayoutDepth_ = 0;
+    // The first list position of the part whose first pass runs: a part's
+    // first pass only makes objects of that part.
+    std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.

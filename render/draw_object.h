@@ -7,15 +7,17 @@
 // numbered from 0.
 #pragma once
 
+#include "model/element.h"
 #include "render/page_geometry.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <cstring>
+#include <deque>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-class CMIDIevent;
 class CTirvonDoc;
 class CVisMeasure;
 
@@ -87,11 +89,11 @@ public:
 
     CMIDIevent* GetEvent(int* part = nullptr, int* index = nullptr, int* tick = nullptr) const;
     // The tick, or the element's time when the tick is negative.
-    std::int32_t GetTick() const;
+    std::int32_t GetTick() const { return tick < 0 && element != nullptr ? element->time : tick; }
     // The kind, else the element's type, else the negative kind itself.
-    std::int32_t ResolvedKind() const;
+    std::int32_t ResolvedKind() const { return kind >= 0 || element == nullptr ? kind : element->type; }
     bool IsKind(std::int32_t code) const { return ResolvedKind() == code; }
-    bool HasLabel(const char* text) const;
+    bool HasLabel(const char* text) const { return label != nullptr && std::strcmp(label, text) == 0; }
     // For status lines and diagnostics.
     std::string GetTypeName() const;
 
@@ -118,9 +120,8 @@ bool IsSmallNoteObject(const CTirvonDrawObject& object);
 
 class CDrawObjectList {
 public:
-    using ObjectArray = std::vector<CTirvonDrawObject*>;
-
-    static constexpr std::size_t GrowthStep = 1024;
+    // The note heads filed under one key, in list order.
+    using ObjectArray = std::span<CTirvonDrawObject* const>;
 
     CDrawObjectList() = default;
     ~CDrawObjectList() = default;
@@ -134,10 +135,14 @@ public:
     void Reset();
     // Stable sort of the objects in use by page, layer, top, left and kind.
     void Sort();
-    // Files every note-head object in use under (part, tick) and tick.
+    // Files every note-head object in use under (part, tick) and tick. The
+    // objects filed by an earlier call since the last Reset keep their
+    // place (their part, tick and kind do not change during a build); only
+    // the objects made since are added.
     void RebuildIndex();
-    const ObjectArray& Find(int part, int tick) const;
-    const ObjectArray& Find(int tick) const;
+    // Empty when no note head has the key.
+    ObjectArray Find(int part, int tick) const;
+    ObjectArray Find(int tick) const;
     // The first object in use that the point hits on the page, preferring
     // small notes and then narrower objects; `kindFilter` negative for any.
     CTirvonDrawObject* HitTest(CTirvonDoc& doc, int page, SPagePoint point, int kindFilter) const;
@@ -153,13 +158,28 @@ public:
     CTirvonDrawObject* const* end() const { return pointers_.data() + inUse_; }
 
 private:
+    // Objects sorted by a key, equal keys in list order.
+    class CNoteIndex {
+    public:
+        void Clear();
+        // Adds entries that come later in the list than every entry held.
+        void Merge(std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& added);
+        ObjectArray Find(std::uint64_t key) const;
+
+    private:
+        std::vector<std::uint64_t> keys_;
+        std::vector<CTirvonDrawObject*> objects_;
+    };
+
     static std::uint64_t PartTickKey(int part, int tick);
 
-    std::vector<std::unique_ptr<CTirvonDrawObject>> pool_;
+    // Every object ever made, in blocks that keep their addresses.
+    std::deque<CTirvonDrawObject> pool_;
     // The pool in list order; the sort reorders these, never the pool.
     std::vector<CTirvonDrawObject*> pointers_;
     std::size_t inUse_ = 0;
-    std::map<std::uint64_t, ObjectArray> byPartTick_;
-    std::map<std::int32_t, ObjectArray> byTick_;
-    ObjectArray empty_;
+    std::size_t indexed_ = 0; // the objects in use the note indexes have seen
+    bool sortedSinceIndex_ = false;
+    CNoteIndex byPartTick_;
+    CNoteIndex byTick_;
 };

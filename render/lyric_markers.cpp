@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "render/build_string_ids.h"
 #include "model/bilingual.h"
 #include "model/profile.h"
 #include "render/score_layout.h"
@@ -14,8 +15,6 @@
 #include <set>
 
 namespace {
-
-constexpr unsigned kChangeElement = 42463; // "Change %1 %2"
 
 // The tick of the score's sixth beat and its measure.
 std::optional<std::pair<int, const CVisMeasure*>> SixthBeat(const CVisMeasCreator& measures)
@@ -169,7 +168,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     const std::int32_t xWord = pos.x < 0 ? pos.ref : pos.x;
     const bool percent = (static_cast<std::uint32_t>(xWord) >> 24) != 0;
     if (percent) {
-        const std::int32_t band = std::max(1, ScoreLayoutOf(doc_).GetPartBandSize(marker->part));
+        const std::int32_t band = std::max(1, layout_.GetPartBandSize(marker->part));
         dx = static_cast<std::int32_t>(std::lround(static_cast<double>(dx) * 100 / band));
     }
     const std::uint32_t flag = percent ? 0x01000000u : 0;
@@ -179,7 +178,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     clone->pos[0] = pos;
     if (data != nullptr)
         data->flags |= CED_Profile::AspectPosition;
-    doc_.BeginEventAction(kChangeElement, *marker->profile);
+    doc_.BeginEventAction(str::ChangeElement, *marker->profile);
     doc_.ReplaceEvent(0, marker->profileIndex, std::move(clone));
     RebuildDrawObjects();
     selection_->UpdateAllViews();

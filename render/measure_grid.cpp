@@ -240,14 +240,22 @@ std::int32_t Gcd(std::int32_t a, std::int32_t b)
     return std::gcd(a, b);
 }
 
-// The subdivision a beam element of the part gives the beat, or 0.
-int BeamDivision(const CMIDItrack& part, std::int32_t beat, std::int32_t unit)
+// The beams of a part that divide their length into steps, in part order.
+std::vector<const CMIDIevent*> DividingBeams(const CMIDItrack& part)
 {
-    for (const auto& e : part.GetElements()) {
+    std::vector<const CMIDIevent*> beams;
+    for (const auto& e : part.GetElements())
+        if (e->type == tn_type::Beam && e->ndata >= 1 && tn_words::BeamSubdivision(*e) > 1 && e->duration > 0)
+            beams.push_back(e.get());
+    return beams;
+}
+
+// The subdivision the first beam covering the whole beat gives it, or 0.
+int BeamDivision(const std::vector<const CMIDIevent*>& beams, std::int32_t beat, std::int32_t unit)
+{
+    for (const CMIDIevent* e : beams) {
         if (e->time > beat)
             break;
-        if (e->type != tn_type::Beam || e->ndata < 1 || tn_words::BeamSubdivision(*e) <= 1 || e->duration <= 0)
-            continue;
         if (e->time + e->duration < beat + unit || e->duration % tn_words::BeamSubdivision(*e) != 0)
             continue;
         const std::int32_t step = e->duration / tn_words::BeamSubdivision(*e);
@@ -273,6 +281,9 @@ void CTirvonCoreView::BuildSubdivisionMarks()
     if (score.GetPartCount() < 2)
         return;
     std::vector<std::int32_t> offsets;
+    std::vector<std::vector<const CMIDIevent*>> beams(static_cast<std::size_t>(score.GetPartCount()));
+    for (int p = 1; p < score.GetPartCount(); ++p)
+        beams[static_cast<std::size_t>(p)] = DividingBeams(*score.GetPart(p));
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
         const std::int32_t unit = BeatUnit(doc_, m);
@@ -301,7 +312,7 @@ void CTirvonCoreView::BuildSubdivisionMarks()
                 }
                 if (offsets.size() < 2)
                     continue;
-                int h = BeamDivision(part, beat, unit);
+                int h = BeamDivision(beams[static_cast<std::size_t>(p)], beat, unit);
                 if (h == 0) {
                     std::int32_t g = unit;
                     for (const std::int32_t o : offsets)

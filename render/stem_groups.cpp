@@ -41,20 +41,20 @@ struct SStemGroup {
 void CTirvonCoreView::AddSustainDots(int part)
 {
     const std::size_t existing = drawObjects_.GetCount();
-    for (std::size_t h = 0; h < existing; ++h) {
+    for (std::size_t h = partStart_; h < existing; ++h) {
         CTirvonDrawObject& held = drawObjects_.At(h);
         CMIDIevent* note = held.element;
         if (held.part != part || held.ResolvedKind() != tn_kind::NoteHead || note == nullptr || note->ndata <= 3
             || NoteShape(*note) != ShapeHeld || note->duration <= 0 || !held.HasLabel("T"))
             continue;
-        for (std::size_t s = 0; s < existing; ++s) {
+        for (std::size_t s = partStart_; s < existing; ++s) {
             const CTirvonDrawObject& other = drawObjects_.At(s);
             const std::int32_t t = other.tick;
             if (other.part != part || other.ResolvedKind() != tn_kind::NoteHead || t <= note->time
                 || t >= note->time + note->duration || other.label == nullptr || IsDotOrEnd(other))
                 continue;
             bool dotted = false;
-            for (std::size_t i = 0; i < drawObjects_.GetCount() && !dotted; ++i) {
+            for (std::size_t i = partStart_; i < drawObjects_.GetCount() && !dotted; ++i) {
                 const CTirvonDrawObject& d = drawObjects_.At(i);
                 dotted = d.part == part && d.tick == t && d.index == held.index && d.HasLabel(".")
                     && d.ResolvedKind() == tn_kind::NoteHead;
@@ -111,7 +111,7 @@ void CTirvonCoreView::ProcessStems(int part)
     const std::int32_t bandSize = std::abs(Bands().GetBandSize(track->band));
     SStemGroup g;
     const int count = static_cast<int>(drawObjects_.GetCount());
-    for (int pos = 0; pos < count; ++pos) {
+    for (int pos = static_cast<int>(partStart_); pos < count; ++pos) {
         CTirvonDrawObject& o = drawObjects_.At(static_cast<std::size_t>(pos));
         if (o.part != part)
             continue;

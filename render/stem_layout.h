@@ -6,11 +6,13 @@
 #pragma once
 
 #include "render/draw_object.h"
+#include "render/score_ends.h"
 
 #include <cstdint>
 #include <vector>
 
 class CMIDIevent;
+class CScoreLayout;
 class CTirvonDoc;
 class CVisMeasure;
 class INoteStemLayoutContext;
@@ -56,6 +58,8 @@ public:
     int GetStemIndex() const { return stemIndex_; }
     void SetStemIndex(int index) { stemIndex_ = index; }
     const std::vector<CTirvonDrawObject*>& GetStemLines() const { return stemLines_; }
+    // Where the score's elements end, collected when the build started.
+    const CScoreEnds& GetScoreEnds() const { return ends_; }
 
 private:
     // The state of the carry loop of AddNote.
@@ -74,8 +78,10 @@ private:
     CTirvonDrawObject* SpareLine(int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right,
         int tick);
     CTirvonDoc& Doc() const;
+    CScoreLayout& Layout() const;
 
     INoteStemLayoutContext& context_;
+    mutable CScoreLayout* layout_ = nullptr; // the document's, found on first use
     CDrawObjectList& list_;
     const SStemLayoutOptions& options_;
     int groupTick_ = -1;
@@ -87,5 +93,6 @@ private:
     int stemIndex_ = -1;
     std::vector<int> sounding_; // element indexes of the part's sounding notes; -1 a free slot
     std::vector<CTirvonDrawObject*> stemLines_;
+    CScoreEnds ends_;
     CTirvonDrawObject spares_[2];
 };

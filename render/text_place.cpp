@@ -221,7 +221,7 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
         case 'P': out += std::to_string(pageOffset + lastPage); break;
         case 'Q': out += std::to_string(lastPage); break;
         case 'M': out += std::to_string(Measures().GetMeasureCount()); break;
-        case 'm': out += std::to_string(ScoreLayoutOf(doc_).GetFirstMeasureNumber() + m->index); break;
+        case 'm': out += std::to_string(layout_.GetFirstMeasureNumber() + m->index); break;
         case '{': {
             const std::size_t close = text.find('}', i);
             i = close == std::string_view::npos ? text.size() : close;
