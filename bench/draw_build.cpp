@@ -21,7 +21,8 @@ namespace {
 constexpr int kBar = 1920;
 constexpr int kStaffs = 8;
 
-std::unique_ptr<CMIDIevent> Element(std::uint16_t type, int time, std::initializer_list<int> data, std::string text = {})
+std::unique_ptr<CMIDIevent> Element(
+    std::uint16_t type, int time, std::initializer_list<int> data, std::string text = {})
 {
     auto e = std::make_unique<CMIDIevent>(type);
     e->time = time;
@@ -42,20 +43,21 @@ struct SGeneratedScore {
     std::unique_ptr<CTirvonCoreView> view;
 
     explicit SGeneratedScore(int measures)
-        : doc(std::make_unique<CTirvonDoc>(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)}))
+        : doc(std::make_unique<CTirvonDoc>(SDocServices {settings, prompts, MakeScoreLayoutFactory(&fonts)}))
     {
         CMIDIfile& score = doc->GetScore();
         score.division = 480;
         score.parts.push_back(std::make_unique<CMIDItrack>());
-        score.parts[0]->Add(3, Element(tn_type::StaffSetup, 0, {},
-            "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
+        score.parts[0]->Add(
+            3, Element(tn_type::StaffSetup, 0, {}, "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
         for (int staff = 0; staff < kStaffs; ++staff) {
             auto part = std::make_unique<CMIDItrack>();
             part->band = staff / 2;
             part->leftHand = staff % 2;
             for (int m = 0; m < measures; ++m) {
                 for (int n = 0; n < 8; ++n) {
-                    auto note = Element(tn_type::Note, m * kBar + n * 240, {48 + (m + n * 3 + staff * 5) % 24, 80, 0, 0});
+                    auto note
+                        = Element(tn_type::Note, m * kBar + n * 240, {48 + (m + n * 3 + staff * 5) % 24, 80, 0, 0});
                     note->duration = 240;
                     part->Add(3, std::move(note));
                 }
@@ -88,7 +90,14 @@ void BM_BuildDrawObjects(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(generated.view->GetDrawObjects().GetCount());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BuildDrawObjects)->Arg(8)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildDrawObjects)
+    ->Arg(8)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The full re-layout (measures and pages) with the build, as an edit that
 // changes the layout runs it.

@@ -16,8 +16,8 @@ class INoteStemLayoutContext;
 // last beat before a column area's first measure belongs to that measure.
 // Null, reported as an internal error, for a negative tick or a layout
 // without measures.
-const CVisMeasure* LookUpMeasure(const CVisMeasCreator& measures, INoteStemLayoutContext& reporter,
-    std::int32_t tick, bool preferPrevious, bool forcedBreak = false);
+const CVisMeasure* LookUpMeasure(const CVisMeasCreator& measures, INoteStemLayoutContext& reporter, std::int32_t tick,
+    bool preferPrevious, bool forcedBreak = false);
 
 // The element at `index`; platform::InvalidArgumentError outside the part.
 CMIDIevent* ElementAt(const CMIDItrack& part, int index);

@@ -3,6 +3,6 @@
 #pragma once
 
 namespace str {
-constexpr int ChangeElement = 42463;   // "Change %1 %2"
+constexpr int ChangeElement = 42463; // "Change %1 %2"
 constexpr int DeleteSelection = 42489; // "Delete selection"
 } // namespace str

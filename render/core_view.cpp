@@ -182,13 +182,26 @@ void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
     const std::int32_t value = tn_words::OptionValue(option);
     switch (tn_words::OptionNumber(option)) {
-    case OptionCoverSounding: stemOptions_.coverSounding = value != 0; break;
-    case OptionGroupDot: stemOptions_.groupDot = value != 0; break;
-    case OptionLineGap: lineGapMode_ = value; break;
-    case OptionMeasureDots: stemOptions_.measureDots = value; break;
-    case OptionColorizeVoices: colorizeVoices_ = value; break;
-    case OptionSpacingUnit: spacingUnit_ = value; break;
-    default: break;
+    case OptionCoverSounding:
+        stemOptions_.coverSounding = value != 0;
+        break;
+    case OptionGroupDot:
+        stemOptions_.groupDot = value != 0;
+        break;
+    case OptionLineGap:
+        lineGapMode_ = value;
+        break;
+    case OptionMeasureDots:
+        stemOptions_.measureDots = value;
+        break;
+    case OptionColorizeVoices:
+        colorizeVoices_ = value;
+        break;
+    case OptionSpacingUnit:
+        spacingUnit_ = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -247,8 +260,8 @@ void CTirvonCoreView::FinishBuild()
 
 // --- the stem layout's context -------------------------------------------------
 
-CTirvonDrawObject& CTirvonCoreView::CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
-    const CVisMeasure* measure)
+CTirvonDrawObject& CTirvonCoreView::CreateDrawObject(
+    int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
 {
     return drawObjects_.Acquire(part, index, element, tick, measure);
 }

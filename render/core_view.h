@@ -38,10 +38,10 @@ class TextMetrics;
 
 // Where PlaceTextObject put a box.
 struct STextPlacement {
-    int kind = -1;       // the reference kind that placed it (CObjPos::Kind*)
-    int side = 0;        // the note-side mode of a note reference
+    int kind = -1; // the reference kind that placed it (CObjPos::Kind*)
+    int side = 0; // the note-side mode of a note reference
     std::int32_t anchorY = 0;
-    int page = 0;        // -1: every page it repeats on
+    int page = 0; // -1: every page it repeats on
     SPageRect rect;
     const CVisMeasure* measure = nullptr;
 };
@@ -155,8 +155,8 @@ public:
 
     // --- the stem layout's context ------------------------------------------
     CTirvonDoc& GetDocument() override { return doc_; }
-    CTirvonDrawObject& CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
-        const CVisMeasure* measure) override;
+    CTirvonDrawObject& CreateDrawObject(
+        int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure) override;
     void LayoutNoteGroup(int part, int first, int last, CMIDIevent* beam, int beamIndex, const char* reason) override;
     void ExtendLine(CTirvonDrawObject* line, int amount) override;
     void ReportInternalError(std::string text) override;
@@ -167,8 +167,8 @@ public:
     void ProcessStems(int part);
 
     // --- the measure grid -----------------------------------------------------
-    CTirvonDrawObject* AddBeatMark(const CVisMeasure& measure, int tick, int band, std::int32_t x1, std::int32_t x2,
-        const char* label);
+    CTirvonDrawObject* AddBeatMark(
+        const CVisMeasure& measure, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label);
     void BuildSubdivisionMarks();
 
     // --- placement and text -------------------------------------------------
@@ -194,8 +194,8 @@ public:
     // --- lines, slurs, symbols ------------------------------------------------
     // The end handle of a line-like element; its centre relative to its
     // measure, or (-1, -1) when it cannot be placed.
-    SPagePoint PlaceLineEndHandle(int part, CMIDIevent& element, int variant, int index, int posIndex, int tick,
-        bool shift);
+    SPagePoint PlaceLineEndHandle(
+        int part, CMIDIevent& element, int variant, int index, int posIndex, int tick, bool shift);
     void BuildLineSegments(int part, CMIDIevent& element, int index, SPagePoint start, SPagePoint end, int startTick,
         int endTick, bool fixedX, bool connection);
     void BuildLine(int part, CMIDIevent& element, int index);
@@ -226,7 +226,7 @@ public:
 
 protected:
     // A view with its window repaints; the headless view has nothing to do.
-    virtual void Invalidate() {}
+    virtual void Invalidate() { }
 
 private:
     const CVisMeasCreator& Measures() const;
@@ -242,8 +242,8 @@ private:
     void ReportDiagnostics();
     void BuildPedalMark(int part, CMIDIevent& element, int index);
     void BuildMeasureBreakMark(int part, CMIDIevent& element, int index);
-    void BuildPlacedBox(int part, CMIDIevent& element, int index, SPagePoint size, const char* label,
-        std::int16_t layer);
+    void BuildPlacedBox(
+        int part, CMIDIevent& element, int index, SPagePoint size, const char* label, std::int16_t layer);
     void BuildCrescendoOrOrnament(int part, CMIDIevent& element, int index);
     bool BuildGraceHead(int part, CMIDIevent& element, int index, int relative);
     void AddLastLineSegment(int part, CMIDIevent* element, int index, SLineSegment segment, std::int32_t startMargin,

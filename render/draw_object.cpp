@@ -16,27 +16,40 @@ namespace {
 
 SPageRect Normalised(const SPageRect& r)
 {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-        std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 const char* PrivateKindName(std::int32_t kind)
 {
     switch (kind) {
-    case tn_kind::Line: return "TDO:Line";
-    case tn_kind::LineDot: return "TDO:LineDot";
-    case tn_kind::LineStart: return "TDO:Line Start";
-    case tn_kind::LineStop: return "TDO:Line Stop";
-    case tn_kind::BoxVLine: return "TDO:Box / VLine";
-    case tn_kind::Block: return "TDO:Block";
-    case tn_kind::GenEvent: return "TDO:GenEvent";
-    case tn_kind::VisMeas: return "TDO:VisMeas";
-    case tn_kind::HBar: return "TDO:HBar";
-    case tn_kind::TSig: return "TDO:TSig";
-    case tn_kind::StemHandle: return "TDO:Stem handle";
-    case tn_kind::StemBend: return "TDO:Stem bend";
-    case tn_kind::StemHeight: return "TDO:Stem height";
-    default: return "TDO:(Unknown)";
+    case tn_kind::Line:
+        return "TDO:Line";
+    case tn_kind::LineDot:
+        return "TDO:LineDot";
+    case tn_kind::LineStart:
+        return "TDO:Line Start";
+    case tn_kind::LineStop:
+        return "TDO:Line Stop";
+    case tn_kind::BoxVLine:
+        return "TDO:Box / VLine";
+    case tn_kind::Block:
+        return "TDO:Block";
+    case tn_kind::GenEvent:
+        return "TDO:GenEvent";
+    case tn_kind::VisMeas:
+        return "TDO:VisMeas";
+    case tn_kind::HBar:
+        return "TDO:HBar";
+    case tn_kind::TSig:
+        return "TDO:TSig";
+    case tn_kind::StemHandle:
+        return "TDO:Stem handle";
+    case tn_kind::StemBend:
+        return "TDO:Stem bend";
+    case tn_kind::StemHeight:
+        return "TDO:Stem height";
+    default:
+        return "TDO:(Unknown)";
     }
 }
 
@@ -65,7 +78,10 @@ double SquaredDistanceToSegment(SPointD p, SPointD a, SPointD b)
     return ex * ex + ey * ey;
 }
 
-SPointD Mid(SPointD a, SPointD b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+SPointD Mid(SPointD a, SPointD b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 bool CurveNear(const SPointD (&c)[4], SPointD p, double tolerance, int depth)
 {
@@ -78,8 +94,8 @@ bool CurveNear(const SPointD (&c)[4], SPointD p, double tolerance, int depth)
     }
     if (p.x < minX - tolerance || p.x > maxX + tolerance || p.y < minY - tolerance || p.y > maxY + tolerance)
         return false;
-    const double flatness =
-        std::max(SquaredDistanceToSegment(c[1], c[0], c[3]), SquaredDistanceToSegment(c[2], c[0], c[3]));
+    const double flatness
+        = std::max(SquaredDistanceToSegment(c[1], c[0], c[3]), SquaredDistanceToSegment(c[2], c[0], c[3]));
     if (depth > 15 || flatness <= 1)
         return SquaredDistanceToSegment(p, c[0], c[3]) <= tolerance * tolerance;
     const SPointD p01 = Mid(c[0], c[1]), p12 = Mid(c[1], c[2]), p23 = Mid(c[2], c[3]);
@@ -117,8 +133,8 @@ void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect,
     SetShape(newPage, newRect, newLabel, {(newRect.left + newRect.right) / 2, (newRect.top + newRect.bottom) / 2});
 }
 
-void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect, const char* newLabel,
-    SPagePoint newAnchor)
+void CTirvonDrawObject::SetShape(
+    std::int16_t newPage, const SPageRect& newRect, const char* newLabel, SPagePoint newAnchor)
 {
     page = newPage;
     rect = newRect;
@@ -140,8 +156,8 @@ void CTirvonDrawObject::Init(std::int16_t newPage, std::int32_t newKind, const S
     tick = newTick;
 }
 
-void CTirvonDrawObject::SetEventRef(std::int32_t newPart, std::int32_t newIndex, CMIDIevent* newElement,
-    std::int32_t newTick)
+void CTirvonDrawObject::SetEventRef(
+    std::int32_t newPart, std::int32_t newIndex, CMIDIevent* newElement, std::int32_t newTick)
 {
     part = newPart;
     index = newIndex;
@@ -213,7 +229,7 @@ bool CTirvonDrawObject::HitTestCurve(CTirvonDoc& doc, int onPage, SPagePoint poi
     const std::int32_t w = pen.null || pen.width <= 0 ? 1 : pen.width;
     const std::int32_t h = rect.bottom - rect.top;
     const double tolerance = std::max(w, 1) * 0.5 + 30;
-    const SPointD p{static_cast<double>(point.x), static_cast<double>(point.y)};
+    const SPointD p {static_cast<double>(point.x), static_cast<double>(point.y)};
     for (const int t : {-1, 0, 1}) {
         const double cx = anchor.x + t * (w / 2.0);
         const SPointD curve[4] = {{static_cast<double>(rect.left), static_cast<double>(rect.top)},
@@ -278,8 +294,8 @@ bool IsSmallNoteObject(const CTirvonDrawObject& o)
 
 // --- CDrawObjectList -----------------------------------------------------
 
-CTirvonDrawObject& CDrawObjectList::Acquire(int part, int index, CMIDIevent* element, int tick,
-    const CVisMeasure* measure)
+CTirvonDrawObject& CDrawObjectList::Acquire(
+    int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
 {
     if (inUse_ == pool_.size()) {
         pool_.emplace_back();

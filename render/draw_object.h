@@ -23,24 +23,24 @@ class CVisMeasure;
 
 // The private kinds of objects that are not an element's own shape.
 namespace tn_kind {
-constexpr std::int32_t NoteHead = 0x90;        // the resolved kind of a note-head object
-constexpr std::int32_t Line = 0x8001;          // a chord group's stem line
-constexpr std::int32_t LineDot = 0x8002;       // a stem line in its dotted form
+constexpr std::int32_t NoteHead = 0x90; // the resolved kind of a note-head object
+constexpr std::int32_t Line = 0x8001; // a chord group's stem line
+constexpr std::int32_t LineDot = 0x8002; // a stem line in its dotted form
 constexpr std::int32_t LineStart = 0x8003;
 constexpr std::int32_t LineStop = 0x8004;
-constexpr std::int32_t BoxVLine = 0x8005;      // a stem group's beam box, vertical connecting lines
-constexpr std::int32_t Block = 0x8006;         // a line-like element, or one segment of it
-constexpr std::int32_t GenEvent = 0x8007;      // an element-code label
-constexpr std::int32_t VisMeas = 0x8008;       // a visible measure of the grid
-constexpr std::int32_t HBar = 0x8009;          // a rhythm mark of a beat
-constexpr std::int32_t TSig = 0x800A;          // a beat-group number of a time signature
-constexpr std::int32_t StemHandle = 0x800B;    // a stem's grab handle, a bracket line's end handle
-constexpr std::int32_t StemBend = 0x800C;      // a stem bend point's handle
-constexpr std::int32_t Subdivision = 0x800D;   // an automatic beat-subdivision mark
-constexpr std::int32_t StemHeight = 0x800E;    // a stem bend's height handle
-constexpr std::int32_t TempoRange = 0x800F;    // one rectangle of a tempo range
-constexpr std::int32_t VoiceLink = 0x8010;     // a voice-connection segment
-constexpr std::int32_t Backdrop = 0x8012;      // a background frame made when the build finishes
+constexpr std::int32_t BoxVLine = 0x8005; // a stem group's beam box, vertical connecting lines
+constexpr std::int32_t Block = 0x8006; // a line-like element, or one segment of it
+constexpr std::int32_t GenEvent = 0x8007; // an element-code label
+constexpr std::int32_t VisMeas = 0x8008; // a visible measure of the grid
+constexpr std::int32_t HBar = 0x8009; // a rhythm mark of a beat
+constexpr std::int32_t TSig = 0x800A; // a beat-group number of a time signature
+constexpr std::int32_t StemHandle = 0x800B; // a stem's grab handle, a bracket line's end handle
+constexpr std::int32_t StemBend = 0x800C; // a stem bend point's handle
+constexpr std::int32_t Subdivision = 0x800D; // an automatic beat-subdivision mark
+constexpr std::int32_t StemHeight = 0x800E; // a stem bend's height handle
+constexpr std::int32_t TempoRange = 0x800F; // one rectangle of a tempo range
+constexpr std::int32_t VoiceLink = 0x8010; // a voice-connection segment
+constexpr std::int32_t Backdrop = 0x8012; // a background frame made when the build finishes
 } // namespace tn_kind
 
 // Draw and hit layers; objects paint in ascending layer order within a page.
@@ -53,19 +53,19 @@ constexpr std::int16_t Top = 3072;
 
 class CTirvonDrawObject {
 public:
-    std::int16_t page = -1;  // -1: not placed, or to be copied onto every page it repeats on
+    std::int16_t page = -1; // -1: not placed, or to be copied onto every page it repeats on
     std::int16_t layer = tn_layer::Normal;
-    SPageRect rect;          // not normalised: a curve keeps its start in left/top
-    SPagePoint anchor;       // the head's centre, the text origin, a curve's control point
+    SPageRect rect; // not normalised: a curve keeps its start in left/top
+    SPagePoint anchor; // the head's centre, the text origin, a curve's control point
     std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
     std::string ownedLabel;
     const char* label = nullptr; // a literal, ownedLabel's text, or null
-    std::int32_t tick = -1;  // negative: the element's time
+    std::int32_t tick = -1; // negative: the element's time
     std::int32_t part = -1;
     std::int32_t index = -1;
-    CMIDIevent* element = nullptr;       // not owned
+    CMIDIevent* element = nullptr; // not owned
     const CVisMeasure* measure = nullptr; // not owned
-    std::int32_t kind = -1;  // a private kind, an element type, or -1 for the element's type
+    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
     bool selectOnly = false; // hit only while its element is selected
 
     CTirvonDrawObject() = default;

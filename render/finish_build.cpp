@@ -19,7 +19,10 @@ using namespace tn_words;
 
 namespace {
 
-bool IsHidden(const CMIDIevent& stem) { return stem.GetAttrInt("stem.hidden") != 0; }
+bool IsHidden(const CMIDIevent& stem)
+{
+    return stem.GetAttrInt("stem.hidden") != 0;
+}
 
 SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::int32_t halfHeight)
 {
@@ -28,8 +31,7 @@ SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::in
 
 SPageRect Normalised(const SPageRect& r)
 {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-        std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 } // namespace
@@ -42,7 +44,8 @@ void CTirvonCoreView::AddStemHandles()
         if (line.kind != tn_kind::Line && line.kind != tn_kind::LineDot)
             continue;
         CMIDIevent* stem = line.element;
-        if (stem != nullptr ? stem->type != tn_type::Stem : !selection_->IsTrackingStem(line.part, line.tick, line.page))
+        if (stem != nullptr ? stem->type != tn_type::Stem
+                            : !selection_->IsTrackingStem(line.part, line.tick, line.page))
             continue;
         const CMIDItrack* track = doc_.GetPart(line.part);
         if (track == nullptr || line.measure == nullptr)
@@ -127,7 +130,8 @@ public:
         if (it == byPage_.end())
             return;
         const auto& list = it->second;
-        auto from = std::lower_bound(list.begin(), list.end(), top, [](const auto& e, std::int32_t y) { return e.first < y; });
+        auto from = std::lower_bound(
+            list.begin(), list.end(), top, [](const auto& e, std::int32_t y) { return e.first < y; });
         for (; from != list.end() && from->first <= bottom; ++from)
             out.push_back(from->second);
         std::sort(out.begin(), out.end(), [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
@@ -157,7 +161,8 @@ void CTirvonCoreView::SplitVerticalLines()
             continue;
         const SPageRect span = Normalised(vertical.rect);
         stems.Collect(vertical.part, vertical.page, span.top, span.bottom, lines);
-        const SLineSegment segment{{vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
+        const SLineSegment segment {
+            {vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
         const bool leftEdge = track->leftHand != 0;
         const auto reaches = [&](const CTirvonDrawObject* s) { return s->IsOnStemSegment(leftEdge, segment); };
         if (std::all_of(lines.begin(), lines.end(), reaches))
@@ -181,8 +186,8 @@ void CTirvonCoreView::AddVerticalPiece(const CTirvonDrawObject& vertical, std::i
 {
     const std::int32_t y0 = (first.rect.top + first.rect.bottom) / 2;
     const std::int32_t y1 = (last.rect.top + last.rect.bottom) / 2;
-    CTirvonDrawObject& piece =
-        drawObjects_.Acquire(vertical.part, vertical.index, vertical.element, first.tick, first.measure);
+    CTirvonDrawObject& piece
+        = drawObjects_.Acquire(vertical.part, vertical.index, vertical.element, first.tick, first.measure);
     piece.Init(page, tn_kind::BoxVLine,
         {static_cast<std::int32_t>(std::lround(InterpolateX(segment, y0))), y0,
             static_cast<std::int32_t>(std::lround(InterpolateX(segment, y1))), y1},
@@ -205,9 +210,9 @@ void CTirvonCoreView::AddKeySignatureFrames()
         const CMIDItrack* track = doc_.GetPart(o->part);
         if (track == nullptr)
             continue;
-        const auto key = std::tuple{static_cast<int>(o->page), static_cast<int>(track->band), o->GetTick()};
+        const auto key = std::tuple {static_cast<int>(o->page), static_cast<int>(track->band), o->GetTick()};
         const SPageRect r = Normalised(o->rect);
-        const auto [it, fresh] = frames.try_emplace(key, SFrame{r, std::abs(PartBandSize(o->part)), o->measure});
+        const auto [it, fresh] = frames.try_emplace(key, SFrame {r, std::abs(PartBandSize(o->part)), o->measure});
         if (!fresh)
             it->second.rect = {std::min(it->second.rect.left, r.left), std::min(it->second.rect.top, r.top),
                 std::max(it->second.rect.right, r.right), std::max(it->second.rect.bottom, r.bottom)};
@@ -226,8 +231,8 @@ void CTirvonCoreView::AddKeySignatureFrames()
 
 namespace {
 
-SPagePoint ConnectionEndPoint(const CTirvonDrawObject& o, int side, const CLayoutGenerator& bands,
-    const CMIDItrack* track)
+SPagePoint ConnectionEndPoint(
+    const CTirvonDrawObject& o, int side, const CLayoutGenerator& bands, const CMIDItrack* track)
 {
     if (o.measure == nullptr)
         return {};
@@ -242,8 +247,8 @@ SPagePoint ConnectionEndPoint(const CTirvonDrawObject& o, int side, const CLayou
 
 } // namespace
 
-void CTirvonCoreView::ConnectNotes(const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide,
-    int endSide)
+void CTirvonCoreView::ConnectNotes(
+    const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide, int endSide)
 {
     const CMIDItrack* fromPart = doc_.GetPart(from.part);
     const CMIDItrack* toPart = doc_.GetPart(to.part);
@@ -273,8 +278,8 @@ void CTirvonCoreView::ConnectNotes(const CTirvonDrawObject& from, const CTirvonD
     if (endSide != 0)
         line.attributes["line.end.margin"] = "0";
     line.attributes["line.start.nextbar"] = from.element->GetAttrInt("layout.nextbar") != 0 && !movedStart ? "1" : "";
-    line.attributes["line.end.nextbar"] =
-        to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
+    line.attributes["line.end.nextbar"]
+        = to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
     const SPagePoint a = ConnectionEndPoint(*start, startSide, Bands(), fromPart);
     const SPagePoint b = ConnectionEndPoint(to, endSide, Bands(), toPart);
     BuildLineSegments(from.part, line, from.index, a, b, start->GetTick(), to.GetTick(), false, true);
@@ -315,7 +320,8 @@ bool CTirvonCoreView::SelectVoiceConnectionAt(SPagePoint point, const std::funct
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
         const double lengthSq = dx * dx + dy * dy;
-        const double t = lengthSq > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSq, 0.0, 1.0) : 0;
+        const double t
+            = lengthSq > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSq, 0.0, 1.0) : 0;
         const double ex = a.x + t * dx - point.x;
         const double ey = a.y + t * dy - point.y;
         const double distance = ex * ex + ey * ey;

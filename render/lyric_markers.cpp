@@ -4,9 +4,9 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
-#include "render/build_string_ids.h"
 #include "model/bilingual.h"
 #include "model/profile.h"
+#include "render/build_string_ids.h"
 #include "render/score_layout.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ std::optional<std::pair<int, const CVisMeasure*>> SixthBeat(const CVisMeasCreato
                 continue;
             previous = tick;
             if (++counted == 6)
-                return std::pair{tick, &m};
+                return std::pair {tick, &m};
         }
     }
     return std::nullopt;
@@ -74,9 +74,12 @@ bool RunsLeftwards(const CObjPos& pos, bool leftHand)
     const int sub = pos.GetSubOption();
     switch (pos.GetRefKind()) {
     case CObjPos::KindSystem:
-    case CObjPos::KindStaff: return sub == 0 || (sub == 2 && leftHand);
-    case CObjPos::KindStem: return sub == 0 || (sub == 2 && !leftHand) || (sub == 3 && leftHand);
-    default: return false;
+    case CObjPos::KindStaff:
+        return sub == 0 || (sub == 2 && leftHand);
+    case CObjPos::KindStem:
+        return sub == 0 || (sub == 2 && !leftHand) || (sub == 3 && leftHand);
+    default:
+        return false;
     }
 }
 
@@ -120,14 +123,14 @@ std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int pag
         if (index < 0 || index >= doc_.GetPart(0)->GetSize())
             continue;
         const int part = object != nullptr ? object->part : defaultPart;
-        SPagePoint size{0, 0};
+        SPagePoint size {0, 0};
         STextPlacement placed;
         if (PlaceTextObject(part, lyric, 0, 0, tick, false, size, placed) != 0 || placed.page != page)
             continue;
         const std::int32_t x = (placed.rect.left + placed.rect.right) / 2;
         const std::string description = data != nullptr ? PickLanguageText(data->description) : std::string();
-        markers.push_back({description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile,
-            index, part});
+        markers.push_back(
+            {description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile, index, part});
     }
     return markers;
 }

@@ -25,9 +25,18 @@ bool IsPrime(int n)
     return true;
 }
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Upper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+char Upper(char c)
+{
+    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The beat length of a measure: its full length over its full beats.
 std::int32_t BeatLength(const CVisMeasure& m)
@@ -93,7 +102,8 @@ void CTirvonCoreView::BuildMeasureGrid()
         const std::string pattern = m.GetBeatPattern();
         for (int i = 0; i <= m.beats; ++i) {
             const char p = PatternCharacter(m, pattern, i, unit);
-            const std::int32_t tick = m.startTick + i * beatLength - (i > 0 && beatLength > 0 ? m.upbeat % beatLength : 0);
+            const std::int32_t tick
+                = m.startTick + i * beatLength - (i > 0 && beatLength > 0 ? m.upbeat % beatLength : 0);
             const bool measureWide = IsUpper(p) || (IsLower(p) && m.HasFlag(tn_meas::ShowsMeter));
             if (measureWide) {
                 switch (Upper(p)) {
@@ -101,15 +111,26 @@ void CTirvonCoreView::BuildMeasureGrid()
                     AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S");
                     AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S");
                     break;
-                case 'H': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "H"); break;
+                case 'H':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "H");
+                    break;
                 case 'L':
                 case 'R':
                 case 'T':
-                case 'W': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "W"); break;
-                case 'M': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "M"); break;
-                case 'N': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "N"); break;
-                case 'S': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "S"); break;
-                default: break;
+                case 'W':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "W");
+                    break;
+                case 'M':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "M");
+                    break;
+                case 'N':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "N");
+                    break;
+                case 'S':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "S");
+                    break;
+                default:
+                    break;
                 }
                 continue;
             }
@@ -117,15 +138,30 @@ void CTirvonCoreView::BuildMeasureGrid()
                 const SBarLayoutInfo& b = Bands().GetBand(band);
                 const std::int32_t x = m.barLeftX;
                 switch (p) {
-                case 'h': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "H"); break;
-                case 'm': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "M"); break;
-                case 'n': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "N"); break;
-                case 's': AddBeatMark(m, tick, band, x + b.inner[0], x + b.inner[1], "S"); break;
+                case 'h':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "H");
+                    break;
+                case 'm':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "M");
+                    break;
+                case 'n':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "N");
+                    break;
+                case 's':
+                    AddBeatMark(m, tick, band, x + b.inner[0], x + b.inner[1], "S");
+                    break;
                 case 'w':
-                case 't': AddBeatMark(m, tick, band, x + b.inner[2], x + b.inner[3], "W"); break;
-                case 'l': AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S"); break;
-                case 'r': AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S"); break;
-                default: break;
+                case 't':
+                    AddBeatMark(m, tick, band, x + b.inner[2], x + b.inner[3], "W");
+                    break;
+                case 'l':
+                    AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S");
+                    break;
+                case 'r':
+                    AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S");
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -137,9 +173,9 @@ namespace {
 
 // The extent of one hand's stem lines at a beat.
 struct SHandGroup {
-    std::int32_t low = -1;  // smallest left x
+    std::int32_t low = -1; // smallest left x
     std::int32_t high = -1; // largest right x
-    bool free = true;       // no note group stands exactly at the beat
+    bool free = true; // no note group stands exactly at the beat
 
     void Take(const SPageRect& r, bool interpolated)
     {
@@ -169,8 +205,8 @@ bool SuppressesBeatMark(const CMIDItrack& part, int tick, const CVisMeasure& m)
 
 } // namespace
 
-CTirvonDrawObject* CTirvonCoreView::AddBeatMark(const CVisMeasure& m, int tick, int band, std::int32_t x1,
-    std::int32_t x2, const char* label)
+CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
+    const CVisMeasure& m, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label)
 {
     SHandGroup left;
     SHandGroup right;
@@ -201,15 +237,15 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(const CVisMeasure& m, int tick, 
     if (!left.free) {
         if (right.free && right.low >= 0) {
             ranged = moved = true;
-            std::tie(x1, x2) = left.high <= right.low - 500 ? std::pair{right.low - 250, right.low + 250}
-                                                            : std::pair{left.high + 250, left.high + 750};
+            std::tie(x1, x2) = left.high <= right.low - 500 ? std::pair {right.low - 250, right.low + 250}
+                                                            : std::pair {left.high + 250, left.high + 750};
         }
     } else if (right.free) {
         ranged = true;
     } else if (left.low >= 0) {
         ranged = moved = true;
-        std::tie(x1, x2) = left.high <= right.low - 500 ? std::pair{left.high - 250, left.high + 250}
-                                                        : std::pair{right.low - 750, right.low - 250};
+        std::tie(x1, x2) = left.high <= right.low - 500 ? std::pair {left.high - 250, left.high + 250}
+                                                        : std::pair {right.low - 750, right.low - 250};
     }
     if (band >= 0 && !ranged) {
         if (left.low > 0 && right.low > 0 && right.low - left.high > 10 * spacingUnit_) {
@@ -324,7 +360,7 @@ void CTirvonCoreView::BuildSubdivisionMarks()
                 std::bitset<5> filled;
                 bool onGrid = true;
                 for (const std::int32_t o : offsets) {
-                    const std::int64_t scaled = std::int64_t{o} * h;
+                    const std::int64_t scaled = std::int64_t {o} * h;
                     if (scaled % unit != 0) {
                         onGrid = false;
                         break;

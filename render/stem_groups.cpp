@@ -142,8 +142,8 @@ void CTirvonCoreView::ProcessStems(int part)
                 g.endTick = m->startTick + 120;
             } else if (m != nullptr) {
                 const int beats = m->upbeat != 0 ? m->fullBeats : m->beats;
-                const std::int32_t length = g.autoLength > 0 ? g.autoLength
-                                                             : (beats > 0 ? 2 * (m->length + m->upbeat) / beats : 0);
+                const std::int32_t length
+                    = g.autoLength > 0 ? g.autoLength : (beats > 0 ? 2 * (m->length + m->upbeat) / beats : 0);
                 if (length > 0) {
                     const std::int32_t r = o.tick - m->startTick;
                     g.endTick = m->startTick + r - r % length + length;
@@ -169,7 +169,8 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
     const CMIDItrack* track = doc_.GetPart(part);
     if (track == nullptr)
         return;
-    const auto objectAt = [this](int pos) -> CTirvonDrawObject& { return drawObjects_.At(static_cast<std::size_t>(pos)); };
+    const auto objectAt
+        = [this](int pos) -> CTirvonDrawObject& { return drawObjects_.At(static_cast<std::size_t>(pos)); };
     CTirvonDrawObject* s1 = nullptr;
     CTirvonDrawObject* sn = nullptr;
     for (int pos = first; pos <= last; ++pos) {
@@ -190,8 +191,9 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
     std::int32_t t1 = sn->GetTick();
     if (beam != nullptr && BeamSubdivision(*beam) > 1) {
         t0 = beam->time;
-        t1 = t0 + static_cast<std::int32_t>(
-                 std::int64_t{BeamSubdivision(*beam) - 1} * beam->duration / BeamSubdivision(*beam));
+        t1 = t0
+            + static_cast<std::int32_t>(
+                std::int64_t {BeamSubdivision(*beam) - 1} * beam->duration / BeamSubdivision(*beam));
     }
     const auto forEachLine = [&](auto&& action) {
         for (int pos = first; pos <= last; ++pos) {
@@ -219,16 +221,16 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
             x0 += leftHand ? -third : third;
         std::int32_t overshoot = 0;
         forEachLine([&](CTirvonDrawObject& w) {
-            const std::int32_t x =
-                x0 + static_cast<std::int32_t>(std::int64_t{x1 - x0} * (w.GetTick() - t0) / (t1 - t0));
+            const std::int32_t x
+                = x0 + static_cast<std::int32_t>(std::int64_t {x1 - x0} * (w.GetTick() - t0) / (t1 - t0));
             const std::int32_t e = leftHand ? x - w.rect.left + f : w.rect.right - x + f;
             (leftHand ? w.rect.left : w.rect.right) = x;
             overshoot = std::max(overshoot, e);
         });
         const std::int32_t y0 = m->TickToY(t0) + (s1->element != nullptr ? BoxEndShift(*s1->element) : 0);
         const std::int32_t y1 = m->TickToY(t1) + (sn->element != nullptr ? BoxEndShift(*sn->element) : 0);
-        const SPageRect box = leftHand ? SPageRect{s1->rect.left - overshoot, y0, sn->rect.left - overshoot, y1}
-                                       : SPageRect{s1->rect.right + overshoot, y0, sn->rect.right + overshoot, y1};
+        const SPageRect box = leftHand ? SPageRect {s1->rect.left - overshoot, y0, sn->rect.left - overshoot, y1}
+                                       : SPageRect {s1->rect.right + overshoot, y0, sn->rect.right + overshoot, y1};
         CTirvonDrawObject& boxObject = drawObjects_.Acquire(part, beamIndex, beam, t0, m);
         boxObject.Init(s1->page, tn_kind::BoxVLine, box, t0);
         f = overshoot;

@@ -17,13 +17,20 @@ const char* HeadLabel(std::int32_t shape, bool blackKey)
 {
     static const char* const accordionRows[] = {"0", "1", "2", "3", "4", "5", "6"};
     switch (shape) {
-    case 0: return blackKey ? "p" : "o";
-    case 1: return blackKey ? "U" : "T";
-    case 2: return blackKey ? "r" : "q";
-    case 3: return blackKey ? "R" : "Q";
-    case 4: return blackKey ? "u" : "t";
-    case 5: return ".";
-    case ShapeHeld: return "T";
+    case 0:
+        return blackKey ? "p" : "o";
+    case 1:
+        return blackKey ? "U" : "T";
+    case 2:
+        return blackKey ? "r" : "q";
+    case 3:
+        return blackKey ? "R" : "Q";
+    case 4:
+        return blackKey ? "u" : "t";
+    case 5:
+        return ".";
+    case ShapeHeld:
+        return "T";
     default:
         if (shape >= ShapeAccordionFirst && shape <= ShapeAccordionLast)
             return accordionRows[shape - ShapeAccordionFirst];
@@ -40,16 +47,20 @@ int SideModeOf(char head, std::int32_t shape)
     switch (shape) {
     case 1:
     case 4:
-    case 13: return 3;
+    case 13:
+        return 3;
     case 5:
     case 10:
     case 11:
-    case 12: return 0;
+    case 12:
+        return 0;
     case 6:
     case 7:
     case 8:
-    case 9: return 1;
-    default: return 2;
+    case 9:
+        return 1;
+    default:
+        return 2;
     }
 }
 
@@ -58,7 +69,10 @@ bool IsAccordionRow(const CMIDIevent& n)
     return n.ndata > 5 && NoteShape(n) >= ShapeAccordionFirst && NoteShape(n) <= ShapeAccordionLast;
 }
 
-bool IsNextBar(const CMIDIevent& n) { return n.GetAttrInt("layout.nextbar") != 0; }
+bool IsNextBar(const CMIDIevent& n)
+{
+    return n.GetAttrInt("layout.nextbar") != 0;
+}
 
 } // namespace
 
@@ -188,7 +202,8 @@ CStemLayout::Carry CStemLayout::CrossMeasure(std::int32_t& d, Carry state)
     const std::string pattern = measures.GetMeasure(measureIndex_).GetBeatPattern();
     ++measureIndex_;
     const CVisMeasure& reached = measures.GetMeasure(measureIndex_);
-    const bool dotsHere = options_.measureDots == 2 || (options_.measureDots == 1 && reached.HasFlag(tn_meas::FirstOfArea));
+    const bool dotsHere
+        = options_.measureDots == 2 || (options_.measureDots == 1 && reached.HasFlag(tn_meas::FirstOfArea));
     if (dotsHere && pattern.starts_with("N")) {
         d = reached.startTick;
         return Carry::MeasureDots;
@@ -377,8 +392,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
 
 // A bent stem moves the heads of its chord down, the more the farther
 // they lie from its fixed end.
-void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2,
-    std::int32_t stemReach)
+void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2, std::int32_t stemReach)
 {
     const std::int32_t span = stemReach + x2 - x1;
     if (span == 0)
@@ -391,14 +405,14 @@ void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, s
             continue;
         const std::int32_t cx = (o.rect.left + o.rect.right) / 2;
         const std::int32_t d = StemBendKind(stem) == 2 ? x2 - cx : cx - x1;
-        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t{StemBendAmount(stem)} * d / span);
+        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t {StemBendAmount(stem)} * d / span);
         o.rect = o.rect.Offset(0, dy);
         o.anchor.y += dy;
     }
 }
 
-CTirvonDrawObject* CStemLayout::SpareLine(int which, const CVisMeasure& measure, std::int32_t left,
-    std::int32_t right, int tick)
+CTirvonDrawObject* CStemLayout::SpareLine(
+    int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right, int tick)
 {
     CTirvonDrawObject& line = spares_[which];
     line.Reset();
@@ -425,7 +439,7 @@ CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, in
         const auto less = [](const CTirvonDrawObject* line, std::pair<int, int> key) {
             return line->part != key.first ? line->part < key.first : line->GetTick() < key.second;
         };
-        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair{part, tick}, less);
+        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair {part, tick}, less);
         if (it != stemLines_.end() && (*it)->part == part && (*it)->GetTick() == tick) {
             if (it != stemLines_.begin() && (*(it - 1))->part == part)
                 before = (*(it - 1))->GetTick();

@@ -20,8 +20,8 @@ class INoteStemLayoutContext;
 // The view's layout options the stem layout reads at use time.
 struct SStemLayoutOptions {
     bool coverSounding = false; // option 0: stem lines cover the notes still sounding
-    bool groupDot = false;      // option 1: an extended stem line stays solid
-    int measureDots = 2;        // option 3: continuation dots at measure starts (1 area starts, 2 every)
+    bool groupDot = false; // option 1: an extended stem line stays solid
+    int measureDots = 2; // option 3: continuation dots at measure starts (1 area starts, 2 every)
 };
 
 class CStemLayout {
@@ -50,8 +50,8 @@ public:
 
     // The stem line of the part at the tick, or one interpolated between its
     // neighbours (a spare object valid until the next call); null when none.
-    CTirvonDrawObject* FindStemAt(int part, int tick, int* previous = nullptr, int* next = nullptr,
-        bool* interpolated = nullptr);
+    CTirvonDrawObject* FindStemAt(
+        int part, int tick, int* previous = nullptr, int* next = nullptr, bool* interpolated = nullptr);
 
     int GetGroupTick() const { return groupTick_; }
     bool HasGroupKeys() const { return keyLow_ >= 0 || keyHigh_ >= 0 || soundingLow_ >= 0 || soundingHigh_ >= 0; }
@@ -75,8 +75,8 @@ private:
     int AccordionShift(int part, const CMIDIevent& note, int row) const;
     void BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2, std::int32_t stemReach);
     CTirvonDrawObject* InterpolatedLine(int part, int tick, std::size_t before, std::size_t after);
-    CTirvonDrawObject* SpareLine(int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right,
-        int tick);
+    CTirvonDrawObject* SpareLine(
+        int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right, int tick);
     CTirvonDoc& Doc() const;
     CScoreLayout& Layout() const;
 

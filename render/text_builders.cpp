@@ -58,7 +58,7 @@ void CTirvonCoreView::BuildText(int part, CMIDIevent& e, int index)
     } else {
         extent = MeasureTextExtent(e, expanded);
     }
-    SPagePoint size{extent.width, extent.height};
+    SPagePoint size {extent.width, extent.height};
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
@@ -78,7 +78,7 @@ void CTirvonCoreView::BuildLyric(int part, CMIDIevent& e, int index)
     const std::string& text = e.text;
     const std::string measured = !text.empty() && text.back() == ' ' ? text.substr(0, text.size() - 1) : text + "-";
     const platform::TextExtent extent = MeasureTextExtent(e, measured);
-    SPagePoint size{extent.width, extent.height};
+    SPagePoint size {extent.width, extent.height};
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
@@ -94,8 +94,8 @@ void CTirvonCoreView::BuildMarker(int part, CMIDIevent& e, int index)
             return;
         const CObjPos& pos = PositionOf(e, 0);
         const std::int32_t y = m->TickToY(e.time);
-        const SPageRect r = SPageRect{m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(DecodedWord(pos, pos.x),
-            DecodedWord(pos, pos.y));
+        const SPageRect r = SPageRect {m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(
+            DecodedWord(pos, pos.x), DecodedWord(pos, pos.y));
         CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, m);
         o.SetShape(static_cast<std::int16_t>(m->page), r, nullptr);
         o.SetOwnedLabel(label);
@@ -147,8 +147,8 @@ void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)
         if (groupSize <= 0) {
             std::string label = j == m->beats ? "1" : std::to_string(j % cycle + 1);
             if (m->upbeat != 0)
-                label = platform::cformat("%.6g",
-                    j == m->beats ? 1.0 : static_cast<double>(m->upbeat - m->startTick + tick) / unit + 1);
+                label = platform::cformat(
+                    "%.6g", j == m->beats ? 1.0 : static_cast<double>(m->upbeat - m->startTick + tick) / unit + 1);
             if (made)
                 beatObject(m->barLeftX - 800, m->barLeftX, y, tick, label, 0, -1);
             continue;
@@ -194,5 +194,6 @@ void CTirvonCoreView::BuildCodeLabel(int part, CMIDIevent& e, int index)
     const std::int32_t top = m->TickToY(e.time);
     codeLabelOffset_ += extent.width + 60;
     CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, m);
-    o.Init(static_cast<std::int16_t>(m->page), tn_kind::GenEvent, {left, top, left + extent.width, top + extent.height}, -1);
+    o.Init(static_cast<std::int16_t>(m->page), tn_kind::GenEvent, {left, top, left + extent.width, top + extent.height},
+        -1);
 }

@@ -90,8 +90,8 @@ int CTirvonCoreView::PlaceTextObject(int part, const CMIDIevent& e, int variant,
         static const int sideModes[] = {2, 1, 0, 3};
         int side = sub >= 0 && sub <= 3 ? sideModes[sub] : 2;
         std::int32_t noteY = 0;
-        const SPageRect note = GetNoteRectAt(part, refOffset, measureEnd, tick, side, &noteY, nullptr, nullptr,
-            forcedBreak);
+        const SPageRect note
+            = GetNoteRectAt(part, refOffset, measureEnd, tick, side, &noteY, nullptr, nullptr, forcedBreak);
         out.side = side;
         out.anchorY = noteY;
         box = CentredBox((note.left + note.right) / 2, (note.top + note.bottom) / 2, size);
@@ -200,12 +200,24 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
         }
         const char c = text[++i];
         switch (c) {
-        case 'T': out += titles.title; break;
-        case 's': out += titles.subtitle; break;
-        case 'C': out += titles.author; break;
-        case 'c': out += titles.copyright; break;
-        case 'n': out += titles.catalogueNumber; break;
-        case 'f': out += doc_.GetPathName(); break;
+        case 'T':
+            out += titles.title;
+            break;
+        case 's':
+            out += titles.subtitle;
+            break;
+        case 'C':
+            out += titles.author;
+            break;
+        case 'c':
+            out += titles.copyright;
+            break;
+        case 'n':
+            out += titles.catalogueNumber;
+            break;
+        case 'f':
+            out += doc_.GetPathName();
+            break;
         case 'F': {
             std::string name = doc_.GetPathName();
             const std::size_t slash = name.find_last_of("\\/");
@@ -217,17 +229,29 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
             out += name;
             break;
         }
-        case 'p': out += std::to_string((pageOverride >= 0 ? pageOverride : m->page) + pageOffset); break;
-        case 'P': out += std::to_string(pageOffset + lastPage); break;
-        case 'Q': out += std::to_string(lastPage); break;
-        case 'M': out += std::to_string(Measures().GetMeasureCount()); break;
-        case 'm': out += std::to_string(layout_.GetFirstMeasureNumber() + m->index); break;
+        case 'p':
+            out += std::to_string((pageOverride >= 0 ? pageOverride : m->page) + pageOffset);
+            break;
+        case 'P':
+            out += std::to_string(pageOffset + lastPage);
+            break;
+        case 'Q':
+            out += std::to_string(lastPage);
+            break;
+        case 'M':
+            out += std::to_string(Measures().GetMeasureCount());
+            break;
+        case 'm':
+            out += std::to_string(layout_.GetFirstMeasureNumber() + m->index);
+            break;
         case '{': {
             const std::size_t close = text.find('}', i);
             i = close == std::string_view::npos ? text.size() : close;
             break;
         }
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -253,7 +277,7 @@ std::vector<STempoRangeRect> CTirvonCoreView::GetTempoRangeRects(const CMIDIeven
             continue;
         const std::int32_t a = std::max(m.startTick, t0);
         const std::int32_t b = std::min(m.EndTick(), t1);
-        const SPageRect r{m.barRightX + dx, m.TickToY(a) + dy, m.barRightX + dx + 500, m.TickToY(b) + dy};
+        const SPageRect r {m.barRightX + dx, m.TickToY(a) + dy, m.barRightX + dx + 500, m.TickToY(b) + dy};
         const bool startsEntry = previous == nullptr || previous->page != m.page || previous->barLeftX != m.barLeftX
             || previous->barRightX != m.barRightX || m.HasFlag(tn_meas::FirstOfArea);
         if (startsEntry)

@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    SPagePoint page_{0, 0};
+    SPagePoint page_ {0, 0};
 };
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -104,7 +104,8 @@ void AccordionBand(Golden& g)
 {
     g.Add(0, element(tn_type::StaffSetup, 0, {}, "Bass,ACC,1000,64"));
     for (int i = 0; i < 4; ++i) {
-        auto root = element(tn_type::Note, i * 480, {60 + i, 80, 0, tn_words::ShapeAccordionFirst + 4 + i % 3, 0, 62 + 2 * i});
+        auto root = element(
+            tn_type::Note, i * 480, {60 + i, 80, 0, tn_words::ShapeAccordionFirst + 4 + i % 3, 0, 62 + 2 * i});
         root->duration = 480;
         g.Add(1, std::move(root));
     }
@@ -200,13 +201,13 @@ void TitlePage(Golden& g)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, Golden,
-    ::testing::Values(GoldenCase{"two_bands", TwoBands, 1920}, GoldenCase{"guitar_band", GuitarBand, 1920},
-        GoldenCase{"accordion_band", AccordionBand, 1920}, GoldenCase{"voltas_and_repeats", VoltasAndRepeats, 5760},
-        GoldenCase{"slurs_across_columns", SlursAcrossColumns, 7680},
-        GoldenCase{"voice_connections", VoiceConnections, 1920},
-        GoldenCase{"six_eight_with_beams", SixEightWithBeams, 2880},
-        GoldenCase{"lyrics_and_chords", LyricsAndChords, 3840}, GoldenCase{"text_blocks", TextBlocks, 15360},
-        GoldenCase{"title_page", TitlePage, 1920}),
+    ::testing::Values(GoldenCase {"two_bands", TwoBands, 1920}, GoldenCase {"guitar_band", GuitarBand, 1920},
+        GoldenCase {"accordion_band", AccordionBand, 1920}, GoldenCase {"voltas_and_repeats", VoltasAndRepeats, 5760},
+        GoldenCase {"slurs_across_columns", SlursAcrossColumns, 7680},
+        GoldenCase {"voice_connections", VoiceConnections, 1920},
+        GoldenCase {"six_eight_with_beams", SixEightWithBeams, 2880},
+        GoldenCase {"lyrics_and_chords", LyricsAndChords, 3840}, GoldenCase {"text_blocks", TextBlocks, 15360},
+        GoldenCase {"title_page", TitlePage, 1920}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 } // namespace
