@@ -4,6 +4,7 @@
 // draw objects. The measure counts show that the build grows linearly with
 // the score; 1000 measures hold about 64,000 notes, 8 measures about a page.
 #include "document/tirvon_doc.h"
+#include "model/element_views.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/text_metrics.h"
@@ -27,10 +28,7 @@ std::unique_ptr<CMIDIevent> Element(
     auto e = std::make_unique<CMIDIevent>(type);
     e->time = time;
     e->text = std::move(text);
-    int i = 0;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(i++)] = word;
-    e->ndata = static_cast<std::int8_t>(i);
+    SetDataWords(*e, data);
     return e;
 }
 
@@ -59,15 +57,15 @@ struct SGeneratedScore {
                     auto note
                         = Element(tn_type::Note, m * kBar + n * 240, {48 + (m + n * 3 + staff * 5) % 24, 80, 0, 0});
                     note->duration = 240;
-                    part->Add(3, std::move(note));
+                    part->Add(AddMode::Insert, std::move(note));
                 }
                 if (staff == 0)
                     for (int beat = 0; beat < 4; ++beat)
-                        part->Add(3, Element(tn_type::Lyric, m * kBar + beat * 480, {}, "la"));
+                        part->Add(AddMode::Insert, Element(tn_type::Lyric, m * kBar + beat * 480, {}, "la"));
                 if (m % 4 == 0) {
                     auto slur = Element(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
                     slur->duration = 2 * kBar;
-                    part->Add(3, std::move(slur));
+                    part->Add(AddMode::Insert, std::move(slur));
                 }
             }
             score.parts.push_back(std::move(part));

@@ -1,6 +1,7 @@
 // The build protocol's walk, against a target that records its calls.
 #include "build_fixture.h"
 
+#include "model/element_views.h"
 #include "render/build_target.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
     }
     void ApplyLayoutOption(const CMIDIevent& option) override
     {
-        calls.push_back("Option " + std::to_string(option.data[0]));
+        calls.push_back("Option " + std::to_string(AsOption(option).Number()));
     }
     void AddNote(int part, CMIDIevent&, int index) override { calls.push_back(Ref("Note", part, index)); }
     void AddBeam(int part, CMIDIevent&, int index) override { calls.push_back(Ref("Beam", part, index)); }
