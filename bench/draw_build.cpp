@@ -41,13 +41,13 @@ struct SGeneratedScore {
     std::unique_ptr<CTirvonCoreView> view;
 
     explicit SGeneratedScore(int measures)
-        : doc(std::make_unique<CTirvonDoc>(SDocServices {settings, prompts, MakeScoreLayoutFactory(&fonts)}))
+        : doc(std::make_unique<CTirvonDoc>(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)}))
     {
         CMIDIfile& score = doc->GetScore();
         score.division = 480;
         score.parts.push_back(std::make_unique<CMIDItrack>());
         score.parts[0]->Add(
-            3, Element(tn_type::StaffSetup, 0, {}, "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
+            AddMode::Insert, Element(tn_type::StaffSetup, 0, {}, "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
         for (int staff = 0; staff < kStaffs; ++staff) {
             auto part = std::make_unique<CMIDItrack>();
             part->band = staff / 2;

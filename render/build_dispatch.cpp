@@ -176,7 +176,7 @@ void CTirvonCoreView::PlaceTitleBlock()
     CMIDIevent* catalogue = FindTextWith(*global, "%n");
     const auto placeExpanded = [&](CMIDIevent& e, STextPlacement& placed) {
         const platform::TextExtent extent = MeasureTextExtent(e, ExpandTextPlaceholders(e.text, &first));
-        SPagePoint size {extent.width, extent.height};
+        SPagePoint size{extent.width, extent.height};
         return PlaceTextObject(0, e, 0, 0, e.time, e.bot != 0, size, placed) == 0
             && (placed.page == p || placed.page == -1);
     };

@@ -30,6 +30,7 @@ class CVisMeasCreator;
 class CLayoutGenerator;
 class CScoreLayout;
 struct SLogFont;
+struct SBeatOfPart;
 
 namespace platform {
 class Settings;
@@ -229,6 +230,38 @@ protected:
     virtual void Invalidate() { }
 
 private:
+    // What PlaceTextObject places, for its steps by reference kind.
+    struct SPlacementRequest {
+        int part;
+        const CMIDIevent& element;
+        int tick;
+        bool measureEnd;
+        bool forcedBreak;
+        const CVisMeasure& measure;
+        const CMIDItrack* track;
+        std::int32_t grid; // the band size offsets in percent are taken of
+        int sub; // the reference's sub-option
+        std::int32_t refOffset;
+        SPagePoint size;
+    };
+    // The beam of one stem group.
+    struct SBeamSpan {
+        int part;
+        CMIDIevent* beam;
+        int beamIndex;
+        std::int32_t t0;
+        std::int32_t t1;
+        bool leftHand;
+    };
+    bool CutLinesToBeam(
+        const SBeamSpan& span, const CTirvonDrawObject& first, const CTirvonDrawObject& last, std::int32_t& reach);
+    void StopLineAtHead(int part, CTirvonDrawObject& line);
+    SPageRect PlaceByNote(const SPlacementRequest& request, STextPlacement& out);
+    SPageRect PlaceBySystem(const SPlacementRequest& request, bool staff, int& direction);
+    SPageRect PlaceByStem(const SPlacementRequest& request, STextPlacement& out, int& direction);
+    void PlaceOnPage(
+        SPlacementRequest& request, const CObjPos::Offsets& offsets, const CObjPos* own, STextPlacement& out);
+
     const CVisMeasCreator& Measures() const;
     const CLayoutGenerator& Bands() const;
     const CVisMeasure* MeasureAt(int tick, bool preferPrevious, bool forcedBreak = false);
@@ -254,6 +287,8 @@ private:
     void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
         const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
+    void AddSubdivisionMarks(
+        const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
     CTirvonDoc& doc_;
     CScoreLayout& layout_;
@@ -284,6 +319,8 @@ private:
     // first pass only makes objects of that part.
     std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
+    std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
+    std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.
     std::map<const CMIDIevent*, CObjPos> titlePositions_;

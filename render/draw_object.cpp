@@ -229,7 +229,7 @@ bool CTirvonDrawObject::HitTestCurve(CTirvonDoc& doc, int onPage, SPagePoint poi
     const std::int32_t w = pen.null || pen.width <= 0 ? 1 : pen.width;
     const std::int32_t h = rect.bottom - rect.top;
     const double tolerance = std::max(w, 1) * 0.5 + 30;
-    const SPointD p {static_cast<double>(point.x), static_cast<double>(point.y)};
+    const SPointD p{static_cast<double>(point.x), static_cast<double>(point.y)};
     for (const int t : {-1, 0, 1}) {
         const double cx = anchor.x + t * (w / 2.0);
         const SPointD curve[4] = {{static_cast<double>(rect.left), static_cast<double>(rect.top)},

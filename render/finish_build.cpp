@@ -161,7 +161,7 @@ void CTirvonCoreView::SplitVerticalLines()
             continue;
         const SPageRect span = Normalised(vertical.rect);
         stems.Collect(vertical.part, vertical.page, span.top, span.bottom, lines);
-        const SLineSegment segment {
+        const SLineSegment segment{
             {vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
         const bool leftEdge = track->leftHand != 0;
         const auto reaches = [&](const CTirvonDrawObject* s) { return s->IsOnStemSegment(leftEdge, segment); };
@@ -210,9 +210,9 @@ void CTirvonCoreView::AddKeySignatureFrames()
         const CMIDItrack* track = doc_.GetPart(o->part);
         if (track == nullptr)
             continue;
-        const auto key = std::tuple {static_cast<int>(o->page), static_cast<int>(track->band), o->GetTick()};
+        const auto key = std::tuple{static_cast<int>(o->page), static_cast<int>(track->band), o->GetTick()};
         const SPageRect r = Normalised(o->rect);
-        const auto [it, fresh] = frames.try_emplace(key, SFrame {r, std::abs(PartBandSize(o->part)), o->measure});
+        const auto [it, fresh] = frames.try_emplace(key, SFrame{r, std::abs(PartBandSize(o->part)), o->measure});
         if (!fresh)
             it->second.rect = {std::min(it->second.rect.left, r.left), std::min(it->second.rect.top, r.top),
                 std::max(it->second.rect.right, r.right), std::max(it->second.rect.bottom, r.bottom)};

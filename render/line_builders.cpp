@@ -58,7 +58,7 @@ SPagePoint CTirvonCoreView::PlaceLineEndHandle(
     int part, CMIDIevent& e, int variant, int index, int posIndex, int tick, bool shift)
 {
     const bool forced = ForcedBreakOf(doc_, part, e, posIndex);
-    SPagePoint size {200, 200};
+    SPagePoint size{200, 200};
     STextPlacement placed;
     if (PlaceTextObject(part, e, variant, posIndex, tick, e.bot != 0, size, placed, forced) != 0)
         return {-1, -1};
@@ -123,7 +123,7 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
     const auto xAt = [&](std::int32_t t) {
         return fixed ? start.x
                      : start.x
-                - static_cast<std::int32_t>(std::int64_t {t - startTick} * (start.x - end.x) / (endTick - startTick));
+                - static_cast<std::int32_t>(std::int64_t{t - startTick} * (start.x - end.x) / (endTick - startTick));
     };
     const CVisMeasure* current = first;
     std::int32_t tick = startTick;
@@ -135,7 +135,7 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
         if (areaLast == nullptr)
             break;
         const std::int32_t areaEnd = areaLast->EndTick();
-        SLineSegment s {
+        SLineSegment s{
             {xAt(tick) + current->measureRect.left, current->TickToY(tick) + (line && firstSegment ? start.y : 0)},
             {(fixed ? end.x : xAt(areaEnd)) + areaLast->measureRect.left, areaLast->TickToY(areaEnd)}};
         const bool keep = !(line && firstSegment && startMargin > 0) || s.to.y - s.from.y > startMargin;
@@ -149,7 +149,7 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
         current = next;
         tick = areaEnd;
     }
-    const SLineSegment s {
+    const SLineSegment s{
         {xAt(tick) + current->measureRect.left, current->TickToY(tick) + (!line || firstSegment ? start.y : 0)},
         {end.x + last->measureRect.left, last->TickToY(endTick) + end.y}};
     const bool alongX = firstSegment && startTick == endTick;
@@ -165,13 +165,13 @@ void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
         BuildLineSegments(part, e, index, start, end, e.time, endTick, false, false);
         return;
     }
-    SPagePoint big {200, 200};
+    SPagePoint big{200, 200};
     STextPlacement a;
     STextPlacement b;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, big, a) != 0
         || PlaceTextObject(part, e, 0, 1, endTick, e.bot != 0, big, b) != 0 || a.page != b.page)
         return;
-    SPagePoint small {100, 100};
+    SPagePoint small{100, 100};
     STextPlacement h;
     if (PlaceTextObject(part, e, 0, 1, endTick, e.bot != 0, small, h) != 0)
         return;
@@ -236,7 +236,7 @@ void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
     if (areaLast == nullptr)
         return;
     SPagePoint control
-        = m[1]->IsSameArea(*m[0]) ? p[1] : SPagePoint {outside(*areaLast), (p[0].y + areaLast->measureRect.bottom) / 2};
+        = m[1]->IsSameArea(*m[0]) ? p[1] : SPagePoint{outside(*areaLast), (p[0].y + areaLast->measureRect.bottom) / 2};
     piece(p[0], {control.x, areaLast->measureRect.bottom}, {pushed(control.x, p[0].x), control.y}, *m[0]);
     while (next != nullptr && !next->IsSameArea(*m[2])) {
         const CVisMeasure* areaFirst = next;

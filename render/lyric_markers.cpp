@@ -33,7 +33,7 @@ std::optional<std::pair<int, const CVisMeasure*>> SixthBeat(const CVisMeasCreato
                 continue;
             previous = tick;
             if (++counted == 6)
-                return std::pair {tick, &m};
+                return std::pair{tick, &m};
         }
     }
     return std::nullopt;
@@ -123,12 +123,13 @@ std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int pag
         if (index < 0 || index >= doc_.GetPart(0)->GetSize())
             continue;
         const int part = object != nullptr ? object->part : defaultPart;
-        SPagePoint size {0, 0};
+        SPagePoint size{0, 0};
         STextPlacement placed;
         if (PlaceTextObject(part, lyric, 0, 0, tick, false, size, placed) != 0 || placed.page != page)
             continue;
         const std::int32_t x = (placed.rect.left + placed.rect.right) / 2;
-        const std::string description = data != nullptr ? PickLanguageText(data->description, doc_.GetServices().texts.language) : std::string();
+        const std::string description
+            = data != nullptr ? PickLanguageText(data->description, doc_.GetServices().texts.language) : std::string();
         markers.push_back(
             {description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile, index, part});
     }

@@ -18,7 +18,7 @@ void CScoreEnds::Collect(const CMIDIfile& score)
 
 std::int32_t CScoreEnds::ElementEnd(const CMIDIevent& e) const
 {
-    std::int64_t end = e.duration > 0 ? std::int64_t {e.time} + e.duration : length_;
+    std::int64_t end = e.duration > 0 ? std::int64_t{e.time} + e.duration : length_;
     if (e.time == std::numeric_limits<std::int32_t>::max())
         return static_cast<std::int32_t>(std::min<std::int64_t>(end, e.time));
     const auto marker = std::upper_bound(markers_.begin(), markers_.end(), e.time);

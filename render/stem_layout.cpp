@@ -405,7 +405,7 @@ void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, s
             continue;
         const std::int32_t cx = (o.rect.left + o.rect.right) / 2;
         const std::int32_t d = StemBendKind(stem) == 2 ? x2 - cx : cx - x1;
-        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t {StemBendAmount(stem)} * d / span);
+        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t{StemBendAmount(stem)} * d / span);
         o.rect = o.rect.Offset(0, dy);
         o.anchor.y += dy;
     }
@@ -439,7 +439,7 @@ CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, in
         const auto less = [](const CTirvonDrawObject* line, std::pair<int, int> key) {
             return line->part != key.first ? line->part < key.first : line->GetTick() < key.second;
         };
-        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair {part, tick}, less);
+        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair{part, tick}, less);
         if (it != stemLines_.end() && (*it)->part == part && (*it)->GetTick() == tick) {
             if (it != stemLines_.begin() && (*(it - 1))->part == part)
                 before = (*(it - 1))->GetTick();

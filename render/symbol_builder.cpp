@@ -33,12 +33,12 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     const SSymbolRow* row = CTirvonSymbol::FindByName(e.text);
     if (row == nullptr)
         return;
-    SPagePoint size {0, 0};
+    SPagePoint size{0, 0};
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
     const bool byNote = placed.kind == CObjPos::KindNote;
-    SPagePoint ref {(placed.rect.left + placed.rect.right) / 2, (placed.rect.top + placed.rect.bottom) / 2};
+    SPagePoint ref{(placed.rect.left + placed.rect.right) / 2, (placed.rect.top + placed.rect.bottom) / 2};
     if (row->noteAttached != 0 && byNote)
         ref.y = placed.anchorY;
     const bool twoGlyphs = row->glyph2 != 0;
@@ -46,7 +46,7 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     const std::string label(1, glyph);
     const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
     const std::int32_t height = extent.height * row->sizePercent / 100;
-    SPageRect box {ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
+    SPageRect box{ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
         ref.y - height / 2 + height};
     int shift = row->verticalOffsetPercent;
     if (row->noteAttached != 0 && twoGlyphs && byNote && placed.side == 1)
@@ -96,7 +96,7 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     const SPageRect head
         = Bands().GetNoteRect(key + track->pitchOffset, track->band, &side).Offset(m->measureRect.left, y);
     const std::int32_t band = PartBandSize(part);
-    SPagePoint centre {(head.left + head.right) / 2, y};
+    SPagePoint centre{(head.left + head.right) / 2, y};
     if (target != nullptr) {
         std::int32_t targetKey = NoteKey(*target->element);
         std::int32_t bandKind = -1;
@@ -112,7 +112,7 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     centre = {centre.x + offsets.x, centre.y + offsets.y};
     if (e.GetAttrInt("note.center.fixed") != 0)
         centre.y = y + e.GetAttrInt("note.center.y");
-    const SPagePoint unmoved {(head.left + head.right) / 2, (head.top + head.bottom) / 2};
+    const SPagePoint unmoved{(head.left + head.right) / 2, (head.top + head.bottom) / 2};
     const SPageRect moved = head.Offset(centre.x - unmoved.x, centre.y - unmoved.y);
     const CVisMeasure* measure = target != nullptr ? target->measure : m;
     const int page = target != nullptr ? target->page : m->page;

@@ -58,7 +58,7 @@ void CTirvonCoreView::BuildText(int part, CMIDIevent& e, int index)
     } else {
         extent = MeasureTextExtent(e, expanded);
     }
-    SPagePoint size {extent.width, extent.height};
+    SPagePoint size{extent.width, extent.height};
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
@@ -78,7 +78,7 @@ void CTirvonCoreView::BuildLyric(int part, CMIDIevent& e, int index)
     const std::string& text = e.text;
     const std::string measured = !text.empty() && text.back() == ' ' ? text.substr(0, text.size() - 1) : text + "-";
     const platform::TextExtent extent = MeasureTextExtent(e, measured);
-    SPagePoint size {extent.width, extent.height};
+    SPagePoint size{extent.width, extent.height};
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
@@ -94,7 +94,7 @@ void CTirvonCoreView::BuildMarker(int part, CMIDIevent& e, int index)
             return;
         const CObjPos& pos = PositionOf(e, 0);
         const std::int32_t y = m->TickToY(e.time);
-        const SPageRect r = SPageRect {m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(
+        const SPageRect r = SPageRect{m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(
             DecodedWord(pos, pos.x), DecodedWord(pos, pos.y));
         CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, m);
         o.SetShape(static_cast<std::int16_t>(m->page), r, nullptr);

@@ -150,7 +150,7 @@ private:
                 continue;
             }
             if (Key(cv->second) == Key(cw->second)) {
-                const std::pair<Head, Head> pair {cv->second, cw->second};
+                const std::pair<Head, Head> pair{cv->second, cw->second};
                 if (u.shared.empty() || u.shared.back() != pair)
                     u.shared.push_back(pair);
                 ++it;
@@ -201,7 +201,7 @@ private:
                     || Band(v->second) != Band(w->second))
                     continue;
                 pending_.try_emplace({v->first, w->first},
-                    SUnison {pv->second, pw->second, {{v->second, w->second}}, Key(pv->second) - Key(pw->second)});
+                    SUnison{pv->second, pw->second, {{v->second, w->second}}, Key(pv->second) - Key(pw->second)});
             }
         }
     }

@@ -17,7 +17,7 @@ protected:
     static void TearDownTestSuite() { app_.reset(); }
 
     platform::QtTextMetrics metrics;
-    platform::FontSpec serif {"Liberation Serif", 400};
+    platform::FontSpec serif{"Liberation Serif", 400};
 
 private:
     static inline int argc_ = 1;
@@ -42,7 +42,7 @@ TEST_F(QtTextMetricsTest, ExtentScalesWithTheFontHeightAndNotWithAnyDevice)
 
 TEST_F(QtTextMetricsTest, KnowsWhichGlyphsAFontHas)
 {
-    const platform::FontSpec dejavu {"DejaVu Sans", 400};
+    const platform::FontSpec dejavu{"DejaVu Sans", 400};
     EXPECT_TRUE(metrics.HasGlyph(dejavu, U'\u266F'));
     EXPECT_TRUE(metrics.HasGlyph(dejavu, U'A'));
     EXPECT_FALSE(metrics.HasGlyph(dejavu, U'\U0010FFFD')) << "a private-use code point no font of ours holds";
@@ -51,9 +51,9 @@ TEST_F(QtTextMetricsTest, KnowsWhichGlyphsAFontHas)
 TEST(FixedTextMetrics, CountsCodePointsAtAFixedWidth)
 {
     platform::FixedTextMetrics metrics(50);
-    const platform::FontSpec font {"Any", 200};
-    EXPECT_EQ(metrics.Measure(font, "abc"), (platform::TextExtent {300, 200}));
-    EXPECT_EQ(metrics.Measure(font, "\u266F"), (platform::TextExtent {100, 200})) << "one code point of three bytes";
+    const platform::FontSpec font{"Any", 200};
+    EXPECT_EQ(metrics.Measure(font, "abc"), (platform::TextExtent{300, 200}));
+    EXPECT_EQ(metrics.Measure(font, "\u266F"), (platform::TextExtent{100, 200})) << "one code point of three bytes";
     metrics.SetMissingGlyph(U'\u0332');
     EXPECT_FALSE(metrics.HasGlyph(font, U'\u0332'));
     EXPECT_TRUE(metrics.HasGlyph(font, U'\u0333'));

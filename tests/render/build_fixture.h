@@ -39,7 +39,7 @@ protected:
     static constexpr int kBar = 1920; // a 4/4 measure at 480 ticks per quarter
 
     BuildFixture()
-        : doc(std::make_unique<CTirvonDoc>(SDocServices {settings, prompts, MakeScoreLayoutFactory(&fonts)}))
+        : doc(std::make_unique<CTirvonDoc>(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)}))
     {
         doc->GetScore().division = 480;
         doc->GetScore().parts.push_back(std::make_unique<CMIDItrack>());

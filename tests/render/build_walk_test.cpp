@@ -72,7 +72,7 @@ TEST_F(BuildWalk, CallsTheTargetInProtocolOrderAndLeavesPartsWithoutBandOut)
     Add(unbanded, note(0, 62, 480));
     LayOut(kBar);
     Walk();
-    const std::vector<std::string> expected {"EnsureLayout", "BeginBuild", "BeginPart", "Option 1", "EndPart 0 1920",
+    const std::vector<std::string> expected{"EnsureLayout", "BeginBuild", "BeginPart", "Option 1", "EndPart 0 1920",
         "BeginPart", "Stem 1:0", "Beam 1:1", "Note 1:2", "EndPart 1 1920", "EndFirstPass", "Grid", "SecondPass",
         "Event 0:0 4254", "SecondPass", "Event 1:0 4256", "Event 1:1 4248", "Event 1:2 144", "SecondPass",
         "FinishBuild", "EndBuild"};
@@ -84,7 +84,7 @@ TEST_F(BuildWalk, StopsWhenTheTargetHadToLayTheScoreOutAgain)
     LayOut(kBar);
     target.layoutReady = false;
     Walk();
-    EXPECT_EQ(target.calls, std::vector<std::string> {"EnsureLayout"});
+    EXPECT_EQ(target.calls, std::vector<std::string>{"EnsureLayout"});
 }
 
 TEST(BuildDiagnostics, SummaryGivesEachTextOnceWithItsCount)

@@ -43,7 +43,7 @@ TEST_F(CoreView, StaleViewRebuildsBeforeItIsHitTestedAfterAnotherViewsEdit)
     CTirvonCoreView other(*doc, settings, metrics);
     other.Rebuild();
     const CTirvonDrawObject* head = OfKind(tn_kind::NoteHead).front();
-    const SPagePoint point {(head->rect.left + head->rect.right) / 2, (head->rect.top + head->rect.bottom) / 2};
+    const SPagePoint point{(head->rect.left + head->rect.right) / 2, (head->rect.top + head->rect.bottom) / 2};
     ASSERT_NE(other.HitTest(0, point), nullptr);
     doc->BeginAction(42489);
     doc->DeleteEvent(1, 0);
@@ -64,7 +64,7 @@ TEST_F(CoreView, UpdateWithHintOneRebuildsAndRepaintsEveryView)
     EXPECT_EQ(view->GetBuildCount(), builds);
     view->OnUpdate(1);
     EXPECT_EQ(view->GetBuildCount(), builds + 1);
-    EXPECT_EQ(views.hints, std::vector<int> {0});
+    EXPECT_EQ(views.hints, std::vector<int>{0});
     doc->SetViews(nullptr);
 }
 
@@ -103,11 +103,11 @@ TEST_F(CoreView, PedalMarksAndMeasureBreakKinds)
     Add(0, element(tn_type::MeasureBreak, 2 * kBar, {2}));
     Add(0, element(tn_type::MeasureBreak, 3 * kBar, {3}));
     Build(4 * kBar);
-    EXPECT_EQ(LabelsOfType(tn_type::Controller), (std::vector<std::string> {"P", "*"}));
+    EXPECT_EQ(LabelsOfType(tn_type::Controller), (std::vector<std::string>{"P", "*"}));
     std::multiset<std::string> breaks;
     for (const std::string& l : LabelsOfType(tn_type::MeasureBreak))
         breaks.insert(l);
-    EXPECT_EQ(breaks, (std::multiset<std::string> {"B", "C", "?"}));
+    EXPECT_EQ(breaks, (std::multiset<std::string>{"B", "C", "?"}));
     EXPECT_TRUE(prompts.messages().empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(CoreView, PartWithoutBandMakesNoObjectsButTheGlobalPartIsWalked)
     Build(kBar);
     for (const CTirvonDrawObject* o : view->GetDrawObjects())
         EXPECT_NE(o->part, loose);
-    EXPECT_EQ(LabelsOfType(tn_type::Text), std::vector<std::string> {"global"});
+    EXPECT_EQ(LabelsOfType(tn_type::Text), std::vector<std::string>{"global"});
 }
 
 TEST_F(CoreView, ScoreThatGrewIsLaidOutAgainBeforeItIsBuilt)
@@ -210,9 +210,8 @@ TEST_F(CoreView, PageObjectsAreCopiedOntoThePagesTheirPositionNames)
         int from;
         bool mirrored;
     };
-    for (const Case c :
-        {Case {"every other page from 1", 1, 2, 2, 1, false}, Case {"mirrored from 0", 0, 3, 1, 0, true},
-            Case {"a negative first page counts as 0", -3, 1, 1, 0, false}}) {
+    for (const Case c : {Case{"every other page from 1", 1, 2, 2, 1, false}, Case{"mirrored from 0", 0, 3, 1, 0, true},
+             Case{"a negative first page counts as 0", -3, 1, 1, 0, false}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;

@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    SPagePoint page_ {0, 0};
+    SPagePoint page_{0, 0};
 };
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -199,13 +199,13 @@ void TitlePage(Golden& g)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, Golden,
-    ::testing::Values(GoldenCase {"two_bands", TwoBands, 1920}, GoldenCase {"guitar_band", GuitarBand, 1920},
-        GoldenCase {"accordion_band", AccordionBand, 1920}, GoldenCase {"voltas_and_repeats", VoltasAndRepeats, 5760},
-        GoldenCase {"slurs_across_columns", SlursAcrossColumns, 7680},
-        GoldenCase {"voice_connections", VoiceConnections, 1920},
-        GoldenCase {"six_eight_with_beams", SixEightWithBeams, 2880},
-        GoldenCase {"lyrics_and_chords", LyricsAndChords, 3840}, GoldenCase {"text_blocks", TextBlocks, 15360},
-        GoldenCase {"title_page", TitlePage, 1920}),
+    ::testing::Values(GoldenCase{"two_bands", TwoBands, 1920}, GoldenCase{"guitar_band", GuitarBand, 1920},
+        GoldenCase{"accordion_band", AccordionBand, 1920}, GoldenCase{"voltas_and_repeats", VoltasAndRepeats, 5760},
+        GoldenCase{"slurs_across_columns", SlursAcrossColumns, 7680},
+        GoldenCase{"voice_connections", VoiceConnections, 1920},
+        GoldenCase{"six_eight_with_beams", SixEightWithBeams, 2880},
+        GoldenCase{"lyrics_and_chords", LyricsAndChords, 3840}, GoldenCase{"text_blocks", TextBlocks, 15360},
+        GoldenCase{"title_page", TitlePage, 1920}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 } // namespace

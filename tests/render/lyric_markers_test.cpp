@@ -64,7 +64,7 @@ TEST_F(LyricMarkers, OneMarkerPerLyricProfileInNameOrderAndNoneForVariants)
     for (const SLyricProfileMarker& m : markers)
         names.push_back(m.text);
     EXPECT_EQ(names,
-        (std::vector<std::string> {
+        (std::vector<std::string>{
             "LYRIC line", "LYRICRIGHT2 line", "LYRICRIGHT3 line", "LYRICRIGHT4 line", "LYRICRIGHT5 line"}));
     const std::int32_t sixthBeatY = Measures().GetMeasure(1).TickToY(kBar + 480);
     ASSERT_FALSE(markers.empty());
@@ -80,7 +80,7 @@ TEST_F(LyricMarkers, DraggingAMarkerMovesItsWholeLineInOneUndoStep)
         bool percent;
         std::int32_t x;
     };
-    for (const Case c : {Case {"absolute", false, 300}, Case {"percent of the grid", true, 400}}) {
+    for (const Case c : {Case{"absolute", false, 300}, Case{"percent of the grid", true, 400}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;
@@ -93,7 +93,7 @@ TEST_F(LyricMarkers, DraggingAMarkerMovesItsWholeLineInOneUndoStep)
         const std::vector<std::int32_t> before = LyricLefts();
         const auto markers = view->GetLyricProfileMarkers(0);
         ASSERT_EQ(markers.size(), 1u);
-        const SPagePoint onMarker {markers[0].rect.left + 10, markers[0].rect.top + 10};
+        const SPagePoint onMarker{markers[0].rect.left + 10, markers[0].rect.top + 10};
         EXPECT_FALSE(view->DragLyricProfileMarker(onMarker, 500)) << "only while the system handler is active";
         view->GetSelection().SetActiveHandler(tn_handler::System);
         EXPECT_TRUE(view->HitLyricProfileMarker(onMarker));

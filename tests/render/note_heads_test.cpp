@@ -36,7 +36,7 @@ TEST_F(NoteHeads, ShortNoteEndsWithAMarkAndLongOnesAreDottedThenClosedByTheNextN
     Add(1, note(0, 67, 480));
     Add(1, note(960, 72, 480));
     Build(kBar);
-    EXPECT_EQ(Heads(1), (Strings {".@480#0", ".@480#1", "o@0#0", "o@0#1", "o@0#2", "o@960#3", "v@1440#3", "v@480#2"}));
+    EXPECT_EQ(Heads(1), (Strings{".@480#0", ".@480#1", "o@0#0", "o@0#1", "o@0#2", "o@960#3", "v@1440#3", "v@480#2"}));
     EXPECT_TRUE(prompts.messages().empty());
 }
 
@@ -46,7 +46,7 @@ TEST_F(NoteHeads, MeasureCrossingGetsADotAtTheNextMeasureOnlyWhenTheOptionAsksFo
         int option;
         bool dotAtBarLine;
     };
-    for (const Case c : {Case {2, true}, Case {0, false}}) {
+    for (const Case c : {Case{2, true}, Case{0, false}}) {
         SCOPED_TRACE(c.option);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;
@@ -56,7 +56,7 @@ TEST_F(NoteHeads, MeasureCrossingGetsADotAtTheNextMeasureOnlyWhenTheOptionAsksFo
         Add(1, note(0, 60, 2880));
         Add(1, note(2400, 64, 240));
         Build(2 * kBar);
-        Strings expected {".@2400#0", ".@2640#0", "o@0#0", "o@2400#1", "v@2640#1", "v@2880#0"};
+        Strings expected{".@2400#0", ".@2640#0", "o@0#0", "o@2400#1", "v@2640#1", "v@2880#0"};
         if (c.dotAtBarLine)
             expected.insert(expected.begin(), ".@1920#0");
         EXPECT_EQ(Heads(1), expected);
@@ -69,7 +69,7 @@ TEST_F(NoteHeads, GraceNoteSuppressesDotsAndGetsNoShareOfTheStemLine)
     Add(1, note(480, 62, 120, tn_words::ShapeGrace));
     Build(kBar);
     // No dot where the grace note starts; the grace note's end is an ordinary tick.
-    EXPECT_EQ(Heads(1), (Strings {".@600#0", "T@480#1", "o@0#0", "v@600#1", "v@960#0"}));
+    EXPECT_EQ(Heads(1), (Strings{".@600#0", "T@480#1", "o@0#0", "v@600#1", "v@960#0"}));
     for (const CTirvonDrawObject* line : OfKind(tn_kind::Line))
         EXPECT_NE(line->tick, 480);
 }
@@ -81,7 +81,7 @@ TEST_F(NoteHeads, LabelsByShapeAndKeyColour)
         int shape;
         const char* label;
     };
-    const std::vector<Case> cases {{60, 0, "o"}, {61, 0, "p"}, {60, 1, "T"}, {61, 1, "U"}, {60, 2, "q"}, {61, 3, "R"},
+    const std::vector<Case> cases{{60, 0, "o"}, {61, 0, "p"}, {60, 1, "T"}, {61, 1, "U"}, {60, 2, "q"}, {61, 3, "R"},
         {60, 4, "t"}, {61, 4, "u"}, {60, 5, "."}, {61, 13, "T"}, {60, 9, "3"}, {60, 14, "?"}};
     for (std::size_t i = 0; i < cases.size(); ++i)
         Add(1, note(static_cast<int>(i) * 480, cases[i].key, 240, cases[i].shape));
@@ -167,7 +167,7 @@ protected:
             if (o->tick == 0)
                 heads.push_back(o);
         EXPECT_EQ(heads.size(), 1u) << "the chord's other notes are not drawn";
-        return heads.empty() ? SPageRect {} : heads.front()->rect;
+        return heads.empty() ? SPageRect{} : heads.front()->rect;
     }
 };
 

@@ -55,7 +55,7 @@ TEST_F(StemGroups, BeamElementsGroupOnceOrSetTheAutomaticGroupLength)
         int duration;
         std::size_t boxes;
     };
-    for (const Case c : {Case {"once over the measure", 1, 1920, 1}, Case {"automatic groups of 240", 0, 240, 0}}) {
+    for (const Case c : {Case{"once over the measure", 1, 1920, 1}, Case{"automatic groups of 240", 0, 240, 0}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;
@@ -80,7 +80,7 @@ TEST_F(StemGroups, SteepAndVerticalBeamsAreSlantedByAThirdOfTheirHeight)
         const char* name;
         int secondKey;
     };
-    for (const Case c : {Case {"steep", 80}, Case {"vertical", 60}}) {
+    for (const Case c : {Case{"steep", 80}, Case{"vertical", 60}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;
@@ -167,8 +167,8 @@ TEST_F(StemGroups, HandlesOfHiddenMiddleAndEndBentStems)
         std::size_t bends;
         std::size_t heights;
     };
-    for (const Case c : {Case {"hidden", true, "end", 0, 0}, Case {"middle", false, "middle", 1, 0},
-             Case {"end", false, "end", 1, 1}}) {
+    for (const Case c :
+        {Case{"hidden", true, "end", 0, 0}, Case{"middle", false, "middle", 1, 0}, Case{"end", false, "end", 1, 1}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;

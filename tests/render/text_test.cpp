@@ -46,10 +46,10 @@ TEST_F(Texts, PlaceholdersExpandToPagesTitlesNamesAndComments)
         const char* text;
         std::string expanded;
     };
-    for (const Case& c : {Case {"%p/%P", "3/" + std::to_string(last + 1)}, Case {"%Q", std::to_string(last)},
-             Case {"%T: %F", "Sonata: Sonata in C"}, Case {"bar %m of %M", "bar 4 of 200"},
-             Case {"100%% %{a comment}done", "100% done"}, Case {"open %{ comment", "open "}, Case {"end %", "end %"},
-             Case {"%x", "x"}})
+    for (const Case& c : {Case{"%p/%P", "3/" + std::to_string(last + 1)}, Case{"%Q", std::to_string(last)},
+             Case{"%T: %F", "Sonata: Sonata in C"}, Case{"bar %m of %M", "bar 4 of 200"},
+             Case{"100%% %{a comment}done", "100% done"}, Case{"open %{ comment", "open "}, Case{"end %", "end %"},
+             Case{"%x", "x"}})
         EXPECT_EQ(view->ExpandTextPlaceholders(c.text, &m, 2), c.expanded) << c.text;
     EXPECT_EQ(view->ExpandTextPlaceholders("%p", nullptr), "%p") << "no measure: unchanged";
 }
@@ -57,14 +57,14 @@ TEST_F(Texts, PlaceholdersExpandToPagesTitlesNamesAndComments)
 TEST(ChordText, SignsAndTheUnderlinedBassLetter)
 {
     platform::FixedTextMetrics metrics;
-    const platform::FontSpec font {"Any", 100};
+    const platform::FontSpec font{"Any", 100};
     struct Case {
         const char* text;
         std::string formatted;
         int underline;
     };
-    for (const Case& c : {Case {"F#m", "F\u266Fm", 0}, Case {"Bb7", "B\u266D7", 0}, Case {"eb", "e\u266D", 0},
-             Case {"xb", "xb", 0}, Case {"/C_", "/C\u0332", 0}, Case {"/C=", "/C\u0333", 0}, Case {"C_", "C_", 0}}) {
+    for (const Case& c : {Case{"F#m", "F\u266Fm", 0}, Case{"Bb7", "B\u266D7", 0}, Case{"eb", "e\u266D", 0},
+             Case{"xb", "xb", 0}, Case{"/C_", "/C\u0332", 0}, Case{"/C=", "/C\u0333", 0}, Case{"C_", "C_", 0}}) {
         const SChordText t = FormatChordText(c.text, &metrics, &font);
         EXPECT_EQ(t.text, c.formatted) << c.text;
         EXPECT_EQ(t.underline, c.underline) << c.text;
@@ -86,7 +86,7 @@ TEST_F(Texts, LyricIsMeasuredWithItsHyphenOrWithoutItsTrailingSpace)
     const std::int32_t one = view->MeasureTextExtent(*lyrics[0]->element, "x").width;
     EXPECT_EQ(std::abs(lyrics[0]->rect.Width()), 3 * one);
     EXPECT_EQ(std::abs(lyrics[1]->rect.Width()), 2 * one);
-    EXPECT_EQ(Labels(tn_type::Lyric), (Strings {"la", "la "}));
+    EXPECT_EQ(Labels(tn_type::Lyric), (Strings{"la", "la "}));
 }
 
 TEST_F(Texts, LaterVoltaAlsoMarksTheRepeatOfTheMeasureBefore)
@@ -102,7 +102,7 @@ TEST_F(Texts, LaterVoltaAlsoMarksTheRepeatOfTheMeasureBefore)
     for (const CTirvonDrawObject* o : OfKind(tn_type::Marker))
         labels.push_back(std::string(o->label) + "@" + std::to_string(o->measure->index));
     std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (Strings {"repeat-1@2", "repeat-2@1", "repeat-start@3", "repeat@0"}));
+    EXPECT_EQ(labels, (Strings{"repeat-1@2", "repeat-2@1", "repeat-start@3", "repeat@0"}));
 }
 
 TEST_F(Texts, SixEightNumbersItsBeatsInGroupsOfThree)
@@ -113,12 +113,12 @@ TEST_F(Texts, SixEightNumbersItsBeatsInGroupsOfThree)
     for (const CTirvonDrawObject* o : OfKind(tn_type::TimeSig))
         if (o->measure->index == 0)
             beats.push_back(std::string(o->label) + "@" + std::to_string(o->tick));
-    EXPECT_EQ(beats, (Strings {"1@0", "2@240", "3@480", "1@720", "2@960", "3@1200", "1@1440"}));
+    EXPECT_EQ(beats, (Strings{"1@0", "2@240", "3@480", "1@720", "2@960", "3@1200", "1@1440"}));
     Strings groups;
     for (const CTirvonDrawObject* o : OfKind(tn_kind::TSig))
         if (o->tick < 1440)
             groups.push_back(std::string(o->label) + "@" + std::to_string(o->tick));
-    EXPECT_EQ(groups, (Strings {"1@0", "2@720"}));
+    EXPECT_EQ(groups, (Strings{"1@0", "2@720"}));
 }
 
 TEST_F(Texts, ThreeFourNumbersTheNextMeasuresFirstBeatUnlessItIsTheLast)
@@ -128,7 +128,7 @@ TEST_F(Texts, ThreeFourNumbersTheNextMeasuresFirstBeatUnlessItIsTheLast)
     Strings beats;
     for (const CTirvonDrawObject* o : OfKind(tn_type::TimeSig))
         beats.push_back(std::string(o->label) + "@" + std::to_string(o->tick));
-    EXPECT_EQ(beats, (Strings {"1@0", "2@480", "3@960", "1@1440"}));
+    EXPECT_EQ(beats, (Strings{"1@0", "2@480", "3@960", "1@1440"}));
 }
 
 TEST_F(Texts, CodeLabelsOfOneTickStandSideBySideAndStartAgainInEachPart)

@@ -57,7 +57,7 @@ TEST_F(VoiceConnections, CrossingVoicesOfOnePartAreBothJoined)
 TEST_F(VoiceConnections, UnisonIsDrawnBesideTheSharedKeyOnEachVoicesSide)
 {
     for (const auto& [time, low, high] :
-        std::vector<std::tuple<int, int, int>> {{0, 60, 67}, {480, 64, 64}, {960, 64, 64}, {1440, 62, 67}}) {
+        std::vector<std::tuple<int, int, int>>{{0, 60, 67}, {480, 64, 64}, {960, 64, 64}, {1440, 62, 67}}) {
         Add(1, voiced(time, low, 1));
         Add(1, voiced(time, high, 2));
     }
@@ -148,14 +148,14 @@ TEST_F(HiddenConnections, PointWithinFourPixelsSelectsTheConnectionAndClearsTheS
     Build(kBar);
     doc->Select(1, 0, false, true);
     const CTirvonDrawObject* link = Links()[0];
-    const SPagePoint on {(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
+    const SPagePoint on{(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
     const auto identity = [](SPagePoint p) { return p; };
     const auto near = [&](int dx) {
         // The segment's direction is mostly downwards: an offset across it in x.
         const double length = std::hypot(link->rect.right - link->rect.left, link->rect.bottom - link->rect.top);
         const double nx = (link->rect.bottom - link->rect.top) / length;
         const double ny = -(link->rect.right - link->rect.left) / length;
-        return SPagePoint {on.x + static_cast<std::int32_t>(std::lround(nx * dx)),
+        return SPagePoint{on.x + static_cast<std::int32_t>(std::lround(nx * dx)),
             on.y + static_cast<std::int32_t>(std::lround(ny * dx))};
     };
     EXPECT_FALSE(view->SelectVoiceConnectionAt(near(6), identity));
