@@ -228,6 +228,9 @@ public:
 protected:
     // A view with its window repaints; the headless view has nothing to do.
     virtual void Invalidate() { }
+    // Called when a build has ended: a view with its windows refills its
+    // element list and part overview there.
+    virtual void OnBuildEnded() { }
 
 private:
     // What PlaceTextObject places, for its steps by reference kind.
