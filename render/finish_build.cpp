@@ -113,21 +113,15 @@ namespace {
 class CStemLinesByPage {
 public:
     explicit CStemLinesByPage(const std::vector<CTirvonDrawObject*>& lines)
+        : lines_(lines)
     {
         for (CTirvonDrawObject* line : lines) {
-            const std::int32_t kind = line->ResolvedKind();
-            if (kind != tn_kind::Line && kind != tn_kind::LineStart && kind != tn_kind::LineStop)
-                continue;
-            const std::pair key{line->part, static_cast<int>(line->page)};
-            all_[key].push_back({Centre(*line), line});
             const CMIDIevent* stem = line->element;
-            if (stem != nullptr && stem->type == tn_type::Stem
+            if (IsReachingKind(*line) && stem != nullptr && stem->type == tn_type::Stem
                 && (IsHidden(*stem) || tn_words::StemLength(*stem) > 0))
-                mayMiss_[key].push_back({Centre(*line), line});
+                mayMiss_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
         }
-        for (auto* index : {&all_, &mayMiss_})
-            for (auto& [key, list] : *index)
-                std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        SortByCentre(mayMiss_);
     }
 
     // Whether a line that may fail to reach stands in [top, bottom].
@@ -145,6 +139,12 @@ public:
     void Collect(int part, int page, std::int32_t top, std::int32_t bottom, std::vector<CTirvonDrawObject*>& out) const
     {
         out.clear();
+        if (all_.empty()) {
+            for (CTirvonDrawObject* line : lines_)
+                if (IsReachingKind(*line))
+                    all_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
+            SortByCentre(all_);
+        }
         const auto it = all_.find({part, page});
         if (it == all_.end())
             return;
@@ -157,15 +157,27 @@ public:
 
 private:
     using List = std::vector<std::pair<std::int32_t, CTirvonDrawObject*>>;
+    using Index = std::map<std::pair<int, int>, List>;
 
     static std::int32_t Centre(const CTirvonDrawObject& o) { return (o.rect.top + o.rect.bottom) / 2; }
+    static bool IsReachingKind(const CTirvonDrawObject& o)
+    {
+        const std::int32_t kind = o.ResolvedKind();
+        return kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop;
+    }
+    static void SortByCentre(Index& index)
+    {
+        for (auto& [key, list] : index)
+            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     static List::const_iterator LowerBound(const List& list, std::int32_t y)
     {
         return std::lower_bound(list.begin(), list.end(), y, [](const auto& e, std::int32_t v) { return e.first < v; });
     }
 
-    std::map<std::pair<int, int>, List> all_;
-    std::map<std::pair<int, int>, List> mayMiss_;
+    const std::vector<CTirvonDrawObject*>& lines_;
+    mutable Index all_; // made when a vertical line is first looked at closely
+    Index mayMiss_;
 };
 
 } // namespace
