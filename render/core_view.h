@@ -290,6 +290,7 @@ private:
     void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
         const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
+    void CollectBeatStoppers();
     void AddSubdivisionMarks(
         const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
@@ -323,6 +324,13 @@ private:
     std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
     std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
+    // Beat lines and markers by tick, with their part's band, for the beat marks.
+    struct SBeatStopper {
+        int tick;
+        int band;
+        const CMIDIevent* element;
+    };
+    std::vector<SBeatStopper> beatStoppers_;
     std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.
