@@ -324,22 +324,24 @@ void CDrawObjectList::Sort()
 {
     if (inUse_ < 2)
         return;
-    // The keys are copied out first so the sort runs over contiguous memory.
+    // The keys are copied out first so the sort runs over contiguous memory;
+    // the list position as the last key keeps equal objects in their order.
     struct SSortKey {
         std::int16_t page;
         std::int16_t layer;
         std::int32_t top;
         std::int32_t left;
         std::int32_t kind;
+        std::uint32_t position;
         CTirvonDrawObject* object;
     };
     std::vector<SSortKey> keys;
     keys.reserve(inUse_);
     for (std::size_t i = 0; i < inUse_; ++i) {
         CTirvonDrawObject* o = pointers_[i];
-        keys.push_back({o->page, o->layer, o->rect.top, o->rect.left, o->kind, o});
+        keys.push_back({o->page, o->layer, o->rect.top, o->rect.left, o->kind, static_cast<std::uint32_t>(i), o});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const SSortKey& a, const SSortKey& b) {
+    std::sort(keys.begin(), keys.end(), [](const SSortKey& a, const SSortKey& b) {
         if (a.page != b.page)
             return a.page < b.page;
         if (a.layer != b.layer)
@@ -348,7 +350,9 @@ void CDrawObjectList::Sort()
             return a.top < b.top;
         if (a.left != b.left)
             return a.left < b.left;
-        return a.kind < b.kind;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return a.position < b.position;
     });
     for (std::size_t i = 0; i < inUse_; ++i)
         pointers_[i] = keys[i].object;
