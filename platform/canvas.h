@@ -10,8 +10,10 @@
 
 #include "platform/draw_types.h"
 #include "platform/rich_text_model.h"
+#include "platform/text_metrics.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -57,13 +59,6 @@ enum TextBoxFlags : unsigned {
     BoxRight = 2,
     BoxVCenter = 4,   // with BoxSingleLine: centred vertically
     BoxSingleLine = 8,
-};
-
-struct TextExtent {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    bool operator==(const TextExtent&) const = default;
 };
 
 struct FontMetrics {
@@ -138,8 +133,9 @@ public:
     virtual bool HasGlyph(char32_t character) = 0;
 
     // Formatted text laid out in the rectangle's width, from its top-left
-    // corner, over a fill of `background`.
-    virtual void DrawRichText(const CanvasRect& rect, const rtf::Document& text, ColorRef background) = 0;
+    // corner, over a fill of `background` or over what lies below.
+    virtual void DrawRichText(const CanvasRect& rect, const rtf::Document& text,
+        std::optional<ColorRef> background) = 0;
 
     virtual void IntersectClipRect(const CanvasRect& rect) = 0;
     virtual void IntersectClipEllipse(const CanvasRect& rect) = 0;

@@ -329,10 +329,11 @@ bool QtCanvas::HasGlyph(char32_t character)
     return fonts_->Get(state_.font).metrics.inFontUcs4(character);
 }
 
-void QtCanvas::DrawRichText(const CanvasRect& rect, const rtf::Document& text, ColorRef background)
+void QtCanvas::DrawRichText(const CanvasRect& rect, const rtf::Document& text, std::optional<ColorRef> background)
 {
     const CanvasRect r = rect.Normalized();
-    FillRect(r, background);
+    if (background)
+        FillRect(r, *background);
     const auto document = MakeTextDocument(text, 2540.0 / 1440.0);
     document->setTextWidth(r.Width());
     painter_.save();

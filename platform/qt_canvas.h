@@ -72,7 +72,7 @@ public:
     TextExtent MeasureText(std::string_view text) override;
     FontMetrics GetFontMetrics() override;
     bool HasGlyph(char32_t character) override;
-    void DrawRichText(const CanvasRect& rect, const rtf::Document& text, ColorRef background) override;
+    void DrawRichText(const CanvasRect& rect, const rtf::Document& text, std::optional<ColorRef> background) override;
 
     void IntersectClipRect(const CanvasRect& rect) override;
     void IntersectClipEllipse(const CanvasRect& rect) override;

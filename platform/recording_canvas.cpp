@@ -132,12 +132,13 @@ FontMetrics RecordingCanvas::GetFontMetrics()
     return {ascent, height - ascent, height};
 }
 
-void RecordingCanvas::DrawRichText(const CanvasRect& rect, const rtf::Document& text, ColorRef background)
+void RecordingCanvas::DrawRichText(const CanvasRect& rect, const rtf::Document& text,
+    std::optional<ColorRef> background)
 {
     RecordedOp& op = Record(RecordedOp::RichText);
     op.rect = rect;
     op.text = rtf::plainText(text);
-    op.color = background;
+    op.color = background.value_or(kNoBackground);
 }
 
 void RecordingCanvas::IntersectClipRect(const CanvasRect& rect)

@@ -20,7 +20,7 @@ struct RecordedOp {
     CanvasRect rect;                 // Ellipse, Rectangle, Fill, TextBox, RichText
     std::string text;                // Text, TextBox, Glyphs; RichText: the plain text
     unsigned flags = 0;              // TextBox flags; Text and Glyphs: the alignment
-    ColorRef color = 0;              // Fill: its colour; RichText: the background; text: the text colour
+    ColorRef color = 0;              // Fill: its colour; RichText: the background; others: the text colour
     PenSpec pen;
     BrushSpec brush;
     FontSpec font;
@@ -32,6 +32,9 @@ struct RecordedOp {
 
 class RecordingCanvas final : public Canvas {
 public:
+    // The colour a RichText operation records when it has no background.
+    static constexpr ColorRef kNoBackground = 0xFF000000;
+
     explicit RecordingCanvas(CanvasTarget target = CanvasTarget::Screen, double pixelsPerUnit = 96.0 / 2540.0)
         : target_(target)
         , pixelsPerUnit_(pixelsPerUnit)
@@ -82,7 +85,7 @@ public:
     TextExtent MeasureText(std::string_view text) override;
     FontMetrics GetFontMetrics() override;
     bool HasGlyph(char32_t) override { return true; }
-    void DrawRichText(const CanvasRect& rect, const rtf::Document& text, ColorRef background) override;
+    void DrawRichText(const CanvasRect& rect, const rtf::Document& text, std::optional<ColorRef> background) override;
 
     void IntersectClipRect(const CanvasRect& rect) override;
     void IntersectClipEllipse(const CanvasRect& rect) override { state_.clipEllipse = rect; }
