@@ -3,9 +3,9 @@
 #include "render/page_painter.h"
 
 #include "model/element_types.h"
+#include "model/element_views.h"
 #include "model/text_edit.h"
 #include "platform/text_encoding.h"
-#include "render/element_words.h"
 #include "render/layout_generator.h"
 #include "render/paint_resources.h"
 #include "render/score_layout.h"
@@ -29,19 +29,20 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 // A slur drawn dashed: bit 1 of data5.
 bool IsDashedSlur(const CMIDIevent& e)
 {
-    return e.ndata > 5 && (tn_words::Word(e, 5) & 2) != 0;
+    const auto slur = tn_view::AsSlur(e);
+    return slur.Holds(slur.SlurTypeWord) && (slur.SlurType() & 2) != 0;
 }
 
 // The rich-text style of a text block: the low byte of data2.
 int TextBlockStyle(const CMIDIevent& e)
 {
-    return e.ndata > 2 ? (tn_words::Word(e, 2) & 0xFF) : 0;
+    return tn_view::AsRichText(e).Shape() & 0xFF;
 }
 
 // A crescendo that opens (data0 = 0) or closes.
 bool IsOpeningCrescendo(const CMIDIevent& e)
 {
-    return e.ndata == 0 || tn_words::Word(e, 0) == 0;
+    return tn_view::AsCrescendo(e).Kind() == 0;
 }
 
 std::int32_t ThinnerWidth(std::int32_t width)
@@ -190,7 +191,7 @@ void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)
         break;
     }
     case tn_type::Line: {
-        const std::int32_t style = e->ndata > 0 ? tn_words::LineStyle(*e) : 0;
+        const std::int32_t style = tn_view::AsLine(*e).Style();
         if (style == 5) {
             const std::int32_t s = std::max(BandSizeOf(PartOf(object)), 1);
             const bool leftTail = e->GetAttrBool("horizontal.line.left.tail", true);
@@ -353,7 +354,7 @@ void CPagePainter::PaintMeasureGrid(const CVisMeasure& measure)
                 continue;
             const SPageRect area{measure.measureRect.left, measure.TickToY(note.time) - 3 * std::abs(size),
                 measure.measureRect.right, measure.measureRect.top};
-            if (const auto lines = NoteStaffLines(bands_, area, part->band, part->pitchOffset + tn_words::NoteKey(note)))
+            if (const auto lines = NoteStaffLines(bands_, area, part->band, part->pitchOffset + tn_view::AsNote(note).Key()))
                 DrawStaffLines(*lines);
         }
     }

@@ -2,6 +2,7 @@
 #include "render/page_painter.h"
 
 #include "model/element_types.h"
+#include "model/element_views.h"
 #include "platform/text_encoding.h"
 #include "render/element_words.h"
 #include "render/layout_generator.h"
@@ -24,7 +25,13 @@ std::string_view LabelOf(const CTirvonDrawObject& object)
 // data4 set) is silver on the screen and left out of print.
 bool IsHiddenBeatNumber(const CMIDIevent* e)
 {
-    return e && e->ndata > 4 && tn_words::Word(*e, 4) != 0;
+    return e && tn_view::AsTimeSig(*e).Holds(tn_view::TimeSigView::InvisibleWord) && tn_view::AsTimeSig(*e).Invisible() != 0;
+}
+
+// A text's horizontal alignment: 1 right, 2 centred, otherwise left.
+std::int32_t TextAlignmentOf(const CMIDIevent& e)
+{
+    return e.ndata > 0 ? tn_words::TextAlignment(e) : 0;
 }
 
 SPagePoint Centre(const SPageRect& r)
@@ -52,7 +59,7 @@ void CPagePainter::PaintText(const CTirvonDrawObject& object)
     }
     DrawElementBox(object, e);
     canvas_.SetTextAlign(platform::AlignLeft | platform::AlignTop);
-    const std::int32_t align = e && e->ndata > 0 ? tn_words::TextAlignment(*e) : 0;
+    const std::int32_t align = e ? TextAlignmentOf(*e) : 0;
     if (e && e->profile == "CHORD") {
         DrawChordText(text, object.rect, align == 1 ? 2 : align == 2 ? 1 : 0);
         return;
