@@ -29,20 +29,20 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 // A slur drawn dashed: bit 1 of data5.
 bool IsDashedSlur(const CMIDIevent& e)
 {
-    const auto slur = tn_view::AsSlur(e);
+    const auto slur = AsSlur(e);
     return slur.Holds(slur.SlurTypeWord) && (slur.SlurType() & 2) != 0;
 }
 
 // The rich-text style of a text block: the low byte of data2.
 int TextBlockStyle(const CMIDIevent& e)
 {
-    return tn_view::AsRichText(e).Shape() & 0xFF;
+    return AsRichText(e).Shape() & 0xFF;
 }
 
 // A crescendo that opens (data0 = 0) or closes.
 bool IsOpeningCrescendo(const CMIDIevent& e)
 {
-    return tn_view::AsCrescendo(e).Kind() == 0;
+    return AsCrescendo(e).Kind() == 0;
 }
 
 std::int32_t ThinnerWidth(std::int32_t width)
@@ -191,7 +191,7 @@ void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)
         break;
     }
     case tn_type::Line: {
-        const std::int32_t style = tn_view::AsLine(*e).Style();
+        const std::int32_t style = AsLine(*e).Style();
         if (style == 5) {
             const std::int32_t s = std::max(BandSizeOf(PartOf(object)), 1);
             const bool leftTail = e->GetAttrBool("horizontal.line.left.tail", true);
@@ -354,7 +354,7 @@ void CPagePainter::PaintMeasureGrid(const CVisMeasure& measure)
                 continue;
             const SPageRect area{measure.measureRect.left, measure.TickToY(note.time) - 3 * std::abs(size),
                 measure.measureRect.right, measure.measureRect.top};
-            if (const auto lines = NoteStaffLines(bands_, area, part->band, part->pitchOffset + tn_view::AsNote(note).Key()))
+            if (const auto lines = NoteStaffLines(bands_, area, part->band, part->pitchOffset + AsNote(note).Key()))
                 DrawStaffLines(*lines);
         }
     }

@@ -25,7 +25,7 @@ std::string_view LabelOf(const CTirvonDrawObject& object)
 // data4 set) is silver on the screen and left out of print.
 bool IsHiddenBeatNumber(const CMIDIevent* e)
 {
-    return e && tn_view::AsTimeSig(*e).Holds(tn_view::TimeSigView::InvisibleWord) && tn_view::AsTimeSig(*e).Invisible() != 0;
+    return e && AsTimeSig(*e).Holds(ConstTimeSigView::InvisibleWord) && AsTimeSig(*e).Invisible() != 0;
 }
 
 // A text's horizontal alignment: 1 right, 2 centred, otherwise left.

@@ -146,14 +146,14 @@ void CPagePainter::PaintStemForm(const CTirvonDrawObject& object, const CMIDIeve
     const std::int32_t L = r.left;
     const std::int32_t R = r.right;
     const std::int32_t y = (r.top + r.bottom) / 2;
-    int form = IsStemElement(stem) ? tn_view::AsStem(*stem).BendKind() : 1;
+    int form = IsStemElement(stem) ? AsStem(*stem).BendKind() : 1;
     if (form < 0)
         form = 1;
     if (form == 0) {
         const std::int32_t a = BracketStart(*stem);
         const std::int32_t b = BracketEnd(*stem);
         const std::int32_t q = BracketHeight(*stem);
-        const std::int32_t d = tn_view::AsStem(*stem).BendAmount();
+        const std::int32_t d = AsStem(*stem).BendAmount();
         const std::int32_t o = leftHand ? R - b : L + a;
         const std::int32_t c = leftHand ? R - a : L + b;
         const std::int32_t startY = leftHand ? y + d : y;
@@ -171,7 +171,7 @@ void CPagePainter::PaintStemForm(const CTirvonDrawObject& object, const CMIDIeve
         return;
     }
     const std::int32_t size = BandSizeOf(PartOf(object));
-    const std::int32_t d = form == 2 || form == 3 ? tn_view::AsStem(*stem).BendAmount() : 0;
+    const std::int32_t d = form == 2 || form == 3 ? AsStem(*stem).BendAmount() : 0;
     switch (form) {
     case 1: canvas_.DrawLine({L, y}, {R, y}); break;
     case 2:
