@@ -50,6 +50,8 @@ public:
         const char* reason) = 0;
     // Lengthens a line on its stem side.
     virtual void ExtendLine(CTirvonDrawObject* line, int amount) = 0;
+    // Keeps an internal inconsistency for the one report after the build.
+    virtual void ReportInternalError(std::string text) = 0;
 };
 
 struct SWalkContext {
