@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -364,6 +365,24 @@ bool QtCanvas::IsRectVisible(const CanvasRect& rect) const
     if (target && !device.intersects(QRectF(0, 0, target->width(), target->height())))
         return false;
     return !painter_.hasClipping() || painter_.clipBoundingRect().intersects(r);
+}
+
+TextExtent QtTextMetrics::Measure(const FontSpec& font, std::string_view text) const
+{
+    const QFontMetricsF metrics(MakeQFont(font));
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {static_cast<std::int32_t>(std::lround(metrics.horizontalAdvance(string))),
+        static_cast<std::int32_t>(std::lround(metrics.height()))};
+}
+
+bool QtTextMetrics::HasGlyph(const FontSpec& font, char32_t codePoint) const
+{
+    return QFontMetricsF(MakeQFont(font)).inFontUcs4(codePoint);
+}
+
+bool LoadApplicationFont(const std::filesystem::path& file)
+{
+    return QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) >= 0;
 }
 
 bool HasConfiguredPrinter()

@@ -101,6 +101,18 @@ private:
     std::unique_ptr<FontCache> fonts_;
 };
 
+// Text measured with the same fonts the Qt canvas draws with, so a layout
+// made with these metrics and its painting agree.
+class QtTextMetrics final : public TextMetrics {
+public:
+    TextExtent Measure(const FontSpec& font, std::string_view text) const override;
+    bool HasGlyph(const FontSpec& font, char32_t codePoint) const override;
+};
+
+// Makes a font file's families available to this process (the symbol font
+// beside the program). False when the file cannot be loaded.
+bool LoadApplicationFont(const std::filesystem::path& file);
+
 // A paper size in page units.
 struct PaperSize {
     std::int32_t width = 21000;

@@ -60,6 +60,30 @@ std::vector<std::size_t> CharacterOffsets(std::string_view text)
     return offsets;
 }
 
+// The canvas's fonts as text metrics, for the chord-name form.
+class CCanvasTextMetrics final : public platform::TextMetrics {
+public:
+    explicit CCanvasTextMetrics(platform::Canvas& canvas)
+        : canvas_(canvas)
+    {
+    }
+    platform::TextExtent Measure(const platform::FontSpec& font, std::string_view text) const override
+    {
+        platform::CanvasStateGuard guard(canvas_);
+        canvas_.SetFont(font);
+        return canvas_.MeasureText(text);
+    }
+    bool HasGlyph(const platform::FontSpec& font, char32_t codePoint) const override
+    {
+        platform::CanvasStateGuard guard(canvas_);
+        canvas_.SetFont(font);
+        return canvas_.HasGlyph(codePoint);
+    }
+
+private:
+    platform::Canvas& canvas_;
+};
+
 } // namespace
 
 void CPagePainter::DrawElementBox(const CTirvonDrawObject& object, const CMIDIevent* element)
@@ -294,14 +318,20 @@ void CPagePainter::PaintTextBlock(const CTirvonDrawObject& object)
 
 void CPagePainter::DrawChordText(std::string_view text, const SPageRect& rect, int alignment)
 {
-    const SChordText display = text_.formatChordText ? text_.formatChordText(canvas_, text)
-                                                     : SChordText{platform::cp1252ToUtf8(text), 0, -1};
+    SChordText display;
+    if (text_.formatChordText) {
+        display = text_.formatChordText(canvas_, text);
+    } else {
+        const CCanvasTextMetrics metrics(canvas_);
+        const platform::FontSpec font = canvas_.Font();
+        display = FormatChordText(text, &metrics, &font);
+    }
     const unsigned flags = alignment == 2 ? platform::BoxRight : alignment == 1 ? platform::BoxCenter : platform::BoxLeft;
     canvas_.DrawTextBox(ToCanvasRect(rect), display.text, flags);
     const std::vector<std::size_t> offsets = CharacterOffsets(display.text);
-    if (display.underline == 0 || display.index < 0 || static_cast<std::size_t>(display.index) >= offsets.size())
+    if (display.underline == 0 || display.underlineIndex < 0 || static_cast<std::size_t>(display.underlineIndex) >= offsets.size())
         return;
-    const auto at = static_cast<std::size_t>(display.index);
+    const auto at = static_cast<std::size_t>(display.underlineIndex);
     const std::size_t next = at + 1 < offsets.size() ? offsets[at + 1] : display.text.size();
     const std::string_view all(display.text);
     const std::int32_t a = canvas_.MeasureText(all).width;

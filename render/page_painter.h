@@ -14,6 +14,7 @@
 #include "render/draw_object.h"
 #include "render/page_geometry.h"
 #include "render/staff_lines.h"
+#include "render/text_format.h"
 #include "render/view_selection.h"
 
 #include <cstdint>
@@ -78,18 +79,12 @@ struct SPaintSettings {
 // "Settings", as every paint does.
 void ReadPaintSettings(const platform::Settings& settings, SPaintSettings& paint);
 
-// The display form of a chord symbol and the character to underline.
-struct SChordText {
-    std::string text;   // UTF-8
-    int underline = 0;  // 0 none, 1 single, 2 double
-    int index = -1;     // character index in `text`
-};
-
 // Services of the text builders; without them texts are shown as stored.
 struct SPaintTextServices {
     // The text of a text object with its placeholders filled in (Windows-1252).
     std::function<std::string(const CTirvonDrawObject& object, int page)> expandPlaceholders;
-    // The display form of a chord text on this canvas.
+    // The display form of a chord text on this canvas; without it the
+    // canvas's own fonts decide (FormatChordText).
     std::function<SChordText(platform::Canvas& canvas, std::string_view text)> formatChordText;
 };
 
