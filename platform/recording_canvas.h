@@ -84,7 +84,9 @@ public:
     void DrawGlyphs(CanvasPoint at, std::string_view text) override;
     TextExtent MeasureText(std::string_view text) override;
     FontMetrics GetFontMetrics() override;
-    bool HasGlyph(char32_t) override { return true; }
+    bool HasGlyph(char32_t) override { return hasGlyphs_; }
+    // Whether the fonts have every glyph (true) or none.
+    void SetHasGlyphs(bool has) { hasGlyphs_ = has; }
     void DrawRichText(const CanvasRect& rect, const rtf::Document& text, std::optional<ColorRef> background) override;
 
     void IntersectClipRect(const CanvasRect& rect) override;
@@ -113,6 +115,7 @@ private:
     std::vector<State> saved_;
     std::vector<RecordedOp> ops_;
     std::optional<CanvasRect> visibleArea_;
+    bool hasGlyphs_ = true;
 };
 
 } // namespace platform

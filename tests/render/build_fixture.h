@@ -56,7 +56,7 @@ protected:
         doc->GetScore().parts.push_back(std::move(part));
         return doc->GetScore().GetPartCount() - 1;
     }
-    void Add(int part, std::unique_ptr<CMIDIevent> e) { Part(part).Add(3, std::move(e)); }
+    void Add(int part, std::unique_ptr<CMIDIevent> e) { Part(part).Add(AddMode::Insert, std::move(e)); }
 
     // Brings the document's state in line with its parts and lays the
     // measures out for a score of at least `length` ticks.
