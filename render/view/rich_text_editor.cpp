@@ -152,7 +152,10 @@ void CRichTextEditor::Changed()
 
 void CRichTextEditor::ReplaceSelection(std::string_view cp1252Text)
 {
-    edit_.PastePlainText(cp1252Text);
+    if (cp1252Text.empty())
+        edit_.CutSelection(); // the cut text is dropped: deleting is no clipboard command
+    else
+        edit_.PastePlainText(cp1252Text);
     Changed();
 }
 
