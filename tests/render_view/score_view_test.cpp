@@ -4,9 +4,11 @@
 #include "model/text_edit.h"
 #include "platform/qt_canvas.h"
 #include "render/view/core_view_window.h"
+#include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
 
 #include <QScrollBar>
+#include <QToolButton>
 #include <QPrinter>
 #include <QTest>
 #include <QWheelEvent>
@@ -218,6 +220,27 @@ TEST_F(ScoreView, APaintThatMeetsADamagedBandReportsOnceAndShowsNoMessage)
     view.RenderPageImage(0, 100);
     EXPECT_EQ(view.GetPaintDiagnostics().size(), 1u);
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(ScoreView, ThePrintPreviewShowsThePagesAsPrinted)
+{
+    FillScore(60);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.OnInitialUpdate();
+    view.SetCurrentPage(1);
+    int prints = 0;
+    const auto preview = view.CreatePrintPreview([&] { ++prints; }, {});
+    preview->resize(1000, 760);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    EXPECT_EQ(preview->Grid().CurrentPage(), 1);
+    EXPECT_EQ(preview->Grid().LastPage(), view.GetLastPage());
+    const QImage picture = view_test::Grab(*preview);
+    SavePicture(picture, "score-preview");
+    const QPoint area = preview->PageArea()->viewport()->mapTo(preview.get(), QPoint(0, 0));
+    EXPECT_GT(InkShare(picture, preview->SlotRect(0).translated(area).adjusted(4, 4, -4, -4)), 0.01);
+    QTest::mouseClick(preview->Button(CMultiPagePreviewView::IdPrint), Qt::LeftButton);
+    EXPECT_EQ(prints, 1);
 }
 
 TEST_F(ScoreView, PrintedTextIsRealText)
