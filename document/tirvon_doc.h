@@ -319,7 +319,7 @@ public:
     // on the page, and the title placeholders on the system, into part 0
     // one level deeper.
     void CopyTemplateTexts(CTirvonDoc& templateDocument);
-    // The Select template command (33102) through the registered template
+    // The Select template command (33102) through the services' template
     // dialogs, as one undo step: 0 when a template was applied, else -1.
     int SelectTemplate();
 

@@ -12,24 +12,24 @@ namespace platform {
 
 namespace {
 
-QFont ReferenceFont(const FontSpec& spec)
-{
-    QFont font(QString::fromStdString(spec.face));
-    font.setPixelSize(QtTextMetrics::ReferencePixels);
-    font.setWeight(static_cast<QFont::Weight>(spec.weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
-    return font;
-}
+    QFont ReferenceFont(const FontSpec& spec)
+    {
+        QFont font(QString::fromStdString(spec.face));
+        font.setPixelSize(QtTextMetrics::ReferencePixels);
+        font.setWeight(static_cast<QFont::Weight>(spec.weight));
+        font.setItalic(spec.italic);
+        font.setUnderline(spec.underline);
+        font.setStrikeOut(spec.strikeOut);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
+        return font;
+    }
 
-std::int32_t Scaled(qreal referenceLength, std::int32_t height)
-{
-    return static_cast<std::int32_t>(std::lround(referenceLength * height / QtTextMetrics::ReferencePixels));
-}
+    std::int32_t Scaled(qreal referenceLength, std::int32_t height)
+    {
+        return static_cast<std::int32_t>(std::lround(referenceLength * height / QtTextMetrics::ReferencePixels));
+    }
 
 } // namespace
 

@@ -32,7 +32,7 @@ class RecordingViews final : public CDocViews {
 public:
     std::vector<int> hints;
     void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
-    void OnUndoApplied(CDocAtomAction&) override {}
+    void OnUndoApplied(CDocAtomAction&) override { }
 };
 
 TEST_F(CoreView, StaleViewRebuildsBeforeItIsHitTestedAfterAnotherViewsEdit)

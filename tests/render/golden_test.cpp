@@ -74,9 +74,10 @@ TEST_P(Golden, DrawObjectsMatchTheReviewedListing)
     EXPECT_EQ(listing, ReadFile(file));
 }
 
-std::unique_ptr<CMIDIevent> textWith(int time, const std::string& text, const std::string& profile)
+// A text aligned left (0), right (1) or centred (2) at its place.
+std::unique_ptr<CMIDIevent> textWith(int time, const std::string& text, const std::string& profile, int alignment = 0)
 {
-    auto e = element(tn_type::Text, time, {0}, text);
+    auto e = element(tn_type::Text, time, {alignment}, text);
     e->profile = profile;
     return e;
 }
@@ -104,7 +105,8 @@ void AccordionBand(Golden& g)
 {
     g.Add(0, element(tn_type::StaffSetup, 0, {}, "Bass,ACC,1000,64"));
     for (int i = 0; i < 4; ++i) {
-        auto root = element(tn_type::Note, i * 480, {60 + i, 80, 0, tn_words::ShapeAccordionFirst + 4 + i % 3, 0, 62 + 2 * i});
+        auto root = element(
+            tn_type::Note, i * 480, {60 + i, 80, 0, tn_words::ShapeAccordionFirst + 4 + i % 3, 0, 62 + 2 * i});
         root->duration = 480;
         g.Add(1, std::move(root));
     }
@@ -183,16 +185,13 @@ void TitlePage(Golden& g)
     g.Add(0, element(tn_type::SubTitle, 0, {}, "for piano"));
     g.Add(0, element(tn_type::Author, 0, {}, "A. Composer"));
     g.Add(0, element(tn_type::CatalogueNumber, 0, {}, "Op. 36"));
-    auto title = textWith(0, "%T", "TITLE");
-    title->data[0] = 2;
+    auto title = textWith(0, "%T", "TITLE", 2);
     title->pos[0].Set(CObjPos::KindPage, 0, 0, 10500, 600, false);
     g.Add(0, std::move(title));
-    auto subtitle = textWith(0, "%s", "SUBTITLE");
-    subtitle->data[0] = 2;
+    auto subtitle = textWith(0, "%s", "SUBTITLE", 2);
     subtitle->pos[0].Set(CObjPos::KindPage, 0, 0, 10500, 1300, false);
     g.Add(0, std::move(subtitle));
-    auto composer = textWith(0, "%C", "COMPOSER");
-    composer->data[0] = 2;
+    auto composer = textWith(0, "%C", "COMPOSER", 2);
     composer->pos[0].Set(CObjPos::KindPage, 0, 0, 15000, 1600, false);
     g.Add(0, std::move(composer));
     g.Add(0, textWith(0, "%n", "CATALOGUE"));

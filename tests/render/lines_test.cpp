@@ -59,7 +59,8 @@ TEST_F(Lines, LineIsCutIntoOneSegmentPerColumnAreaItCrosses)
     const CVisMeasure& areaLast = Measures().GetMeasure(starts[2] - 1);
     bool middleFound = false;
     for (const CTirvonDrawObject* s : segments)
-        middleFound = middleFound || (s->rect.top == areaFirst.measureRect.top && s->rect.bottom == areaLast.measureRect.bottom);
+        middleFound = middleFound
+            || (s->rect.top == areaFirst.measureRect.top && s->rect.bottom == areaLast.measureRect.bottom);
     EXPECT_TRUE(middleFound) << "the middle segment spans its whole area";
 }
 

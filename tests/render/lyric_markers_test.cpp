@@ -63,8 +63,9 @@ TEST_F(LyricMarkers, OneMarkerPerLyricProfileInNameOrderAndNoneForVariants)
     std::vector<std::string> names;
     for (const SLyricProfileMarker& m : markers)
         names.push_back(m.text);
-    EXPECT_EQ(names, (std::vector<std::string>{"LYRIC line", "LYRICRIGHT2 line", "LYRICRIGHT3 line",
-                         "LYRICRIGHT4 line", "LYRICRIGHT5 line"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string>{
+            "LYRIC line", "LYRICRIGHT2 line", "LYRICRIGHT3 line", "LYRICRIGHT4 line", "LYRICRIGHT5 line"}));
     const std::int32_t sixthBeatY = Measures().GetMeasure(1).TickToY(kBar + 480);
     ASSERT_FALSE(markers.empty());
     EXPECT_EQ(markers[0].rect.bottom, sixthBeatY - 35);

@@ -17,8 +17,8 @@ using build_test::ViewFixture;
 
 TEST(BeatGroupSize, LargestSmallOrPrimeDivisor)
 {
-    const std::map<int, int> expected{{1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 3}, {8, 2}, {9, 3}, {10, 5}, {12, 3},
-        {16, 2}};
+    const std::map<int, int> expected{
+        {1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 3}, {8, 2}, {9, 3}, {10, 5}, {12, 3}, {16, 2}};
     for (const auto& [count, size] : expected)
         EXPECT_EQ(GetBeatGroupSize(count), size) << count;
 }
@@ -119,9 +119,9 @@ TEST_F(SubdivisionMarks, FullSixteenthsEighthsAndSingleNotesGetNone)
         const char* name;
         std::vector<std::pair<int, int>> notes;
     };
-    for (const Case& c : {Case{"all four sixteenths", {{0, 60}, {120, 62}, {240, 64}, {360, 65}}},
-             Case{"eighths", {{0, 60}, {240, 64}}}, Case{"one note", {{0, 60}}},
-             Case{"off every grid", {{0, 60}, {70, 64}}}}) {
+    for (const Case& c :
+        {Case{"all four sixteenths", {{0, 60}, {120, 62}, {240, 64}, {360, 65}}}, Case{"eighths", {{0, 60}, {240, 64}}},
+            Case{"one note", {{0, 60}}}, Case{"off every grid", {{0, 60}, {70, 64}}}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;

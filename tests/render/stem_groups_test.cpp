@@ -3,6 +3,7 @@
 // bends of stem elements.
 #include "view_fixture.h"
 
+#include "model/element_views.h"
 #include "render/element_words.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(StemGroups, StemLengthPutsTheFreeEndBeyondTheOuterNote)
     Build(kBar);
     const CTirvonDrawObject* outer = nullptr;
     for (const CTirvonDrawObject* h : OfKind(tn_kind::NoteHead))
-        if (h->element->data[0] == 64 && h->tick == 0)
+        if (AsNote(*h->element).Key() == 64 && h->tick == 0)
             outer = h;
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -166,8 +167,8 @@ TEST_F(StemGroups, HandlesOfHiddenMiddleAndEndBentStems)
         std::size_t bends;
         std::size_t heights;
     };
-    for (const Case c : {Case{"hidden", true, "end", 0, 0}, Case{"middle", false, "middle", 1, 0},
-             Case{"end", false, "end", 1, 1}}) {
+    for (const Case c :
+        {Case{"hidden", true, "end", 0, 0}, Case{"middle", false, "middle", 1, 0}, Case{"end", false, "end", 1, 1}}) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<CTirvonDoc>(doc->GetServices());
         doc->GetScore().division = 480;
@@ -205,7 +206,7 @@ TEST_F(StemGroups, BentStemLowersHeadsTheFartherTheyLieFromItsEnd)
     std::vector<std::int32_t> drops(3, 0); // tops by key 48, 60, 72
     for (const CTirvonDrawObject* h : OfKind(tn_kind::NoteHead))
         if (h->tick == 0)
-            drops[static_cast<std::size_t>((h->element->data[0] - 48) / 12)] = h->rect.top;
+            drops[static_cast<std::size_t>((AsNote(*h->element).Key() - 48) / 12)] = h->rect.top;
     EXPECT_GT(drops[0], drops[1]);
     EXPECT_GT(drops[1], drops[2]);
     EXPECT_LT(drops[0] - drops[2], 300);

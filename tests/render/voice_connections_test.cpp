@@ -56,8 +56,8 @@ TEST_F(VoiceConnections, CrossingVoicesOfOnePartAreBothJoined)
 
 TEST_F(VoiceConnections, UnisonIsDrawnBesideTheSharedKeyOnEachVoicesSide)
 {
-    for (const auto& [time, low, high] : std::vector<std::tuple<int, int, int>>{{0, 60, 67}, {480, 64, 64},
-             {960, 64, 64}, {1440, 62, 67}}) {
+    for (const auto& [time, low, high] :
+        std::vector<std::tuple<int, int, int>>{{0, 60, 67}, {480, 64, 64}, {960, 64, 64}, {1440, 62, 67}}) {
         Add(1, voiced(time, low, 1));
         Add(1, voiced(time, high, 2));
     }
