@@ -22,6 +22,7 @@
 #include "platform/clipboard.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -383,8 +384,9 @@ public:
     // Moves the history elements of part 0 into the history (opening).
     void ExtractSnapshots();
     // Writes the score in `writeMode` with the history as elements of part 0
-    // for the time of the write; false without part 0.
-    bool WriteDocument(platform::ByteSink& sink, int writeMode);
+    // for the time of the write: the bytes written, or why the score cannot
+    // be written (no part 0; a value the format cannot hold).
+    platform::Expected<std::size_t, std::string> WriteDocument(platform::ByteSink& sink, int writeMode);
     // Restores the newest snapshot that differs from the present state and
     // drops it and every newer one from the history.
     bool StepBack();

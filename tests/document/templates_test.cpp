@@ -75,7 +75,7 @@ protected:
         for (auto& part : parts)
             addPart(score, std::move(part));
         platform::FileSink sink(folder / (code + ".tnt"));
-        score.Write(sink, CMIDIfile::WriteDocument);
+        ASSERT_TRUE(score.Write(sink, CMIDIfile::WriteDocument).ok());
         sink.commit();
     }
 
