@@ -49,11 +49,16 @@ private:
 
 // A bracket stem (form 0): where its curve starts and ends across the line,
 // and the height of its middle.
-std::int32_t BracketStart(const CMIDIevent& s) { return tn_words::Word(s, 0); }
-std::int32_t BracketEnd(const CMIDIevent& s) { return tn_words::Word(s, 1); }
-std::int32_t BracketHeight(const CMIDIevent& s) { return tn_words::Word(s, 2); }
-// The ticks a beam box marks along its line.
-std::int32_t BoxMarkCount(const CMIDIevent& e) { return e.ndata > 0 ? tn_words::Word(e, 0) : 0; }
+// The stem view has no names for these words yet.
+std::int32_t BracketStart(const CMIDIevent& s) { return s.data[0]; }
+std::int32_t BracketEnd(const CMIDIevent& s) { return s.data[1]; }
+std::int32_t BracketHeight(const CMIDIevent& s) { return s.data[2]; }
+// The ticks a beam box marks along its line: its beam's subdivision.
+std::int32_t BoxMarkCount(const CMIDIevent& e)
+{
+    const auto beam = AsBeam(e);
+    return beam.Holds(beam.SubdivisionWord) ? beam.Subdivision() : 0;
+}
 
 bool IsStemElement(const CMIDIevent* e)
 {
