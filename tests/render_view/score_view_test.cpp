@@ -138,6 +138,22 @@ TEST_F(ScoreView, KeepsItsPageAndScrollPositionInRange)
     EXPECT_EQ(view.verticalScrollBar()->maximum() + view.viewport()->height(), 1122);
 }
 
+TEST_F(ScoreView, ScrollingErasesTheTrackerRectangle)
+{
+    FillScore();
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.resize(500, 400);
+    view.SetZoom(100, false);
+    view.OnInitialUpdate();
+    auto& selection = dynamic_cast<CBasicViewSelection&>(view.Core().GetSelection());
+    selection.SetTrackerRect({1000, 1000, 5000, 4000});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SavePicture(view_test::Grab(view), "score-view-tracker");
+    view.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(selection.GetTrackerRect().left, selection.GetTrackerRect().right);
+}
+
 TEST_F(ScoreView, PrintsEveryPageIntoAPdfAtZoom100LeavingTheViewAsItWas)
 {
     FillScore(60);
