@@ -127,7 +127,8 @@ TEST_P(StretchModes, FillTheLastColumnOrPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StretchModes,
-    ::testing::Values(StretchCase{"None", 0, {"0 0 2200-14200"}, {"2200-5200", "5200-8200", "8200-11200", "11200-14200"}},
+    ::testing::Values(StretchCase{"None", 0, {"0 0 2200-14200"},
+        {"2200-5200", "5200-8200", "8200-11200", "11200-14200"}},
         StretchCase{"LastColumn", 1, {"0 0 2200-27500"}, {"2200-8525", "8525-14850", "14850-21175", "21175-27500"}},
         StretchCase{"LastPage", 2, {"0 0 2200-27500", "0 1 2200-27500", "0 2 2200-27500"},
             {"2200-27500", "2200-27500", "2200-14850", "14850-27500"}}),
