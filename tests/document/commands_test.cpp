@@ -483,6 +483,11 @@ INSTANTIATE_TEST_SUITE_P(Grids, Quantize,
             selectAll, 120, 7, {"0 05", "0 90 60,80 d120", "59 1093"}},
         QuantizeCase{"GridOfOneChangesNothing", [] { return elements(note(59, 60, 7)); }, selectAll, 1, 3,
             {"59 90 60,80 d7"}},
+        // With an odd grid the half is grid / 2 rounded down: 2 of 5 goes
+        // down, 3 of 5 up.
+        QuantizeCase{"OddGridRoundsAtItsIntegerHalf",
+            [] { return elements(note(2, 60, 10), note(5 + 3, 62, 10)); }, selectAll, 5, 1,
+            {"0 90 60,80 d10", "10 90 62,80 d10"}},
         QuantizeCase{"MovedElementsAreSortedAmongTheOthers",
             [] { return elements(note(130, 60, 100), note(170, 62, 100)); },
             [](CTirvonDoc& doc) { doc.Select(1, 1, false, true); }, 120, 1,

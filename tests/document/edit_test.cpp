@@ -73,7 +73,18 @@ INSTANTIATE_TEST_SUITE_P(Overlaps, InsertNote,
         NoteCase{"NegativeTimeStartsAtZero", [] { return elements(note(0, 60, 480)); }, -50, 62, 100,
             {"0 90 60,80 d480", "0 90 62,80 d100"}},
         NoteCase{"TemplateNotesAreLeftAlone", [] { return elements(atLevel(note(0, 60, 960), 1)); }, 480, 60, 240,
-            {"0 90 60,80 d960 L1", "480 90 60,80 d240"}}),
+            {"0 90 60,80 d960 L1", "480 90 60,80 d240"}},
+        // The boundaries of covering: a note covers the same key's notes that
+        // start after it starts and before it ends, and shortens one that
+        // sounds into its start.
+        NoteCase{"ANoteStartingWhereTheNewOneEndsStays", [] { return elements(note(480 + 240, 60, 240)); }, 480, 60,
+            240, {"480 90 60,80 d240", "720 90 60,80 d240"}},
+        NoteCase{"ANoteStartingOneTickBeforeTheEndIsCovered", [] { return elements(note(480 + 240 - 1, 60, 240)); },
+            480, 60, 240, {"480 90 60,80 d240"}},
+        NoteCase{"ANoteEndingWhereTheNewOneStartsStays", [] { return elements(note(240, 60, 480 - 240)); }, 480, 60,
+            240, {"240 90 60,80 d240", "480 90 60,80 d240"}},
+        NoteCase{"ANoteEndingOneTickAfterTheStartIsShortened", [] { return elements(note(240, 60, 480 - 240 + 1)); },
+            480, 60, 240, {"240 90 60,80 d240", "480 90 60,80 d240"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Edits, InsertNoteIntoAMissingPartChangesNothing)
