@@ -397,7 +397,11 @@ TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)
     addPart(score, elements(std::move(slur), std::move(open)));
     EXPECT_TRUE(doc->RescaleTicks(480));
     EXPECT_EQ(score.division, 480);
-    EXPECT_THAT(summary(*score.GetPart(1)), ::testing::ElementsAre("2 90 60,80 d-1", "7 1093 12 d17"));
+    // Times, lengths and the slur's middle scale by 480 / 192, truncated toward
+    // zero (1 tick becomes 2, not 3); an open note's -1 stays as it is.
+    const auto scaled = [](int ticks) { return std::to_string(ticks * 480 / 192); };
+    EXPECT_THAT(summary(*score.GetPart(1)),
+        ::testing::ElementsAre(scaled(1) + " 90 60,80 d-1", scaled(3) + " 1093 " + scaled(5) + " d" + scaled(7)));
     EXPECT_TRUE(doc->RescaleTicks(480));
     EXPECT_EQ(score.division, 480);
 }
