@@ -5,6 +5,8 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
+
 namespace {
 
 // A template element that a later element of the same kind overrides keeps
@@ -134,8 +136,58 @@ void CTirvonDoc::ChooseStaffSetup()
         NormalizeEvent(staffSetup, 0, chosen);
 }
 
+void CTirvonDoc::GlobalPartChanged(GlobalPending needed)
+{
+    if (globalDeferrals_ > 0) {
+        globalPending_ = std::max(globalPending_, needed);
+        return;
+    }
+    globalPending_ = GlobalPending::None;
+    if (needed == GlobalPending::Normalize)
+        NormalizeTrack(0);
+    else if (needed == GlobalPending::Rescan)
+        RescanGlobalPart();
+}
+
+void CTirvonDoc::SettleGlobalPart()
+{
+    const GlobalPending pending = globalPending_;
+    if (pending == GlobalPending::None)
+        return;
+    globalPending_ = GlobalPending::None;
+    // What the rescan derives is rebuilt from part 0 as it stands, so one
+    // pass gives what a pass after every edit would have given.
+    if (pending == GlobalPending::Normalize)
+        NormalizeTrack(0);
+    else
+        RescanGlobalPart();
+}
+
+CTirvonDoc::CGlobalPartDeferral::CGlobalPartDeferral(CTirvonDoc& doc)
+    : doc_(doc)
+{
+    ++doc_.globalDeferrals_;
+}
+
+CTirvonDoc::CGlobalPartDeferral::~CGlobalPartDeferral()
+{
+    if (!finished_)
+        --doc_.globalDeferrals_;
+}
+
+void CTirvonDoc::CGlobalPartDeferral::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (--doc_.globalDeferrals_ == 0)
+        doc_.SettleGlobalPart();
+}
+
 int CTirvonDoc::ValidatePartStaffs()
 {
+    // The band count follows the staff setup of the global part.
+    SettleGlobalPart();
     const int bands = layout_->GetBandCount();
     const int mainBand = layout_->GetMainBand();
     for (int i = 0; i < score_.GetPartCount(); ++i) {

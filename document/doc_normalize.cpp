@@ -234,6 +234,15 @@ CTirvonDoc::NormalizeRules::Apply CTirvonDoc::NormalizeRules::Find(std::uint16_t
     return it != std::end(kRules) && it->type == type ? it->apply : nullptr;
 }
 
+bool CTirvonDoc::NormalizeRules::StaysWithin(std::uint16_t type)
+{
+    // A deletion mark has no rule, but the pass over the part removes it.
+    if (type == tn_type::DeletionMark)
+        return false;
+    const Apply apply = Find(type);
+    return apply == nullptr || apply == &Note || apply == &TextMeta;
+}
+
 CMIDIevent& CTirvonDoc::NormalizeRules::Append(CTirvonDoc& doc, int partIndex, std::unique_ptr<CMIDIevent> added)
 {
     CMIDItrack& part = doc.PartOrThrow(partIndex);
@@ -253,8 +262,14 @@ CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[may
 int CTirvonDoc::NormalizeTrack(int partIndex)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
-    if (partIndex == 0)
+    if (partIndex == 0) {
+        globalPending_ = GlobalPending::None;
         RescanGlobalPart();
+    } else {
+        // The part's rules read what the global part sets.
+        SettleGlobalPart();
+    }
+    partsToNormalize_.erase(&part);
     for (int i = 0; i < part.GetSize(); ++i) {
         CMIDIevent* element = part.GetAt(i);
         NormalizeEvent(*element, partIndex, i);

@@ -15,6 +15,11 @@ namespace {
 constexpr unsigned kUndoLimitReached = 51446;
 constexpr std::size_t kShownDescription = 30;
 
+bool isGlobalElementAtom(const CDocAtomAction& atom)
+{
+    return atom.partIndex == 0 && (atom.kind == tn_atom::ElementInserted || atom.kind == tn_atom::ElementRemoved);
+}
+
 std::string shortDescription(std::string description)
 {
     if (description.size() > CDocUndoManager::MaxDescription)
@@ -111,14 +116,20 @@ bool CDocUndoManager::Redo()
 bool CDocUndoManager::Apply(CDocAction& step)
 {
     bool touchedGlobalPart = false;
+    // A run of element atoms of the global part rescans it once, before any
+    // other atom reads what it derives.
+    CTirvonDoc::CGlobalPartDeferral deferral(document_);
     for (auto it = step.atoms.rbegin(); it != step.atoms.rend(); ++it) {
         CDocAtomAction& atom = **it;
         const int lastPart = document_.GetScore().GetPartCount() - 1;
         const bool appendedPart = atom.kind == tn_atom::PartInserted && atom.partIndex < 0;
         touchedGlobalPart = touchedGlobalPart || atom.partIndex == 0 || (appendedPart && lastPart == 0)
             || (atom.kind == tn_atom::PartsSwapped && atom.elementIndex == 0);
+        if (!isGlobalElementAtom(atom))
+            document_.SettleGlobalPart();
         ApplyAtom(atom);
     }
+    deferral.Finish();
     if (touchedGlobalPart && document_.GetScore().GetPartCount() > 1)
         RenormalizePartInfos();
     std::reverse(step.atoms.begin(), step.atoms.end());
@@ -239,10 +250,11 @@ void CDocUndoManager::ApplyElementInserted(CDocAtomAction& atom)
 {
     CMIDItrack& part = PartAt(atom.partIndex);
     atom.ownedElement = part.DetachAt(atom.elementIndex);
+    document_.NoteElementChanged(part, *atom.ownedElement);
     std::swap(part.end, atom.savedPart.end);
     atom.kind = tn_atom::ElementRemoved;
     if (atom.partIndex == 0)
-        document_.RescanGlobalPart();
+        document_.GlobalPartChanged(CTirvonDoc::GlobalPending::Rescan);
 }
 
 void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
@@ -255,8 +267,9 @@ void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
     part.InsertAt(atom.elementIndex, std::move(atom.ownedElement));
     element->channel = channel;
     document_.NormalizeEvent(*element, atom.partIndex, atom.elementIndex);
+    document_.NoteElementChanged(part, *element);
     if (atom.partIndex == 0)
-        document_.RescanGlobalPart();
+        document_.GlobalPartChanged(CTirvonDoc::GlobalPending::Rescan);
     std::swap(part.end, atom.savedPart.end);
     atom.kind = tn_atom::ElementInserted;
 }

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Page margins in page units (0.01 mm), measured inwards from the edges.
@@ -532,6 +533,24 @@ private:
     // Edit steps.
     int InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element);
     void ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int32_t end);
+    void ReplaceByCopyEndingAt(int partIndex, const CMIDIevent& element, std::int32_t end);
+    // Normalises what an insertion changed: the element alone when its rule
+    // stays within it and the part was normalised before, else the part.
+    void NormalizeInserted(int partIndex, CMIDItrack& part, CMIDIevent& element, int elementIndex);
+    // An element with an effect beyond itself came into the part or left it
+    // without the part being normalised: the next insertion normalises the
+    // whole part, as every insertion once did.
+    void NoteElementChanged(const CMIDItrack& part, const CMIDIevent& element);
+    // The own notes of a part that may sound at a tick (note_extent.h).
+    struct SNoteExtent;
+    class CNoteExtentScope;
+    // The global part's rescan after an edit, deferred while several edits
+    // run as one (a paste, the atoms of a step) and done once at the end, or
+    // earlier where a later edit reads what it derives (doc_global_part.cpp).
+    enum class GlobalPending { None, Rescan, Normalize };
+    class CGlobalPartDeferral;
+    void GlobalPartChanged(GlobalPending needed);
+    void SettleGlobalPart();
     bool IsInTemplateFile() const;
     bool HasPartElementsAtom(int partIndex) const;
     void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
@@ -628,4 +647,28 @@ private:
     int IndexInGlobalPart(const CMIDIevent& element) const;
 
     platform::Clipboard* clipboard_ = nullptr;
+
+    // Edits that run as one: parts to normalise whole at their next
+    // insertion, the notes of the part being pasted into, and the global
+    // part's deferred rescan.
+    std::unordered_set<const CMIDItrack*> partsToNormalize_;
+    SNoteExtent* noteExtent_ = nullptr;
+    int globalDeferrals_ = 0;
+    GlobalPending globalPending_ = GlobalPending::None;
+};
+
+// Defers the global part's rescan while it lives; Finish does what was
+// deferred once the outermost deferral ends. Left without Finish (an
+// exception), the deferred work waits for the next edit of the global part.
+class CTirvonDoc::CGlobalPartDeferral {
+public:
+    explicit CGlobalPartDeferral(CTirvonDoc& doc);
+    ~CGlobalPartDeferral();
+    CGlobalPartDeferral(const CGlobalPartDeferral&) = delete;
+    CGlobalPartDeferral& operator=(const CGlobalPartDeferral&) = delete;
+    void Finish();
+
+private:
+    CTirvonDoc& doc_;
+    bool finished_ = false;
 };
