@@ -66,6 +66,8 @@ void CVisMeasCreator::Reset(const SPageMargins& defaultMargins, PageMarginMap pa
     currentArea_.reset();
     measures_.clear();
     pageRects_.clear();
+    rectsByFilter_.clear();
+    largestRectFilter_ = -1;
     heights_.clear();
     stretchMarks_.clear();
     nextPattern_.reset();
@@ -99,6 +101,8 @@ int CVisMeasCreator::SetBeatPattern(std::string_view text, bool nextOnly)
 
 void CVisMeasCreator::AddPageRect(std::int32_t pageFilter, const SPageRect& rect)
 {
+    rectsByFilter_[pageFilter].push_back(pageRects_.size());
+    largestRectFilter_ = std::max(largestRectFilter_, pageFilter);
     pageRects_.push_back({rect, pageFilter});
 }
 
@@ -235,9 +239,7 @@ std::int32_t CVisMeasCreator::CurrentColumnX() const
 
 int CVisMeasCreator::LastKeyedPage() const
 {
-    int last = -1;
-    for (const pagerect& r : pageRects_)
-        last = std::max(last, r.pageFilter);
+    int last = largestRectFilter_;
     if (!marginMap_.empty())
         last = std::max(last, marginMap_.rbegin()->first);
     return last;
@@ -281,14 +283,34 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
 
 const CVisMeasCreator::pagerect* CVisMeasCreator::FindPageRect(int page, const SPageRect& rect) const
 {
+    // The highest rectangle in the strip, of those the lowest reaching; the
+    // first added of equal ones.
     const pagerect* best = nullptr;
-    for (const pagerect& candidate : pageRects_) {
-        if (!candidate.Admits(page) || !candidate.rect.Intersects(rect))
-            continue;
-        if (best == nullptr || candidate.rect.top < best->rect.top
-            || (candidate.rect.top == best->rect.top && candidate.rect.bottom > best->rect.bottom))
-            best = &candidate;
-    }
+    std::size_t bestIndex = 0;
+    const auto consider = [&](std::int32_t filter) {
+        const auto admitted = rectsByFilter_.find(filter);
+        if (admitted == rectsByFilter_.end())
+            return;
+        for (const std::size_t index : admitted->second) {
+            const pagerect& candidate = pageRects_[index];
+            if (!candidate.rect.Intersects(rect))
+                continue;
+            if (best == nullptr || candidate.rect.top < best->rect.top
+                || (candidate.rect.top == best->rect.top
+                    && (candidate.rect.bottom > best->rect.bottom
+                        || (candidate.rect.bottom == best->rect.bottom && index < bestIndex)))) {
+                best = &candidate;
+                bestIndex = index;
+            }
+        }
+    };
+    if (page >= 0)
+        consider(page);
+    consider(pagerect::EveryPage);
+    if (page % 2 == 1)
+        consider(pagerect::OddPages);
+    else if (page % 2 == 0)
+        consider(pagerect::EvenPages);
     return best;
 }
 
