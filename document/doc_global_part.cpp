@@ -1,5 +1,6 @@
 // The rescan of the global part, which keeps the document-wide state in step
 // with part 0, and the staff-band check of the parts.
+#include "document/staff_check.h"
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
@@ -188,6 +189,11 @@ int CTirvonDoc::ValidatePartStaffs()
 {
     // The band count follows the staff setup of the global part.
     SettleGlobalPart();
+    return staffCheck_ != nullptr ? staffCheck_->Validate() : ValidateAllPartStaffs();
+}
+
+int CTirvonDoc::ValidateAllPartStaffs()
+{
     const int bands = layout_->GetBandCount();
     const int mainBand = layout_->GetMainBand();
     for (int i = 0; i < score_.GetPartCount(); ++i) {

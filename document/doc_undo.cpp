@@ -1,5 +1,6 @@
 // Undo steps: opening them, filing them under the undo limit, and applying
 // them, which undoes and redoes alike.
+#include "document/staff_check.h"
 #include "document/tirvon_doc.h"
 
 #include "platform/errors.h"
@@ -277,8 +278,10 @@ void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
 void CDocUndoManager::RenormalizePartInfos()
 {
     CMIDIfile& score = document_.GetScore();
+    CTirvonDoc::CStaffCheckScope staffCheck(document_);
     for (int p = 1; p < score.GetPartCount(); ++p) {
         CMIDItrack& part = *score.parts[static_cast<std::size_t>(p)];
+        staffCheck.Touch(p);
         for (int i = 0; i < part.GetSize(); ++i) {
             if (part.GetAt(i)->type == tn_type::PartInfo)
                 document_.NormalizeEvent(*part.GetAt(i), p, i);

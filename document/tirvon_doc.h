@@ -551,6 +551,13 @@ private:
     class CGlobalPartDeferral;
     void GlobalPartChanged(GlobalPending needed);
     void SettleGlobalPart();
+    // The staff-band check over every part.
+    int ValidateAllPartStaffs();
+    // While parts are normalised one after another, each checks the bands
+    // again; the check then looks only at the parts normalised since the
+    // last one (doc_part_staffs.cpp).
+    class CStaffCheck;
+    class CStaffCheckScope;
     bool IsInTemplateFile() const;
     bool HasPartElementsAtom(int partIndex) const;
     void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
@@ -655,6 +662,7 @@ private:
     SNoteExtent* noteExtent_ = nullptr;
     int globalDeferrals_ = 0;
     GlobalPending globalPending_ = GlobalPending::None;
+    CStaffCheck* staffCheck_ = nullptr;
 };
 
 // Defers the global part's rescan while it lives; Finish does what was

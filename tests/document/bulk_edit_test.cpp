@@ -177,4 +177,55 @@ TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
     expectDigests(digestsOf(change(false, 0x0F)), {0xfecc9214da16ded8ull, kBuilt, 0xfecc9214da16ded8ull});
 }
 
+
+// Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`.
+std::unique_ptr<CTirvonDoc> partsOnBands(std::unique_ptr<CTirvonDoc> doc, const std::vector<int>& bands)
+{
+    CMIDIfile& score = doc->GetScore();
+    addPart(score, elements(element(tn_type::Tempo, 0, {500000})));
+    for (const int band : bands)
+        addPart(score, elements(partInfo(0, 0, band, 0), note(0, 60, 480)));
+    settle(*doc);
+    return doc;
+}
+
+// Every part back on band 0 with only part 1 active, as a stale state the
+// PartInfo elements then correct part by part.
+void unsettle(CTirvonDoc& doc)
+{
+    for (int p = 1; p < doc.GetScore().GetPartCount(); ++p) {
+        doc.GetPart(p)->band = 0;
+        doc.GetPart(p)->active = p == 1 ? 1 : 0;
+    }
+}
+
+std::string bandsAndActive(const CTirvonDoc& doc)
+{
+    std::string text;
+    for (const auto& part : doc.GetScore().parts)
+        text += std::to_string(part->band) + (part->active != 0 ? "* " : " ");
+    return text;
+}
+
+TEST_F(BulkEdit, PartSettingsTakenPartByPartCheckTheBandsAsAFullCheckAfterEachWould)
+{
+    for (const std::vector<int>& bands :
+        {std::vector<int>{1, 1, 0}, {2, 1, 2, 0, 1, 7}, {0, 0, 0}, {1, 2, 1, 2}, {-1, 1, -3, 1}}) {
+        // Undoing a change of part 0 takes every part's settings again.
+        auto undone = partsOnBands(makeDocument(), bands);
+        undone->BeginAction(kPaste);
+        undone->InsertEvent(0, element(tn_type::Tempo, 960, {400000}));
+        unsettle(*undone);
+        ASSERT_TRUE(undone->Undo());
+
+        // The same, each PartInfo followed by the check over every part.
+        auto reference = partsOnBands(makeDocument(), bands);
+        unsettle(*reference);
+        for (int p = 1; p < reference->GetScore().GetPartCount(); ++p)
+            reference->NormalizeEvent(*reference->GetEvent(p, 0), p, 0);
+
+        EXPECT_EQ(bandsAndActive(*undone), bandsAndActive(*reference)) << ::testing::PrintToString(bands);
+    }
+}
+
 } // namespace
