@@ -83,12 +83,13 @@ void BM_OpenDocument(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
         * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-// About 1, 2.5 and 5 MB over 16 parts; then as many notes in one part, and
-// spread over thousands of parts.
+// About 1, 2, 4 and 10 MB over 16 parts; then 4 MB of notes in one part,
+// and spread over thousands of parts.
 BENCHMARK(BM_OpenDocument)
     ->Args({1000, 16})
     ->Args({2500, 16})
     ->Args({5000, 16})
+    ->Args({12000, 16})
     ->Args({80000, 1})
     ->Args({20, 4000})
     ->Args({5, 16000})
