@@ -34,8 +34,10 @@ inline int beatsOf(int m)
 }
 
 // Appends the elements of `measures` measures to a score of `parts` music
-// parts (made when missing), from `startTick` on. Returns the end tick.
-inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::int32_t startTick = 0)
+// parts (made when missing), from `startTick` on; with `tempoEveryBeat` the
+// global part changes the tempo on every beat. Returns the end tick.
+inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::int32_t startTick = 0,
+    bool tempoEveryBeat = false)
 {
     score.format = 1;
     score.division = kDivision;
@@ -49,8 +51,11 @@ inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::
         if (beats != previousBeats)
             global.InsertAt(global.GetSize(), makeElement(tn_type::TimeSig, tick, {beats, 2, 24, 8}));
         previousBeats = beats;
-        if (m % 16 == 0)
-            global.InsertAt(global.GetSize(), makeElement(tn_type::Tempo, tick, {500000 + m % 5 * 10000}));
+        for (int beat = 0; beat < (tempoEveryBeat ? beats : 1); ++beat) {
+            if (tempoEveryBeat || m % 16 == 0)
+                global.InsertAt(global.GetSize(),
+                    makeElement(tn_type::Tempo, tick + beat * kDivision, {500000 + (m + beat) % 5 * 10000}));
+        }
         if (m % 32 == 0)
             global.InsertAt(global.GetSize(), makeElement(tn_type::Text, tick, {}, "dolce"));
         for (int p = 1; p <= parts; ++p) {

@@ -25,10 +25,10 @@ struct Editor {
     SDocServices services{settings, prompts, MakeScoreLayoutFactory(nullptr)};
 
     // A document holding the generated score, settled as opening leaves it.
-    std::unique_ptr<CTirvonDoc> makeDocument(int measures, int parts)
+    std::unique_ptr<CTirvonDoc> makeDocument(int measures, int parts, bool tempoEveryBeat = false)
     {
         auto doc = std::make_unique<CTirvonDoc>(services);
-        bench_scores::appendMusic(doc->GetScore(), measures, parts);
+        bench_scores::appendMusic(doc->GetScore(), measures, parts, 0, tempoEveryBeat);
         for (int i = 0; i < doc->GetScore().GetPartCount(); ++i)
             doc->NormalizeTrack(i);
         doc->ValidatePartStaffs();
@@ -91,6 +91,24 @@ void BM_UndoPaste(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoPaste)->Apply(sizeArgs);
+
+// The global part changes the tempo on every beat, so that the paste puts
+// thousands of elements into it.
+void BM_UndoPasteIntoDenseGlobalPart(benchmark::State& state)
+{
+    Editor editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = editor.makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+        editor.pasteAtEnd(*doc, editor.copyAll(*doc));
+        state.ResumeTiming();
+        doc->Undo();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoPasteIntoDenseGlobalPart)->Apply(sizeArgs);
 
 void BM_RedoPaste(benchmark::State& state)
 {
