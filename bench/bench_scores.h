@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/element_types.h"
+#include "model/element_views.h"
 #include "model/midi_file.h"
 #include "model/part.h"
 
@@ -22,8 +23,16 @@ inline std::unique_ptr<CMIDIevent> makeElement(std::uint16_t type, std::int32_t 
     auto e = std::make_unique<CMIDIevent>(type);
     e->time = time;
     e->text = text;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(e->ndata++)] = word;
+    SetDataWords(*e, data);
+    return e;
+}
+
+inline std::unique_ptr<CMIDIevent> makeTempo(std::int32_t time, std::int32_t microsecondsPerQuarter)
+{
+    auto e = makeElement(tn_type::Tempo, time, {0, 0, 0});
+    AsTempo(*e).SetHighByte(microsecondsPerQuarter >> 16 & 0xFF);
+    AsTempo(*e).SetMiddleByte(microsecondsPerQuarter >> 8 & 0xFF);
+    AsTempo(*e).SetLowByte(microsecondsPerQuarter & 0xFF);
     return e;
 }
 
@@ -53,8 +62,7 @@ inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::
         previousBeats = beats;
         for (int beat = 0; beat < (tempoEveryBeat ? beats : 1); ++beat) {
             if (tempoEveryBeat || m % 16 == 0)
-                global.InsertAt(global.GetSize(),
-                    makeElement(tn_type::Tempo, tick + beat * kDivision, {500000 + (m + beat) % 5 * 10000}));
+                global.InsertAt(global.GetSize(), makeTempo(tick + beat * kDivision, 500000 + (m + beat) % 5 * 10000));
         }
         if (m % 32 == 0)
             global.InsertAt(global.GetSize(), makeElement(tn_type::Text, tick, {}, "dolce"));

@@ -4,6 +4,7 @@
 // with the size.
 #include "bench_scores.h"
 
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr unsigned kPasteStep = 42486;
-constexpr unsigned kInsertStep = 42461;
 constexpr int kVelocityMask = 0x02;
 
 struct Editor {
@@ -48,7 +47,7 @@ struct Editor {
     void pasteAtEnd(CTirvonDoc& doc, std::unique_ptr<CTirvonDoc> clip)
     {
         const int end = doc.GetScore().GetLength();
-        doc.BeginAction(kPasteStep);
+        doc.BeginAction(str::PasteStep);
         doc.Paste(clip.get(), end, -1);
     }
 };
@@ -160,7 +159,7 @@ void BM_InsertNote(benchmark::State& state)
     auto doc = editor.makeDocument(measures, 1);
     const int tick = doc->GetScore().GetLength() / 2 + bench_scores::kEighth / 2;
     for (auto _ : state) {
-        doc->BeginAction(kInsertStep);
+        doc->BeginAction(str::InsertStep);
         auto note = bench_scores::makeElement(tn_type::Note, tick, {61, 80});
         note->duration = bench_scores::kEighth;
         benchmark::DoNotOptimize(doc->InsertNote(1, std::move(note)));

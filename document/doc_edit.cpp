@@ -5,6 +5,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -46,12 +47,12 @@ bool holdsTemplateElementAt(const CMIDItrack& part, std::int32_t tick)
     return false;
 }
 
-int matchFlags(int mode)
+int matchFlags(AddMode mode)
 {
-    int flags = mode & 0x7FC00;
-    switch (mode & 0x3F) {
-    case 1: flags |= tn_match::SameTimeAndType; break;
-    case 2: flags |= tn_match::Type; break;
+    int flags = AddModeTests(mode);
+    switch (AddModeBase(mode)) {
+    case AddMode::ReplaceSameTime: flags |= tn_match::SameTimeAndType; break;
+    case AddMode::ReplaceSameType: flags |= tn_match::Type; break;
     default: break;
     }
     return flags;
@@ -161,7 +162,7 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
     return elementIndex;
 }
 
-int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe, bool replacing)
+int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     // Superseded template elements match no type.
@@ -178,7 +179,7 @@ int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe,
     }
 }
 
-int CTirvonDoc::ReplaceSingletonEvent(int partIndex, int mode, std::unique_ptr<CMIDIevent> element)
+int CTirvonDoc::ReplaceSingletonEvent(int partIndex, AddMode mode, std::unique_ptr<CMIDIevent> element)
 {
     PartOrThrow(partIndex);
     if (!element)

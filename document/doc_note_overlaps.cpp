@@ -5,6 +5,7 @@
 #include "document/note_extent.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kSameTimeTypeAndKey = 0x801;
+constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | tn_match::Data0;
 
 bool isOwnNote(const CMIDIevent& e)
 {
@@ -32,7 +33,7 @@ std::int64_t endOf(const CMIDIevent& e)
 
 bool isKey(const CMIDIevent& e, std::int32_t key)
 {
-    return e.type == tn_type::Note && e.data[0] == key;
+    return e.type == tn_type::Note && AsNote(e).Key() == key;
 }
 
 using Notes = std::vector<const CMIDIevent*>;
@@ -179,7 +180,7 @@ int CTirvonDoc::InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note)
         SettleGlobalPart();
     note->time = std::max(note->time, 0);
     const std::int32_t start = note->time;
-    const std::int32_t key = note->data[0];
+    const std::int32_t key = AsNote(*note).Key();
     const auto end = static_cast<std::int32_t>(
         std::min<std::int64_t>(endOf(*note), std::numeric_limits<std::int32_t>::max()));
     // Only notes that start before the new one ends can change.

@@ -3,6 +3,7 @@
 #include "document/staff_check.h"
 #include "document/tirvon_doc.h"
 
+#include "document/string_ids.h"
 #include "platform/errors.h"
 #include "platform/message_format.h"
 #include "platform/prompts.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned kUndoLimitReached = 51446;
 constexpr std::size_t kShownDescription = 30;
 
 bool isGlobalElementAtom(const CDocAtomAction& atom)
@@ -82,7 +82,7 @@ bool CDocUndoManager::Undo()
 {
     if (!current_) {
         if (truncated_) {
-            document_.GetServices().prompts.showString(kUndoLimitReached);
+            document_.GetServices().prompts.showString(str::UndoLimitReached);
             truncated_ = false;
         }
         return false;
@@ -305,7 +305,7 @@ CDocAction& CTirvonDoc::BeginEventAction(unsigned id, const CMIDIevent& element)
     const std::size_t colon = typeName.find(':');
     if (colon != std::string::npos)
         typeName.erase(0, colon + 1);
-    return BeginAction(id, typeName, element.Describe());
+    return BeginAction(id, typeName, element.Describe(services_.texts));
 }
 
 CDocAtomAction* CTirvonDoc::AddAtom(int kind, int partIndex, int elementIndex)

@@ -8,11 +8,12 @@
 // every change of the global part rescanned it.
 #include "doc_fixture.h"
 
+#include "document/string_ids.h"
+
 namespace {
 
 using namespace doc_test;
 
-constexpr unsigned kPaste = 42486;
 // The digest of the score as buildScore makes it, which undoing gives back.
 constexpr std::uint64_t kBuilt = 0x0e195963a9db88ceull;
 
@@ -114,7 +115,7 @@ protected:
             select(*source);
             auto fragment = source->ReadClipboardBlock(source->WriteClipboardBlock());
             ASSERT_NE(fragment, nullptr);
-            doc.BeginAction(kPaste);
+            doc.BeginAction(str::PasteStep);
             ASSERT_TRUE(doc.Paste(fragment.get(), tick, part));
         });
     }
@@ -213,7 +214,7 @@ TEST_F(BulkEdit, PartSettingsTakenPartByPartCheckTheBandsAsAFullCheckAfterEachWo
         {std::vector<int>{1, 1, 0}, {2, 1, 2, 0, 1, 7}, {0, 0, 0}, {1, 2, 1, 2}, {-1, 1, -3, 1}}) {
         // Undoing a change of part 0 takes every part's settings again.
         auto undone = partsOnBands(makeDocument(), bands);
-        undone->BeginAction(kPaste);
+        undone->BeginAction(str::PasteStep);
         undone->InsertEvent(0, element(tn_type::Tempo, 960, {400000}));
         unsettle(*undone);
         ASSERT_TRUE(undone->Undo());
