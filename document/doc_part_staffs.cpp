@@ -32,7 +32,9 @@ int CTirvonDoc::CStaffCheck::Validate()
         Move(index, part.band);
         concerned.push_back(bandOf_[static_cast<std::size_t>(index)]);
     }
-    touched_.clear();
+    // The part being normalised may change again before the next check.
+    if (!touched_.empty())
+        touched_.erase(touched_.begin(), touched_.end() - 1);
     for (const std::int32_t band : concerned) {
         if (band == kNoBand)
             continue;

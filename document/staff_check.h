@@ -19,7 +19,8 @@ class CTirvonDoc::CStaffCheck {
 public:
     explicit CStaffCheck(CTirvonDoc& doc);
 
-    // The part's band or active flag may change before the next check.
+    // The part's band may change from now on, until the next part is
+    // touched and a check has followed.
     void Touch(int partIndex) { touched_.push_back(partIndex); }
     // The bands after the check, as ValidatePartStaffs returns them.
     int Validate();

@@ -179,13 +179,20 @@ TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
 }
 
 
-// Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`.
+// Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`;
+// a band of 10 or more is the first of two PartInfo elements of the part,
+// the band less 10 and then the band of the part before.
 std::unique_ptr<CTirvonDoc> partsOnBands(std::unique_ptr<CTirvonDoc> doc, const std::vector<int>& bands)
 {
     CMIDIfile& score = doc->GetScore();
     addPart(score, elements(element(tn_type::Tempo, 0, {500000})));
-    for (const int band : bands)
-        addPart(score, elements(partInfo(0, 0, band, 0), note(0, 60, 480)));
+    int previous = 0;
+    for (const int band : bands) {
+        CMIDItrack& part = addPart(score, elements(partInfo(0, 0, band % 10, 0), note(0, 60, 480)));
+        if (band >= 10)
+            part.Add(AddMode::Insert, partInfo(960, 0, previous, 0));
+        previous = band % 10;
+    }
     settle(*doc);
     return doc;
 }
@@ -211,7 +218,8 @@ std::string bandsAndActive(const CTirvonDoc& doc)
 TEST_F(BulkEdit, PartSettingsTakenPartByPartCheckTheBandsAsAFullCheckAfterEachWould)
 {
     for (const std::vector<int>& bands :
-        {std::vector<int>{1, 1, 0}, {2, 1, 2, 0, 1, 7}, {0, 0, 0}, {1, 2, 1, 2}, {-1, 1, -3, 1}}) {
+        {std::vector<int>{1, 1, 0}, {2, 1, 2, 0, 1, 7}, {0, 0, 0}, {1, 2, 1, 2}, {-1, 1, -3, 1}, {1, 12, 0, 11},
+            {2, 10, 11, 10}}) {
         // Undoing a change of part 0 takes every part's settings again.
         auto undone = partsOnBands(makeDocument(), bands);
         undone->BeginAction(str::PasteStep);
@@ -222,8 +230,12 @@ TEST_F(BulkEdit, PartSettingsTakenPartByPartCheckTheBandsAsAFullCheckAfterEachWo
         // The same, each PartInfo followed by the check over every part.
         auto reference = partsOnBands(makeDocument(), bands);
         unsettle(*reference);
-        for (int p = 1; p < reference->GetScore().GetPartCount(); ++p)
-            reference->NormalizeEvent(*reference->GetEvent(p, 0), p, 0);
+        for (int p = 1; p < reference->GetScore().GetPartCount(); ++p) {
+            for (int i = 0; i < reference->GetPart(p)->GetSize(); ++i) {
+                if (reference->GetEvent(p, i)->type == tn_type::PartInfo)
+                    reference->NormalizeEvent(*reference->GetEvent(p, i), p, i);
+            }
+        }
 
         EXPECT_EQ(bandsAndActive(*undone), bandsAndActive(*reference)) << ::testing::PrintToString(bands);
     }
