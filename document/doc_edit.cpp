@@ -36,12 +36,15 @@ int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&
     return it == elements.end() ? -1 : static_cast<int>(it - elements.begin());
 }
 
-// Whether a template element (level above 0) stands at the tick.
-bool holdsTemplateElementAt(const CMIDItrack& part, std::int32_t tick)
+// Whether an element that sorts by its full type against `element` (one of
+// the same type rank) stands at the element's tick.
+bool holdsRankAt(const CMIDItrack& part, const CMIDIevent& element)
 {
+    const int rank = CMIDItrack::TypeRank(element.type);
     const auto& elements = part.GetElements();
-    for (auto it = elements.begin() + FirstAtOrAfter(part, tick); it != elements.end() && (*it)->time == tick; ++it) {
-        if ((*it)->level > 0)
+    for (auto it = elements.begin() + FirstAtOrAfter(part, element.time);
+         it != elements.end() && (*it)->time == element.time; ++it) {
+        if (CMIDItrack::TypeRank((*it)->type) == rank)
             return true;
     }
     return false;
@@ -75,9 +78,9 @@ int CTirvonDoc::InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element)
     if (IsTemplateText(partIndex, element.get()))
         element->attributes["template.text"] = "1";
     element->level = 0;
-    // Where the element stands among template elements of its time depends
-    // on which of them a later element supersedes.
-    if (partIndex == 0 && holdsTemplateElementAt(part, element->time))
+    // Where the element stands among elements of its time and rank depends
+    // on which of them the rescan marks superseded.
+    if (partIndex == 0 && globalPending_ != GlobalPending::None && holdsRankAt(part, *element))
         SettleGlobalPart();
     const int index = part.Find(tn_match::OrderedIndex, *element);
     if (CDocAtomAction* atom = AddAtom(tn_atom::ElementInserted, partIndex, index))
