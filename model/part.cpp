@@ -374,6 +374,10 @@ void CMIDItrack::SwapEvents(Elements& other)
 
 void CMIDItrack::Sort()
 {
-    std::stable_sort(elements_.begin(), elements_.end(),
-        [](const auto& a, const auto& b) { return CompareEvents(*a, *b) < 0; });
+    const auto before = [](const auto& a, const auto& b) { return CompareEvents(*a, *b) < 0; };
+    // Parts are sorted far more often than they are out of order (opening
+    // sorts every part it has just read in order); one look tells.
+    if (std::is_sorted(elements_.begin(), elements_.end(), before))
+        return;
+    std::stable_sort(elements_.begin(), elements_.end(), before);
 }
