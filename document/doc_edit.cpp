@@ -100,8 +100,13 @@ void CTirvonDoc::NormalizeInserted(int partIndex, CMIDItrack& part, CMIDIevent& 
         GlobalPartChanged(GlobalPending::Normalize);
         return;
     }
-    if (NormalizeRules::StaysWithin(element.type) && !partsToNormalize_.contains(&part)) {
+    if (NormalizeRules::StaysWithin(element.type) && !partsToNormalize_.contains(&part)
+        && !partsWithDocumentEffects_.contains(&part)) {
         NormalizeEvent(element, partIndex, elementIndex);
+        if (globalPending_ != GlobalPending::None) {
+            std::erase(editedWhilePending_, &part);
+            editedWhilePending_.push_back(&part);
+        }
         return;
     }
     NormalizeTrack(partIndex);

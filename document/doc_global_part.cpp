@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,9 @@ std::int32_t globalKey(const CMIDIevent& element)
 
 void CTirvonDoc::RescanGlobalPart()
 {
+    // The rescan resets what every part's elements may also set, and may
+    // change the band count that their settings are checked against.
+    NormalizeEveryPartAtItsNextInsertion();
     profileMap_.clear();
     // The derived state is rebuilt from what part 0 holds now, so an element
     // removed from it leaves nothing of its effect behind.
@@ -169,6 +173,16 @@ void CTirvonDoc::SettleGlobalPart()
         NormalizeTrack(0);
     else
         RescanGlobalPart();
+    // Parts edited meanwhile were normalised after the global part, in the
+    // order of their last edits.
+    std::vector<const CMIDItrack*> edited;
+    edited.swap(editedWhilePending_);
+    for (const CMIDItrack* part : edited) {
+        const auto at = std::find_if(score_.parts.begin(), score_.parts.end(),
+            [part](const std::unique_ptr<CMIDItrack>& p) { return p.get() == part; });
+        if (at != score_.parts.end() && at != score_.parts.begin())
+            NormalizeTrack(static_cast<int>(at - score_.parts.begin()));
+    }
 }
 
 CTirvonDoc::CGlobalPartDeferral::CGlobalPartDeferral(CTirvonDoc& doc)

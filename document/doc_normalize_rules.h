@@ -59,6 +59,10 @@ struct CTirvonDoc::NormalizeRules {
     // element normalised alone leaves its part as normalising the whole part
     // would, when the rest of the part was normalised before.
     static bool StaysWithin(std::uint16_t type);
+    // StaysWithin, or a rule that writes only its part's settings (PartInfo,
+    // name, program) or reads them (stem): normalising the element changes
+    // nothing outside its part.
+    static bool StaysInPart(std::uint16_t type);
 
     // Appends `added` at the end of the part without sorting (the caller
     // sorts after the pass) and normalises it at once.

@@ -195,6 +195,8 @@ void CDocUndoManager::ApplyPartHeader(CDocAtomAction& atom)
     std::swap(part.leftHand, saved.leftHand);
     std::swap(part.name, saved.name);
     std::swap(part.end, saved.end);
+    // Its elements would now give it other settings than it holds.
+    document_.partsToNormalize_.insert(&part);
     document_.ValidatePartStaffs();
 }
 
@@ -230,6 +232,7 @@ void CDocUndoManager::ApplyPartRemoved(CDocAtomAction& atom)
     auto& parts = document_.GetScore().parts;
     if (atom.partIndex < 0 || atom.partIndex > static_cast<int>(parts.size()) || !atom.ownedPart)
         platform::throwInvalidArgument("CDocUndoManager: removed part cannot go back to its index");
+    document_.partsToNormalize_.insert(atom.ownedPart.get());
     parts.insert(parts.begin() + atom.partIndex, std::move(atom.ownedPart));
     atom.kind = tn_atom::PartInserted;
     if (atom.partIndex == 0)

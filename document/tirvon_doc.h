@@ -544,6 +544,12 @@ private:
     // without the part being normalised: the next insertion normalises the
     // whole part, as every insertion once did.
     void NoteElementChanged(const CMIDItrack& part, const CMIDIevent& element);
+    // Whether the part, normalised whole, holds elements whose effect
+    // reaches beyond it (titles, margins, template and the like); such
+    // parts are normalised whole at every insertion.
+    void NoteDocumentEffects(const CMIDItrack& part, bool documentEffects);
+    // What parts 1..n derive from their elements may no longer hold.
+    void NormalizeEveryPartAtItsNextInsertion();
     // The own notes of a part that may sound at a tick (note_extent.h).
     struct SNoteExtent;
     class CNoteExtentScope;
@@ -662,6 +668,10 @@ private:
     // insertion, the notes of the part being pasted into, and the global
     // part's deferred rescan.
     std::unordered_set<const CMIDItrack*> partsToNormalize_;
+    std::unordered_set<const CMIDItrack*> partsWithDocumentEffects_;
+    // Parts that took an insertion while the global part's rescan waited,
+    // in the order of their last insertions.
+    std::vector<const CMIDItrack*> editedWhilePending_;
     SNoteExtent* noteExtent_ = nullptr;
     int globalDeferrals_ = 0;
     GlobalPending globalPending_ = GlobalPending::None;

@@ -241,4 +241,29 @@ TEST_F(BulkEdit, PartSettingsTakenPartByPartCheckTheBandsAsAFullCheckAfterEachWo
     }
 }
 
+// A music part holding a copyright, as many MIDI files have: inserting into
+// that part sets the document's copyright from it again, also when the
+// global part or another part set it since.
+TEST_F(BulkEdit, AnInsertionTakesUpWhatItsPartSetsForTheDocument)
+{
+    auto doc = makeDocument();
+    CMIDIfile& score = doc->GetScore();
+    addPart(score, elements(element(tn_type::Copyright, 0, {}, "(c) Global")));
+    addPart(score, elements(element(tn_type::Copyright, 0, {}, "(c) One"), note(0, 60, 480)));
+    addPart(score, elements(element(tn_type::Copyright, 0, {}, "(c) Two"), note(0, 48, 480)));
+    addPart(score, elements(note(0, 36, 480)));
+    settle(*doc);
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Two");
+
+    doc->BeginAction(str::PasteStep);
+    doc->InsertNote(1, note(960, 62, 480));
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) One");
+    doc->InsertEvent(0, element(tn_type::Tempo, 960, {400000}));
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Global");
+    doc->InsertNote(3, note(960, 38, 480));
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Global");
+    doc->InsertNote(2, note(960, 50, 480));
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Two");
+}
+
 } // namespace
