@@ -150,6 +150,32 @@ BENCHMARK(BM_ChangeSelectedNotes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// Every other note of one part selected, its velocity changed: the notes
+// left in between move at every deletion and insertion.
+void BM_ChangeEveryOtherNote(benchmark::State& state)
+{
+    Editor editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = editor.makeDocument(static_cast<int>(state.range(0)), 1);
+        for (int i = 0; i < doc->GetPart(1)->GetSize(); i += 2)
+            doc->Select(1, i, false, true);
+        auto model = bench_scores::makeElement(tn_type::Note, 0, {60, 64});
+        state.ResumeTiming();
+        doc->ChangeSelectedNotes(*model, kVelocityMask);
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChangeEveryOtherNote)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 // One note inserted in the middle of a part of 8 notes a measure, undone
 // outside the timing.
 void BM_InsertNote(benchmark::State& state)
