@@ -100,10 +100,13 @@ void CTirvonDoc::NormalizeInserted(int partIndex, CMIDItrack& part, CMIDIevent& 
         GlobalPartChanged(GlobalPending::Normalize);
         return;
     }
+    // A part whose elements set what the document holds is normalised whole
+    // at the end of the edits that run as one, which read none of it.
+    const bool documentEffects = partsWithDocumentEffects_.contains(&part);
     if (NormalizeRules::StaysWithin(element.type) && !partsToNormalize_.contains(&part)
-        && !partsWithDocumentEffects_.contains(&part)) {
+        && (!documentEffects || globalDeferrals_ > 0)) {
         NormalizeEvent(element, partIndex, elementIndex);
-        if (globalPending_ != GlobalPending::None) {
+        if (globalPending_ != GlobalPending::None || documentEffects) {
             std::erase(editedWhilePending_, &part);
             editedWhilePending_.push_back(&part);
         }

@@ -164,14 +164,14 @@ void CTirvonDoc::GlobalPartChanged(GlobalPending needed)
 void CTirvonDoc::SettleGlobalPart()
 {
     const GlobalPending pending = globalPending_;
-    if (pending == GlobalPending::None)
+    if (pending == GlobalPending::None && editedWhilePending_.empty())
         return;
     globalPending_ = GlobalPending::None;
     // What the rescan derives is rebuilt from part 0 as it stands, so one
     // pass gives what a pass after every edit would have given.
     if (pending == GlobalPending::Normalize)
         NormalizeTrack(0);
-    else
+    else if (pending == GlobalPending::Rescan)
         RescanGlobalPart();
     // Parts edited meanwhile were normalised after the global part, in the
     // order of their last edits.

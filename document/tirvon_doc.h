@@ -670,6 +670,7 @@ private:
     std::unordered_set<const CMIDItrack*> partsToNormalize_;
     std::unordered_set<const CMIDItrack*> partsWithDocumentEffects_;
     // Parts that took an insertion while the global part's rescan waited,
+    // or whose normalisation waits for the end of the edits that run as one,
     // in the order of their last insertions.
     std::vector<const CMIDItrack*> editedWhilePending_;
     SNoteExtent* noteExtent_ = nullptr;

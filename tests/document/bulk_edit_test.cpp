@@ -158,6 +158,26 @@ TEST_F(BulkEdit, PastingARangeOrElementsKeepsWhatEveryInsertionOnceGave)
     expectDigests(pasteDigests(spread, 2000, -1), {0xb42e1b662bb87db5ull, kBuilt, 0xb42e1b662bb87db5ull});
 }
 
+TEST_F(BulkEdit, PastingIntoAPartThatSetsTheCopyrightKeepsWhatEveryInsertionOnceGave)
+{
+    const auto withCopyrights = [this]() {
+        auto doc = scoreDocument();
+        doc->GetPart(0)->Add(AddMode::Insert, element(tn_type::Copyright, 0, {}, "(c) Global"));
+        doc->GetPart(1)->Add(AddMode::Insert, element(tn_type::Copyright, 0, {}, "(c) Right"));
+        settle(*doc);
+        return doc;
+    };
+    auto doc = withCopyrights();
+    auto source = withCopyrights();
+    source->Select(-1, -1, false, true);
+    auto fragment = source->ReadClipboardBlock(source->WriteClipboardBlock());
+    ASSERT_NE(fragment, nullptr);
+    doc->BeginAction(str::PasteStep);
+    ASSERT_TRUE(doc->Paste(fragment.get(), 1000, -1));
+    EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Right");
+    EXPECT_EQ(digest(*doc), 10427694845326065835ull);
+}
+
 TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
 {
     auto model = note(0, 70, 120, 33);
