@@ -270,7 +270,7 @@ CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[may
     return element;
 }
 
-int CTirvonDoc::NormalizeTrack(int partIndex)
+void CTirvonDoc::NormalizeTrack(int partIndex)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     if (partIndex == 0) {
@@ -301,7 +301,6 @@ int CTirvonDoc::NormalizeTrack(int partIndex)
     }
     if (partIndex > 0)
         NoteDocumentEffects(part, documentEffects);
-    return 0;
 }
 
 void CTirvonDoc::NoteDocumentEffects(const CMIDItrack& part, bool documentEffects)

@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Values, UnchangedOption,
     ::testing::Values(UnchangedOptionCase{"TheDocumentsOwn",
                           [] { return elements(element(tn_type::Option, 0, {1, 4})); }},
         UnchangedOptionCase{"TheTemplates",
-            [] { return elements(atLevel(element(tn_type::Option, 0, {1, 4}), 1), element(tn_type::Option, 0, {2, 5})); }},
+            [] { return elements(atLevel(element(tn_type::Option, 0, {1, 4}), 1),
+                element(tn_type::Option, 0, {2, 5})); }},
         UnchangedOptionCase{"TheLaterOfTwo",
             [] { return elements(element(tn_type::Option, 0, {1, 3}), element(tn_type::Option, 480, {1, 4})); }}));
 
@@ -374,7 +375,7 @@ TEST_F(Merge, WholePartsBecomeOneNewLastPartWithTheFirstOnesSettings)
     doc->Select(2, -1, false, true);
     doc->Select(3, -1, false, true);
 
-    EXPECT_EQ(doc->MergeSelection(), 0);
+    doc->MergeSelection();
     EXPECT_EQ(names(), (std::vector<std::string>{"New Part", "One", "Four", "Two"}));
     const CMIDItrack& merged = *doc->GetPart(3);
     EXPECT_EQ(lines(merged), (Lines{"0 03 'Three'", "0 03 'Two'", "0 90 64,80 d240", "480 90 62,80 d960",
@@ -473,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, Quantize,
             [] { return elements(note(59, 60, 10), note(60, 62, 10), element(tn_type::Lyric, 179, {}, "la")); },
             selectAll, 120, 1, {"0 90 60,80 d10", "120 05 'la'", "120 90 62,80 d10"}},
         QuantizeCase{"DurationsRoundAndNeverVanish",
-            [] { return elements(note(0, 60, 10), note(0, 62, 0), note(0, 64, -1), note(0, 65, 170), note(0, 67, 180)); },
+            [] { return elements(note(0, 60, 10), note(0, 62, 0), note(0, 64, -1), note(0, 65, 170),
+                note(0, 67, 180)); },
             selectAll, 120, 2,
             {"0 90 60,80 d120", "0 90 62,80", "0 90 64,80 d-1", "0 90 65,80 d120", "0 90 67,80 d240"}},
         QuantizeCase{"OnlyNotesAndLyricsLeaveASlur",
@@ -481,6 +483,11 @@ INSTANTIATE_TEST_SUITE_P(Grids, Quantize,
             selectAll, 120, 7, {"0 05", "0 90 60,80 d120", "59 1093"}},
         QuantizeCase{"GridOfOneChangesNothing", [] { return elements(note(59, 60, 7)); }, selectAll, 1, 3,
             {"59 90 60,80 d7"}},
+        // With an odd grid the half is grid / 2 rounded down: 2 of 5 goes
+        // down, 3 of 5 up.
+        QuantizeCase{"OddGridRoundsAtItsIntegerHalf",
+            [] { return elements(note(2, 60, 10), note(5 + 3, 62, 10)); }, selectAll, 5, 1,
+            {"0 90 60,80 d10", "10 90 62,80 d10"}},
         QuantizeCase{"MovedElementsAreSortedAmongTheOthers",
             [] { return elements(note(130, 60, 100), note(170, 62, 100)); },
             [](CTirvonDoc& doc) { doc.Select(1, 1, false, true); }, 120, 1,

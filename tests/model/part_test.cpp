@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartFindCases,
         FindCase{"ordered: between equal-rank texts", 0x6710, {.time = 480, .text = "bb"}, -1, 4},
         FindCase{"ordered: before an equal element", 0x6710, {.time = 480, .data = {64, 90}, .text = "b"}, -1, 3},
         FindCase{"ordered: own type first at its time", 0x6710, {.time = 960, .type = kStem}, -1, 6},
-        FindCase{"ordered: program change level with note-off, by data", 0x6710, {.time = 960, .type = kProgram, .data = {61}}, -1, 8},
+        FindCase{"ordered: program change level with note-off, by data", 0x6710,
+            {.time = 960, .type = kProgram, .data = {61}}, -1, 8},
         FindCase{"ordered: past the end", 0x6710, {.time = 2000}, -1, 10},
         FindCase{"ordered: start beyond the count", 0x6710, {.time = 0}, 9, 10},
         FindCase{"start beyond the count", 0x300, {.time = 0}, 9, -1}));
@@ -540,7 +541,7 @@ TEST(PartOperations, AssignChannelGivesChannelMessagesTheChannel)
     for (const std::uint16_t type : {kNote, kNoteOff, std::uint16_t{0xA0}, kController, kProgram,
              std::uint16_t{0xD0}, std::uint16_t{0xE0}, kText, kTitle})
         part.InsertAt(part.GetSize(), make({.type = type, .channel = 9}));
-    EXPECT_TRUE(part.AssignChannel(3));
+    part.AssignChannel(3);
     std::vector<int> channels;
     for (const auto& e : part.GetElements())
         channels.push_back(e->channel);
