@@ -1,6 +1,7 @@
 // Merging a clipboard document into the document at a tick. Everything that
 // could fail is checked first, so a paste either happens whole or leaves the
 // document as it was.
+#include "document/note_extent.h"
 #include "document/tirvon_doc.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ bool CTirvonDoc::Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex)
         return false;
 
     ClearSelection();
+    // The global part is rescanned once, after its last pasted element.
+    CGlobalPartDeferral deferral(*this);
     if (plan.movesParts) {
         auto& parts = source.score_.parts;
         for (auto it = parts.begin() + 1; it != parts.end(); ++it)
@@ -87,6 +90,7 @@ bool CTirvonDoc::Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex)
         CMIDItrack& from = *source.score_.parts[static_cast<std::size_t>(i)];
         PastePart(from, *target == SPastePlan::NewPart ? AppendPartLike(from) : *target, plan);
     }
+    deferral.Finish();
     ValidatePartStaffs();
     return true;
 }
@@ -143,6 +147,7 @@ bool CTirvonDoc::PlanPaste(const CTirvonDoc& source, std::int32_t tick, int part
 
 void CTirvonDoc::PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan)
 {
+    const CNoteExtentScope notes(*this, PartOrThrow(targetIndex));
     for (const auto& e : source.GetElements()) {
         if (!isPasted(*e))
             continue;

@@ -1,5 +1,7 @@
 // Inserting, deleting and replacing elements, with the undo atoms that take
 // each change back.
+#include "document/doc_normalize_rules.h"
+#include "document/note_extent.h"
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
@@ -8,11 +10,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 namespace {
-
-constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | tn_match::Data0;
 
 bool isOwnNote(const CMIDIevent& e)
 {
@@ -35,6 +34,20 @@ int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&
     const auto& elements = part.GetElements();
     const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return matches(*e); });
     return it == elements.end() ? -1 : static_cast<int>(it - elements.begin());
+}
+
+// Whether an element that sorts by its full type against `element` (one of
+// the same type rank) stands at the element's tick.
+bool holdsRankAt(const CMIDItrack& part, const CMIDIevent& element)
+{
+    const int rank = CMIDItrack::TypeRank(element.type);
+    const auto& elements = part.GetElements();
+    for (auto it = elements.begin() + FirstAtOrAfter(part, element.time);
+         it != elements.end() && (*it)->time == element.time; ++it) {
+        if (CMIDItrack::TypeRank((*it)->type) == rank)
+            return true;
+    }
+    return false;
 }
 
 int matchFlags(AddMode mode)
@@ -65,13 +78,47 @@ int CTirvonDoc::InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element)
     if (IsTemplateText(partIndex, element.get()))
         element->attributes["template.text"] = "1";
     element->level = 0;
+    // Where the element stands among elements of its time and rank depends
+    // on which of them the rescan marks superseded.
+    if (partIndex == 0 && globalPending_ != GlobalPending::None && holdsRankAt(part, *element))
+        SettleGlobalPart();
     const int index = part.Find(tn_match::OrderedIndex, *element);
     if (CDocAtomAction* atom = AddAtom(tn_atom::ElementInserted, partIndex, index))
         atom->savedPart.end = part.end;
     KeepIteratorOnInsert(partIndex, index);
+    CMIDIevent& inserted = *element;
     part.InsertAt(index, std::move(element));
-    NormalizeTrack(partIndex);
+    if (noteExtent_ != nullptr)
+        noteExtent_->Added(part, inserted);
+    NormalizeInserted(partIndex, part, inserted, index);
     return index;
+}
+
+void CTirvonDoc::NormalizeInserted(int partIndex, CMIDItrack& part, CMIDIevent& element, int elementIndex)
+{
+    if (partIndex == 0) {
+        GlobalPartChanged(GlobalPending::Normalize);
+        return;
+    }
+    // A part whose elements set what the document holds is normalised whole
+    // at the end of the edits that run as one, which read none of it.
+    const bool documentEffects = partsWithDocumentEffects_.contains(&part);
+    if (NormalizeRules::StaysWithin(element.type) && !partsToNormalize_.contains(&part)
+        && (!documentEffects || globalDeferrals_ > 0)) {
+        NormalizeEvent(element, partIndex, elementIndex);
+        if (globalPending_ != GlobalPending::None || documentEffects) {
+            std::erase(editedWhilePending_, &part);
+            editedWhilePending_.push_back(&part);
+        }
+        return;
+    }
+    NormalizeTrack(partIndex);
+}
+
+void CTirvonDoc::NoteElementChanged(const CMIDItrack& part, const CMIDIevent& element)
+{
+    if (!NormalizeRules::StaysWithin(element.type))
+        partsToNormalize_.insert(&part);
 }
 
 bool CTirvonDoc::DeleteEvent(int partIndex, int elementIndex, bool replacing)
@@ -87,6 +134,9 @@ bool CTirvonDoc::DeleteEvent(int partIndex, int elementIndex, bool replacing)
     if (!replacing && !IsInTemplateFile() && IsTemplateText(partIndex, element))
         return false;
     CDocAtomAction* atom = AddAtom(tn_atom::ElementRemoved, partIndex, elementIndex);
+    if (noteExtent_ != nullptr)
+        noteExtent_->Removed(part, *element);
+    NoteElementChanged(part, *element);
     std::unique_ptr<CMIDIevent> removed = part.DetachAt(elementIndex);
     if (atom != nullptr) {
         atom->ownedElement = std::move(removed);
@@ -94,7 +144,7 @@ bool CTirvonDoc::DeleteEvent(int partIndex, int elementIndex, bool replacing)
     }
     KeepIteratorOnDelete(partIndex, elementIndex);
     if (partIndex == 0)
-        RescanGlobalPart();
+        GlobalPartChanged(GlobalPending::Rescan);
     return true;
 }
 
@@ -126,6 +176,9 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
 int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
+    // Superseded template elements match no type.
+    if (partIndex == 0)
+        SettleGlobalPart();
     const int flags = matchFlags(mode);
     for (int after = -1;;) {
         const int found = part.Find(flags, probe, after);
@@ -156,6 +209,11 @@ void CTirvonDoc::ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int
     ReplaceEvent(partIndex, elementIndex, std::move(copy));
 }
 
+void CTirvonDoc::ReplaceByCopyEndingAt(int partIndex, const CMIDIevent& element, std::int32_t end)
+{
+    ReplaceByCopyEndingAt(partIndex, IndexInPart(PartOrThrow(partIndex), element), end);
+}
+
 int CTirvonDoc::CutNotesAt(int partIndex, int tick, bool allNotes)
 {
     CMIDItrack* part = GetPart(partIndex);
@@ -168,54 +226,4 @@ int CTirvonDoc::CutNotesAt(int partIndex, int tick, bool allNotes)
     for (int i = findFirst(*part, mustEnd); i >= 0; i = findFirst(*part, mustEnd))
         ReplaceByCopyEndingAt(partIndex, i, tick);
     return part->LowerBound(tick);
-}
-
-int CTirvonDoc::InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note)
-{
-    CMIDItrack* part = GetPart(partIndex);
-    if (part == nullptr)
-        return -1;
-    if (!note || note->type != tn_type::Note)
-        platform::throwInvalidArgument("CTirvonDoc::InsertNote: not a note");
-    note->time = std::max(note->time, 0);
-    const std::int32_t start = note->time;
-    const std::int32_t key = AsNote(*note).Key();
-    const auto sameKey = [key](const CMIDIevent& e) { return e.type == tn_type::Note && AsNote(e).Key() == key; };
-
-    // A note of the same key at the same time: both stay.
-    const int twin = findFirst(*part, [&](const CMIDIevent& e) { return sameKey(e) && e.time == start; });
-    if (twin >= 0) {
-        if (note->duration <= 0)
-            note->duration = part->GetAt(twin)->duration;
-        return InsertOwned(partIndex, std::move(note));
-    }
-
-    // Notes of the same key sounding into the new one end where it begins.
-    const auto soundsInto = [&](const CMIDIevent& e) {
-        return isOwnNote(e) && sameKey(e) && e.time < start && (isOpen(e) || endOf(e) > start);
-    };
-    for (int i = findFirst(*part, soundsInto); i >= 0; i = findFirst(*part, soundsInto))
-        ReplaceByCopyEndingAt(partIndex, i, start);
-
-    if (note->duration > 0) {
-        const auto end = static_cast<std::int32_t>(
-            std::min<std::int64_t>(endOf(*note), std::numeric_limits<std::int32_t>::max()));
-        const auto covered = [&](const CMIDIevent& e) {
-            return isOwnNote(e) && sameKey(e) && e.time > start && e.time < end;
-        };
-        for (int i = findFirst(*part, covered); i >= 0; i = findFirst(*part, covered))
-            DeleteEvent(partIndex, i);
-        const auto openBeforeEnd = [end](const CMIDIevent& e) { return isOwnNote(e) && isOpen(e) && e.time < end; };
-        for (int i = findFirst(*part, openBeforeEnd); i >= 0; i = findFirst(*part, openBeforeEnd))
-            ReplaceByCopyEndingAt(partIndex, i, end);
-    } else {
-        int nextIndex = -1;
-        const CMIDIevent* next = part->FindNextNote(start, -1, nextIndex);
-        note->duration = next == nullptr ? -1 : next->time - start;
-        const auto openBefore = [start](const CMIDIevent& e) { return isOwnNote(e) && isOpen(e) && e.time < start; };
-        for (int i = findFirst(*part, openBefore); i >= 0; i = findFirst(*part, openBefore))
-            ReplaceByCopyEndingAt(partIndex, i, start);
-    }
-    RemoveMatchingEvents(partIndex, kSameTimeTypeAndKey, *note, true);
-    return InsertOwned(partIndex, std::move(note));
 }

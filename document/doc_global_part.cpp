@@ -1,10 +1,14 @@
 // The rescan of the global part, which keeps the document-wide state in step
 // with part 0, and the staff-band check of the parts.
+#include "document/staff_check.h"
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
 #include "model/element_views.h"
 #include "platform/errors.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,9 @@ std::int32_t globalKey(const CMIDIevent& element)
 
 void CTirvonDoc::RescanGlobalPart()
 {
+    // The rescan resets what every part's elements may also set, and may
+    // change the band count that their settings are checked against.
+    NormalizeEveryPartAtItsNextInsertion();
     profileMap_.clear();
     // The derived state is rebuilt from what part 0 holds now, so an element
     // removed from it leaves nothing of its effect behind.
@@ -141,7 +148,72 @@ void CTirvonDoc::ChooseStaffSetup()
         NormalizeEvent(staffSetup, 0, chosen);
 }
 
+void CTirvonDoc::GlobalPartChanged(GlobalPending needed)
+{
+    if (globalDeferrals_ > 0) {
+        globalPending_ = std::max(globalPending_, needed);
+        return;
+    }
+    globalPending_ = GlobalPending::None;
+    if (needed == GlobalPending::Normalize)
+        NormalizeTrack(0);
+    else if (needed == GlobalPending::Rescan)
+        RescanGlobalPart();
+}
+
+void CTirvonDoc::SettleGlobalPart()
+{
+    const GlobalPending pending = globalPending_;
+    if (pending == GlobalPending::None && editedWhilePending_.empty())
+        return;
+    globalPending_ = GlobalPending::None;
+    // What the rescan derives is rebuilt from part 0 as it stands, so one
+    // pass gives what a pass after every edit would have given.
+    if (pending == GlobalPending::Normalize)
+        NormalizeTrack(0);
+    else if (pending == GlobalPending::Rescan)
+        RescanGlobalPart();
+    // Parts edited meanwhile were normalised after the global part, in the
+    // order of their last edits.
+    std::vector<const CMIDItrack*> edited;
+    edited.swap(editedWhilePending_);
+    for (const CMIDItrack* part : edited) {
+        const auto at = std::find_if(score_.parts.begin(), score_.parts.end(),
+            [part](const std::unique_ptr<CMIDItrack>& p) { return p.get() == part; });
+        if (at != score_.parts.end() && at != score_.parts.begin())
+            NormalizeTrack(static_cast<int>(at - score_.parts.begin()));
+    }
+}
+
+CTirvonDoc::CGlobalPartDeferral::CGlobalPartDeferral(CTirvonDoc& doc)
+    : doc_(doc)
+{
+    ++doc_.globalDeferrals_;
+}
+
+CTirvonDoc::CGlobalPartDeferral::~CGlobalPartDeferral()
+{
+    if (!finished_)
+        --doc_.globalDeferrals_;
+}
+
+void CTirvonDoc::CGlobalPartDeferral::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (--doc_.globalDeferrals_ == 0)
+        doc_.SettleGlobalPart();
+}
+
 int CTirvonDoc::ValidatePartStaffs()
+{
+    // The band count follows the staff setup of the global part.
+    SettleGlobalPart();
+    return staffCheck_ != nullptr ? staffCheck_->Validate() : ValidateAllPartStaffs();
+}
+
+int CTirvonDoc::ValidateAllPartStaffs()
 {
     const int bands = layout_->GetBandCount();
     const int mainBand = layout_->GetMainBand();

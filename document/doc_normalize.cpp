@@ -237,6 +237,23 @@ CTirvonDoc::NormalizeRules::Apply CTirvonDoc::NormalizeRules::Find(std::uint16_t
     return it != std::end(kRules) && it->type == type ? it->apply : nullptr;
 }
 
+bool CTirvonDoc::NormalizeRules::StaysWithin(std::uint16_t type)
+{
+    // A deletion mark has no rule, but the pass over the part removes it.
+    if (type == tn_type::DeletionMark)
+        return false;
+    const Apply apply = Find(type);
+    return apply == nullptr || apply == &Note || apply == &TextMeta;
+}
+
+bool CTirvonDoc::NormalizeRules::StaysInPart(std::uint16_t type)
+{
+    if (StaysWithin(type))
+        return true;
+    const Apply apply = Find(type);
+    return apply == &PartInfo || apply == &Name || apply == &Program || apply == &Stem;
+}
+
 CMIDIevent& CTirvonDoc::NormalizeRules::Append(CTirvonDoc& doc, int partIndex, std::unique_ptr<CMIDIevent> added)
 {
     CMIDItrack& part = doc.PartOrThrow(partIndex);
@@ -253,13 +270,21 @@ CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[may
     return element;
 }
 
-int CTirvonDoc::NormalizeTrack(int partIndex)
+void CTirvonDoc::NormalizeTrack(int partIndex)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
-    if (partIndex == 0)
+    if (partIndex == 0) {
+        globalPending_ = GlobalPending::None;
         RescanGlobalPart();
+    } else {
+        // The part's rules read what the global part sets.
+        SettleGlobalPart();
+    }
+    partsToNormalize_.erase(&part);
+    bool documentEffects = false;
     for (int i = 0; i < part.GetSize(); ++i) {
         CMIDIevent* element = part.GetAt(i);
+        documentEffects = documentEffects || !NormalizeRules::StaysInPart(element->type);
         NormalizeEvent(*element, partIndex, i);
         if (element->type != tn_type::DeletionMark)
             continue;
@@ -274,5 +299,26 @@ int CTirvonDoc::NormalizeTrack(int partIndex)
         part.RemoveAt(index);
         i = std::min(i, index) - 1;
     }
-    return 0;
+    if (partIndex > 0)
+        NoteDocumentEffects(part, documentEffects);
+}
+
+void CTirvonDoc::NoteDocumentEffects(const CMIDItrack& part, bool documentEffects)
+{
+    if (!documentEffects) {
+        partsWithDocumentEffects_.erase(&part);
+        return;
+    }
+    // The part's elements set what other parts' elements, or the global
+    // part, set as well: the last part normalised has the last word, as
+    // every insertion once normalised its part.
+    partsWithDocumentEffects_.insert(&part);
+    NormalizeEveryPartAtItsNextInsertion();
+    partsToNormalize_.erase(&part);
+}
+
+void CTirvonDoc::NormalizeEveryPartAtItsNextInsertion()
+{
+    for (std::size_t i = 1; i < score_.parts.size(); ++i)
+        partsToNormalize_.insert(score_.parts[i].get());
 }

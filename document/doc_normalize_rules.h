@@ -53,6 +53,16 @@ struct CTirvonDoc::NormalizeRules {
 
     // The rule of a full type; null for none (a superseded element has none).
     static Apply Find(std::uint16_t type);
+    // Whether normalising an element of this full type changes nothing but
+    // the element and reads nothing but the element: no rule, or one that
+    // only brings the element's own older form to the current one. Such an
+    // element normalised alone leaves its part as normalising the whole part
+    // would, when the rest of the part was normalised before.
+    static bool StaysWithin(std::uint16_t type);
+    // StaysWithin, or a rule that writes only its part's settings (PartInfo,
+    // name, program) or reads them (stem): normalising the element changes
+    // nothing outside its part.
+    static bool StaysInPart(std::uint16_t type);
 
     // Appends `added` at the end of the part without sorting (the caller
     // sorts after the pass) and normalises it at once.

@@ -1,5 +1,6 @@
 // Opening a file as a document and making a new document from a template.
 #include "document/doc_open_save.h"
+#include "document/staff_check.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
@@ -222,8 +223,10 @@ void CTirvonDoc::SetTemplateElement(const std::string& code)
 
 void CTirvonDoc::SettleParts()
 {
+    CStaffCheckScope staffCheck(*this);
     for (int i = 0; i < score_.GetPartCount(); ++i) {
         CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
+        staffCheck.Touch(i);
         // Part 1 is the right hand; the PartInfo element sets the real
         // values while the part is normalised.
         part.leftHand = i != 1 ? 1 : 0;

@@ -99,6 +99,8 @@ int CTirvonDoc::InsertTrack(int index, std::unique_ptr<CMIDItrack> part)
         platform::throwInvalidArgument("CTirvonDoc::InsertTrack: index out of range");
     AddAtom(tn_atom::PartInserted, index < 0 ? -1 : index, -1);
     const int at = index < 0 ? static_cast<int>(parts.size()) : index;
+    // Its elements were never normalised here.
+    partsToNormalize_.insert(part.get());
     parts.insert(parts.begin() + at, std::move(part));
     // The same follow-up as when undo or redo puts a part back, so that
     // redoing gives exactly the state the edit made.

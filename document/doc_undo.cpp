@@ -1,5 +1,6 @@
 // Undo steps: opening them, filing them under the undo limit, and applying
 // them, which undoes and redoes alike.
+#include "document/staff_check.h"
 #include "document/tirvon_doc.h"
 
 #include "document/string_ids.h"
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr std::size_t kShownDescription = 30;
+
+bool isGlobalElementAtom(const CDocAtomAction& atom)
+{
+    return atom.partIndex == 0 && (atom.kind == tn_atom::ElementInserted || atom.kind == tn_atom::ElementRemoved);
+}
 
 std::string shortDescription(std::string description)
 {
@@ -111,14 +117,20 @@ bool CDocUndoManager::Redo()
 bool CDocUndoManager::Apply(CDocAction& step)
 {
     bool touchedGlobalPart = false;
+    // A run of element atoms of the global part rescans it once, before any
+    // other atom reads what it derives.
+    CTirvonDoc::CGlobalPartDeferral deferral(document_);
     for (auto it = step.atoms.rbegin(); it != step.atoms.rend(); ++it) {
         CDocAtomAction& atom = **it;
         const int lastPart = document_.GetScore().GetPartCount() - 1;
         const bool appendedPart = atom.kind == tn_atom::PartInserted && atom.partIndex < 0;
         touchedGlobalPart = touchedGlobalPart || atom.partIndex == 0 || (appendedPart && lastPart == 0)
             || (atom.kind == tn_atom::PartsSwapped && atom.elementIndex == 0);
+        if (!isGlobalElementAtom(atom))
+            document_.SettleGlobalPart();
         ApplyAtom(atom);
     }
+    deferral.Finish();
     if (touchedGlobalPart && document_.GetScore().GetPartCount() > 1)
         RenormalizePartInfos(step);
     std::reverse(step.atoms.begin(), step.atoms.end());
@@ -183,6 +195,8 @@ void CDocUndoManager::ApplyPartHeader(CDocAtomAction& atom)
     std::swap(part.leftHand, saved.leftHand);
     std::swap(part.name, saved.name);
     std::swap(part.end, saved.end);
+    // Its elements would now give it other settings than it holds.
+    document_.partsToNormalize_.insert(&part);
     document_.ValidatePartStaffs();
 }
 
@@ -218,6 +232,7 @@ void CDocUndoManager::ApplyPartRemoved(CDocAtomAction& atom)
     auto& parts = document_.GetScore().parts;
     if (atom.partIndex < 0 || atom.partIndex > static_cast<int>(parts.size()) || !atom.ownedPart)
         platform::throwInvalidArgument("CDocUndoManager: removed part cannot go back to its index");
+    document_.partsToNormalize_.insert(atom.ownedPart.get());
     parts.insert(parts.begin() + atom.partIndex, std::move(atom.ownedPart));
     atom.kind = tn_atom::PartInserted;
     if (atom.partIndex == 0)
@@ -239,10 +254,11 @@ void CDocUndoManager::ApplyElementInserted(CDocAtomAction& atom)
 {
     CMIDItrack& part = PartAt(atom.partIndex);
     atom.ownedElement = part.DetachAt(atom.elementIndex);
+    document_.NoteElementChanged(part, *atom.ownedElement);
     std::swap(part.end, atom.savedPart.end);
     atom.kind = tn_atom::ElementRemoved;
     if (atom.partIndex == 0)
-        document_.RescanGlobalPart();
+        document_.GlobalPartChanged(CTirvonDoc::GlobalPending::Rescan);
 }
 
 void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
@@ -255,8 +271,9 @@ void CDocUndoManager::ApplyElementRemoved(CDocAtomAction& atom)
     part.InsertAt(atom.elementIndex, std::move(atom.ownedElement));
     element->channel = channel;
     document_.NormalizeEvent(*element, atom.partIndex, atom.elementIndex);
+    document_.NoteElementChanged(part, *element);
     if (atom.partIndex == 0)
-        document_.RescanGlobalPart();
+        document_.GlobalPartChanged(CTirvonDoc::GlobalPending::Rescan);
     std::swap(part.end, atom.savedPart.end);
     atom.kind = tn_atom::ElementInserted;
 }
@@ -279,8 +296,10 @@ void CDocUndoManager::RenormalizePartInfos(const CDocAction& step)
             applied.push_back({&part, part.program, part.pitchOffset, part.channel});
         }
     }
+    CTirvonDoc::CStaffCheckScope staffCheck(document_);
     for (int p = 1; p < score.GetPartCount(); ++p) {
         CMIDItrack& part = *score.parts[static_cast<std::size_t>(p)];
+        staffCheck.Touch(p);
         for (int i = 0; i < part.GetSize(); ++i) {
             if (part.GetAt(i)->type == tn_type::PartInfo)
                 document_.NormalizeEvent(*part.GetAt(i), p, i);

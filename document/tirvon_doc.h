@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Page margins in page units (0.01 mm), measured inwards from the edges.
@@ -147,8 +148,8 @@ public:
     // the element.
     CMIDIevent& NormalizeEvent(CMIDIevent& element, int partIndex, int elementIndex);
     // NormalizeEvent over the whole part (part 0 is rescanned first);
-    // elements marked for removal (type 0x1FFF) are dropped. Returns 0.
-    int NormalizeTrack(int partIndex);
+    // elements marked for removal (type 0x1FFF) are dropped.
+    void NormalizeTrack(int partIndex);
 
     // --- undo and redo (doc_undo.cpp) ----------------------------------------
     CDocUndoManager& GetUndoManager() { return undo_; }
@@ -267,8 +268,8 @@ public:
     //
     // Moves the selected elements of parts 1..n into a new last part with
     // the settings and name of the first one's part; the parts this empties
-    // are removed. One step (str::MergeSelectionStep). Returns 0.
-    int MergeSelection();
+    // are removed. One step (str::MergeSelectionStep).
+    void MergeSelection();
     // Rounds the selected elements' times (flag 1) and positive durations
     // (flag 2) to the nearest multiple of `grid` ticks, half up; a duration
     // never becomes 0. Flag 4: only notes and lyrics. One step
@@ -288,14 +289,14 @@ public:
     // and the title filler, inside the open step; the filler's index.
     int AddTitlePageTexts(const STitleTexts& texts);
     // The MeasureFormat words (mode, second, third) and the first measure
-    // number, as one step (str::MeasureNumberStep). Returns 0.
-    int SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
+    // number, as one step (str::MeasureNumberStep).
+    void SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
     // Writes option `key` as one step (str::DocumentPropertiesStep), unless it already has
     // `value` (then no step is opened).
     void SetOptionValue(int key, int value);
     // The margins (0.01 mm) of page selector 0 (first page), 1 (every other
-    // page) or n + 2 (page n), inside the open step. Returns 0.
-    int AddMarginsEvent(int selector, int left, int right, int top, int bottom);
+    // page) or n + 2 (page n), inside the open step.
+    void AddMarginsEvent(int selector, int left, int right, int top, int bottom);
     // Margins of page `page` (0 = the first) of its own, inside the open
     // step; margins equal to the first page's remove them. Nothing for a
     // negative page.
@@ -537,6 +538,37 @@ private:
     // Edit steps.
     int InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element);
     void ReplaceByCopyEndingAt(int partIndex, int elementIndex, std::int32_t end);
+    void ReplaceByCopyEndingAt(int partIndex, const CMIDIevent& element, std::int32_t end);
+    // Normalises what an insertion changed: the element alone when its rule
+    // stays within it and the part was normalised before, else the part.
+    void NormalizeInserted(int partIndex, CMIDItrack& part, CMIDIevent& element, int elementIndex);
+    // An element with an effect beyond itself came into the part or left it
+    // without the part being normalised: the next insertion normalises the
+    // whole part, as every insertion once did.
+    void NoteElementChanged(const CMIDItrack& part, const CMIDIevent& element);
+    // Whether the part, normalised whole, holds elements whose effect
+    // reaches beyond it (titles, margins, template and the like); such
+    // parts are normalised whole at every insertion.
+    void NoteDocumentEffects(const CMIDItrack& part, bool documentEffects);
+    // What parts 1..n derive from their elements may no longer hold.
+    void NormalizeEveryPartAtItsNextInsertion();
+    // The own notes of a part that may sound at a tick (note_extent.h).
+    struct SNoteExtent;
+    class CNoteExtentScope;
+    // The global part's rescan after an edit, deferred while several edits
+    // run as one (a paste, the atoms of a step) and done once at the end, or
+    // earlier where a later edit reads what it derives (doc_global_part.cpp).
+    enum class GlobalPending { None, Rescan, Normalize };
+    class CGlobalPartDeferral;
+    void GlobalPartChanged(GlobalPending needed);
+    void SettleGlobalPart();
+    // The staff-band check over every part.
+    int ValidateAllPartStaffs();
+    // While parts are normalised one after another, each checks the bands
+    // again; the check then looks only at the parts normalised since the
+    // last one (doc_part_staffs.cpp).
+    class CStaffCheck;
+    class CStaffCheckScope;
     bool IsInTemplateFile() const;
     bool HasPartElementsAtom(int partIndex) const;
     void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
@@ -634,4 +666,34 @@ private:
     int IndexInGlobalPart(const CMIDIevent& element) const;
 
     platform::Clipboard* clipboard_ = nullptr;
+
+    // Edits that run as one: parts to normalise whole at their next
+    // insertion, the notes of the part being pasted into, and the global
+    // part's deferred rescan.
+    std::unordered_set<const CMIDItrack*> partsToNormalize_;
+    std::unordered_set<const CMIDItrack*> partsWithDocumentEffects_;
+    // Parts that took an insertion while the global part's rescan waited,
+    // or whose normalisation waits for the end of the edits that run as one,
+    // in the order of their last insertions.
+    std::vector<const CMIDItrack*> editedWhilePending_;
+    SNoteExtent* noteExtent_ = nullptr;
+    int globalDeferrals_ = 0;
+    GlobalPending globalPending_ = GlobalPending::None;
+    CStaffCheck* staffCheck_ = nullptr;
+};
+
+// Defers the global part's rescan while it lives; Finish does what was
+// deferred once the outermost deferral ends. Left without Finish (an
+// exception), the deferred work waits for the next edit of the global part.
+class CTirvonDoc::CGlobalPartDeferral {
+public:
+    explicit CGlobalPartDeferral(CTirvonDoc& doc);
+    ~CGlobalPartDeferral();
+    CGlobalPartDeferral(const CGlobalPartDeferral&) = delete;
+    CGlobalPartDeferral& operator=(const CGlobalPartDeferral&) = delete;
+    void Finish();
+
+private:
+    CTirvonDoc& doc_;
+    bool finished_ = false;
 };

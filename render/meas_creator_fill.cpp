@@ -64,6 +64,7 @@ void CVisMeasCreator::Reset(const SPageMargins& defaultMargins, PageMarginMap pa
     currentArea_.reset();
     measures_.clear();
     pageRects_.clear();
+    rectsByFilter_.clear();
     heights_.clear();
     stretchMarks_.clear();
     nextPattern_.reset();
@@ -97,6 +98,7 @@ int CVisMeasCreator::SetBeatPattern(std::string_view text, bool nextOnly)
 
 void CVisMeasCreator::AddPageRect(std::int32_t pageFilter, const SPageRect& rect)
 {
+    rectsByFilter_[pageFilter].push_back(pageRects_.size());
     pageRects_.push_back({rect, pageFilter});
 }
 
@@ -233,9 +235,7 @@ std::int32_t CVisMeasCreator::CurrentColumnX() const
 
 bool CVisMeasCreator::IsKeyedPage(int page) const
 {
-    return marginMap_.count(page) != 0
-        || std::any_of(
-            pageRects_.begin(), pageRects_.end(), [page](const pagerect& r) { return r.pageFilter == page; });
+    return marginMap_.count(page) != 0 || rectsByFilter_.count(page) != 0;
 }
 
 std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
@@ -282,14 +282,34 @@ std::int32_t CVisMeasCreator::AllocateHeight(std::int32_t height)
 
 const CVisMeasCreator::pagerect* CVisMeasCreator::FindPageRect(int page, const SPageRect& rect) const
 {
+    // The highest rectangle in the strip, of those the lowest reaching; the
+    // first added of equal ones.
     const pagerect* best = nullptr;
-    for (const pagerect& candidate : pageRects_) {
-        if (!candidate.Admits(page) || !candidate.rect.Intersects(rect))
-            continue;
-        if (best == nullptr || candidate.rect.top < best->rect.top
-            || (candidate.rect.top == best->rect.top && candidate.rect.bottom > best->rect.bottom))
-            best = &candidate;
-    }
+    std::size_t bestIndex = 0;
+    const auto consider = [&](std::int32_t filter) {
+        const auto admitted = rectsByFilter_.find(filter);
+        if (admitted == rectsByFilter_.end())
+            return;
+        for (const std::size_t index : admitted->second) {
+            const pagerect& candidate = pageRects_[index];
+            if (!candidate.rect.Intersects(rect))
+                continue;
+            if (best == nullptr || candidate.rect.top < best->rect.top
+                || (candidate.rect.top == best->rect.top
+                    && (candidate.rect.bottom > best->rect.bottom
+                        || (candidate.rect.bottom == best->rect.bottom && index < bestIndex)))) {
+                best = &candidate;
+                bestIndex = index;
+            }
+        }
+    };
+    if (page >= 0)
+        consider(page);
+    consider(pagerect::EveryPage);
+    if (page % 2 == 1)
+        consider(pagerect::OddPages);
+    else if (page % 2 == 0)
+        consider(pagerect::EvenPages);
     return best;
 }
 

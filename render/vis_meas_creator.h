@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -182,6 +183,9 @@ private:
     std::optional<std::string> patternInForce_;
     std::vector<CVisMeasure> measures_;
     std::vector<pagerect> pageRects_;
+    // Indexes into pageRects_ by page filter, so that a page looks only at
+    // the rectangles it admits; and the largest filter of them all.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> rectsByFilter_;
     std::vector<std::int32_t> heights_;
     std::vector<std::int32_t> stretchMarks_;
     std::unique_ptr<CVisMeasArea> currentArea_;

@@ -323,4 +323,63 @@ TEST_F(PageLayout, MeasuresLeftOutsideEveryAreaAreReported)
     EXPECT_TRUE(M(2).HasFlag(tn_meas::LastOfScore));
 }
 
+
+// Pages holding reserved rectangles of every kind of page filter, with ties
+// that the first one added wins, and column breaks, in both ways of filling
+// the columns. Each row checks a digest of every measure's page, rectangles
+// and flags and of every area, taken from the layout as it was when every
+// allocation looked at every rectangle.
+struct ReservedPagesCase {
+    const char* name;
+    std::int32_t stretchMode;
+    int breakEvery; // measures; 0 for none
+    std::uint64_t digest;
+};
+
+class ReservedPages : public PageLayout, public ::testing::WithParamInterface<ReservedPagesCase> {};
+
+std::uint64_t fnv1a(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+TEST_P(ReservedPages, GiveTheLayoutTheyAlwaysGave)
+{
+    const ReservedPagesCase& row = GetParam();
+    Add(measureSetup(0, 750, row.stretchMode));
+    Add(textBlock(0, CVisMeasCreator::pagerect::EveryPage, 0, 12000, 4000, 1500));
+    Add(textBlock(0, CVisMeasCreator::pagerect::OddPages, 6000, 4000, 9000, 2000));
+    Add(textBlock(0, CVisMeasCreator::pagerect::EvenPages, 0, 20000, 21000, 1000));
+    Add(textBlock(0, 2, 0, 3000, 21000, 6000));
+    Add(textBlock(0, 3, 0, 9000, 21000, 2000));
+    Add(textBlock(0, 3, 0, 9000, 21000, 2000));
+    Add(textBlock(0, 3, 500, 9000, 20000, 1500));
+    for (int m = row.breakEvery; row.breakEvery > 0 && m < 90; m += row.breakEvery)
+        Add(element(tn_type::MeasureBreak, m * kBar, {1}));
+    lastPage = Build(90 * kBar);
+    std::string text = std::to_string(lastPage);
+    for (int i = 0; i < measures.GetMeasureCount(); ++i) {
+        const CVisMeasure& m = M(i);
+        for (const std::int32_t value : {m.page, m.measureRect.left, m.measureRect.top, m.measureRect.right,
+                 m.measureRect.bottom, m.columnRect.top, m.columnRect.bottom, std::int32_t{m.flags}})
+            text += " " + std::to_string(value);
+    }
+    for (const std::string& area : Areas())
+        text += "|" + area;
+    EXPECT_EQ(fnv1a(text), row.digest) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReservedPages,
+    ::testing::Values(ReservedPagesCase{"Stretched", 1, 0, 16913023733270231274ull},
+        ReservedPagesCase{"StretchedWithBreaks", 1, 5, 16792577309287340368ull},
+        ReservedPagesCase{"Natural", 0, 0, 9430936074589136642ull},
+        ReservedPagesCase{"NaturalWithBreaks", 0, 3, 3030056928815765175ull},
+        ReservedPagesCase{"LastPageWithBreaks", 2, 7, 494170506180068360ull}),
+    [](const ::testing::TestParamInfo<ReservedPagesCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,0 +1,85 @@
+// Generated scores for the benchmarks: a global part of meters, tempi and
+// texts, and music parts of eighth notes, as a long piano score holds them.
+#pragma once
+
+#include "model/element_types.h"
+#include "model/element_views.h"
+#include "model/midi_file.h"
+#include "model/part.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+namespace bench_scores {
+
+constexpr std::int32_t kDivision = 480;
+constexpr std::int32_t kEighth = kDivision / 2;
+
+inline std::unique_ptr<CMIDIevent> makeElement(std::uint16_t type, std::int32_t time,
+    std::initializer_list<int> data = {}, const char* text = "")
+{
+    auto e = std::make_unique<CMIDIevent>(type);
+    e->time = time;
+    e->text = text;
+    SetDataWords(*e, data);
+    return e;
+}
+
+inline std::unique_ptr<CMIDIevent> makeTempo(std::int32_t time, std::int32_t microsecondsPerQuarter)
+{
+    auto e = makeElement(tn_type::Tempo, time, {0, 0, 0});
+    AsTempo(*e).SetHighByte(microsecondsPerQuarter >> 16 & 0xFF);
+    AsTempo(*e).SetMiddleByte(microsecondsPerQuarter >> 8 & 0xFF);
+    AsTempo(*e).SetLowByte(microsecondsPerQuarter & 0xFF);
+    return e;
+}
+
+// The beats of measure `m`: 4/4, with one measure of 3/4 in every eight.
+inline int beatsOf(int m)
+{
+    return m % 8 == 7 ? 3 : 4;
+}
+
+// Appends the elements of `measures` measures to a score of `parts` music
+// parts (made when missing), from `startTick` on; with `tempoEveryBeat` the
+// global part changes the tempo on every beat. Returns the end tick.
+inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::int32_t startTick = 0,
+    bool tempoEveryBeat = false)
+{
+    score.format = 1;
+    score.division = kDivision;
+    while (score.GetPartCount() < parts + 1)
+        score.parts.push_back(std::make_unique<CMIDItrack>());
+    CMIDItrack& global = *score.parts.front();
+    std::int32_t tick = startTick;
+    int previousBeats = 0;
+    for (int m = 0; m < measures; ++m) {
+        const int beats = beatsOf(m);
+        if (beats != previousBeats)
+            global.InsertAt(global.GetSize(), makeElement(tn_type::TimeSig, tick, {beats, 2, 24, 8}));
+        previousBeats = beats;
+        for (int beat = 0; beat < (tempoEveryBeat ? beats : 1); ++beat) {
+            if (tempoEveryBeat || m % 16 == 0)
+                global.InsertAt(global.GetSize(), makeTempo(tick + beat * kDivision, 500000 + (m + beat) % 5 * 10000));
+        }
+        if (m % 32 == 0)
+            global.InsertAt(global.GetSize(), makeElement(tn_type::Text, tick, {}, "dolce"));
+        for (int p = 1; p <= parts; ++p) {
+            CMIDItrack& part = *score.parts[static_cast<std::size_t>(p)];
+            for (int i = 0; i < beats * 2; ++i) {
+                auto note = makeElement(tn_type::Note, tick + i * kEighth, {36 + (p * 7 + i * 3 + m) % 48, 80});
+                note->duration = kEighth;
+                part.InsertAt(part.GetSize(), std::move(note));
+            }
+        }
+        tick += beats * kDivision;
+    }
+    score.SortTracks();
+    for (auto& part : score.parts)
+        part->end = std::max(part->end, tick);
+    return tick;
+}
+
+} // namespace bench_scores

@@ -1,0 +1,104 @@
+// Opening a large document of dense notes from disk, as the File Open command
+// does it: reading, the template, normalising and settling every part. Sizes
+// are measures × parts; reports MB/s of file bytes, which should stay level
+// as the file grows.
+#include "bench_scores.h"
+
+#include "document/doc_templates.h"
+#include "document/tirvon_doc.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "render/score_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A temporary user data folder with the shipped templates, removed at the end.
+class UserFolder {
+public:
+    UserFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tn-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        root_ = pattern;
+        platform::overrideDocumentsFolder(root_ / "Documents");
+        InstallShippedTemplates();
+    }
+    ~UserFolder()
+    {
+        platform::overrideDocumentsFolder({});
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// Writes a document of the generated score, naming the default template.
+std::filesystem::path writeScore(const std::filesystem::path& folder, int measures, int parts)
+{
+    CMIDIfile score;
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    score.parts.front()->InsertAt(0, bench_scores::makeElement(tn_type::Template, 0, {}, "DEF"));
+    bench_scores::appendMusic(score, measures, parts);
+    // Every part carries its settings, as the part properties leave them.
+    for (int p = 1; p <= parts; ++p)
+        score.parts[static_cast<std::size_t>(p)]->InsertAt(0,
+            bench_scores::makeElement(tn_type::PartInfo, 0, {p % 2, -2, 0, p % 16 + 1, 1}));
+    const std::vector<std::uint8_t> bytes = score.WriteToBytes(CMIDIfile::WriteDocument);
+    const std::filesystem::path path = folder / ("dense-" + std::to_string(measures) + ".tnc");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    UserFolder folder;
+    const std::filesystem::path path
+        = writeScore(folder.root(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    SDocServices services{settings, prompts, MakeScoreLayoutFactory(nullptr)};
+    for (auto _ : state) {
+        auto doc = std::make_unique<CTirvonDoc>(services);
+        if (!doc->OnOpenDocument(path))
+            state.SkipWithError("the document did not open");
+        benchmark::DoNotOptimize(doc->GetScore().GetPartCount());
+        // Closing is not opening.
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+        * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+// About 1, 2, 4 and 10 MB over 16 parts; then 4 MB of notes in one part,
+// and spread over thousands of parts.
+BENCHMARK(BM_OpenDocument)
+    ->Args({1000, 16})
+    ->Args({2500, 16})
+    ->Args({5000, 16})
+    ->Args({12000, 16})
+    ->Args({80000, 1})
+    ->Args({20, 4000})
+    ->Args({5, 16000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
