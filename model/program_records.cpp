@@ -264,6 +264,15 @@ std::string escapeRichText(std::span<const std::uint8_t> bytes)
 constexpr std::uint32_t kWordSize = 4;
 constexpr std::string_view kRichTextKey = "rtf";
 
+// The types a record may give its element: the program's own, which the
+// writer puts back into a record (0x1000 goes out as a sequence number, a
+// standard type as its MIDI event, and 0x10FF as bare foreign bytes, so
+// none of them would come back as they were read).
+bool IsRecordType(std::uint16_t type)
+{
+    return type > tn_type::SequencerSpecial && type != tn_type::NotSupported;
+}
+
 } // namespace
 
 bool IsReservedKey(std::string_view key)
@@ -343,16 +352,20 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
     current_ = false;
     if (payload.size() >= kSignatureSize) {
         const std::string_view signature = textOf(payload.first(kSignatureSize));
-        if (signature == kCurrentSignature) {
+        if (signature == kCurrentSignature)
             readCurrent(payload.subspan(kSignatureSize));
-            return;
-        }
-        if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures)) {
+        else if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures))
             readOlder(payload.subspan(kSignatureSize));
+        if (IsRecordType(fields_.type))
             return;
-        }
     }
-    // Another program's bytes, written back as they came.
+    // Another program's bytes, or a record whose type is none of the
+    // program's: kept as foreign bytes and written back as they came.
+    fields_ = RecordFields();
+    fields_.type = tn_type::NotSupported;
+    entries_.clear();
+    richText_.clear();
+    current_ = false;
     fields_.text = textOf(payload);
 }
 
