@@ -347,7 +347,8 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
         if (!track.statusWithoutDelta)
             track.time += chunk.varLen();
         track.statusWithoutDelta = false;
-        if (track.time > std::numeric_limits<std::int32_t>::max()) {
+        // Later times could never be saved again.
+        if (track.time > CMIDIfile::MaxTick) {
             reportProblem(false, start);
             break;
         }

@@ -111,15 +111,13 @@ TEST(MidiFileRobustness, FewerChunksThanDeclaredEndedEarly)
     EXPECT_TRUE(score->GetReadReport().endedEarly);
 }
 
-TEST(MidiFileRobustness, TimesBeyondWhatAScoreHoldsStopTheChunk)
+// A time beyond the last tick a file can hold could not be saved again.
+TEST(MidiFileRobustness, TimesBeyondWhatAFileHoldsStopTheChunk)
 {
-    std::string events = "00 FF 01 01 'a'  ";
-    for (int i = 0; i < 9; ++i)
-        events += "FF FF FF 7F FF 01 01 'b'  ";
-    const auto score = read(header(1, 1, 480) + track(events));
-    ASSERT_EQ(score->parts[0]->GetSize(), 9);
-    EXPECT_EQ(score->parts[0]->GetAt(8)->time, 8 * 0x0FFFFFFF);
+    const auto score = read(header(1, 1, 480) + track("00 FF 01 01 'a'  FF FF FF 7F FF 01 01 'b'  01 FF 01 01 'c'"));
+    EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 01 'a'", "268435455 01 'b'"));
     EXPECT_TRUE(score->GetReadReport().damaged);
+    EXPECT_EQ(score->GetReadReport().offset, 35u);
 }
 
 // A byte of 0x80 or more where a data byte belongs starts the next event:
