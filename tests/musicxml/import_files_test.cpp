@@ -128,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Containers, MxlContainer,
         ContainerCase{"EmptyRootFile", "score.mxl", {{"a.xml", ""}}, -1}),
     [](const testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
 
+// A score nested deeper than a loaded document may be.
+std::string NestedTooDeep()
+{
+    std::string xml = "<score-partwise>";
+    for (std::size_t i = 0; i < platform::xml::kMaxNestingDepth; ++i)
+        xml += "<a>";
+    for (std::size_t i = 0; i < platform::xml::kMaxNestingDepth; ++i)
+        xml += "</a>";
+    return xml + "</score-partwise>";
+}
+
+const std::string kNestedTooDeep = NestedTooDeep();
+
 struct FailureCase {
     const char* name;
     const char* fileName;
@@ -165,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportFailure,
         FailureCase{"NotWellFormed", "t.xml", "<score-partwise><part-list>", 42003},
         FailureCase{"EmptyFile", "t.xml", "", 42003},
         FailureCase{"Missing", "none.xml", nullptr, 42003},
-        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", 42003}),
+        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", 42003},
+        FailureCase{"NestedTooDeep", "t.xml", kNestedTooDeep.c_str(), 42003}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ImportFiles, AnExternalEntityIsNeverFetched)
