@@ -29,7 +29,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 [[noreturn]] inline void fail(const char* what, const std::string& detail = {})
 {
-    std::fprintf(stderr, "fuzz check failed: %s\n%s\n", what, detail.c_str());
+    // The detail may hold any byte, NUL included.
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 
