@@ -349,7 +349,6 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
     fields_.type = tn_type::NotSupported;
     entries_.clear();
     richText_.clear();
-    current_ = false;
     if (payload.size() >= kSignatureSize) {
         const std::string_view signature = textOf(payload.first(kSignatureSize));
         if (signature == kCurrentSignature)
@@ -365,7 +364,6 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
     fields_.type = tn_type::NotSupported;
     entries_.clear();
     richText_.clear();
-    current_ = false;
     fields_.text = textOf(payload);
 }
 
@@ -374,7 +372,6 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
 // an earlier one.
 void RecordReader::readCurrent(std::span<const std::uint8_t> body)
 {
-    current_ = true;
     ByteCursor cursor(body);
     while (!cursor.empty()) {
         const std::uint32_t keyLength = cursor.varLen();
@@ -447,8 +444,10 @@ void RecordReader::MakeElement(CMIDIevent& element) const
     element.pos = fields_.pos;
     for (const Entry& entry : entries_)
         element.attributes.insert_or_assign(element.attributes.end(), std::string(entry.key), std::string(entry.value));
-    // Stems of older documents kept their first bend in data8..data10.
-    if (current_ && element.type == tn_type::Stem && element.ndata == kOldStemDataWords) {
+    // Stems of older documents kept their first bend in data8..data10; the
+    // older record layouts are older documents too, and a stem of theirs is
+    // saved in the current one, which would move the bend on reopening.
+    if (element.type == tn_type::Stem && element.ndata == kOldStemDataWords) {
         const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
         element.SetStemBend(0, element.data[8], element.data[9], strength);
     }

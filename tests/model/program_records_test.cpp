@@ -156,6 +156,20 @@ TEST_P(OlderRecordTest, CutsLengthsToWhatRemains)
     EXPECT_EQ(summary(*words), "0 1001 42");
 }
 
+// Saved in the current layout, the bend would otherwise move on reopening.
+TEST_P(OlderRecordTest, StemsKeepTheirBendAsTheCurrentLayoutReadsIt)
+{
+    const auto e = decode(hexBytes(std::string("'") + GetParam() + "' A0  00 00 00 00  00 00 00 0B"
+        + "  00 00 00 01  00 00 00 02  00 00 00 03  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
+        + "  00 00 00 00  00 00 01 2C  FF FF FF CE  00 00 00 00"));
+    EXPECT_EQ(e->ndata, 6);
+    int x = 0, y = 0, strength = 0;
+    ASSERT_TRUE(e->GetStemBend(0, x, y, strength));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, -50);
+    EXPECT_EQ(strength, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signatures, OlderRecordTest, ::testing::Values("TiNo10", "TiNo11"));
 
 // Records whose type is none of the program's own would change kind or
