@@ -344,11 +344,14 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
     openNotes_.clear();
     while (!chunk.empty()) {
         const std::uint64_t start = chunk.fileOffset();
+        const std::int64_t before = track.time;
         if (!track.statusWithoutDelta)
             track.time += chunk.varLen();
         track.statusWithoutDelta = false;
-        // Later times could never be saved again.
+        // Later times could never be saved again; the part ends where the
+        // last event stood.
         if (track.time > CMIDIfile::MaxTick) {
+            track.time = before;
             reportProblem(false, start);
             break;
         }

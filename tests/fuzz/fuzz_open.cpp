@@ -55,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->GetLayout().BuildMeasureLayout();
     fuzz::check(doc->SaveToPath(fuzz::scratchFolder() / "saved.tnc", true), "an opened document saves");
     CMIDIfile reread;
-    fuzz::check(reread.Read(saved) == CMIDIfile::ReadOk && reread.GetReadReport().ok(),
-        "a saved document reads back whole");
+    const int read = reread.Read(saved);
+    const SReadReport& report = reread.GetReadReport();
+    fuzz::check(read == CMIDIfile::ReadOk && report.ok(), "a saved document reads back whole",
+        "ended early " + std::to_string(report.endedEarly) + ", damaged " + std::to_string(report.damaged) + " at "
+            + std::to_string(report.offset) + "\n" + fuzz::dumpScore(doc->GetScore()));
     fuzz::check(reread.GetPartCount() == doc->GetScore().GetPartCount(), "a saved document keeps its parts");
     return 0;
 }

@@ -118,6 +118,7 @@ TEST(MidiFileRobustness, TimesBeyondWhatAFileHoldsStopTheChunk)
     EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 01 'a'", "268435455 01 'b'"));
     EXPECT_TRUE(score->GetReadReport().damaged);
     EXPECT_EQ(score->GetReadReport().offset, 35u);
+    EXPECT_EQ(score->parts[0]->end, 0x0FFFFFFF) << "the part ends at its last event";
 }
 
 // A byte of 0x80 or more where a data byte belongs starts the next event:
