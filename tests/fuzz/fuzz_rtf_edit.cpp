@@ -71,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edit.SaveToEvent(saved);
     CED_TextEdit reloaded;
     reloaded.LoadFromEvent(saved);
-    fuzz::check(reloaded.GetContent() == edit.GetContent(), "the saved attribute loads back to the same content");
+    // A block with neither text nor object stores nothing, its paragraph
+    // format included.
+    if (platform::rtf::isEmpty(edit.GetContent()))
+        fuzz::check(platform::rtf::isEmpty(reloaded.GetContent()), "an empty block loads back empty");
+    else
+        fuzz::check(reloaded.GetContent() == edit.GetContent(), "the saved attribute loads back to the same content");
 
     while (edit.CanUndo())
         edit.Undo();
