@@ -3,6 +3,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kSameTimeTypeAndKey = 0x801;
+constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | tn_match::Data0;
 
 bool isOwnNote(const CMIDIevent& e)
 {
@@ -36,12 +37,12 @@ int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&
     return it == elements.end() ? -1 : static_cast<int>(it - elements.begin());
 }
 
-int matchFlags(int mode)
+int matchFlags(AddMode mode)
 {
-    int flags = mode & 0x7FC00;
-    switch (mode & 0x3F) {
-    case 1: flags |= tn_match::SameTimeAndType; break;
-    case 2: flags |= tn_match::Type; break;
+    int flags = AddModeTests(mode);
+    switch (AddModeBase(mode)) {
+    case AddMode::ReplaceSameTime: flags |= tn_match::SameTimeAndType; break;
+    case AddMode::ReplaceSameType: flags |= tn_match::Type; break;
     default: break;
     }
     return flags;
@@ -122,7 +123,7 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
     return elementIndex;
 }
 
-int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe, bool replacing)
+int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     const int flags = matchFlags(mode);
@@ -136,7 +137,7 @@ int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe,
     }
 }
 
-int CTirvonDoc::ReplaceSingletonEvent(int partIndex, int mode, std::unique_ptr<CMIDIevent> element)
+int CTirvonDoc::ReplaceSingletonEvent(int partIndex, AddMode mode, std::unique_ptr<CMIDIevent> element)
 {
     PartOrThrow(partIndex);
     if (!element)
@@ -178,8 +179,8 @@ int CTirvonDoc::InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note)
         platform::throwInvalidArgument("CTirvonDoc::InsertNote: not a note");
     note->time = std::max(note->time, 0);
     const std::int32_t start = note->time;
-    const std::int32_t key = note->data[0];
-    const auto sameKey = [key](const CMIDIevent& e) { return e.type == tn_type::Note && e.data[0] == key; };
+    const std::int32_t key = AsNote(*note).Key();
+    const auto sameKey = [key](const CMIDIevent& e) { return e.type == tn_type::Note && AsNote(e).Key() == key; };
 
     // A note of the same key at the same time: both stay.
     const int twin = findFirst(*part, [&](const CMIDIevent& e) { return sameKey(e) && e.time == start; });

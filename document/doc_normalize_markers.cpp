@@ -5,13 +5,14 @@
 // modified.
 #include "document/doc_layout.h"
 #include "document/doc_normalize_rules.h"
+#include "document/string_ids.h"
+#include "model/element_views.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace {
 
-constexpr unsigned kChangeStep = 42463;
 constexpr std::string_view kRepeatPrefix = "repeat-";
 // data word 0 of the marker line: 3 the bar line mark, 1 the volta bracket.
 constexpr std::int32_t kBarLineMark = 3;
@@ -78,14 +79,14 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     if (kind == MarkerKind::None || e.level != 0)
         return;
     if (doc.undo_.GetCurrent() == nullptr)
-        doc.BeginEventAction(kChangeStep, e);
+        doc.BeginEventAction(str::ChangeStep, e);
     doc.layout_->BuildMeasureLayout();
 
     const std::string text = e.text;
     e.ChangeType(tn_type::Line);
     e.profile = "MARKER";
     e.ndata = 1;
-    e.data[0] = kBarLineMark;
+    AsLine(e).SetStyle(kBarLineMark);
     setSystemReference(e.pos[0], 0);
     setSystemReference(e.pos[1], 1);
 
@@ -106,7 +107,7 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     const int division = doc.score_.division;
     const bool wholeMeasure = kind == MarkerKind::FirstEnding;
     std::unique_ptr<CMIDIevent> bracket = CMIDIevent::Clone(e);
-    bracket->data[0] = kVoltaBracket;
+    AsLine(*bracket).SetStyle(kVoltaBracket);
     setSystemReference(bracket->pos[0], 1);
     setSystemReference(bracket->pos[1], 1);
     const int measure = measureLengthAt(*doc.layout_, e.time, 4 * division);

@@ -2,6 +2,7 @@
 
 #include "model/element.h"
 #include "model/length_text.h"
+#include "model/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
@@ -10,22 +11,6 @@
 #include <limits>
 
 namespace {
-
-// String ids of the position texts.
-constexpr unsigned kFromProfile = 51452;
-constexpr unsigned kNote = 51453;
-constexpr unsigned kSystem = 51454;
-constexpr unsigned kStem = 51455;
-constexpr unsigned kInnerSideOf = 51456;
-constexpr unsigned kOuterSideOf = 51457;
-constexpr unsigned kLeftOf = 51458;
-constexpr unsigned kRightOf = 51459;
-constexpr unsigned kStaff = 51461;
-constexpr unsigned kStartingAtPage = 51465;
-constexpr unsigned kEveryOtherPage = 51466;
-constexpr unsigned kStartingAtPageMirrored = 51467;
-constexpr unsigned kOutsideOf = 51484;
-constexpr unsigned kPage = 41496;
 
 std::uint32_t topByte(std::int32_t word)
 {
@@ -73,7 +58,10 @@ std::string formatted(unsigned id, std::initializer_list<std::string_view> args)
 
 class DescriptionBuilder {
 public:
-    DescriptionBuilder(const CObjPos& pos, std::int32_t r) : pos_(pos), r_(r) {}
+    DescriptionBuilder(const CObjPos& pos, std::int32_t r, MeasurementSystem system)
+        : pos_(pos), r_(r), system_(system)
+    {
+    }
 
     // ", x ..." as a percentage, or as a length to which the reference
     // offset is added when addReference is set; empty for no offset.
@@ -96,8 +84,8 @@ public:
         return lengthPart("y", o);
     }
 
-    std::string xLength() const { return LengthText(CObjPos::Offset24(xWord())); }
-    std::string yLength() const { return LengthText(CObjPos::Offset24(yWord())); }
+    std::string xLength() const { return LengthText(CObjPos::Offset24(xWord()), system_); }
+    std::string yLength() const { return LengthText(CObjPos::Offset24(yWord()), system_); }
 
 private:
     std::int32_t xWord() const { return pos_.x < 0 ? pos_.ref : pos_.x; }
@@ -112,11 +100,12 @@ private:
     {
         if (offset == 0)
             return {};
-        return platform::cformat(", %s %s", axis, sign(offset)) + LengthText(offset);
+        return platform::cformat(", %s %s", axis, sign(offset)) + LengthText(offset, system_);
     }
 
     const CObjPos& pos_;
     std::int32_t r_;
+    MeasurementSystem system_;
 };
 
 std::string sideText(int subOption, unsigned nameId, bool isStem)
@@ -124,17 +113,17 @@ std::string sideText(int subOption, unsigned nameId, bool isStem)
     const std::string name = text(nameId);
     switch (subOption) {
     case 1:
-        return formatted(kRightOf, {name});
+        return formatted(str::PositionRightOf, {name});
     case 2:
-        return formatted(isStem ? kInnerSideOf : kOutsideOf, {name});
+        return formatted(isStem ? str::PositionInnerSideOf : str::PositionOutsideOf, {name});
     case 3:
         if (isStem)
-            return formatted(kOuterSideOf, {name});
+            return formatted(str::PositionOuterSideOf, {name});
         break;
     default:
         break;
     }
-    return formatted(kLeftOf, {name});
+    return formatted(str::PositionLeftOf, {name});
 }
 
 std::string pageText(int subOption, std::int32_t refOffset, const DescriptionBuilder& parts)
@@ -142,15 +131,15 @@ std::string pageText(int subOption, std::int32_t refOffset, const DescriptionBui
     const std::string page = platform::cformat("%lld", static_cast<long long>(refOffset) + 1);
     switch (subOption) {
     case 0:
-        return text(kPage);
+        return text(str::PositionPage);
     case 1:
-        return formatted(kStartingAtPage, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionStartingAtPage, {page, parts.xLength(), parts.yLength()});
     case 2:
-        return formatted(kEveryOtherPage, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionEveryOtherPage, {page, parts.xLength(), parts.yLength()});
     case 3:
-        return formatted(kStartingAtPageMirrored, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionStartingAtPageMirrored, {page, parts.xLength(), parts.yLength()});
     default:
-        return formatted(kLeftOf, {page});
+        return formatted(str::PositionLeftOf, {page});
     }
 }
 
@@ -225,24 +214,24 @@ CObjPos::Offsets CObjPos::GetOffsets(std::int32_t grid) const
     return {offsetOf(x), offsetOf(y)};
 }
 
-std::string CObjPos::GetDescription(std::int32_t word) const
+std::string CObjPos::GetDescription(MeasurementSystem system, std::int32_t word) const
 {
     const std::int32_t r = word < 0 ? ref : word;
-    const DescriptionBuilder parts(*this, r);
+    const DescriptionBuilder parts(*this, r, system);
     const int subOption = static_cast<int>(topByte(r)) - KindBase(GetRefKind(r), 0);
     switch (GetRefKind(r)) {
     case KindNote:
-        return text(kNote) + " " + PitchToName(r & 0xFF) + parts.xPart(false) + parts.yPart();
+        return text(str::PositionNote) + " " + PitchToName(r & 0xFF) + parts.xPart(false) + parts.yPart();
     case KindSystem:
-        return sideText(subOption, kSystem, false) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionSystem, false) + parts.xPart(true) + parts.yPart();
     case KindStaff:
-        return sideText(subOption, kStaff, false) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionStaff, false) + parts.xPart(true) + parts.yPart();
     case KindStem:
-        return sideText(subOption, kStem, true) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionStem, true) + parts.xPart(true) + parts.yPart();
     case KindPage:
         return pageText(subOption, Offset24(r), parts);
     default:
-        return text(kFromProfile) + parts.xPart(true) + parts.yPart();
+        return text(str::PositionFromProfile) + parts.xPart(true) + parts.yPart();
     }
 }
 

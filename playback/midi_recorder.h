@@ -54,6 +54,8 @@ public:
         // Null for a player that only names programs and auditions notes
         // (a property page's own player): nothing shows its position.
         playback::PlayerHost* host = nullptr;
+        // The interface language of the program names ("ENU", "NLD").
+        std::string language = "ENU";
     };
 
     static constexpr const char* kSettingsSection = "MidiDevices";
@@ -110,7 +112,7 @@ public:
     // Ends the auditioned note, if any. Returns 0 or -1.
     int StopAudition();
 
-    // Shows string 42515 with the error's text. -1, or 0 (nothing shown)
+    // Shows str::DeviceError with the error's text. -1, or 0 (nothing shown)
     // for code 0.
     int ReportError(int code);
 

@@ -72,6 +72,9 @@ protected:
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     StubLayout* layout = nullptr; // owned by the document
+    // What the documents made next get in their services.
+    CTemplateDialogs* templateDialogs = nullptr;
+    STextConventions texts;
 
     std::unique_ptr<CTirvonDoc> makeDocument()
     {
@@ -80,6 +83,8 @@ protected:
                                   layout = made.get();
                                   return made;
                               }};
+        services.templateDialogs = templateDialogs;
+        services.texts = texts;
         return std::make_unique<CTirvonDoc>(services);
     }
 };
@@ -103,7 +108,7 @@ inline std::unique_ptr<CMIDIevent> atLevel(std::unique_ptr<CMIDIevent> e, int le
 // Appends a part holding `elements` in part order, as a reader leaves it.
 inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
 {
-    return testdata::addPart(score, std::move(elements), 3);
+    return testdata::addPart(score, std::move(elements), AddMode::Insert);
 }
 
 // Brings the document's state in line with its parts, as opening does.

@@ -1,4 +1,6 @@
 #include "doc_fixture.h"
+#include "document/string_ids.h"
+#include "model/element_views.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     const CMIDIevent& find(std::uint16_t typeCode, int level, int data0 = 0) const
     {
         for (const auto& e : doc->GetPart(0)->GetElements()) {
-            if (e->TypeCode() == typeCode && e->level == level && e->data[0] == data0)
+            if (e->TypeCode() == typeCode && e->level == level && AsMargins(*e).Selector() == data0)
                 return *e;
         }
         throw std::logic_error("no such element");
@@ -116,10 +118,10 @@ TEST_F(GlobalPart, RemovingAGlobalElementTakesItsEffectAway)
 {
     open(elements(element(tn_type::Pagenumber, 0, {5}), margins(0, 10, 20, 30, 40),
         element(tn_type::Title, 0, {}, "Own title")));
-    doc->BeginAction(42462);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Title, 0), false);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Pagenumber, 0), false);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Margins, 0, {0}), false);
+    doc->BeginAction(str::DeleteStep);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Title, 0), false);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Pagenumber, 0), false);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Margins, 0, {0}), false);
     EXPECT_EQ(doc->GetTitleTexts().title, "");
     EXPECT_EQ(doc->GetFirstPageNumber(), 1);
     EXPECT_EQ(doc->GetFirstPageMargins(), (SPageMargins{1500, 2200, 1500, 2200}));
@@ -135,7 +137,7 @@ TEST_F(GlobalPart, TemplateOptionsOfOtherKeysStayInForce)
     open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 1), atLevel(element(tn_type::Option, 0, {101, 64}), 1),
         element(tn_type::Option, 0, {102, 60})));
     for (const auto& e : global().GetElements())
-        EXPECT_FALSE(e->IsSuperseded()) << e->data[0];
+        EXPECT_FALSE(e->IsSuperseded()) << AsOption(*e).Number();
 }
 
 TEST_F(GlobalPart, TemplateOptionOfTheSameKeyIsSuperseded)

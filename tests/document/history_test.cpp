@@ -1,6 +1,8 @@
 #include "files_fixture.h"
 
 #include "document/doc_history_codec.h"
+#include "document/string_ids.h"
+#include "model/element_views.h"
 
 #include <gmock/gmock.h>
 
@@ -14,7 +16,7 @@ int notesOfKey(CTirvonDoc& doc, int key)
 {
     const auto& elements = doc.GetPart(1)->GetElements();
     return static_cast<int>(std::count_if(elements.begin(), elements.end(),
-        [key](const auto& e) { return e->type == tn_type::Note && e->data[0] == key; }));
+        [key](const auto& e) { return e->type == tn_type::Note && AsNote(*e).Key() == key; }));
 }
 
 // --- base64 ----------------------------------------------------------------------
@@ -93,7 +95,7 @@ TEST_F(History, RestoringGivesBackTheExactBytesOfThatState)
 TEST_F(History, SnapshotsAreCompressed)
 {
     auto doc = openOwnScore();
-    doc->BeginAction(42461, "Notes", "");
+    doc->BeginAction(str::InsertStep, "Notes", "");
     for (int i = 0; i < 400; ++i)
         doc->InsertEvent(1, note(960 + i * 120, 60 + i % 12, 120));
     const std::string text = snapshot(*doc);

@@ -323,8 +323,8 @@ protected:
 
     void SetUp() override
     {
+        templateDialogs = &dialogs;
         Templates::SetUp();
-        RegisterTemplateDialogs(&dialogs);
         writeTemplate("A", parts(elements(element(tn_type::Pagenumber, 0, {3}), element(tn_type::StaffSetup, 0, {}, "a")),
             elements(element(tn_type::Name, 0, {}, "From A"))));
         writeTemplate("B", parts(elements(element(tn_type::Title, 0, {}, "NL=Koor;EN=Choir"),
@@ -339,11 +339,6 @@ protected:
         settle(*doc);
     }
 
-    void TearDown() override
-    {
-        RegisterTemplateDialogs(nullptr);
-        Templates::TearDown();
-    }
 };
 
 TEST_F(SelectTemplate, AnsweredYesTakesTheTemplatesPartsAndUndoesAsOneStep)
@@ -368,7 +363,7 @@ TEST_F(SelectTemplate, AnsweredYesTakesTheTemplatesPartsAndUndoesAsOneStep)
 
 TEST_F(SelectTemplate, AnsweredNoKeepsTheSettingsOfPartsThatHaveThem)
 {
-    doc->GetPart(1)->Add(0, element(tn_type::PartInfo, 0, {0, 0, 0, 2, 2}));
+    doc->GetPart(1)->Add(AddMode::Insert, element(tn_type::PartInfo, 0, {0, 0, 0, 2, 2}));
     dialogs.choice = "B";
     prompts.script({platform::PromptAnswer::No});
     ASSERT_EQ(doc->SelectTemplate(), 0);

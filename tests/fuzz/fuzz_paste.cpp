@@ -5,11 +5,12 @@
 // those after it.
 #include "fuzz_support.h"
 
+#include "document/string_ids.h"
+
 #include "score_builders.h"
 
 namespace {
 
-constexpr unsigned kPaste = 42486; // "Paste"
 constexpr std::size_t kPlacementBytes = 2;
 constexpr int kTickStep = 120;
 
@@ -26,9 +27,10 @@ void buildTarget(CTirvonDoc& doc)
     testdata::addPart(score,
         testdata::elements(testdata::element(tn_type::Template, 0, {}, "DEF"),
             testdata::element(tn_type::TimeSig, 0, {4, 2, 24, 8})),
-        3);
-    testdata::addPart(score, testdata::elements(note(0, 60, 240), note(240, 64, 240), note(480, 67, 480)), 3);
-    testdata::addPart(score, testdata::elements(note(0, 48, 960)), 3);
+        AddMode::Insert);
+    testdata::addPart(
+        score, testdata::elements(note(0, 60, 240), note(240, 64, 240), note(480, 67, 480)), AddMode::Insert);
+    testdata::addPart(score, testdata::elements(note(0, 48, 960)), AddMode::Insert);
     for (int i = 0; i < score.GetPartCount(); ++i)
         doc.NormalizeTrack(i);
     doc.ValidatePartStaffs();
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int part = data[1] % 4 - 1;
 
     const fuzz::Bytes before = doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
-    doc->BeginAction(kPaste);
+    doc->BeginAction(str::PasteStep);
     const bool pasted = doc->Paste(fragment.get(), tick, part);
     const fuzz::Bytes after = doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
     if (!pasted)

@@ -73,11 +73,11 @@ void addNotesScore(CMIDIfile& score)
     testdata::addPart(score,
         elements(element(tn_type::Template, 0, {}, "DEF"), element(tn_type::Title, 0, {}, "Song"),
             element(tn_type::TimeSig, 0, {4, 2, 24, 8}), element(tn_type::Tempo, 0, {7, 161, 32})),
-        3);
+        AddMode::Insert);
     testdata::addPart(score,
         elements(element(tn_type::Name, 0, {}, "Right"), element(tn_type::Program, 0, {5}, {}, 0),
             note(0, 60, 240), note(240, 64, 240), note(480, 67, 480), note(480, 72, 480)),
-        3);
+        AddMode::Insert);
 }
 
 Bytes notesScore()
@@ -109,12 +109,12 @@ Bytes notationScore()
     testdata::addPart(score,
         elements(element(tn_type::Template, 0, {}, "DEF"), std::move(profile), std::move(text),
             element(tn_type::MeasureBreak, 1920, {1}), element(tn_type::Marker, 3840, {}, "end")),
-        3);
+        AddMode::Insert);
     testdata::addPart(score,
         elements(std::move(extended), std::move(keyNote), element(tn_type::Symbol, 480, {}, "key-sharp"),
             element(tn_type::Stem, 480, {1, 2, 3}), element(tn_type::Slur, 0, {0, 960}),
             element(tn_type::Controller, 960, {64, 127}, {}, 0), element(tn_type::PitchBend, 960, {0, 64}, {}, 0)),
-        3);
+        AddMode::Insert);
     return score.WriteToBytes(CMIDIfile::WriteDocument);
 }
 
@@ -127,7 +127,7 @@ Bytes formatZeroScore()
     testdata::addPart(score,
         elements(element(tn_type::Tempo, 0, {7, 161, 32}), note(0, 60, 96, 0), note(0, 40, 192, 9),
             element(tn_type::SysEx, 0, {}, std::string("\x7E\x7F\x09\x01\xF7", 5)), note(96, 62, 96, 1)),
-        3);
+        AddMode::Insert);
     return score.WriteToBytes(CMIDIfile::WriteDocument);
 }
 
