@@ -8,6 +8,7 @@
 
 #include "model/text_edit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -49,6 +50,20 @@ void runCommand(CED_TextEdit& edit, std::uint8_t byte, std::string_view stored)
     }
 }
 
+// RTF holds sizes in half points; the editor keeps the twips a font choice
+// gave until the text is saved.
+platform::rtf::Document inHalfPoints(platform::rtf::Document document)
+{
+    for (auto& paragraph : document.paragraphs) {
+        for (auto& run : paragraph.runs) {
+            const int halfPoints = std::max((std::min(run.format.sizeTwips, platform::rtf::kMaxSizeTwips) + 5) / 10, 1);
+            run.format.sizeTwips = halfPoints * 10;
+        }
+        platform::rtf::normalise(paragraph);
+    }
+    return document;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -76,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (platform::rtf::isEmpty(edit.GetContent()))
         fuzz::check(platform::rtf::isEmpty(reloaded.GetContent()), "an empty block loads back empty");
     else
-        fuzz::check(reloaded.GetContent() == edit.GetContent(), "the saved attribute loads back to the same content");
+        fuzz::check(inHalfPoints(reloaded.GetContent()) == inHalfPoints(edit.GetContent()),
+            "the saved attribute loads back to the same content", saved.attributes["rtf"]);
 
     while (edit.CanUndo())
         edit.Undo();
