@@ -92,6 +92,7 @@ void checkRecordInFile(const std::uint8_t* note, std::span<const std::uint8_t> p
     if (first.Read(fileWithRecord(note, payload)) != CMIDIfile::ReadOk || !first.GetReadReport().ok())
         return;
     const fuzz::Bytes written = first.WriteToBytes(CMIDIfile::WriteDocument);
+    fuzz::applySavedForms(first);
     CMIDIfile second;
     fuzz::check(second.Read(written) == CMIDIfile::ReadOk && second.GetReadReport().ok(),
         "a written score reads without a problem");

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     makeExtraData(first);
     const fuzz::Bytes written = first.WriteToBytes(CMIDIfile::WriteDocument);
+    fuzz::applySavedForms(first);
     const std::string firstDump = fuzz::dumpScore(first);
 
     CMIDIfile second;

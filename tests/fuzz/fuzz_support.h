@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/tirvon_doc.h"
+#include "model/extension_records.h"
 #include "model/midi_file.h"
 #include "model/program_records.h"
 #include "platform/paths.h"
@@ -83,6 +84,26 @@ inline std::string dumpScore(const CMIDIfile& score)
             dump += dumpElement(*e);
     }
     return dump;
+}
+
+// What saving a score that was read changes by design, applied to the score
+// read first so that it compares with the score read back: a key-signature
+// note is saved as the symbol it reads back as, and a time signature gets
+// the usual clocks where it has none.
+inline void applySavedForms(CMIDIfile& score)
+{
+    for (const auto& part : score.parts) {
+        for (const auto& e : part->GetElements()) {
+            if (e->type == tn_type::Note && e->IsAltered()) {
+                smf::MakeKeySignatureSymbol(*e);
+            } else if (e->type == tn_type::TimeSig) {
+                e->data[2] = e->data[2] != 0 ? e->data[2] & 0xFF : 24;
+                e->data[3] = e->data[3] != 0 ? e->data[3] & 0xFF : 8;
+                e->ndata = 4;
+            }
+        }
+        part->Sort();
+    }
 }
 
 // A folder of this process under the temporary folder, made on first use;
