@@ -55,10 +55,14 @@ inline std::string_view textOf(const std::uint8_t* data, std::size_t size)
 
 // Every field of an element on one line. The attributes under the reserved
 // keys of the program's records only mirror the fields, in whatever spelling
-// the record had, so they are left out.
+// the record had, so they are left out; so is the channel of metas and
+// system events, which their bytes do not carry (a split format-0 file names
+// its parts with metas of their channel).
 inline std::string dumpElement(const CMIDIevent& e)
 {
-    std::string dump = std::to_string(e.time) + " " + std::to_string(e.type) + " ch" + std::to_string(e.channel)
+    const bool carriesChannel = (e.type >= 0x80 && e.type < 0xF0) || e.type >= tn_type::SequencerSpecial;
+    std::string dump = std::to_string(e.time) + " " + std::to_string(e.type) + " ch"
+        + std::to_string(carriesChannel ? e.channel : -1)
         + " d" + std::to_string(e.duration) + " b" + std::to_string(e.bot) + " n" + std::to_string(e.ndata) + " [";
     for (int i = 0; i < e.ndata && i < CMIDIevent::MaxData; ++i)
         dump += std::to_string(e.data[static_cast<std::size_t>(i)]) + ",";
