@@ -68,9 +68,11 @@ bool isKeySignatureNote(const CMIDIevent& note)
     return !note.attributes.empty() && note.IsAltered();
 }
 
+// Ticks and part ends within what a file can hold, so that the part saves
+// and reads back.
 std::int32_t clampTick(std::int64_t tick)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, CMIDIfile::MaxTick));
 }
 
 // Notes waiting for their note-off: one stack per channel and key, the

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CMIDIfile second;
     fuzz::check(second.Read(written) == CMIDIfile::ReadOk, "a written score reads as a MIDI file");
-    fuzz::check(second.GetReadReport().ok(), "a written score reads without a problem");
+    fuzz::check(second.GetReadReport().ok(), "a written score reads without a problem",
+        "problem at " + std::to_string(second.GetReadReport().offset) + " of:\n" + fuzz::dumpScore(first));
     makeExtraData(second);
     const fuzz::Bytes rewritten = second.WriteToBytes(CMIDIfile::WriteDocument);
     const std::string secondDump = fuzz::dumpScore(second);
