@@ -353,7 +353,8 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
         const std::string_view signature = textOf(payload.first(kSignatureSize));
         if (signature == kCurrentSignature)
             readCurrent(payload.subspan(kSignatureSize));
-        else if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures))
+        else if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature)
+            != std::end(kOlderSignatures))
             readOlder(payload.subspan(kSignatureSize));
         if (IsRecordType(fields_.type))
             return;

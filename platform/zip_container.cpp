@@ -181,8 +181,10 @@ constexpr std::uint64_t kMaxDirectoryBytes = std::uint64_t{16} << 20;
 std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count)
 {
     std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | (at + static_cast<std::size_t>(i) < bytes.size() ? bytes[at + static_cast<std::size_t>(i)] : 0);
+    for (int i = count - 1; i >= 0; --i) {
+        const std::size_t index = at + static_cast<std::size_t>(i);
+        value = value << 8 | (index < bytes.size() ? bytes[index] : 0);
+    }
     return value;
 }
 
@@ -278,7 +280,8 @@ std::uint64_t largestDictionary(const std::filesystem::path& path, std::string_v
          && littleEndian(directory, at, 4) == 0x02014B50;) {
         const auto method = static_cast<std::uint16_t>(littleEndian(directory, at + 10, 2));
         const std::size_t nameBytes = littleEndian(directory, at + 28, 2);
-        const std::size_t skipped = nameBytes + littleEndian(directory, at + 30, 2) + littleEndian(directory, at + 32, 2);
+        const std::size_t extraBytes = littleEndian(directory, at + 30, 2);
+        const std::size_t commentBytes = littleEndian(directory, at + 32, 2);
         const std::uint64_t localOffset = littleEndian(directory, at + 42, 4);
         const std::size_t nameAt = at + kDirectoryEntryBytes;
         const std::string_view entryName = nameAt + nameBytes <= directory.size()
@@ -290,7 +293,7 @@ std::uint64_t largestDictionary(const std::filesystem::path& path, std::string_v
                 + littleEndian(local, 28, 2);
             largest = std::max(largest, dictionaryBytes(method, bytesAt(source, dataOffset, kDecoderHeaderBytes)));
         }
-        at += kDirectoryEntryBytes + skipped;
+        at += kDirectoryEntryBytes + nameBytes + extraBytes + commentBytes;
     }
     return largest;
 }
