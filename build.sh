@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tirvonote's two set-up commands on Debian 12:
 #   ./build.sh start   install the packages, build, start the program
-#   ./build.sh test    install the packages, build with sanitizers, run every test
+#   ./build.sh test    install the packages, build with sanitizers, run every test,
+#                      then fuzz every reader of outside data for a short while
 # Options through the environment: TN_JOBS (parallel jobs), TN_BUILD_DIR (the
 # build folder of the command), TN_RELEASE_DIR (the optimised build that the
-# test command also makes).
+# test command also makes), TN_FUZZ_DIR (the fuzz build), TN_FUZZ_SECONDS
+# (how long each fuzz harness runs, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +16,7 @@ PACKAGES=(
   libpugixml-dev libarchive-dev zlib1g-dev libasound2-dev
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all
+  clang-14 libclang-rt-14-dev
 )
 
 install_packages() {
@@ -51,6 +54,11 @@ case "${1:-}" in
       ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     # The optimised build warns about other things; the program must build there too.
     build "${TN_RELEASE_DIR:-build}" -DCMAKE_BUILD_TYPE=Release -DTN_BUILD_TESTS=OFF -DTN_BUILD_BENCH=ON
+    # Every reader of outside data under libFuzzer for a short while; any
+    # finding fails the command (tests/fuzz/README.md has the longer run).
+    fuzz_dir="${TN_FUZZ_DIR:-build-fuzz}"
+    CC=clang-14 CXX=clang++-14 build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTN_FUZZ=ON
+    tests/fuzz/run.sh "$fuzz_dir" "${TN_FUZZ_SECONDS:-20}"
     ;;
   *)
     echo "usage: $0 start|test" >&2

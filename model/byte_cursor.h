@@ -84,6 +84,13 @@ public:
 
     void skip(std::size_t count) { take(count); }
 
+    // Steps back over the byte read last, so that it is read again.
+    void back()
+    {
+        if (offset_ > 0 && !exhausted_)
+            --offset_;
+    }
+
     // A cursor over the next `count` bytes (cut to what is left), which this
     // cursor passes over.
     ByteCursor sub(std::size_t count)

@@ -112,7 +112,10 @@ void mergeDataWords(CMIDIevent& element, const RecordReader& record)
         element.ndata = kAccordionDataWords;
         return;
     }
-    if (fields.ndata <= 1)
+    // Only events whose own bytes carry a known number of data words write
+    // further words into their extension record; words merged into any other
+    // would be lost on saving.
+    if (fields.ndata <= 1 || carriedDataWords(element.type) < 0)
         return;
     const int count = std::min(fields.ndata - 1, CMIDIevent::MaxData - element.ndata);
     if (count <= 0)

@@ -21,8 +21,11 @@ struct SReadReport {
     // The file ended inside its header or a chunk, or before all the chunks
     // its header declares: saving over it would lose what is missing here.
     bool endedEarly = false;
-    // An event ran past the end of its chunk, or times grew beyond what a
-    // score can hold; the rest of that chunk was not read.
+    // An event ran past the end of its chunk, or times grew beyond the
+    // latest tick a file can hold (MaxTick); the rest of that chunk was not
+    // read. Also a data byte without a status to run on, or a byte of 0x80
+    // or more where a data byte belongs (the message it broke off is
+    // dropped); reading went on after those.
     bool damaged = false;
     // File offset of the first problem.
     std::uint64_t offset = 0;

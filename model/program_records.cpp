@@ -264,6 +264,15 @@ std::string escapeRichText(std::span<const std::uint8_t> bytes)
 constexpr std::uint32_t kWordSize = 4;
 constexpr std::string_view kRichTextKey = "rtf";
 
+// The types a record may give its element: the program's own, which the
+// writer puts back into a record (0x1000 goes out as a sequence number, a
+// standard type as its MIDI event, and 0x10FF as bare foreign bytes, so
+// none of them would come back as they were read).
+bool IsRecordType(std::uint16_t type)
+{
+    return type > tn_type::SequencerSpecial && type != tn_type::NotSupported;
+}
+
 } // namespace
 
 bool IsReservedKey(std::string_view key)
@@ -340,19 +349,22 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
     fields_.type = tn_type::NotSupported;
     entries_.clear();
     richText_.clear();
-    current_ = false;
     if (payload.size() >= kSignatureSize) {
         const std::string_view signature = textOf(payload.first(kSignatureSize));
-        if (signature == kCurrentSignature) {
+        if (signature == kCurrentSignature)
             readCurrent(payload.subspan(kSignatureSize));
-            return;
-        }
-        if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature) != std::end(kOlderSignatures)) {
+        else if (std::find(std::begin(kOlderSignatures), std::end(kOlderSignatures), signature)
+            != std::end(kOlderSignatures))
             readOlder(payload.subspan(kSignatureSize));
+        if (IsRecordType(fields_.type))
             return;
-        }
     }
-    // Another program's bytes, written back as they came.
+    // Another program's bytes, or a record whose type is none of the
+    // program's: kept as foreign bytes and written back as they came.
+    fields_ = RecordFields();
+    fields_.type = tn_type::NotSupported;
+    entries_.clear();
+    richText_.clear();
     fields_.text = textOf(payload);
 }
 
@@ -361,7 +373,6 @@ void RecordReader::Read(std::span<const std::uint8_t> payload)
 // an earlier one.
 void RecordReader::readCurrent(std::span<const std::uint8_t> body)
 {
-    current_ = true;
     ByteCursor cursor(body);
     while (!cursor.empty()) {
         const std::uint32_t keyLength = cursor.varLen();
@@ -434,8 +445,10 @@ void RecordReader::MakeElement(CMIDIevent& element) const
     element.pos = fields_.pos;
     for (const Entry& entry : entries_)
         element.attributes.insert_or_assign(element.attributes.end(), std::string(entry.key), std::string(entry.value));
-    // Stems of older documents kept their first bend in data8..data10.
-    if (current_ && element.type == tn_type::Stem && element.ndata == kOldStemDataWords) {
+    // Stems of older documents kept their first bend in data8..data10; the
+    // older record layouts are older documents too, and a stem of theirs is
+    // saved in the current one, which would move the bend on reopening.
+    if (element.type == tn_type::Stem && element.ndata == kOldStemDataWords) {
         const std::int32_t strength = element.data[10] == 0 ? kNormalBendStrength : element.data[10];
         element.SetStemBend(0, element.data[8], element.data[9], strength);
     }

@@ -113,7 +113,6 @@ private:
     RecordFields fields_;
     std::vector<Entry> entries_;
     std::string richText_; // the older layout's rich text, escaped
-    bool current_ = false;
 };
 
 // Decodes the bytes of an FF 7F meta into a freshly reset element.

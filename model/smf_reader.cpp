@@ -69,9 +69,11 @@ bool isKeySignatureNote(const CMIDIevent& note)
     return !note.attributes.empty() && note.IsAltered();
 }
 
+// Ticks and part ends within what a file can hold, so that the part saves
+// and reads back.
 std::int32_t clampTick(std::int64_t tick)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, CMIDIfile::MaxTick));
 }
 
 // Notes waiting for their note-off: one stack per channel and key, the
@@ -249,6 +251,9 @@ private:
         // is when the next one arrives (a record merges only into the
         // element directly before it).
         bool inOrder = true;
+        // A status byte stood where a data byte belongs: it starts the next
+        // event, which therefore has no delta time of its own.
+        bool statusWithoutDelta = false;
 
         void checkLastPair()
         {
@@ -263,6 +268,7 @@ private:
     std::unique_ptr<CMIDItrack> readTrack(ByteCursor chunk, bool cutByFileEnd);
     bool readEvent(ByteCursor& chunk, Track& track);
     bool readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track);
+    bool startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track);
     bool readMeta(ByteCursor& chunk, Track& track);
     void readRecord(std::span<const std::uint8_t> payload, Track& track);
     static std::unique_ptr<CMIDIevent> dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
@@ -363,8 +369,14 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
     openNotes_.clear();
     while (!chunk.empty()) {
         const std::uint64_t start = chunk.fileOffset();
-        track.time += chunk.varLen();
-        if (track.time > std::numeric_limits<std::int32_t>::max()) {
+        const std::int64_t before = track.time;
+        if (!track.statusWithoutDelta)
+            track.time += chunk.varLen();
+        track.statusWithoutDelta = false;
+        // Later times could never be saved again; the part ends where the
+        // last event stood.
+        if (track.time > CMIDIfile::MaxTick) {
+            track.time = before;
             reportProblem(false, start);
             break;
         }
@@ -409,7 +421,9 @@ bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track&
         }
     }
     if (runningStatus_ == 0) {
-        // A data byte with no status to run on: kept as an empty element.
+        // A data byte with no status to run on: kept as an empty element,
+        // but the file is damaged there.
+        reportProblem(false, chunk.fileOffset() - 1);
         auto element = newElement(track);
         element->type = 0;
         element->channel = 0;
@@ -419,9 +433,15 @@ bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track&
     std::uint16_t type = runningStatus_ & 0xF0;
     const int channel = runningStatus_ & 0x0F;
     const int dataBytes = channelDataBytes(type);
+    if (chunk.exhausted())
+        return false;
+    if (startsNewEvent(byte, chunk, track))
+        return true;
     const std::uint8_t second = dataBytes == 2 ? chunk.u8() : 0;
     if (chunk.exhausted())
         return false;
+    if (dataBytes == 2 && startsNewEvent(second, chunk, track))
+        return true;
     if (type == tn_type::Note && second == 0)
         type = tn_type::KeyOff;
     if (type == tn_type::KeyOff) {
@@ -435,6 +455,20 @@ bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track&
     element->data[1] = second;
     element->ndata = static_cast<std::int8_t>(dataBytes);
     store(std::move(element), track);
+    return true;
+}
+
+// A byte of 0x80 or more where a data byte belongs is the status of the
+// next event: the message it broke off is dropped, the file counts as
+// damaged there, and reading goes on from that byte. Keeping such a byte
+// would save it masked to 7 bits: a velocity of 128 as 0, a note-off.
+bool ScoreReader::startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track)
+{
+    if (dataByte < 0x80)
+        return false;
+    chunk.back();
+    reportProblem(false, chunk.fileOffset());
+    track.statusWithoutDelta = true;
     return true;
 }
 

@@ -47,11 +47,13 @@ std::vector<Node> Measures(Node part)
 }
 
 // A time signature that states the meter of its whole measure: the only one
-// there, with plain numbers, before any note or forward of the measure.
-bool IsCleanTime(SMusicXmlImport& state, Node measure, Node time, const std::string& beats,
+// there (`timesInMeasure` counts them), with plain numbers, before any note
+// or forward of the measure. The count is taken once per measure, so that a
+// measure's time signatures are looked at in linear time.
+bool IsCleanTime(SMusicXmlImport& state, std::size_t timesInMeasure, Node time, const std::string& beats,
     const std::string& beatType)
 {
-    return IsDigits(beats) && IsDigits(beatType) && SelectXmlNodes(state, measure, "attributes/time").size() == 1
+    return timesInMeasure == 1 && IsDigits(beats) && IsDigits(beatType)
         && SelectXmlNodes(state, time.parent(), "preceding-sibling::note | preceding-sibling::forward").empty();
 }
 
@@ -72,10 +74,11 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
     for (std::size_t i = 0; i < measures.size(); ++i) {
         SMeasureTimeRef& ref = refs[i];
         const std::string number = GetXmlNumberAttrW(measures[i]);
-        for (const Node& time : SelectXmlNodes(state, measures[i], "attributes/time")) {
+        const std::vector<Node> times = SelectXmlNodes(state, measures[i], "attributes/time");
+        for (const Node& time : times) {
             const std::string beats = GetXmlChildTextW(state, time, "beats");
             const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
-            const bool clean = IsCleanTime(state, measures[i], time, beats, beatType)
+            const bool clean = IsCleanTime(state, times.size(), time, beats, beatType)
                 && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
             if (!clean)
                 ref.conflicting = true;
@@ -140,7 +143,8 @@ void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRe
         const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
         meter.beats = platform::atoiCompat(beats);
         meter.beatType = platform::atoiCompat(beatType);
-        meter.clean = IsCleanTime(state, measure, time, beats, beatType);
+        meter.clean = IsCleanTime(state, SelectXmlNodes(state, measure, "attributes/time").size(), time, beats,
+            beatType);
     }
 
     const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");

@@ -20,9 +20,10 @@
 #include <vector>
 
 // Ticks and lengths that the import computes are kept within 0..kMaxImportTick
-// (negative offsets down to -kMaxImportTick), so that a tick plus a length
-// never leaves the 32-bit range, whatever numbers a file holds.
-inline constexpr std::int32_t kMaxImportTick = 0x3FFFFFFF;
+// (negative offsets down to -kMaxImportTick), the latest tick a score file
+// can hold, so that every imported score can be saved and a tick plus a
+// length never leaves the 32-bit range, whatever numbers a file holds.
+inline constexpr std::int32_t kMaxImportTick = CMIDIfile::MaxTick;
 
 // One (MusicXML part, staff) pair met in the file.
 struct SPartMap {

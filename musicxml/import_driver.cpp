@@ -232,6 +232,20 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
     }
 }
 
+// Nothing may sound beyond the latest tick a score file holds, nor a part
+// end there, or the score would be saved with events that no reader takes
+// back.
+void CapElementEnds(const CMIDIfile& score)
+{
+    for (const auto& part : score.parts) {
+        part->end = std::min(part->end, kMaxImportTick);
+        for (const auto& element : part->GetElements()) {
+            if (element->duration > 0)
+                element->duration = std::min(element->duration, kMaxImportTick - element->time);
+        }
+    }
+}
+
 // Each staff's voices are numbered from 1.
 void RenumberVoices(const SMusicXmlImport& state)
 {
@@ -274,6 +288,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     if (state.HasFailed())
         return ShowFailure(prompts, *state.failure);
 
+    CapElementEnds(score);
     RenumberVoices(state);
     auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);

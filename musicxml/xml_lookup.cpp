@@ -89,11 +89,11 @@ std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view n
     return value ? platform::utf8ToCp1252(*value) : std::string();
 }
 
+// Only the node is looked for: its text (the whole document's, for the
+// root) is never built.
 bool XmlNodeExists(SMusicXmlImport& state, Node node, std::string_view path)
 {
-    bool found = false;
-    GetXmlChildText(state, node, path, &found);
-    return found;
+    return !SelectXmlNode(state, node, path).isNull();
 }
 
 std::int32_t GetXmlChildNumber(SMusicXmlImport& state, Node node, std::string_view path)

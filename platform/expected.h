@@ -9,9 +9,13 @@
 
 namespace platform {
 
-// Wraps a failure so that Expected can tell it from a value.
+// Wraps a failure so that Expected can tell it from a value. The constructor
+// is spelt out because not every compiler of the project builds aggregates
+// from parentheses.
 template <typename E>
 struct Unexpected {
+    explicit Unexpected(E failure) : error(std::move(failure)) {}
+
     E error;
 };
 

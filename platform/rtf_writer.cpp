@@ -41,19 +41,22 @@ const char* familyWord(std::uint8_t pitchAndFamily)
     }
 }
 
-// `special` are further bytes that must not stand as themselves (";" ends a
-// font table entry).
+// `special` are further bytes that go out as \'hh (";" ends a font table
+// entry, and the font table ignores \tab and \line, so a tab or line break
+// in a font name goes out as its byte).
 void appendText(std::string& out, std::string_view text, std::string_view special = {})
 {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\' || c == '{' || c == '}')
             (out += '\\') += c;
+        else if (special.find(c) != std::string_view::npos)
+            out += cformat("\\'%02x", byte);
         else if (c == '\t')
             out += "\\tab ";
         else if (c == '\v')
             out += "\\line ";
-        else if (byte < 0x20 || byte >= 0x80 || special.find(c) != std::string_view::npos)
+        else if (byte < 0x20 || byte >= 0x80)
             out += cformat("\\'%02x", byte);
         else
             out += c;
@@ -91,7 +94,7 @@ void appendHeader(std::string& out, const Tables& tables)
         if ((pitchAndFamily & 0x03) != 0)
             out += cformat("\\fprq%d", pitchAndFamily & 0x03);
         out += cformat("\\fcharset%d ", charset);
-        appendText(out, face, ";");
+        appendText(out, face, ";\t\v");
         out += ";}";
     }
     out += '}';

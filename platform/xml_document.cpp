@@ -80,18 +80,47 @@ bool isDetachedTop(const Node& handle)
     return document != nullptr && NodeAccess::node(handle).parent() == document->detached;
 }
 
+// The node after `node` in document order below `top`, descending into
+// elements only when `descend`; null after the last one. Walks need no
+// stack of their own, however deep the tree.
+pugi::xml_node nextInDocumentOrder(pugi::xml_node node, pugi::xml_node top, bool descend, std::size_t& depth)
+{
+    if (descend && node.type() == pugi::node_element && node.first_child()) {
+        ++depth;
+        return node.first_child();
+    }
+    while (node != top) {
+        if (node.next_sibling())
+            return node.next_sibling();
+        node = node.parent();
+        --depth;
+    }
+    return {};
+}
+
 // The text and CDATA below `node`, in document order.
 std::string descendantText(pugi::xml_node node)
 {
     std::string text;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        const pugi::xml_node_type type = it->type();
+    std::size_t depth = 0;
+    for (pugi::xml_node it = node.first_child(); it; it = nextInDocumentOrder(it, node, true, depth)) {
+        const pugi::xml_node_type type = it.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
-            text += it->value();
-        else if (type == pugi::node_element)
-            text += descendantText(*it);
+            text += it.value();
     }
     return text;
+}
+
+// The first element of `document` nested more than `limit` levels deep; null
+// when there is none.
+pugi::xml_node elementDeeperThan(const pugi::xml_node& document, std::size_t limit)
+{
+    std::size_t depth = 1;
+    for (pugi::xml_node it = document.first_child(); it; it = nextInDocumentOrder(it, document, true, depth)) {
+        if (depth > limit && it.type() == pugi::node_element)
+            return it;
+    }
+    return {};
 }
 
 void removeChildren(pugi::xml_node node)
@@ -380,6 +409,10 @@ Expected<Document, Error> Document::loadBytes(std::span<const std::uint8_t> byte
     const pugi::xml_parse_result result = data->tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     if (!result)
         return parseFailure(result);
+    if (const pugi::xml_node deep = elementDeeperThan(data->tree, kMaxNestingDepth)) {
+        return Unexpected(Error{"The document nests elements deeper than " + std::to_string(kMaxNestingDepth)
+                + " levels", static_cast<std::uint64_t>(deep.offset_debug())});
+    }
     return Document(std::move(data));
 }
 

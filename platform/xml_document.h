@@ -26,6 +26,11 @@ namespace platform::xml {
 // below it, and the parsed tree takes a few times the file's size.
 inline constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{256} << 20;
 
+// Deepest nesting of elements a loaded document may have; MusicXML nests a
+// dozen levels. Deeper documents are refused, so that no walk of the tree
+// can run out of stack.
+inline constexpr std::size_t kMaxNestingDepth = 1000;
+
 // Why a load or an XPath expression failed, in English.
 struct Error {
     std::string reason;
@@ -137,7 +142,8 @@ public:
     // from the byte-order mark or the XML declaration; UTF-8 when neither.
     static Expected<Document, Error> loadFile(const std::filesystem::path& path,
         std::uint64_t maxBytes = kMaxDocumentBytes);
-    // Parses bytes held in memory, decoded as a file's would be.
+    // Parses bytes held in memory, decoded as a file's would be. A document
+    // nested deeper than kMaxNestingDepth is a failure.
     static Expected<Document, Error> loadBytes(std::span<const std::uint8_t> bytes);
     static Expected<Document, Error> loadBytes(std::string_view bytes);
 

@@ -112,16 +112,48 @@ TEST(MidiFileRobustness, FewerChunksThanDeclaredEndedEarly)
     EXPECT_TRUE(score->GetReadReport().endedEarly);
 }
 
-TEST(MidiFileRobustness, TimesBeyondWhatAScoreHoldsStopTheChunk)
+// A time beyond the last tick a file can hold could not be saved again.
+TEST(MidiFileRobustness, TimesBeyondWhatAFileHoldsStopTheChunk)
 {
-    std::string events = "00 FF 01 01 'a'  ";
-    for (int i = 0; i < 9; ++i)
-        events += "FF FF FF 7F FF 01 01 'b'  ";
-    const auto score = read(header(1, 1, 480) + track(events));
-    ASSERT_EQ(score->parts[0]->GetSize(), 9);
-    EXPECT_EQ(score->parts[0]->GetAt(8)->time, 8 * 0x0FFFFFFF);
+    const auto score = read(header(1, 1, 480) + track("00 FF 01 01 'a'  FF FF FF 7F FF 01 01 'b'  01 FF 01 01 'c'"));
+    EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 01 'a'", "268435455 01 'b'"));
     EXPECT_TRUE(score->GetReadReport().damaged);
+    EXPECT_EQ(score->GetReadReport().offset, 35u);
+    EXPECT_EQ(score->parts[0]->end, 0x0FFFFFFF) << "the part ends at its last event";
 }
+
+// A byte of 0x80 or more where a data byte belongs starts the next event:
+// kept, it would be saved masked to 7 bits (a velocity of 128 as 0, so the
+// note would vanish; a key of 144 as 16). A data byte with no status to run
+// on stays an empty element. Each marks the read damaged at that byte.
+struct StatusAsDataCase {
+    const char* name;
+    const char* events;
+    std::vector<std::string> elements;
+    std::uint64_t offset;
+};
+
+void PrintTo(const StatusAsDataCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StatusAsDataTest : public ::testing::TestWithParam<StatusAsDataCase> {};
+
+TEST_P(StatusAsDataTest, StartsTheNextEventAndMarksTheReadDamaged)
+{
+    const auto score = read(header(1, 1, 480) + track(GetParam().events));
+    EXPECT_EQ(summary(*score->parts[0]), GetParam().elements);
+    EXPECT_TRUE(score->GetReadReport().damaged);
+    EXPECT_FALSE(score->GetReadReport().endedEarly);
+    EXPECT_EQ(score->GetReadReport().offset, GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, StatusAsDataTest, ::testing::Values(
+    StatusAsDataCase{"Velocity128", "00 90 3C 80 3C 00  60 90 3E 40  60 3E 00", {"96 90 c0 62,64 d96"}, 25},
+    StatusAsDataCase{"Key144", "00 90 90 90 90 3C 40  60 3C 00", {"0 90 c0 60,64 d96"}, 26},
+    StatusAsDataCase{"MetaAsVelocity", "00 C0 05  00 90 3C FF 01 01 'a'", {"0 01 'a'", "0 C0 c0 5"}, 28},
+    StatusAsDataCase{"DataWithoutStatus", "00 3C  00 FF 2F 00", {"0 00 c0"}, 23}));
 
 struct NotMidiCase {
     const char* name;

@@ -207,9 +207,8 @@ TEST(MidiFileWrite, LongScoresFitAsLongAsEveryDeltaFits)
 {
     CMIDIfile score;
     addPart(score, elements(tempo(0x0FFFFFFF), tempo(0x1FFFFFFE)));
-    const auto again = read(write(score));
-    ASSERT_EQ(again->parts[0]->GetSize(), 2);
-    EXPECT_EQ(again->parts[0]->GetAt(1)->time, 0x1FFFFFFE);
+    EXPECT_EQ(write(score), hexBytes(header(1, 1, 120)
+        + track("FF FF FF 7F FF 51 03 07 A1 20  FF FF FF 7F FF 51 03 07 A1 20  00 FF 2F 00")));
 }
 
 TEST(MidiFileWrite, HandsTheWholeFileToTheSinkInOneCall)

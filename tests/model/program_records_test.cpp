@@ -111,17 +111,17 @@ TEST(CurrentRecord, DecodesDefensively)
     EXPECT_EQ(e->attributes.count("k"), 0u);
 
     const auto few = decode(hexBytes(hexOf("TiNo20") + hexOf("\x05" "data3" "\x01\x01" "9")
-        + hexOf("\x05" "ndata" "\x01\x01" "2")
-        + hexOf("\x04" "chan" "\x01\x01" "3") + "00"));
+        + hexOf("\x05" "ndata" "\x01\x01" "2") + hexOf("\x04" "chan" "\x01\x01" "3")
+        + hexOf("\x04" "type" "\x01\x04" "4103") + "00"));
     EXPECT_EQ(few->data[3], 0);
     EXPECT_EQ(few->channel, 2);
-    // Without "type" the record is a sequence number.
-    EXPECT_EQ(few->type, 0);
+    EXPECT_EQ(few->type, 0x1007);
 }
 
 TEST(CurrentRecord, LengthsAreCutToTheBytesPresent)
 {
-    const auto e = decode(hexBytes(hexOf("TiNo20") + hexOf("\x03" "str" "\x01") + "8F FF FF 7F 'abc'"));
+    const auto e = decode(hexBytes(hexOf("TiNo20") + hexOf("\x04" "type" "\x01\x04" "4103") + hexOf("\x03" "str" "\x01")
+        + "8F FF FF 7F 'abc'"));
     EXPECT_EQ(e->text, "abc");
     const auto keyOnly = decode(hexBytes(hexOf("TiNo20") + "8F FF FF 7F 'key'"));
     EXPECT_TRUE(keyOnly->attributes.empty());
@@ -160,11 +160,35 @@ TEST_P(OlderRecordTest, CutsLengthsToWhatRemains)
     EXPECT_EQ(summary(*words), "0 1001 42");
 }
 
+// Saved in the current layout, the bend would otherwise move on reopening.
+TEST_P(OlderRecordTest, StemsKeepTheirBendAsTheCurrentLayoutReadsIt)
+{
+    const auto e = decode(hexBytes(std::string("'") + GetParam() + "' A0  00 00 00 00  00 00 00 0B"
+        + "  00 00 00 01  00 00 00 02  00 00 00 03  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
+        + "  00 00 00 00  00 00 01 2C  FF FF FF CE  00 00 00 00"));
+    EXPECT_EQ(e->ndata, 6);
+    int x = 0, y = 0, strength = 0;
+    ASSERT_TRUE(e->GetStemBend(0, x, y, strength));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, -50);
+    EXPECT_EQ(strength, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signatures, OlderRecordTest, ::testing::Values("TiNo10", "TiNo11"));
 
+// Records whose type is none of the program's own would change kind or
+// vanish on saving (a standard event, a sequence number, bare foreign
+// bytes): they are kept as foreign bytes too.
 TEST(ForeignRecord, KeepsTheBytesAndWritesThemBack)
 {
-    for (const char* hex : {"", "00 00 41 01", "'XYZabc' 01 02"}) {
+    const std::string missingType = hexOf("TiNo20") + hexOf("\x03" "str" "\x01\x01" "a") + "00";
+    const std::string programChange = hexOf("TiNo20") + hexOf("\x04" "type" "\x01\x03" "200") + "00";
+    const std::string standardType = hexOf("TiNo20") + hexOf("\x04" "type" "\x01\x04" "4038") + "00";
+    const std::string sequencerSpecial = hexOf("TiNo20") + hexOf("\x04" "type" "\x01\x04" "4096") + "00";
+    const std::string foreignType = hexOf("TiNo20") + hexOf("\x04" "type" "\x01\x04" "4351") + "00";
+    for (const std::string& hex : {std::string(), std::string("00 00 41 01"), std::string("'XYZabc' 01 02"),
+             missingType, programChange, standardType, sequencerSpecial, foreignType,
+             std::string("'TiNo11' FF 00 00 00 01 'x' 00 00 00 00"), std::string("'TiNo10' 00 00 00 00 00")}) {
         const Bytes payload = hexBytes(hex);
         const auto e = decode(payload);
         EXPECT_EQ(e->type, 0x10FF);

@@ -148,6 +148,23 @@ TEST(ImportDriver, EachStaffsVoicesAreNumberedFromOne)
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "1440+480:65/v1");
 }
 
+// Huge durations stop at the latest tick a score file holds: the score
+// saves, and nothing in it sounds beyond that tick.
+TEST(ImportDriver, EveryImportedScoreCanBeSaved)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({Measures(
+        {Note("C", 4, 1000000000) + Note("D", 4, 1000000000) + "<forward><duration>2000000000</duration></forward>"
+            + Note("E", 4, 1000000000)})}));
+    ASSERT_EQ(imported->result, 0);
+    for (const auto& part : imported->score.parts) {
+        for (const auto& element : part->GetElements())
+            EXPECT_LE(std::int64_t{element->time} + std::max(element->duration, 0), CMIDIfile::MaxTick);
+    }
+    CMIDIfile reread;
+    ASSERT_EQ(reread.Read(imported->score.WriteToBytes(CMIDIfile::WriteDocument)), CMIDIfile::ReadOk);
+    EXPECT_TRUE(reread.GetReadReport().ok());
+}
+
 TEST(ImportDriver, ADivisionsChangeHoldsForEveryStaffOfThePart)
 {
     const std::string staff2 = "<staff>2</staff>";

@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(Containers, MxlContainer,
         ContainerCase{"EmptyRootFile", "score.mxl", {{"a.xml", ""}}, -1}),
     [](const testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
 
+// A score nested deeper than a loaded document may be.
+std::string NestedTooDeep()
+{
+    std::string xml = "<score-partwise>";
+    for (std::size_t i = 0; i < platform::xml::kMaxNestingDepth; ++i)
+        xml += "<a>";
+    for (std::size_t i = 0; i < platform::xml::kMaxNestingDepth; ++i)
+        xml += "</a>";
+    return xml + "</score-partwise>";
+}
+
+const std::string kNestedTooDeep = NestedTooDeep();
+
 struct FailureCase {
     const char* name;
     const char* fileName;
@@ -169,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportFailure,
         FailureCase{"NotWellFormed", "t.xml", "<score-partwise><part-list>", str::FailedReading},
         FailureCase{"EmptyFile", "t.xml", "", str::FailedReading},
         FailureCase{"Missing", "none.xml", nullptr, str::FailedReading},
-        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", str::FailedReading}),
+        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", str::FailedReading},
+        FailureCase{"NestedTooDeep", "t.xml", kNestedTooDeep.c_str(), str::FailedReading}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ImportFiles, AnExternalEntityIsNeverFetched)

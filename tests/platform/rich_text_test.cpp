@@ -252,6 +252,19 @@ TEST(RtfWriting, EveryByteOfTextSurvives)
     EXPECT_EQ(readRtf(writeRtf(document)).document, document);
 }
 
+// The font table ignores \tab and \line, so a tab or line break in a face
+// name must go out as its byte to read back.
+TEST(RtfWriting, EveryByteOfAFontNameSurvives)
+{
+    for (const char* face : {"Ar\tial", "Ar\vial", "A;r\\{i}al", "\xC9l\x01gant"}) {
+        Document document;
+        CharFormat format;
+        format.face = face;
+        document.paragraphs[0].runs.push_back({format, "x", {}});
+        EXPECT_EQ(readRtf(writeRtf(document)).document, document) << writeRtf(document);
+    }
+}
+
 TEST(RtfWriting, OversizedTextIsWrittenAtTheLargestSize)
 {
     Document document = plain("big");

@@ -343,6 +343,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlMalformed,
         MalformedCase{"TextOnly", "just text", 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string nested(std::size_t depth)
+{
+    std::string xml;
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "<a>";
+    xml += "x";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "</a>";
+    return xml;
+}
+
+// Walks of the tree must not run out of stack, so a document may nest only
+// so deep; up to that depth it loads and its text is read.
+TEST(XmlDocument, RefusesNestingDeeperThanTheBound)
+{
+    const auto deepest = Document::loadBytes(nested(platform::xml::kMaxNestingDepth));
+    ASSERT_TRUE(deepest.ok());
+    EXPECT_EQ(deepest->documentElement().text(), "x");
+
+    const std::string tooDeep = nested(platform::xml::kMaxNestingDepth + 1);
+    const auto refused = Document::loadBytes(tooDeep);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().reason, "The document nests elements deeper than 1000 levels");
+    EXPECT_EQ(refused.error().offset, 3 * platform::xml::kMaxNestingDepth + 1) << "the name of the deepest element";
+    EXPECT_FALSE(Document::loadBytes(nested(52000)).ok());
+}
+
 TEST(XmlDocument, FileFailuresGiveAReason)
 {
     TempFolder folder;

@@ -346,6 +346,32 @@ TEST(ZipContainer, RefusesAnEntryThatUnderstatesItsSize)
     EXPECT_EQ(refused.error().kind, ErrorKind::TooLarge);
 }
 
+// LZMA and xz decoders allocate their dictionary before they read any data,
+// as large as the entry's first bytes ask: such an entry is refused before.
+TEST(ZipContainer, RefusesAnEntryWhoseDecoderAsksForTooMuchMemory)
+{
+    TempFolder folder;
+    RawEntry lzma = rawEntry("lzma.xml", kLzma, scoreXml());
+    lzma.stored.replace(5, 4, "\xFF\xFF\xFF\xFF"); // the dictionary size after the properties byte
+    RawEntry xz = rawEntry("xz.xml", kXz, scoreXml());
+    // The first block's header after the 12-byte stream header: its size,
+    // its flags (one filter, no sizes), the LZMA2 filter, one byte of
+    // properties: the dictionary size code, 40 for 4 GiB.
+    ASSERT_EQ(xz.stored.substr(13, 3), std::string("\x00\x21\x01", 3));
+    xz.stored[16] = 40;
+    RawEntry within = rawEntry("within.xml", kXz, scoreXml());
+    writeFile(folder / "greedy.mxl", handBuiltZip({lzma, xz, within}));
+
+    const Container container = openOk(folder / "greedy.mxl");
+    for (const char* name : {"lzma.xml", "xz.xml"}) {
+        const auto refused = container.read(name);
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_EQ(refused.error().kind, ErrorKind::Unsupported) << name;
+        EXPECT_NE(refused.error().reason.find("memory"), std::string::npos) << refused.error().reason;
+    }
+    EXPECT_EQ(bytesOf(container.read("within.xml").value()), scoreXml());
+}
+
 TEST(ZipContainer, DamagedDataFailsToRead)
 {
     TempFolder folder;

@@ -16,7 +16,6 @@ using render_test::textBlock;
 using render_test::timeSignature;
 using ::testing::ElementsAre;
 
-constexpr std::int32_t kBar = LayoutFixture::kBar;
 // Column lefts on A4 with 15 mm margins and the default band: 4 columns.
 constexpr std::int32_t kColumn1 = 1500 + 4848;
 
