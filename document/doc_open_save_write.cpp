@@ -121,7 +121,8 @@ bool CTirvonDoc::OnFileSaveAs()
     if (!ConfirmDocumentName())
         return false;
     SSaveDialogRequest request;
-    request.startName = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
+    request.startName
+        = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
     const bool asTemplate = platform::endsWithNoCase(request.startName.string(), ".tnt");
     request.defaultExtension = asTemplate ? "tnt" : "tnc";
     request.filterIndex = asTemplate ? 2 : 1;
@@ -153,7 +154,8 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
         request.defaultExtension = "tnc";
         const std::string& titleText = GetTitleTexts().title;
         if (!pathName_.empty() || !titleText.empty()) {
-            const std::string start = pathName_.empty() ? platform::cp1252ToUtf8(fileNameOfTitle(titleText)) : pathName_;
+            const std::string start
+                = pathName_.empty() ? platform::cp1252ToUtf8(fileNameOfTitle(titleText)) : pathName_;
             request.startName = withoutExtension(start) + ".tnc";
             request.filter = kDocumentFilter;
             request.pathMustExist = true;

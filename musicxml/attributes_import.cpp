@@ -89,7 +89,8 @@ void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
     context.beatType = GetXmlChildNumber(state, node, "time/beat-type");
     if (context.beatType != 0 && context.score != nullptr) {
         const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
-        context.measureLength = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, -kMaxImportTick, kMaxImportTick));
+        context.measureLength
+            = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, -kMaxImportTick, kMaxImportTick));
     }
     if (context.globalPart == nullptr)
         return;
@@ -115,7 +116,8 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
     if (map == nullptr || map->part == nullptr || map->currentKey == fifths)
         return;
     map->currentKey = fifths;
-    const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{fifths}), kMaxKeySymbols));
+    const std::int32_t count
+        = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{fifths}), kMaxKeySymbols));
     const bool sharps = fifths > 0;
     for (std::int32_t j = 0; j < count; ++j)
         map->part->Add(AddMode::Insert,
