@@ -7,6 +7,7 @@
 #include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <array>
@@ -17,11 +18,7 @@ namespace {
 
 constexpr std::string_view kDefaultTemplate = "default";
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
+using platform::equalNoCase;
 
 // The document image of a snapshot read back into a score; null unless it
 // reads whole and holds a part.

@@ -9,6 +9,7 @@
 #include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,19 +25,8 @@ constexpr int kOtherPagesSelector = 1;
 // MeasureFormat: three format words, then (older form) a first measure number.
 constexpr int kMeasureFormatWords = 3;
 
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+using platform::lowerCase;
+using platform::upperCase;
 
 SPageMargins marginsOf(const CMIDIevent& element)
 {

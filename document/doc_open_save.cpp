@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -35,13 +36,6 @@ bool isKeySymbol(const CMIDIevent& element)
 
 } // namespace
 
-bool EndsWithNoCase(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size()
-        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
 std::string PathText(const std::filesystem::path& path)
 {
     return platform::utf8ToCp1252(path.string());
@@ -50,7 +44,8 @@ std::string PathText(const std::filesystem::path& path)
 bool IsMusicXmlFileName(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    return EndsWithNoCase(name, ".mxl") || EndsWithNoCase(name, ".xml") || EndsWithNoCase(name, ".musicxml");
+    return platform::endsWithNoCase(name, ".mxl") || platform::endsWithNoCase(name, ".xml")
+        || platform::endsWithNoCase(name, ".musicxml");
 }
 
 bool BringKeySymbolsIntoOctave(CMIDItrack& part, int lowestKey)

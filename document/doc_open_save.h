@@ -7,9 +7,6 @@
 #include <string>
 #include <string_view>
 
-// `text` ends with `end`, ASCII letters compared without case.
-bool EndsWithNoCase(std::string_view text, std::string_view end);
-
 // A file's path as the program's text (Windows-1252), for messages and titles.
 std::string PathText(const std::filesystem::path& path);
 

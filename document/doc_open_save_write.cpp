@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -65,7 +66,8 @@ std::string fileNameOfTitle(std::string title)
 bool hasDocumentExtension(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    return EndsWithNoCase(name, ".tnc") || EndsWithNoCase(name, ".mid") || EndsWithNoCase(name, ".tnt");
+    return platform::endsWithNoCase(name, ".tnc") || platform::endsWithNoCase(name, ".mid")
+        || platform::endsWithNoCase(name, ".tnt");
 }
 
 // The extension the question about an unusual extension shows: the file
@@ -90,7 +92,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
 bool CTirvonDoc::ConfirmDocumentName()
 {
     const std::filesystem::path path(pathName_);
-    if (pathName_.size() < kGuardedPathLength || EndsWithNoCase(pathName_, ".tnc") || EndsWithNoCase(pathName_, ".tnt"))
+    if (pathName_.size() < kGuardedPathLength || platform::endsWithNoCase(pathName_, ".tnc")
+        || platform::endsWithNoCase(pathName_, ".tnt"))
         return true;
     if (services_.prompts.showString(str::SavedAsDocument, platform::PromptIcon::Information,
             platform::PromptButtons::OkCancel) != platform::PromptAnswer::Ok)
@@ -118,8 +121,9 @@ bool CTirvonDoc::OnFileSaveAs()
     if (!ConfirmDocumentName())
         return false;
     SSaveDialogRequest request;
-    request.startName = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
-    const bool asTemplate = EndsWithNoCase(request.startName.string(), ".tnt");
+    request.startName
+        = pathName_.empty() ? std::filesystem::path(platform::cp1252ToUtf8(title_)) : std::filesystem::path(pathName_);
+    const bool asTemplate = platform::endsWithNoCase(request.startName.string(), ".tnt");
     request.defaultExtension = asTemplate ? "tnt" : "tnc";
     request.filterIndex = asTemplate ? 2 : 1;
     request.filter = documentAndTemplateFilter();
@@ -150,7 +154,8 @@ bool CTirvonDoc::DoSave(const std::optional<std::filesystem::path>& path, bool r
         request.defaultExtension = "tnc";
         const std::string& titleText = GetTitleTexts().title;
         if (!pathName_.empty() || !titleText.empty()) {
-            const std::string start = pathName_.empty() ? platform::cp1252ToUtf8(fileNameOfTitle(titleText)) : pathName_;
+            const std::string start
+                = pathName_.empty() ? platform::cp1252ToUtf8(fileNameOfTitle(titleText)) : pathName_;
             request.startName = withoutExtension(start) + ".tnc";
             request.filter = kDocumentFilter;
             request.pathMustExist = true;

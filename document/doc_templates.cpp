@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -30,12 +31,7 @@ constexpr std::size_t kMaxReason = 1024;
 constexpr std::int32_t kLyricProfileStep = 200;
 constexpr std::array<std::string_view, 5> kTitlePlaceholders{"%T", "%s", "%C", "%c", "%n"};
 
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
+using platform::upperCase;
 
 // "%s: %s" of the path and the reason, as an error box.
 void reportTemplateError(platform::Prompts& prompts, const std::filesystem::path& path, std::string reason)

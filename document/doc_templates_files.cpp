@@ -7,6 +7,7 @@
 #include "platform/byte_io.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -17,19 +18,8 @@ namespace {
 
 constexpr const char* kExtension = ".tnt";
 
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
+using platform::equalNoCase;
+using platform::upperCase;
 
 // A code names a file in the Templates folder only: it must not climb out
 // of it or name a folder.

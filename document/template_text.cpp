@@ -2,6 +2,7 @@
 
 #include "document/tirvon_doc.h"
 #include "model/text_edit.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,14 +23,7 @@ bool isTextType(const CMIDIevent& element)
     return element.TypeCode() == tn_type::Text || element.TypeCode() == tn_type::RichText;
 }
 
-bool endsWithNoCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-        && std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-            [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            });
-}
+using platform::endsWithNoCase;
 
 } // namespace
 

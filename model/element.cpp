@@ -1,6 +1,7 @@
 #include "model/element.h"
 
 #include "platform/numbers.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,12 +29,7 @@ std::string stemBendKey(int point)
     return "stem.bend" + std::to_string(point + 1);
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
+constexpr auto& equalsNoCase = platform::equalNoCase;
 
 // Semitone of a note letter within its octave, -1 for anything else.
 int letterSemitone(char letter)

@@ -94,7 +94,8 @@ std::int32_t CMIDIfile::GetElementEnd(const CMIDIevent* element) const
     // starts there.
     for (const auto& part : parts) {
         const auto& elements = part->GetElements();
-        for (int i = part->LowerBound(element->time + 1); i < part->GetSize() && elements[static_cast<std::size_t>(i)]->time < end; ++i) {
+        for (int i = part->LowerBound(element->time + 1);
+             i < part->GetSize() && elements[static_cast<std::size_t>(i)]->time < end; ++i) {
             if (isEndMarker(*elements[static_cast<std::size_t>(i)])) {
                 end = elements[static_cast<std::size_t>(i)]->time;
                 break;
@@ -108,7 +109,8 @@ bool CMIDIfile::HasEndMarkerAt(std::int32_t tick) const
 {
     for (const auto& part : parts) {
         const auto& elements = part->GetElements();
-        for (int i = part->LowerBound(tick); i < part->GetSize() && elements[static_cast<std::size_t>(i)]->time == tick; ++i) {
+        for (int i = part->LowerBound(tick);
+             i < part->GetSize() && elements[static_cast<std::size_t>(i)]->time == tick; ++i) {
             if (isEndMarker(*elements[static_cast<std::size_t>(i)]))
                 return true;
         }

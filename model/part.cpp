@@ -293,7 +293,8 @@ void CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> eleme
         platform::throwInvalidArgument("CMIDItrack::ReplaceOrInsert: no element");
     if (AddModeBase(mode) == AddMode::ReplaceSameTime) {
         int replaced = -1;
-        for (int i = std::max(after + 1, 0); i < GetSize() && elements_[static_cast<std::size_t>(i)]->time <= element->time; ++i) {
+        for (int i = std::max(after + 1, 0);
+             i < GetSize() && elements_[static_cast<std::size_t>(i)]->time <= element->time; ++i) {
             if (MatchEvent(tn_match::Type, *elements_[static_cast<std::size_t>(i)], *element) == 0)
                 replaced = i;
         }

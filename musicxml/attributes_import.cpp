@@ -133,7 +133,8 @@ void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
     context.beatType = GetXmlChildNumber(state, node, "time/beat-type");
     if (context.beatType != 0 && context.score != nullptr) {
         const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
-        context.measureLength = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, -kMaxImportTick, kMaxImportTick));
+        context.measureLength
+            = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, -kMaxImportTick, kMaxImportTick));
     }
     if (context.globalPart == nullptr)
         return;

@@ -30,7 +30,8 @@ constexpr std::int32_t kPedalDown = 127;
 std::int32_t OffsetTick(SMusicXmlImport& state, const SXmlImportContext& context, Node node)
 {
     const std::int32_t offset = DivisionsToTicks(context, GetXmlChildNumber(state, node, "offset"));
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
 }
 
 CMIDItrack* CurrentPart(const SXmlImportContext& context)
@@ -235,7 +236,8 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
     const Node direction = context.currentNode;
     const DirectionStep step{state, context, direction, OffsetTick(state, context, direction), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
-    static constexpr std::array<Converter, 5> kSteps{ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal};
+    static constexpr std::array<Converter, 5> kSteps{
+        ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal};
     for (const Converter convert : kSteps)
         convert(step);
 }

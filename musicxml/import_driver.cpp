@@ -14,6 +14,7 @@
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -51,13 +52,7 @@ std::string ParseFailure(const platform::xml::Error& error)
 
 bool HasMxlExtension(const std::filesystem::path& path)
 {
-    const std::string name = path.string();
-    if (name.size() < 4)
-        return false;
-    std::string last = name.substr(name.size() - 4);
-    std::transform(last.begin(), last.end(), last.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return last == ".mxl";
+    return platform::endsWithNoCase(path.string(), ".mxl");
 }
 
 platform::Expected<platform::xml::Document, std::string> LoadDocument(const std::filesystem::path& path)

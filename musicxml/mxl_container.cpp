@@ -1,5 +1,6 @@
 #include "musicxml/mxl_container.h"
 
+#include "platform/text_case.h"
 #include "platform/xml_document.h"
 #include "platform/zip_container.h"
 
@@ -16,14 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 // container.xml names the root file and little else.
 constexpr std::uint64_t kMaxContainerXmlBytes = std::uint64_t{1} << 20;
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-        && std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-            [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            });
-}
+constexpr auto& EndsWithNoCase = platform::endsWithNoCase;
 
 // The root file that META-INF/container.xml names; none when the container
 // has no such entry or it names nothing.
