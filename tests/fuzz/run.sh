@@ -30,11 +30,13 @@ for name in "${names[@]}"; do
   dict=()
   [ -f "$here/dict/$name.dict" ] && dict=(-dict="$here/dict/$name.dict")
   echo "== fuzz_$name for ${seconds}s"
-  # Leaks count as findings; one input may take at most 10 s and 2 GB.
+  # Leaks count as findings; one input may take at most 10 s and 2 GB. The
+  # mutations follow a fixed seed (TN_FUZZ_SEED, default 1), so a short run in
+  # CI repeats what it tried before and a finding can be replayed.
   ASAN_OPTIONS="detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/bin/fuzz_$name" "$corpus" "$here/seeds/$name" "${dict[@]}" \
-      -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -seed="${TN_FUZZ_SEED:-1}" -max_len="${max_len[$name]:-4096}" -timeout=10 -rss_limit_mb=2048 \
       -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" 2>&1 \
     | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)' || { echo "fuzz_$name found a fault; the input is in $findings" >&2; exit 1; }
 done
