@@ -4,14 +4,13 @@
 // behind this program.
 //
 // "default" is the basic template that documents fall back to: one keyboard
-// band of the default staff setup, 4/4 at 120 beats per minute, and one
-// right-hand piano part. "DEF", the default choice for new documents, is based
-// on it and adds its own title.
+// band of the default staff setup, 4/4 at 120 beats per minute, the style
+// profiles, and one right-hand piano part. "DEF", the default choice for new
+// documents, is based on it and adds its own title.
 //
 // The ensemble templates, which the MusicXML import chooses by the staffs of
 // a score, stand on their own: bands from low (left) to high (right), one part
-// per staff with its band and hand, margins, and the style profiles of the
-// texts a score carries.
+// per staff with its band and hand, margins, and the style profiles.
 //   OR4BAR  organ: pedal (band 0) and manual (band 1) with both hands
 //   FO3BAR  three staffs: bass, middle and treble bands, one part each
 //   PISOLO  a solo over a piano: piano (band 0, two hands), solo (band 1)
@@ -59,54 +58,6 @@ std::vector<std::unique_ptr<CMIDIevent>> list(Items&&... items)
     return elements;
 }
 
-// One right-hand piano part on band 0, channel 1, program 1 (as stored, + 1).
-std::vector<std::unique_ptr<CMIDIevent>> pianoPart()
-{
-    return list(element(tn_type::Name, "NL=Piano;EN=Piano"), element(tn_type::PartInfo, {}, {0, 0, 0, 1, 1}));
-}
-
-std::vector<std::uint8_t> basicTemplate()
-{
-    CMIDIfile score;
-    score.division = kDivision;
-    auto tempo = element(tn_type::Tempo);
-    tempo->SetTempoBpm(120);
-    addPart(score, list(element(tn_type::Title, "NL=Basis;EN=Basic"),
-                       element(tn_type::StaffSetup, "Manual,40,80,1000,64"),
-                       element(tn_type::TimeSig, {}, {4, 2, 24, 8}), std::move(tempo)));
-    addPart(score, pianoPart());
-    return score.WriteToBytes(CMIDIfile::WriteDocument);
-}
-
-std::vector<std::uint8_t> defaultChoiceTemplate()
-{
-    CMIDIfile score;
-    score.division = kDivision;
-    addPart(score, list(element(tn_type::Template, "default"), element(tn_type::Title, "NL=Standaard;EN=Default")));
-    addPart(score, pianoPart());
-    return score.WriteToBytes(CMIDIfile::WriteDocument);
-}
-
-// --- the ensemble templates -----------------------------------------------
-
-// A part's settings: its band, its hand and its MIDI channel (0 to 15). It
-// names no program and no name, so that an imported score keeps its own.
-struct SPartSetting {
-    int band;
-    bool leftHand;
-    int channel;
-};
-
-std::vector<std::unique_ptr<CMIDIevent>> settingsPart(const SPartSetting& setting)
-{
-    auto info = element(tn_type::PartInfo, {}, {0, 0, 0, 0, 0});
-    const PartInfoView view = AsPartInfo(*info);
-    view.SetLeftHand(setting.leftHand ? 1 : 0);
-    view.SetBand(setting.band);
-    view.SetChannelPlusOne(setting.channel + 1);
-    return list(std::move(info));
-}
-
 struct SProfileStyle {
     const char* name;
     const char* face;
@@ -148,6 +99,111 @@ std::unique_ptr<CMIDIevent> textProfile(const SProfileStyle& style)
     return element;
 }
 
+// A profile that gives the lines of its kind a pen.
+struct SLineStyle {
+    const char* name;
+    int width;              // 0.01 mm at a line width of 100 %
+    std::uint32_t colour;   // 0x00BBGGRR
+    const char* description;
+};
+
+constexpr std::uint32_t kBlack = 0x000000;
+// The F#-G#-A# lines are drawn lighter than the C#-D# pairs, so that the
+// two groups of a staff are told apart at a glance.
+constexpr std::uint32_t kLightGrey = 0x909090;
+
+// The pens of staff lines, stems, bar lines and symbol lines, and of the
+// line-like elements (slurs, crescendi, lines and voice connections,
+// ornaments), which have no pen of their own otherwise and would draw nothing.
+// Texts, lyrics and symbols get no pen here: their profile pen frames them.
+constexpr SLineStyle kLineProfiles[] = {
+    {"LINE-STEM$", 18, kBlack, "NL=Stokken;EN=Stems"},
+    {"LINE-CD$", 15, kBlack, "NL=Balklijnen C#-D#;EN=Staff lines C#-D#"},
+    {"LINE-FGA$", 12, kLightGrey, "NL=Balklijnen F#-G#-A#;EN=Staff lines F#-G#-A#"},
+    {"LINE-HBAR$", 20, kBlack, "NL=Maatstrepen;EN=Bar lines"},
+    {"LINE-HBARWIDE$", 50, kBlack, "NL=Brede maatstrepen;EN=Wide bar lines"},
+    {"LINE-SYMBOL$", 15, kBlack, "NL=Symboollijnen;EN=Symbol lines"},
+    {"LINE-SYMBOLWIDE$", 30, kBlack, "NL=Brede symboollijnen;EN=Wide symbol lines"},
+    {"SLUR", 15, kBlack, "NL=Bogen;EN=Slurs"},
+    {"CRDECR", 15, kBlack, "NL=Crescendo en decrescendo;EN=Crescendo and decrescendo"},
+    {"LINE", 15, kBlack, "NL=Lijnen;EN=Lines"},
+    {"THRILL", 15, kBlack, "NL=Versieringen;EN=Ornaments"},
+};
+
+std::unique_ptr<CMIDIevent> lineProfile(const SLineStyle& style)
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Profile);
+    element->text = style.name;
+    CED_Profile profile;
+    profile.flags = CED_Profile::AspectBorder;
+    profile.borderSize = style.width;
+    profile.borderColor = style.colour;
+    profile.interiorColor = 0;
+    profile.description = style.description;
+    profile.SaveToEvent(*element);
+    return element;
+}
+
+// The style profiles every template stands on, so that a score opened on it
+// draws its lines and texts: the line pens and the fonts of the texts.
+void addStyleProfiles(std::vector<std::unique_ptr<CMIDIevent>>& global)
+{
+    for (const SLineStyle& style : kLineProfiles)
+        global.push_back(lineProfile(style));
+    for (const SProfileStyle& style : kTextProfiles)
+        global.push_back(textProfile(style));
+}
+
+// One right-hand piano part on band 0, channel 1, program 1 (as stored, + 1).
+std::vector<std::unique_ptr<CMIDIevent>> pianoPart()
+{
+    return list(element(tn_type::Name, "NL=Piano;EN=Piano"), element(tn_type::PartInfo, {}, {0, 0, 0, 1, 1}));
+}
+
+std::vector<std::uint8_t> basicTemplate()
+{
+    CMIDIfile score;
+    score.division = kDivision;
+    auto tempo = element(tn_type::Tempo);
+    tempo->SetTempoBpm(120);
+    auto global = list(element(tn_type::Title, "NL=Basis;EN=Basic"),
+        element(tn_type::StaffSetup, "Manual,40,80,1000,64"), element(tn_type::TimeSig, {}, {4, 2, 24, 8}),
+        std::move(tempo));
+    addStyleProfiles(global);
+    addPart(score, std::move(global));
+    addPart(score, pianoPart());
+    return score.WriteToBytes(CMIDIfile::WriteDocument);
+}
+
+std::vector<std::uint8_t> defaultChoiceTemplate()
+{
+    CMIDIfile score;
+    score.division = kDivision;
+    addPart(score, list(element(tn_type::Template, "default"), element(tn_type::Title, "NL=Standaard;EN=Default")));
+    addPart(score, pianoPart());
+    return score.WriteToBytes(CMIDIfile::WriteDocument);
+}
+
+// --- the ensemble templates -----------------------------------------------
+
+// A part's settings: its band, its hand and its MIDI channel (0 to 15). It
+// names no program and no name, so that an imported score keeps its own.
+struct SPartSetting {
+    int band;
+    bool leftHand;
+    int channel;
+};
+
+std::vector<std::unique_ptr<CMIDIevent>> settingsPart(const SPartSetting& setting)
+{
+    auto info = element(tn_type::PartInfo, {}, {0, 0, 0, 0, 0});
+    const PartInfoView view = AsPartInfo(*info);
+    view.SetLeftHand(setting.leftHand ? 1 : 0);
+    view.SetBand(setting.band);
+    view.SetChannelPlusOne(setting.channel + 1);
+    return list(std::move(info));
+}
+
 // The first page leaves room for the title above the music.
 std::vector<std::unique_ptr<CMIDIevent>> margins()
 {
@@ -168,8 +224,7 @@ std::vector<std::uint8_t> ensembleTemplate(
         element(tn_type::TimeSig, {}, {4, 2, 24, 8}), std::move(tempo));
     for (auto& each : margins())
         global.push_back(std::move(each));
-    for (const SProfileStyle& style : kTextProfiles)
-        global.push_back(textProfile(style));
+    addStyleProfiles(global);
     addPart(score, std::move(global));
     for (const SPartSetting& part : parts)
         addPart(score, settingsPart(part));
