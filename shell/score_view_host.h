@@ -1,0 +1,35 @@
+// The view inside a document window, as the frames see it: a widget, a
+// command target (first in the routing order) and the document it shows.
+// A factory makes one for each document window, so that the painted score
+// view and the plain summary view plug in the same way.
+#pragma once
+
+#include "platform/command_router.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CTirvonDoc;
+class QWidget;
+
+namespace shell {
+
+class CScoreViewHost : public platform::CommandTarget {
+public:
+    // The widget, owned by the child frame once it is placed there.
+    virtual QWidget* Widget() = 0;
+    virtual CTirvonDoc& Document() = 0;
+    // The document changed: hint 1 rebuilds, any other hint repaints.
+    virtual void OnUpdate(int hint) = 0;
+    // The text of the status bar's page pane; empty leaves the pane's text.
+    virtual QString PageText() const { return {}; }
+};
+
+using ViewFactory = std::function<std::unique_ptr<CScoreViewHost>(CTirvonDoc& doc, QWidget* parent)>;
+
+// The plain view: what the document holds (file name, parts, measures).
+ViewFactory PlainViewFactory();
+
+} // namespace shell
