@@ -266,7 +266,7 @@ FlatToolButton* CToolBarXP::addButton(QAction* action)
 {
     auto* button = new FlatToolButton(this);
     button->setDefaultAction(action);
-    addWidget(button);
+    places_.emplace_back(button, addWidget(button));
     buttons_.push_back(button);
     return button;
 }
@@ -289,6 +289,16 @@ FlatToolButton* CToolBarXP::button(int commandId) const
     return nullptr;
 }
 
+void CToolBarXP::syncButtons()
+{
+    for (auto& [b, place] : places_)
+        if (b->defaultAction() != nullptr && place->isVisible() != b->defaultAction()->isVisible())
+            place->setVisible(b->defaultAction()->isVisible());
+    for (FlatToolButton* b : buttons_)
+        if (QAction* action = b->defaultAction())
+            b->setEnabled(action->isEnabled());
+}
+
 void CToolBarXP::trackDropDownMenu(int commandId, QMenu& menu)
 {
     FlatToolButton* b = button(commandId);
@@ -309,6 +319,7 @@ void CToolBarXP::applyForm(bool vertical)
 {
     for (auto& [id, action] : controls_)
         action->setVisible(!vertical);
+    syncButtons();
 }
 
 CStatusBarXP::CStatusBarXP(QWidget* parent) : QStatusBar(parent)

@@ -133,14 +133,22 @@ public:
 
     bool isVerticalForm() const { return orientation() == Qt::Vertical; }
 
+    // Each button takes its action's state again: the bar's own bookkeeping
+    // of its widgets enables them when it shows or hides one.
+    void syncButtons();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Called when the bar turns; the recorder and views bars swap their control.
     virtual void applyForm(bool vertical);
+    // A button placed by the bar itself (a control's stand-in), found by button().
+    void adoptButton(FlatToolButton* button) { buttons_.push_back(button); }
 
 private:
     int controlId_;
     std::vector<FlatToolButton*> buttons_;
+    // The bar's place of each ordinary button, hidden when its command is removed.
+    std::vector<std::pair<FlatToolButton*, QAction*>> places_;
     std::vector<std::pair<int, QAction*>> controls_;
 };
 

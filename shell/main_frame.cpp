@@ -198,6 +198,8 @@ CMainFrame::CMainFrame(const SMainFrameServices& services)
 
 CMainFrame::~CMainFrame()
 {
+    // The MDI area reports its windows going while the base class destroys it.
+    disconnect(mdi_, nullptr, this, nullptr);
     timers_.killTimer(kIdleTimerId);
     services_.documents.SetHost(nullptr);
 }
@@ -450,6 +452,8 @@ void CMainFrame::UpdateBars()
 {
     for (auto& [id, action] : actions_)
         applyUpdate(*action, router_.update(id), false);
+    for (CToolBarXP* bar : toolBars_)
+        bar->syncButtons();
     const bool hasView = ActiveChild() != nullptr && ActiveChild()->View() != nullptr;
     recorderBar_->positionBox().setEnabled(hasView);
     viewsBar_->zoomBox().setEnabled(hasView);
@@ -469,6 +473,11 @@ void CMainFrame::buildMenuBar(int menuId)
     menuBarId_ = menuId;
     QMenuBar* bar = menuBar();
     bar->clear();
+    // The popups of the previous menu bar go once their events are done.
+    for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     std::span<const platform::ui::MenuEntry> entries = menuResource(menuId);
     while (!entries.empty()) {
         const platform::ui::MenuEntry popup = entries.front();

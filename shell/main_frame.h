@@ -121,9 +121,11 @@ public:
     void ActivateDocument(CTirvonDoc& doc) override;
     void CloseDocumentWindows(CTirvonDoc& doc) override;
 
+    // The toolbars menu, shown by a right click on any bar.
+    QMenu* createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    QMenu* createPopupMenu() override;
 
 private:
     class PlayerWindows;

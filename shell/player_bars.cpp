@@ -132,6 +132,7 @@ CRecBar::CRecBar(QWidget* parent, const ActionForCommand& actions, std::function
     boxAction_ = insertWidget(before, positionBox_);
     auto* standInButton = new FlatToolButton(this);
     standInButton->setDefaultAction(actions(cmd::PlayToStart));
+    adoptButton(standInButton);
     standIn_ = insertWidget(before, standInButton);
     standIn_->setVisible(false);
 }
@@ -141,6 +142,7 @@ void CRecBar::applyForm(bool vertical)
     vertical_ = vertical;
     boxAction_->setVisible(!vertical);
     standIn_->setVisible(vertical);
+    syncButtons();
 }
 
 CViewBar::CViewBar(QWidget* parent, const ActionForCommand& actions)
@@ -153,6 +155,7 @@ CViewBar::CViewBar(QWidget* parent, const ActionForCommand& actions)
     boxAction_ = insertWidget(before, zoomBox_);
     auto* standInButton = new FlatToolButton(this);
     standInButton->setDefaultAction(actions(cmd::ZoomBox));
+    adoptButton(standInButton);
     standIn_ = insertWidget(before, standInButton);
     standIn_->setVisible(false);
 }
@@ -162,6 +165,7 @@ void CViewBar::applyForm(bool vertical)
     vertical_ = vertical;
     boxAction_->setVisible(!vertical);
     standIn_->setVisible(vertical);
+    syncButtons();
 }
 
 } // namespace shell
