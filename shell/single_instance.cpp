@@ -107,18 +107,20 @@ CInstanceServer::~CInstanceServer()
 bool CInstanceServer::Listen(const std::filesystem::path& socketPath)
 {
     const QString path = QString::fromStdString(socketPath.string());
+    // Listening replaces a socket file at the path: a live instance must be
+    // asked first. One that answers keeps its socket; a socket nobody answers
+    // on was left by an instance that ended without closing it.
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(500)) {
+        probe.abort();
+        return false;
+    }
+    QLocalServer::removeServer(path);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        // A socket left by an instance that ended without closing it: take it over.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(500))
-            return false;
-        QLocalServer::removeServer(path);
-        if (!server_->listen(path))
-            return false;
-    }
+    if (!server_->listen(path))
+        return false;
     connect(server_.get(), &QLocalServer::newConnection, this, &CInstanceServer::onConnection);
     return true;
 }

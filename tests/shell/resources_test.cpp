@@ -120,3 +120,21 @@ TEST(InterfaceResources, EveryStringIdTheShellNamesHasAText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InstalledFileTypes, TheDesktopEntryOpensTheTypesTheMimePackageDefines)
+{
+    const std::filesystem::path folder = std::filesystem::path(TN_SOURCE_DIR) / "resources" / "desktop";
+    const std::string entry = readFile(folder / "tirvonote.desktop");
+    const std::string mime = readFile(folder / "tirvonote-mime.xml");
+    EXPECT_NE(entry.find("Exec=tirvonote %f"), std::string::npos) << "one file per start, as the program takes";
+    for (const char* type : {"application/x-tirvonote", "application/x-tirvonote-template"}) {
+        EXPECT_NE(entry.find(std::string(type) + ";"), std::string::npos) << type;
+        EXPECT_NE(mime.find(std::string("type=\"") + type + "\""), std::string::npos) << type;
+    }
+    for (const char* glob : {"*.tnc", "*.tnt"})
+        EXPECT_NE(mime.find(std::string("pattern=\"") + glob + "\""), std::string::npos) << glob;
+}
+
+} // namespace
