@@ -17,7 +17,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
@@ -198,6 +200,7 @@ CMainFrame::CMainFrame(const SMainFrameServices& services)
 
 CMainFrame::~CMainFrame()
 {
+    qApp->removeEventFilter(this);
     // The MDI area reports its windows going while the base class destroys it.
     disconnect(mdi_, nullptr, this, nullptr);
     timers_.killTimer(kIdleTimerId);
@@ -319,6 +322,38 @@ void CMainFrame::AttachPalette(QWidget* palette)
 {
     paletteDock_->setWidget(palette);
     paletteDock_->show();
+}
+
+void CMainFrame::SetPaletteArming(std::function<bool()> isArmed, std::function<void()> disarm)
+{
+    paletteArmed_ = std::move(isArmed);
+    disarmPalette_ = std::move(disarm);
+    qApp->removeEventFilter(this);
+    if (paletteArmed_ && disarmPalette_)
+        qApp->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!paletteArmed_ || !paletteArmed_())
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        disarmPalette_();
+        return true;
+    }
+    // A press travels up from the widget under the pointer to its parents;
+    // each copy is judged by that widget, so the answer is the same.
+    if (qobject_cast<QWidget*>(watched) != nullptr && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        QWidget* pressed = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        const CChildFrame* child = ActiveChild();
+        QWidget* view = child != nullptr ? child->widget() : nullptr;
+        const bool onPalette = pressed != nullptr && (pressed == paletteDock_ || paletteDock_->isAncestorOf(pressed));
+        const bool onView = pressed != nullptr && view != nullptr && (pressed == view || view->isAncestorOf(pressed));
+        if (!onPalette && !onView)
+            disarmPalette_();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::dockDefault()

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QRect>
 
+#include <functional>
 #include <map>
 #include <span>
 #include <memory>
@@ -104,6 +105,10 @@ public:
     // The docking place of the symbol palette, on the right; empty until a palette attaches.
     QDockWidget* PaletteDock() const { return paletteDock_; }
     void AttachPalette(QWidget* palette);
+    // While the attached palette is armed (an item waits to be placed), Esc
+    // disarms it and goes no further, and a press anywhere but on the palette
+    // or the active view disarms it too.
+    void SetPaletteArming(std::function<bool()> isArmed, std::function<void()> disarm);
     // Shows the bar with that control id (the play commands show the recorder bar).
     void ShowBar(int controlId);
 
@@ -126,6 +131,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class PlayerWindows;
@@ -163,6 +169,8 @@ private:
     CStatusBarXP* statusBar_ = nullptr;
     QDockWidget* paletteDock_ = nullptr;
     int menuBarId_ = 0;
+    std::function<bool()> paletteArmed_;
+    std::function<void()> disarmPalette_;
     std::unique_ptr<PlayerWindows> playerWindows_;
 };
 
