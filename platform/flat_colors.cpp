@@ -84,7 +84,8 @@ ColorRef colorFromHls(PackedHls hls)
         const int grey = static_cast<int>((hls >> 8) & 0xFF);
         return makeColorRef(grey, grey, grey);
     }
-    const float m2 = lightness <= 0.5F ? lightness * (1.0F + saturation) : lightness + saturation - lightness * saturation;
+    const float m2 = lightness <= 0.5F ? lightness * (1.0F + saturation)
+                                       : lightness + saturation - lightness * saturation;
     const float m1 = 2.0F * lightness - m2;
     return makeColorRef(toByte(hueToChannel(m1, m2, hue + 120.0F)), toByte(hueToChannel(m1, m2, hue)),
         toByte(hueToChannel(m1, m2, hue - 120.0F)));

@@ -185,7 +185,8 @@ void DataExchange::integer(int id, int& value, int min, int max)
             edit->setText(QString::number(value));
         return;
     }
-    const std::optional<int> read = spin != nullptr ? std::optional<int>(spin->value()) : parseInteger(fromQt(edit->text()));
+    const std::optional<int> read
+        = spin != nullptr ? std::optional<int>(spin->value()) : parseInteger(fromQt(edit->text()));
     if (!read) {
         fail(id, str::DialogInteger, {});
         return;

@@ -157,7 +157,8 @@ void CInstanceServer::onReadable(QLocalSocket* socket)
             socket->abort();
         return;
     }
-    const std::optional<SInstanceRequest> request = DecodeInstanceRequest(socket->readLine(kMaxRequestLength).toStdString());
+    const std::string line = socket->readLine(kMaxRequestLength).toStdString();
+    const std::optional<SInstanceRequest> request = DecodeInstanceRequest(line);
     socket->write(request ? "ok\n" : "bad\n");
     socket->flush();
     socket->disconnectFromServer();

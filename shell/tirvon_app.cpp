@@ -107,7 +107,8 @@ CTirvonApp::CTirvonApp(SAppServices services)
         if (services_.hooks.checkForUpdate)
             services_.hooks.checkForUpdate(*mainFrame_);
     });
-    onUpdate(cmd::AppAbout, [this](platform::CommandUpdate& u) { u.enable(static_cast<bool>(services_.hooks.showAbout)); });
+    onUpdate(cmd::AppAbout,
+        [this](platform::CommandUpdate& u) { u.enable(static_cast<bool>(services_.hooks.showAbout)); });
     onUpdate(cmd::CheckForUpdate,
         [this](platform::CommandUpdate& u) { u.enable(static_cast<bool>(services_.hooks.checkForUpdate)); });
 }

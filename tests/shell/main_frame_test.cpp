@@ -61,7 +61,8 @@ TEST_F(MainFrameTest, FirstStartPutsTheBarsInTheirPlacesWithAScoreOpen)
     EXPECT_TRUE(f.Bar(cmd::BarEdit)->isVisible());
     EXPECT_FALSE(f.Bar(cmd::BarRich)->isVisible());
     EXPECT_FALSE(f.Bar(cmd::BarAdvanced)->isVisible());
-    EXPECT_EQ(f.StatusBar()->paneIds(), (std::vector<int>{str::CapsPane, str::NumPane, str::ScrollPane, str::PagePane}));
+    EXPECT_EQ(f.StatusBar()->paneIds(),
+        (std::vector<int>{str::CapsPane, str::NumPane, str::ScrollPane, str::PagePane}));
     EXPECT_EQ(f.StatusBar()->pane(str::PagePane)->text(), " Page -/-     ");
     EXPECT_EQ(f.MenuBarId(), shell::kDocumentMenuId);
     ASSERT_NE(f.ActiveChild(), nullptr);
