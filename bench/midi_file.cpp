@@ -60,8 +60,8 @@ LargeScore makeLargeScore()
 
     auto global = std::make_unique<CMIDItrack>();
     for (int bar = 0; bar < 4000; ++bar) {
-        global->Add(0, makeElement(0x58, bar * 1920, {4, 2, 24, 8}));
-        global->Add(0, makeElement(0x51, bar * 1920, {7, 161, static_cast<int>(random() % 128)}));
+        global->Add(AddMode::Insert, makeElement(0x58, bar * 1920, {4, 2, 24, 8}));
+        global->Add(AddMode::Insert, makeElement(0x51, bar * 1920, {7, 161, static_cast<int>(random() % 128)}));
     }
     large.events += global->GetSize() + 1;
     large.score->parts.push_back(std::move(global));

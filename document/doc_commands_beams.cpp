@@ -148,7 +148,7 @@ void CTirvonDoc::AutoBeamByMeter()
             if (recording) {
                 InsertEvent(p, std::move(beam));
             } else {
-                part.Add(0, std::move(beam));
+                part.Add(AddMode::Insert, std::move(beam));
                 SetModifiedFlag(true);
             }
         }

@@ -1,5 +1,6 @@
 // Commands that write document settings as elements of the global part:
 // the title texts, the title page, measure numbers, options and margins.
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
 #include <climits>
@@ -10,14 +11,11 @@
 
 namespace {
 
-constexpr unsigned kMeasureNumberStep = 42491;
-constexpr unsigned kDocumentPropertiesStep = 42529;
-
 // RemoveMatchingEvents modes: the same type (and level), and with it the
 // same first data word or the same profile name.
-constexpr int kSameType = 2;
-constexpr int kSameTypeAndData0 = 0x802;
-constexpr int kSameTypeAndProfile = 0x8002;
+constexpr AddMode kSameType = AddMode::ReplaceSameType;
+constexpr AddMode kSameTypeAndData0 = AddMode::ReplaceSameType | tn_match::Data0;
+constexpr AddMode kSameTypeAndProfile = AddMode::ReplaceSameType | tn_match::Profile;
 
 // Where the title filler reserves room on the title page, 0.01 mm.
 constexpr int kFillerWidth = 21000;
@@ -73,7 +71,7 @@ int CTirvonDoc::EditDocumentProperties(const std::function<int(STitleTexts& text
     const int result = runDialog(texts);
     if (result != PropertiesOk && result != PropertiesInsert)
         return -1;
-    BeginAction(kDocumentPropertiesStep);
+    BeginAction(str::DocumentPropertiesStep);
     for (const STitleElement& title : kTitleElements) {
         auto e = globalElement(title.type, {});
         e->text = texts.*title.source;
@@ -104,7 +102,7 @@ int CTirvonDoc::AddTitlePageTexts(const STitleTexts& texts)
 
 int CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firstNumber)
 {
-    BeginAction(kMeasureNumberStep);
+    BeginAction(str::MeasureNumberStep);
     ReplaceSingletonEvent(0, kSameType, globalElement(tn_type::MeasureFormat, {mode, second, third}));
     auto number = globalElement(tn_type::MeasureNumber, {firstNumber - 1});
     if (firstNumber == 1)
@@ -123,7 +121,7 @@ void CTirvonDoc::SetOptionValue(int key, int value)
     const int unset = value == INT_MIN ? INT_MAX : INT_MIN;
     if (GetOptionValue(key, unset) == value)
         return;
-    BeginAction(kDocumentPropertiesStep);
+    BeginAction(str::DocumentPropertiesStep);
     ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {key, value}));
 }
 

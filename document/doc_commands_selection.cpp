@@ -1,6 +1,7 @@
 // Commands on the selection: merging it into a new part and quantising it.
 #include "document/tirvon_doc.h"
 
+#include "document/string_ids.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 #include <set>
 
 namespace {
-
-constexpr unsigned kMergeSelectionStep = 41449;
-constexpr unsigned kQuantizeSelectionStep = 42466;
 
 // Flags of QuantizeSelection.
 constexpr int kQuantizeTimes = 0x01;
@@ -53,7 +51,7 @@ bool isQuantized(const CMIDIevent& e, int flags)
 
 int CTirvonDoc::MergeSelection()
 {
-    BeginAction(kMergeSelectionStep);
+    BeginAction(str::MergeSelectionStep);
     std::unique_ptr<CMIDItrack> merged;
     std::set<int> sources;
     int p = 0;
@@ -88,7 +86,7 @@ void CTirvonDoc::QuantizeSelection(int grid, int flags)
 {
     if (grid < 1)
         platform::throwInvalidArgument("CTirvonDoc::QuantizeSelection: the grid must be 1 tick or more");
-    BeginAction(kQuantizeSelectionStep);
+    BeginAction(str::QuantizeSelectionStep);
     std::set<int> changed;
     int p = 0;
     int i = 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSameTimeTypeAndKey = 0x801;
+constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | tn_match::Data0;
 
 bool isOwnNote(const CMIDIevent& e)
 {
@@ -36,12 +36,12 @@ int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&
     return it == elements.end() ? -1 : static_cast<int>(it - elements.begin());
 }
 
-int matchFlags(int mode)
+int matchFlags(AddMode mode)
 {
-    int flags = mode & 0x7FC00;
-    switch (mode & 0x3F) {
-    case 1: flags |= tn_match::SameTimeAndType; break;
-    case 2: flags |= tn_match::Type; break;
+    int flags = AddModeTests(mode);
+    switch (AddModeBase(mode)) {
+    case AddMode::ReplaceSameTime: flags |= tn_match::SameTimeAndType; break;
+    case AddMode::ReplaceSameType: flags |= tn_match::Type; break;
     default: break;
     }
     return flags;
@@ -122,7 +122,7 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
     return elementIndex;
 }
 
-int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe, bool replacing)
+int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     const int flags = matchFlags(mode);
@@ -136,7 +136,7 @@ int CTirvonDoc::RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe,
     }
 }
 
-int CTirvonDoc::ReplaceSingletonEvent(int partIndex, int mode, std::unique_ptr<CMIDIevent> element)
+int CTirvonDoc::ReplaceSingletonEvent(int partIndex, AddMode mode, std::unique_ptr<CMIDIevent> element)
 {
     PartOrThrow(partIndex);
     if (!element)

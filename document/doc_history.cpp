@@ -1,6 +1,7 @@
 // History snapshots: the present state as a compact text, restoring one,
 // stepping back, and carrying the history in and out of the document's file.
 #include "document/doc_history_codec.h"
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
 #include "platform/prompts.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kSnapshotDamaged = 61454;
 constexpr std::string_view kDefaultTemplate = "default";
 
 bool equalNoCase(std::string_view a, std::string_view b)
@@ -73,7 +73,7 @@ bool CTirvonDoc::RestoreSnapshot(std::string_view text)
 {
     std::unique_ptr<CMIDIfile> restored = readSnapshot(text);
     if (!restored) {
-        services_.prompts.showString(kSnapshotDamaged, platform::PromptIcon::Warning);
+        services_.prompts.showString(str::SnapshotDamaged, platform::PromptIcon::Warning);
         return false;
     }
     // Undo steps describe the score that goes; none of them may run on the

@@ -50,4 +50,13 @@ public:
     virtual int GetMeasureCount() const = 0;
     // The meter of measure `index`, 0..GetMeasureCount()-1.
     virtual SMeasureMeter GetMeasureMeter(int index) const = 0;
+
+    // The absolute key-slot width of the band of part `partIndex`; 100 when
+    // the part does not exist or has no band.
+    virtual int GetPartBandSize(int /*partIndex*/) const { return 100; }
+    // The absolute key-slot width of the band of the first part from part 1
+    // on that has a band; 64 when none has.
+    virtual int GetFirstBandSize() const { return 64; }
+    // The number shown for the first measure: the measure-number offset + 1.
+    virtual int GetFirstMeasureNumber() const { return 1; }
 };

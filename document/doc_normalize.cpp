@@ -4,6 +4,7 @@
 // current form have an effect here.
 #include "document/doc_normalize_rules.h"
 
+#include "document/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
@@ -21,8 +22,6 @@ constexpr int kFirstPageSelector = 0;
 constexpr int kOtherPagesSelector = 1;
 // MeasureFormat: three format words, then (older form) a first measure number.
 constexpr int kMeasureFormatWords = 3;
-
-constexpr unsigned kUnsupportedStaffSetup = 42447;
 
 std::string upperCase(std::string text)
 {
@@ -156,7 +155,7 @@ void CTirvonDoc::NormalizeRules::StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int,
 
 void CTirvonDoc::NormalizeRules::WarnUnsupportedStaffSetup(const CTirvonDoc& doc)
 {
-    std::string text = platform::loadString(kUnsupportedStaffSetup);
+    std::string text = platform::loadString(str::UnsupportedStaffSetup);
     const std::string owner = staffSetupOwner(doc);
     if (!owner.empty())
         text = "Template \"" + owner + "\":\n\n" + text;

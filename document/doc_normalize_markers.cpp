@@ -5,13 +5,13 @@
 // modified.
 #include "document/doc_layout.h"
 #include "document/doc_normalize_rules.h"
+#include "document/string_ids.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace {
 
-constexpr unsigned kChangeStep = 42463;
 constexpr std::string_view kRepeatPrefix = "repeat-";
 // data word 0 of the marker line: 3 the bar line mark, 1 the volta bracket.
 constexpr std::int32_t kBarLineMark = 3;
@@ -78,7 +78,7 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     if (kind == MarkerKind::None || e.level != 0)
         return;
     if (doc.undo_.GetCurrent() == nullptr)
-        doc.BeginEventAction(kChangeStep, e);
+        doc.BeginEventAction(str::ChangeStep, e);
     doc.layout_->BuildMeasureLayout();
 
     const std::string text = e.text;

@@ -1,5 +1,6 @@
 // Opening a file as a document and making a new document from a template.
 #include "document/doc_open_save.h"
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
 #include "document/doc_templates.h"
@@ -18,20 +19,12 @@
 
 namespace {
 
-constexpr unsigned kTempoPart = 42500;
-constexpr unsigned kTemplateNotFound = 51477;
-constexpr unsigned kOpenFailed = 61450;
-constexpr unsigned kReadIncomplete = 61453;
-constexpr unsigned kNoMusicXmlImporter = 61455;
-
 // Scores with a coarser division are brought to a finer one on opening.
 constexpr std::int32_t kMinDivision = 384;
 constexpr std::int32_t kOpenedDivision = 480;
 // The part that the template chooser of a new document sees.
 constexpr std::int32_t kNewPartEnd = 40000;
 constexpr std::string_view kDefaultTemplate = "default";
-constexpr int kReplaceSameTimeAndType = 1;
-
 
 bool isKeySymbol(const CMIDIevent& element)
 {
@@ -98,14 +91,14 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
         if (source.size() > 0)
             score.Read(source);
     } catch (const std::exception& error) {
-        ReportFileError(kOpenFailed, path, error.what());
+        ReportFileError(str::OpenFailed, path, error.what());
         return false;
     }
     incompleteSource_.clear();
     if (!score.GetReadReport().ok()) {
         // Saving over the file would lose what could not be read.
         incompleteSource_ = path.string();
-        services_.prompts.show(platform::formatMessage(platform::loadString(kReadIncomplete), {PathText(path)}),
+        services_.prompts.show(platform::formatMessage(platform::loadString(str::ReadIncomplete), {PathText(path)}),
             platform::PromptIcon::Warning);
     }
     return true;
@@ -124,7 +117,7 @@ void CTirvonDoc::TakeOverScore(CMIDIfile& score)
 int CTirvonDoc::ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path& path)
 {
     if (!fileServices_.importMusicXml) {
-        ReportFileError(kOpenFailed, path, platform::loadString(kNoMusicXmlImporter));
+        ReportFileError(str::OpenFailed, path, platform::loadString(str::NoMusicXmlImporter));
         return -1;
     }
     const int result = fileServices_.importMusicXml(score, path, services_.prompts);
@@ -163,7 +156,7 @@ bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
     undo_.ClearHistory();
     if (score_.parts.empty()) {
         auto part = std::make_unique<CMIDItrack>();
-        part->name = platform::loadString(kTempoPart);
+        part->name = platform::loadString(str::TempoPartName);
         score_.parts.push_back(std::move(part));
     } else {
         int mode = 0;
@@ -204,8 +197,8 @@ void CTirvonDoc::ApplyTemplateForOpening(std::string code, int mode)
         return;
     if (code != kDefaultTemplate) {
         const platform::PromptAnswer answer = services_.prompts.show(
-            platform::formatMessage(platform::loadString(kTemplateNotFound), {code}), platform::PromptIcon::Question,
-            platform::PromptButtons::YesNo);
+            platform::formatMessage(platform::loadString(str::TemplateNotFound), {code}),
+            platform::PromptIcon::Question, platform::PromptButtons::YesNo);
         code = kDefaultTemplate;
         if (answer == platform::PromptAnswer::Yes) {
             if (const std::optional<std::string> chosen = ChooseTemplate(code)) {
@@ -221,7 +214,7 @@ void CTirvonDoc::SetTemplateElement(const std::string& code)
 {
     auto element = std::make_unique<CMIDIevent>(tn_type::Template);
     element->text = code;
-    score_.parts.front()->Add(kReplaceSameTimeAndType, std::move(element));
+    score_.parts.front()->Add(AddMode::ReplaceSameTime, std::move(element));
 }
 
 void CTirvonDoc::SettleParts()
@@ -329,7 +322,7 @@ bool CTirvonDoc::OnNewDocument()
         score_.parts.clear();
         const std::optional<std::filesystem::path> file = FindTemplateFile(*code);
         if (!file) {
-            ReportFileError(kOpenFailed, platform::cp1252ToUtf8(*code), {});
+            ReportFileError(str::OpenFailed, platform::cp1252ToUtf8(*code), {});
             return false;
         }
         if (!LoadFile(*file))

@@ -1,5 +1,6 @@
 // Saving, Save As and Export as MIDI: the guards, the dialogs and the write.
 #include "document/doc_open_save.h"
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 
 #include "platform/byte_io.h"
@@ -15,20 +16,11 @@
 
 namespace {
 
-constexpr unsigned kDocumentFiles = 129;
-constexpr unsigned kTemplateFiles = 130;
-constexpr unsigned kSavedAsDocument = 42000;
-constexpr unsigned kUnusualExtension = 42004;
-constexpr unsigned kInsertStep = 42461;
-constexpr unsigned kCannotCreate = 61451;
-constexpr unsigned kSaveFailed = 61452;
-
 constexpr std::string_view kDocumentFilter = "Tirvonote files (*.tnc)|*.tnc||";
 constexpr std::string_view kMidiFilter = "MIDI files (*.mid)|*.mid||";
 // Paths shorter than this are taken as they stand by the save guard.
 constexpr std::size_t kGuardedPathLength = 6;
-constexpr int kSameType = 2;
-
+constexpr AddMode kSameType = AddMode::ReplaceSameType;
 
 // Field 4 of a document-template string: the name its file filter shows.
 std::string filterName(unsigned id)
@@ -47,7 +39,7 @@ std::string filterName(unsigned id)
 
 std::string documentAndTemplateFilter()
 {
-    return filterName(kDocumentFiles) + "|*.tnc|" + filterName(kTemplateFiles) + "|*.tnt||";
+    return filterName(str::ScoreDocumentStrings) + "|*.tnc|" + filterName(str::TemplateDocumentStrings) + "|*.tnt||";
 }
 
 // The name with its extension cut off: a "." after the last folder separator
@@ -100,7 +92,7 @@ bool CTirvonDoc::ConfirmDocumentName()
     const std::filesystem::path path(pathName_);
     if (pathName_.size() < kGuardedPathLength || EndsWithNoCase(pathName_, ".tnc") || EndsWithNoCase(pathName_, ".tnt"))
         return true;
-    if (services_.prompts.showString(kSavedAsDocument, platform::PromptIcon::Information,
+    if (services_.prompts.showString(str::SavedAsDocument, platform::PromptIcon::Information,
             platform::PromptButtons::OkCancel) != platform::PromptAnswer::Ok)
         return false;
     // Only the file name's extension is replaced: a "." in a folder name
@@ -188,8 +180,11 @@ bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
     const std::string oldPath = pathName_;
     lastSaveWrote_ = false;
     if (!hasDocumentExtension(path)) {
-        if (services_.prompts.show(platform::formatMessage(platform::loadString(kUnusualExtension), {shownExtension(path)}),
-                platform::PromptIcon::Question, platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes)
+        const std::string question
+            = platform::formatMessage(platform::loadString(str::UnusualExtension), {shownExtension(path)});
+        const platform::PromptAnswer answer
+            = services_.prompts.show(question, platform::PromptIcon::Question, platform::PromptButtons::YesNo);
+        if (answer != platform::PromptAnswer::Yes)
             return true;
     }
     if (!SaveToPath(path, true))
@@ -223,7 +218,7 @@ void CTirvonDoc::InsertVersionElement()
     auto version = std::make_unique<CMIDIevent>(tn_type::Version);
     version->text = fileServices_.versionText;
     if (undo_.GetCurrent() == nullptr)
-        BeginEventAction(kInsertStep, *version);
+        BeginEventAction(str::InsertStep, *version);
     CMIDIevent probe(tn_type::Version);
     RemoveMatchingEvents(0, kSameType, probe, false);
     InsertEvent(0, std::move(version));
@@ -239,7 +234,7 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
     std::error_code error;
     if (!path.has_filename() || std::filesystem::is_directory(path, error)
         || !std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), error)) {
-        ReportFileError(kCannotCreate, path, {});
+        ReportFileError(str::CannotCreate, path, {});
         return false;
     }
     try {
@@ -248,7 +243,7 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
             throw std::runtime_error("the score cannot be written");
         fileServices_.writeFile(path, image.bytes());
     } catch (const std::exception& failure) {
-        ReportFileError(kSaveFailed, path, failure.what());
+        ReportFileError(str::SaveFailed, path, failure.what());
         return false;
     }
     return true;

@@ -2,14 +2,12 @@
 // notes, trimming their lengths.
 #include "document/tirvon_doc.h"
 
+#include "document/string_ids.h"
 #include "platform/errors.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr unsigned kChangeStep = 42463;
-constexpr unsigned kTrimSelectionStep = 42468;
 
 // Fields of ChangeSelectedNotes's mask.
 constexpr int kKey = 0x01;
@@ -135,7 +133,7 @@ void CTirvonDoc::DeleteSelectedRange()
     // meter starts again where the next measure now begins.
     if (timeSignature && span > 0 && start >= 0 && end <= firstMeasure && span < firstMeasure) {
         timeSignature->time = firstMeasure - span;
-        ReplaceSingletonEvent(0, 1, std::move(timeSignature));
+        ReplaceSingletonEvent(0, AddMode::ReplaceSameTime, std::move(timeSignature));
     }
 }
 
@@ -162,7 +160,7 @@ bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
     }
     if (changes.empty())
         return false;
-    BeginAction(kChangeStep);
+    BeginAction(str::ChangeStep);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         DeleteEvent(it->part, it->index);
     const bool selectCopies = selectionMode_ == tn_select::Elements;
@@ -178,7 +176,7 @@ void CTirvonDoc::TrimSelection(int unit, int flags)
 {
     if (unit <= 0)
         platform::throwInvalidArgument("CTirvonDoc::TrimSelection: the unit must be positive");
-    BeginAction(kTrimSelectionStep);
+    BeginAction(str::TrimSelectionStep);
     int p = 0;
     int i = 0;
     for (CMIDIevent* note = GetFirstSelected(p, i); note != nullptr; note = GetNextSelected(p, i)) {

@@ -1,6 +1,7 @@
 // Merging a template and its base templates into the document, the template
 // texts that come along, and the Select template command.
 #include "document/doc_templates.h"
+#include "document/string_ids.h"
 #include "document/template_dialogs.h"
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr unsigned kChangeStep = 42463;
-constexpr unsigned kCopyPartSettings = 51471;
 // The part-settings mode that keeps every part's name and program.
 constexpr int kPartInfoOnly = 1;
 // Levels are signed bytes; real chains are a few templates long.
@@ -205,7 +204,7 @@ void CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
             global.RemoveAt(i);
     }
     for (const auto& e : templateDocument.GetPart(0)->GetElements())
-        global.Add(0, copyOneLevelDeeper(*e));
+        global.Add(AddMode::Insert, copyOneLevelDeeper(*e));
 }
 
 void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument)
@@ -227,7 +226,7 @@ void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument)
             std::unique_ptr<CMIDIevent> copy = copyOneLevelDeeper(*e);
             if (!onPage && e->pos[0].ref == 0 && isLeftHandPart(part, j))
                 copy->pos[0] = mirrored(effective);
-            global->Add(0, std::move(copy));
+            global->Add(AddMode::Insert, std::move(copy));
         }
     }
 }
@@ -252,7 +251,7 @@ void CTirvonDoc::AddLyricProfiles()
         copy->text = name;
         copy->pos[0].ref = withOffset24(copy->pos[0].ref, copy->pos[0].GetRefOffset() + (k - 1) * kLyricProfileStep);
         GetProfileData(*copy)->description = platform::cformat("NL=Zangtekst (rechts %d);EN=Lyrics (right %d)", k, k);
-        global.Add(0, std::move(copy));
+        global.Add(AddMode::Insert, std::move(copy));
     }
 }
 
@@ -273,7 +272,7 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
         for (const std::uint16_t type : types) {
             const int found = findOwnAtStart(templatePart, type);
             if (found >= 0)
-                part.Add(1, CMIDIevent::Clone(*templatePart.GetAt(found)));
+                part.Add(AddMode::ReplaceSameTime, CMIDIevent::Clone(*templatePart.GetAt(found)));
         }
     }
 }
@@ -289,7 +288,7 @@ int CTirvonDoc::SelectTemplate()
         = dialogs->ChooseTemplate(*this, current >= 0 ? global->GetAt(current)->text : std::string());
     if (!code)
         return -1;
-    const std::string question = platform::formatMessage(platform::loadString(kCopyPartSettings),
+    const std::string question = platform::formatMessage(platform::loadString(str::CopyPartSettings),
         {FindTemplateDescription(services_, *code)});
     const platform::PromptAnswer answer
         = services_.prompts.show(question, platform::PromptIcon::Question, platform::PromptButtons::YesNoCancel);
@@ -298,7 +297,7 @@ int CTirvonDoc::SelectTemplate()
 
     auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
     templateElement->text = *code;
-    BeginEventAction(kChangeStep, *templateElement);
+    BeginEventAction(str::ChangeStep, *templateElement);
     // Every part may receive settings, also when the answer is No.
     RecordAllTracks();
     for (int i = global->GetSize() - 1; i >= 0; --i) {

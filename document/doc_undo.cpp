@@ -2,6 +2,7 @@
 // them, which undoes and redoes alike.
 #include "document/tirvon_doc.h"
 
+#include "document/string_ids.h"
 #include "platform/errors.h"
 #include "platform/message_format.h"
 #include "platform/prompts.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kUndoLimitReached = 51446;
 constexpr std::size_t kShownDescription = 30;
 
 std::string shortDescription(std::string description)
@@ -76,7 +76,7 @@ bool CDocUndoManager::Undo()
 {
     if (!current_) {
         if (truncated_) {
-            document_.GetServices().prompts.showString(kUndoLimitReached);
+            document_.GetServices().prompts.showString(str::UndoLimitReached);
             truncated_ = false;
         }
         return false;

@@ -154,7 +154,7 @@ public:
     // Opens a step named by string `id` with %1 and %2 replaced.
     CDocAction& BeginAction(unsigned id, std::string_view text1 = {}, std::string_view text2 = {});
     // Opens a step with %1 = the element's type name after its first ":" and
-    // %2 = its description (string 42478 "Move %1 %2" gives "Move Text ...").
+    // %2 = its description (str::MoveStep "Move %1 %2" gives "Move Text ...").
     CDocAction& BeginEventAction(unsigned id, const CMIDIevent& element);
     // A new atom of the current step; null when no step is open.
     CDocAtomAction* AddAtom(int kind, int partIndex, int elementIndex);
@@ -193,11 +193,12 @@ public:
     // template element stays, the new one supersedes it.
     int ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CMIDIevent> element);
     // Deletes the elements that match `element` under `mode`, then inserts it.
-    int ReplaceSingletonEvent(int partIndex, int mode, std::unique_ptr<CMIDIevent> element);
-    // Deletes every element matching `probe` under `mode`: mode & 0x3F 1 =
-    // same time and type, 2 = same type; mode & 0x7FC00 adds tn_match tests.
+    int ReplaceSingletonEvent(int partIndex, AddMode mode, std::unique_ptr<CMIDIevent> element);
+    // Deletes every element matching `probe` under `mode`: ReplaceSameTime
+    // those of the same time and type, ReplaceSameType those of the same
+    // type, Insert those passing the mode's extra tests alone.
     // Returns -1 (no further match).
-    int RemoveMatchingEvents(int partIndex, int mode, CMIDIevent& probe, bool replacing);
+    int RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing);
     // Every note before `tick` that is open (or, with allNotes, sounds past
     // it) ends at the tick. Returns the index of the first element at or
     // after the tick; -1 when the part does not exist.
@@ -252,11 +253,11 @@ public:
     // Deletes what the selection covers, inside the open step; mode 0 after.
     void DeleteSelection();
     // Copies the fields named by `mask` from `model` into every selected note
-    // of parts 1..n, as one step (string 42463); true when notes changed.
+    // of parts 1..n, as one step (str::ChangeStep); true when notes changed.
     bool ChangeSelectedNotes(const CMIDIevent& model, int mask);
     // Closes small gaps (flag 8) and overlaps (flag 0x10) to the next note,
     // or cuts a last note's end to the unit grid (flag 1), as one step
-    // (string 42468). `unit` in ticks must be positive.
+    // (str::TrimSelectionStep). `unit` in ticks must be positive.
     void TrimSelection(int unit, int flags);
 
     // Document commands.
@@ -265,12 +266,12 @@ public:
     //
     // Moves the selected elements of parts 1..n into a new last part with
     // the settings and name of the first one's part; the parts this empties
-    // are removed. One step (string 41449). Returns 0.
+    // are removed. One step (str::MergeSelectionStep). Returns 0.
     int MergeSelection();
     // Rounds the selected elements' times (flag 1) and positive durations
     // (flag 2) to the nearest multiple of `grid` ticks, half up; a duration
-    // never becomes 0. Flag 4: only notes and lyrics. One step (string
-    // 42466); template elements stay as they are. Raises
+    // never becomes 0. Flag 4: only notes and lyrics. One step
+    // (str::QuantizeSelectionStep); template elements stay as they are. Raises
     // platform::InvalidArgumentError for a grid below 1, changing nothing.
     void QuantizeSelection(int grid, int flags);
     // The properties dialog's exit codes.
@@ -279,16 +280,16 @@ public:
     static constexpr int PropertiesInsert = 1508; // "Insert in document"
     // `runDialog` shows the properties dialog on the title texts (the author
     // is its composer), may change them and returns its exit code. OK and
-    // Insert write them as one step (string 42529), Insert with the
+    // Insert write them as one step (str::DocumentPropertiesStep), Insert with the
     // title-page texts; 0. Any other code changes nothing: -1.
     int EditDocumentProperties(const std::function<int(STitleTexts& texts)>& runDialog);
     // Places a placeholder text on the title page for each non-empty text
     // and the title filler, inside the open step; the filler's index.
     int AddTitlePageTexts(const STitleTexts& texts);
     // The MeasureFormat words (mode, second, third) and the first measure
-    // number, as one step (string 42491). Returns 0.
+    // number, as one step (str::MeasureNumberStep). Returns 0.
     int SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
-    // Writes option `key` as one step (string 42529), unless it already has
+    // Writes option `key` as one step (str::DocumentPropertiesStep), unless it already has
     // `value` (then no step is opened).
     void SetOptionValue(int key, int value);
     // The margins (0.01 mm) of page selector 0 (first page), 1 (every other
@@ -444,7 +445,7 @@ public:
     // start <= end, or a score that does not read completely.
     std::unique_ptr<CTirvonDoc> ReadClipboardBlock(const std::vector<std::uint8_t>& block) const;
     // Merges a clipboard document into this one at `tick` (0 when negative),
-    // inside the step the caller opened (string 42486 "Paste"); single
+    // inside the step the caller opened (str::PasteStep "Paste"); single
     // elements of one part go into part `partIndex` (their own part's index
     // when negative). The clipboard document is rescaled and may give up
     // parts. False, with nothing changed, when there is nothing to merge or

@@ -35,7 +35,7 @@ public:
 
     // Undoes the current step; true when an atom concerned part 0, and the
     // whole score must be laid out again. With nothing to undo after steps
-    // were dropped at the limit, says so once (string 51446).
+    // were dropped at the limit, says so once (str::UndoLimitReached).
     bool Undo();
     // Redoes the last undone step; the same result.
     bool Redo();

@@ -3,6 +3,7 @@
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "model/length_text.h"
+#include "model/string_ids.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
 
@@ -11,35 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-// String ids of the words of descriptions.
-constexpr unsigned kUnfinished = 41463;
-constexpr unsigned kTicks = 41464;
-constexpr unsigned kSmall = 41465;
-constexpr unsigned kBassNote = 41466;
-constexpr unsigned kStaff = 41467;
-constexpr unsigned kOffset = 41468;
-constexpr unsigned kChannel = 41469;
-constexpr unsigned kSize = 41470;
-constexpr unsigned kPosition = 41471;
-constexpr unsigned kMode = 41474;
-constexpr unsigned kAtTopOfEachStaff = 41476;
-constexpr unsigned kAtBottomOfEachStaff = 41477;
-constexpr unsigned kEachMeasure = 41478;
-constexpr unsigned kTextElements = 41479;
-constexpr unsigned kInvisible = 41480;
-constexpr unsigned kNoBreak = 41483;
-constexpr unsigned kStaffBreak = 41484;
-constexpr unsigned kPageBreak = 41485;
-constexpr unsigned kType = 41487;
-constexpr unsigned kVia = 41488;
-constexpr unsigned kTill = 41489;
-constexpr unsigned kPer = 41497;
-constexpr unsigned kBpm = 41509;
-constexpr unsigned kLeft = 42492;
-constexpr unsigned kRight = 42493;
-constexpr unsigned kLeftTop = 51468;
-constexpr unsigned kRightBottom = 51469;
 
 constexpr std::array<const char*, 12> kKeyNames = {
     "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -79,14 +51,14 @@ public:
 
     std::string TextWithPosition() const
     {
-        return Quoted(e_.text) + " " + Str(kPosition) + ": " + PositionText(0);
+        return Quoted(e_.text) + " " + Str(str::DescribePosition) + ": " + PositionText(0);
     }
 
     std::string QuotedLanguageText() const { return Quoted(LanguageText(e_.text)); }
 
     std::string Data0() const { return Num(Data(0)); }
 
-    std::string Tempo() const { return Num(e_.GetTempoBpm()) + " " + Str(kBpm); }
+    std::string Tempo() const { return Num(e_.GetTempoBpm()) + " " + Str(str::DescribeBpm); }
 
     std::string Smpte() const
     {
@@ -101,7 +73,7 @@ public:
             result = Num(Data(5)) + "+";
         result += Num(Data(0)) + "/" + Num(std::int64_t{1} << (Data(1) & 31));
         if (Data(4) != 0)
-            result += " " + Str(kInvisible);
+            result += " " + Str(str::DescribeInvisible);
         if (!e_.text.empty())
             result += ", " + e_.text;
         return result;
@@ -117,13 +89,13 @@ public:
     {
         std::string result = PitchToName(&e_, 0);
         if (e_.duration < 0)
-            result += ", " + Str(kUnfinished);
+            result += ", " + Str(str::DescribeUnfinished);
         else if (e_.duration > 0)
-            result += ", " + Num(e_.duration) + " " + Str(kTicks);
+            result += ", " + Num(e_.duration) + " " + Str(str::DescribeTicks);
         if (Data(2) == 1)
-            result += ", " + Str(kSmall);
+            result += ", " + Str(str::DescribeSmall);
         else if (Data(2) != 0)
-            result += ", " + Str(kBassNote);
+            result += ", " + Str(str::DescribeBassNote);
         return result;
     }
 
@@ -135,79 +107,79 @@ public:
 
     std::string PartInfo() const
     {
-        return Str(Data(0) != 0 ? kLeft : kRight) + ", " + Str(kStaff) + " "
-            + Num(std::int64_t{Data(1)} + 1) + ", " + Str(kOffset) + " "
-            + (Data(2) >= 0 ? "+" : "") + Num(Data(2)) + ", " + Str(kChannel) + " "
+        return Str(Data(0) != 0 ? str::DescribeLeft : str::DescribeRight) + ", " + Str(str::DescribeStaff) + " "
+            + Num(std::int64_t{Data(1)} + 1) + ", " + Str(str::DescribeOffset) + " "
+            + (Data(2) >= 0 ? "+" : "") + Num(Data(2)) + ", " + Str(str::DescribeChannel) + " "
             + Num(Data(3));
     }
 
     std::string MeasureSetup() const
     {
-        return Str(kSize) + ": " + LengthOfData(0) + ", " + Num(Data(1)) + "%, " + Str(kMode)
+        return Str(str::DescribeSize) + ": " + LengthOfData(0) + ", " + Num(Data(1)) + "%, " + Str(str::DescribeMode)
             + " " + Num(Data(2));
     }
 
     std::string MeasureFormat() const
     {
-        return Str(kPosition) + " " + Num(Data(0))
-            + (Data(1) != 0 ? " " + Str(kTextElements) : std::string()) + ", "
+        return Str(str::DescribePosition) + " " + Num(Data(0))
+            + (Data(1) != 0 ? " " + Str(str::DescribeTextElements) : std::string()) + ", "
             + MeasureNumberMode(Data(2));
     }
 
     static std::string MeasureNumberMode(std::int32_t mode)
     {
         switch (mode) {
-        case -2: return Str(kAtBottomOfEachStaff);
-        case -1: return Str(kAtTopOfEachStaff);
-        case 0: return Str(kInvisible);
-        case 1: return Str(kEachMeasure);
-        default: return Str(kPer) + " " + Num(mode);
+        case -2: return Str(str::DescribeAtBottomOfEachStaff);
+        case -1: return Str(str::DescribeAtTopOfEachStaff);
+        case 0: return Str(str::DescribeInvisible);
+        case 1: return Str(str::DescribeEachMeasure);
+        default: return Str(str::DescribePer) + " " + Num(mode);
         }
     }
 
     std::string MeasureBreak() const
     {
         switch (Data(0)) {
-        case 0: return Str(kNoBreak);
-        case 1: return Str(kStaffBreak);
-        case 2: return Str(kPageBreak);
+        case 0: return Str(str::DescribeNoBreak);
+        case 1: return Str(str::DescribeStaffBreak);
+        case 2: return Str(str::DescribePageBreak);
         default: return "(newer version)";
         }
     }
 
     std::string RichText() const
     {
-        return Str(kPosition) + ": " + PositionText(0) + ", " + e_.profile + ", " + Str(kSize)
+        return Str(str::DescribePosition) + ": " + PositionText(0) + ", " + e_.profile + ", " + Str(str::DescribeSize)
             + " " + LengthOfData(0) + " x " + LengthOfData(1);
     }
 
     std::string Symbol() const
     {
-        return e_.text + " " + Str(kPosition) + ": " + PositionText(0);
+        return e_.text + " " + Str(str::DescribePosition) + ": " + PositionText(0);
     }
 
     std::string Slur() const
     {
-        return Str(kType) + " " + Num(Data(5)) + " " + Str(kVia) + " " + Num(Data(0)) + " "
-            + Str(kTill) + " " + Num(e_.duration) + " " + PositionText(0) + " "
+        return Str(str::DescribeType) + " " + Num(Data(5)) + " " + Str(str::DescribeVia) + " " + Num(Data(0)) + " "
+            + Str(str::DescribeTill) + " " + Num(e_.duration) + " " + PositionText(0) + " "
             + PositionText(2) + " " + PositionText(1);
     }
 
     std::string Crescendo() const
     {
-        return Str(kPosition) + ": " + PositionText(0) + " " + Num(Data(3));
+        return Str(str::DescribePosition) + ": " + PositionText(0) + " " + Num(Data(3));
     }
 
     std::string Margins() const
     {
-        return Str(kType) + " " + Num(Data(0)) + ": " + Str(kLeftTop) + ": " + LengthOfData(1)
-            + ", " + LengthOfData(2) + ", " + Str(kRightBottom) + ": " + LengthOfData(3) + ", "
+        return Str(str::DescribeType) + " " + Num(Data(0)) + ": " + Str(str::DescribeLeftTop) + ": " + LengthOfData(1)
+            + ", " + LengthOfData(2) + ", " + Str(str::DescribeRightBottom) + ": " + LengthOfData(3) + ", "
             + LengthOfData(4);
     }
 
     std::string Beam() const
     {
-        return Num(e_.duration) + " " + Str(kTicks) + " /" + Num(Data(0)) + ", " + Num(Data(1));
+        return Num(e_.duration) + " " + Str(str::DescribeTicks) + " /" + Num(Data(0)) + ", " + Num(Data(1));
     }
 
     std::string Beatline() const { return LengthOfData(0); }
@@ -242,13 +214,13 @@ public:
     std::string OldStem() const
     {
         return "Old data system: P1=" + LengthOfData(0) + ", P2=" + LengthOfData(1)
-            + ", P3=" + LengthOfData(2) + ", P4=" + LengthOfData(3) + ", " + Str(kSize) + " "
+            + ", P3=" + LengthOfData(2) + ", P4=" + LengthOfData(3) + ", " + Str(str::DescribeSize) + " "
             + LengthOfData(4);
     }
 
     std::string MusicArea() const
     {
-        return e_.text + ", " + Str(kPosition) + " " + Num(std::int64_t{Data(0)} + 1) + ", ("
+        return e_.text + ", " + Str(str::DescribePosition) + " " + Num(std::int64_t{Data(0)} + 1) + ", ("
             + LengthOfData(1) + ", " + LengthOfData(2) + ") - (" + LengthOfData(3) + ", "
             + LengthOfData(4) + ")";
     }

@@ -2,6 +2,7 @@
 
 #include "model/element.h"
 #include "model/length_text.h"
+#include "model/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
@@ -10,22 +11,6 @@
 #include <limits>
 
 namespace {
-
-// String ids of the position texts.
-constexpr unsigned kFromProfile = 51452;
-constexpr unsigned kNote = 51453;
-constexpr unsigned kSystem = 51454;
-constexpr unsigned kStem = 51455;
-constexpr unsigned kInnerSideOf = 51456;
-constexpr unsigned kOuterSideOf = 51457;
-constexpr unsigned kLeftOf = 51458;
-constexpr unsigned kRightOf = 51459;
-constexpr unsigned kStaff = 51461;
-constexpr unsigned kStartingAtPage = 51465;
-constexpr unsigned kEveryOtherPage = 51466;
-constexpr unsigned kStartingAtPageMirrored = 51467;
-constexpr unsigned kOutsideOf = 51484;
-constexpr unsigned kPage = 41496;
 
 std::uint32_t topByte(std::int32_t word)
 {
@@ -124,17 +109,17 @@ std::string sideText(int subOption, unsigned nameId, bool isStem)
     const std::string name = text(nameId);
     switch (subOption) {
     case 1:
-        return formatted(kRightOf, {name});
+        return formatted(str::PositionRightOf, {name});
     case 2:
-        return formatted(isStem ? kInnerSideOf : kOutsideOf, {name});
+        return formatted(isStem ? str::PositionInnerSideOf : str::PositionOutsideOf, {name});
     case 3:
         if (isStem)
-            return formatted(kOuterSideOf, {name});
+            return formatted(str::PositionOuterSideOf, {name});
         break;
     default:
         break;
     }
-    return formatted(kLeftOf, {name});
+    return formatted(str::PositionLeftOf, {name});
 }
 
 std::string pageText(int subOption, std::int32_t refOffset, const DescriptionBuilder& parts)
@@ -142,15 +127,15 @@ std::string pageText(int subOption, std::int32_t refOffset, const DescriptionBui
     const std::string page = platform::cformat("%lld", static_cast<long long>(refOffset) + 1);
     switch (subOption) {
     case 0:
-        return text(kPage);
+        return text(str::PositionPage);
     case 1:
-        return formatted(kStartingAtPage, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionStartingAtPage, {page, parts.xLength(), parts.yLength()});
     case 2:
-        return formatted(kEveryOtherPage, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionEveryOtherPage, {page, parts.xLength(), parts.yLength()});
     case 3:
-        return formatted(kStartingAtPageMirrored, {page, parts.xLength(), parts.yLength()});
+        return formatted(str::PositionStartingAtPageMirrored, {page, parts.xLength(), parts.yLength()});
     default:
-        return formatted(kLeftOf, {page});
+        return formatted(str::PositionLeftOf, {page});
     }
 }
 
@@ -232,17 +217,17 @@ std::string CObjPos::GetDescription(std::int32_t word) const
     const int subOption = static_cast<int>(topByte(r)) - KindBase(GetRefKind(r), 0);
     switch (GetRefKind(r)) {
     case KindNote:
-        return text(kNote) + " " + PitchToName(r & 0xFF) + parts.xPart(false) + parts.yPart();
+        return text(str::PositionNote) + " " + PitchToName(r & 0xFF) + parts.xPart(false) + parts.yPart();
     case KindSystem:
-        return sideText(subOption, kSystem, false) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionSystem, false) + parts.xPart(true) + parts.yPart();
     case KindStaff:
-        return sideText(subOption, kStaff, false) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionStaff, false) + parts.xPart(true) + parts.yPart();
     case KindStem:
-        return sideText(subOption, kStem, true) + parts.xPart(true) + parts.yPart();
+        return sideText(subOption, str::PositionStem, true) + parts.xPart(true) + parts.yPart();
     case KindPage:
         return pageText(subOption, Offset24(r), parts);
     default:
-        return text(kFromProfile) + parts.xPart(true) + parts.yPart();
+        return text(str::PositionFromProfile) + parts.xPart(true) + parts.yPart();
     }
 }
 

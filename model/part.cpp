@@ -1,5 +1,6 @@
 #include "model/part.h"
 
+#include "model/string_ids.h"
 #include "platform/errors.h"
 #include "platform/string_table.h"
 
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace {
-
-constexpr unsigned kNewPartName = 42498;
 
 // The program's own types start here; they sort before the MIDI ones.
 constexpr int kFirstOwnType = 0x1001;
@@ -86,7 +85,7 @@ std::int32_t endOf(const CMIDIevent& e)
 } // namespace
 
 CMIDItrack::CMIDItrack()
-    : name(platform::loadString(kNewPartName))
+    : name(platform::loadString(str::NewPartName))
 {
 }
 
@@ -268,16 +267,16 @@ int CMIDItrack::FindLastOfTypeAt(CMIDIevent& probe)
     return -1;
 }
 
-int CMIDItrack::Add(int mode, std::unique_ptr<CMIDIevent>&& element)
+int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
 {
     if (!element || element->time < 0)
         return -1;
-    const int extraTests = mode & 0x7FC00;
-    switch (mode & 0x3F) {
-    case 1:
+    const int extraTests = AddModeTests(mode);
+    switch (AddModeBase(mode)) {
+    case AddMode::ReplaceSameTime:
         RemoveMatches(extraTests | tn_match::SameTimeAndType, *element);
         break;
-    case 2:
+    case AddMode::ReplaceSameType:
         RemoveMatches(extraTests | tn_match::Type, *element);
         break;
     default:
@@ -288,11 +287,11 @@ int CMIDItrack::Add(int mode, std::unique_ptr<CMIDIevent>&& element)
     return index;
 }
 
-int CMIDItrack::ReplaceOrInsert(int mode, std::unique_ptr<CMIDIevent> element, int after)
+int CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after)
 {
     if (!element)
         platform::throwInvalidArgument("CMIDItrack::ReplaceOrInsert: no element");
-    if ((mode & 0x3F) == 1) {
+    if (AddModeBase(mode) == AddMode::ReplaceSameTime) {
         int replaced = -1;
         for (int i = std::max(after + 1, 0); i < GetSize() && elements_[static_cast<std::size_t>(i)]->time <= element->time; ++i) {
             if (MatchEvent(tn_match::Type, *elements_[static_cast<std::size_t>(i)], *element) == 0)

@@ -33,6 +33,34 @@ constexpr int Equal = Time | Type | Data | Text | Position;                 // 0
 constexpr int OrderedIndex = Equal | InsertIndex;                           // 0x6710
 } // namespace tn_match
 
+// How CMIDItrack::Add (and the document's replacing insertions) treat the
+// elements already in the part. Match tests of tn_match from Data upward may
+// be joined with |: an element is then removed only when it passes them too
+// (AddMode::ReplaceSameTime | tn_match::Data0 replaces the controller of the
+// same number only).
+enum class AddMode : int {
+    Insert = 0,           // removes nothing
+    ReplaceSameTime = 1,  // first removes the elements of the same time, type and level
+    ReplaceSameType = 2,  // first removes the elements of the same type and level at any time
+};
+
+constexpr AddMode operator|(AddMode mode, int extraTests)
+{
+    return static_cast<AddMode>(static_cast<int>(mode) | extraTests);
+}
+
+// The mode without its extra tests.
+constexpr AddMode AddModeBase(AddMode mode)
+{
+    return static_cast<AddMode>(static_cast<int>(mode) & 0x3F);
+}
+
+// The extra match tests joined to the mode.
+constexpr int AddModeTests(AddMode mode)
+{
+    return static_cast<int>(mode) & 0x7FC00;
+}
+
 class CMIDItrack {
 public:
     using Elements = std::vector<std::unique_ptr<CMIDIevent>>;
@@ -89,16 +117,16 @@ public:
     // copied into the probe; -1 when there is none.
     int FindLastOfTypeAt(CMIDIevent& probe);
 
-    // Inserts at the ordered index and returns it. mode & 0x3F: 1 first
-    // deletes the elements of the same time and type, 2 those of the same
-    // type at any time, each with the extra tests of mode & 0x7FC00. An
-    // element with a negative time is refused (-1) and left in `element`.
-    int Add(int mode, std::unique_ptr<CMIDIevent>&& element);
-    // mode & 0x3F == 1: replaces the last element of the same type and level
-    // after index `after` at or before the element's time, the element taking
-    // over its time. Otherwise, and when there is none, deletes the elements
-    // of the same time and type and inserts at the ordered index. Returns 0.
-    int ReplaceOrInsert(int mode, std::unique_ptr<CMIDIevent> element, int after = -1);
+    // Inserts at the ordered index and returns it, first removing what
+    // `mode` replaces. An element with a negative time is refused (-1) and
+    // left in `element`.
+    int Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element);
+    // AddMode::ReplaceSameTime: replaces the last element of the same type
+    // and level after index `after` at or before the element's time, the
+    // element taking over its time. Otherwise, and when there is none,
+    // deletes the elements of the same time and type and inserts at the
+    // ordered index. Returns 0.
+    int ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after = -1);
 
     // The index of the first element whose time is at or after `tick`.
     int LowerBound(int tick) const;

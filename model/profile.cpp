@@ -2,17 +2,12 @@
 
 #include "model/element.h"
 #include "model/length_text.h"
+#include "model/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
 
 namespace {
-
-constexpr unsigned kNoBorder = 51448;
-constexpr unsigned kBorderSizeColor = 51449;
-constexpr unsigned kNoFill = 51450;
-constexpr unsigned kFillTypeColor = 51451;
-constexpr unsigned kNoFont = 51464;
 
 // The weight is stored relative to the normal weight, so that a normal font
 // leaves the key out.
@@ -145,13 +140,13 @@ const SLogFont& CED_Profile::GetFont()
 std::string CED_Profile::DescribeBorderFill() const
 {
     std::string text = borderSize == 0
-        ? platform::loadString(kNoBorder)
-        : platform::formatMessage(platform::loadString(kBorderSizeColor),
+        ? platform::loadString(str::ProfileNoBorder)
+        : platform::formatMessage(platform::loadString(str::ProfileBorderSizeColor),
               {LengthText(borderSize), colorText(borderColor)});
     text += ", ";
     text += interiorStyle == 0
-        ? platform::loadString(kNoFill)
-        : platform::formatMessage(platform::loadString(kFillTypeColor),
+        ? platform::loadString(str::ProfileNoFill)
+        : platform::formatMessage(platform::loadString(str::ProfileFillTypeColor),
               {platform::cformat("%d", interiorStyle), colorText(interiorColor)});
     return text;
 }
@@ -159,7 +154,7 @@ std::string CED_Profile::DescribeBorderFill() const
 std::string CED_Profile::DescribeFont() const
 {
     if (font.height == 0)
-        return platform::loadString(kNoFont);
+        return platform::loadString(str::ProfileNoFont);
     return platform::cformat("%s %g", font.faceName.c_str(), font.height / 10.0);
 }
 

@@ -5,6 +5,7 @@
 #include "model/midi_file.h"
 #include "model/program_records.h"
 #include "model/smf_event_kinds.h"
+#include "model/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/string_table.h"
 
@@ -32,7 +33,6 @@ constexpr std::uint32_t kChunkLengthSize = 4;
 constexpr std::int32_t kDefaultDivision = 120;
 constexpr int kChannels = 16;
 constexpr int kMaxStatusBytesInARow = 3;
-constexpr unsigned kMidiChannelPartName = 42499;
 // A guess of the bytes per kept element (a note with its note-off takes
 // about eight) to size the element array once for most files.
 constexpr std::size_t kBytesPerElementGuess = 8;
@@ -173,9 +173,10 @@ std::size_t splitPartIndex(const CMIDIevent& element)
 void addChannelName(CMIDItrack& part)
 {
     auto name = std::make_unique<CMIDIevent>(tn_type::Name);
-    name->text = platform::formatMessage(platform::loadString(kMidiChannelPartName), {std::to_string(part.channel + 1)});
+    name->text = platform::formatMessage(
+        platform::loadString(str::MidiChannelPartName), {std::to_string(part.channel + 1)});
     name->channel = static_cast<std::int8_t>(part.channel);
-    part.Add(0, std::move(name));
+    part.Add(AddMode::Insert, std::move(name));
 }
 
 // A format-0 file holds all channels in one track: its elements go to a part

@@ -1,5 +1,6 @@
 #include "model/symbols.h"
 
+#include "model/string_ids.h"
 #include "platform/string_table.h"
 
 #include <array>
@@ -165,5 +166,5 @@ std::string CTirvonSymbol::DisplayName(int row)
 {
     if (row < 0 || row >= kRowCount)
         return {};
-    return std::string(pieceOfList(platform::loadString(kDisplayNamesStringId), row));
+    return std::string(pieceOfList(platform::loadString(str::SymbolDisplayNames), row));
 }

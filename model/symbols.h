@@ -37,9 +37,6 @@ struct SSymbolRow {
 class CTirvonSymbol {
 public:
     static constexpr int kRowCount = 78;
-    // The string-table entry holding the display names, "," after each, one per
-    // row in table order; the last rows (the octave marks) have none.
-    static constexpr unsigned kDisplayNamesStringId = 51478;
 
     // All rows in table order.
     static std::span<const SSymbolRow> Rows();

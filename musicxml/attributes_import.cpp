@@ -19,11 +19,6 @@ namespace {
 
 using platform::xml::Node;
 
-// CMIDItrack::Add modes: replace what stands at the tick with the same type,
-// or only insert.
-constexpr int kReplaceAtTick = 1;
-constexpr int kInsertOnly = 3;
-
 // More key-signature symbols than this are never drawn for one key.
 constexpr std::int32_t kMaxKeySymbols = 12;
 
@@ -106,7 +101,7 @@ void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)));
-    context.globalPart->Add(kReplaceAtTick, std::move(signature));
+    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
 }
 
 // One "key": the key map's entry for its staff, and key-signature symbols in
@@ -126,7 +121,8 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
     const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{fifths}), kMaxKeySymbols));
     const bool sharps = fifths > 0;
     for (std::int32_t j = 0; j < count; ++j)
-        map->part->Add(kInsertOnly, NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
+        map->part->Add(AddMode::Insert,
+            NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
 }
 
 // The key-mode symbol at the tonic of the first key. False when one is due
@@ -145,7 +141,8 @@ bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node node
         return false;
     // C major and A minor have no accidentals to name a mode beside.
     if (fifths != 0)
-        map->part->Add(kInsertOnly, NoteSymbol(context.currentTick, ModeIdentifier(mode), Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
+        map->part->Add(AddMode::Insert, NoteSymbol(context.currentTick, ModeIdentifier(mode),
+            Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
     context.lastKeySigPitch = pitch;
     return true;
 }
@@ -220,6 +217,6 @@ bool ImportBarline(SMusicXmlImport& state, SXmlImportContext& context)
     auto marker = std::make_unique<CMIDIevent>(tn_type::Marker);
     marker->time = context.currentTick;
     marker->text = BarlineMarkerText(state, node, barStyle);
-    context.globalPart->Add(kReplaceAtTick, std::move(marker));
+    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
     return true;
 }

@@ -19,13 +19,6 @@ namespace {
 
 using platform::xml::Node;
 
-// CMIDItrack::Add modes.
-constexpr int kReplaceAtTick = 1;
-constexpr int kInsertOnly = 3;
-// Extra tests of mode 1: all data words equal, or data word 0 equal.
-constexpr int kSameData = 0x400;
-constexpr int kSameData0 = 0x800;
-
 constexpr std::int32_t kDefaultBpm = 120;
 constexpr std::int32_t kSustainController = 64;
 constexpr std::int32_t kPedalDown = 127;
@@ -67,7 +60,7 @@ void ImportSound(const DirectionStep& step)
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        step.context.globalPart->Add(kReplaceAtTick, std::move(tempo));
+        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
     }
     bool hasDynamics = false;
     const std::string dynamics = GetXmlAttrText(step.state, sound, "dynamics", &hasDynamics);
@@ -93,7 +86,7 @@ void ImportWedge(const DirectionStep& step)
         return;
     auto crescendo = CreateCrescendoElement(step.tick, 0, louder ? 0 : 1);
     CMIDIevent* opened = crescendo.get();
-    if (step.part->Add(kInsertOnly, std::move(crescendo)) >= 0)
+    if (step.part->Add(AddMode::Insert, std::move(crescendo)) >= 0)
         step.context.openWedge = opened;
 }
 
@@ -102,7 +95,7 @@ void ImportWords(const DirectionStep& step)
     bool found = false;
     std::string words = GetXmlChildText(step.state, step.direction, "direction-type/words", &found);
     if (found && step.part != nullptr)
-        step.part->Add(kInsertOnly, TextElement(tn_type::Text, step.tick, std::move(words), "INSTR"));
+        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(words), "INSTR"));
 }
 
 // Dynamics are named by their first child element (p, mf, sfz, ...); an empty
@@ -112,7 +105,7 @@ void ImportDynamics(const DirectionStep& step)
     const Node dynamics = SelectXmlNode(step.state, step.direction, "direction-type/dynamics");
     const Node mark = SelectXmlNode(step.state, dynamics, "*");
     if (!mark.isNull() && step.part != nullptr)
-        step.part->Add(kInsertOnly, TextElement(tn_type::Text, step.tick, mark.name(), "DYNAMIC"));
+        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, mark.name(), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -141,9 +134,9 @@ void ImportPedal(const DirectionStep& step)
     controller->data[1] = down ? kPedalDown : 0;
     controller->ndata = 2;
     if (!down)
-        step.part->Add(kReplaceAtTick | kSameData0, std::move(controller));
+        step.part->Add(AddMode::ReplaceSameTime | tn_match::Data0, std::move(controller));
     else if (!HasPedalDownAt(*step.part, step.tick))
-        step.part->Add(kReplaceAtTick | kSameData, std::move(controller));
+        step.part->Add(AddMode::ReplaceSameTime | tn_match::Data, std::move(controller));
 }
 
 // ---- harmonies ------------------------------------------------------------
@@ -261,6 +254,7 @@ bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
     if (!bass.empty())
         chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
-        part->Add(kInsertOnly, TextElement(tn_type::Text, OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
+        part->Add(AddMode::Insert,
+            TextElement(tn_type::Text, OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "musicxml/dom_prepass.h"
 #include "musicxml/measure_timing.h"
 #include "musicxml/mxl_container.h"
+#include "musicxml/string_ids.h"
 #include "musicxml/template_choice.h"
 #include "musicxml/xml_lookup.h"
 #include "platform/message_format.h"
@@ -24,9 +25,6 @@ namespace {
 using platform::xml::Node;
 using platform::xml::NodeType;
 
-constexpr unsigned kNotMusicXml = 42002;   // "This file is not in MusicXML format"
-constexpr unsigned kFailedReading = 42003; // "Failed reading file: %1"
-
 // MIDI programs as MusicXML numbers them: 1 to 128.
 constexpr std::int32_t kHighestMidiProgram = 128;
 
@@ -38,7 +36,7 @@ struct SMusicXmlPart {
 int ShowFailure(platform::Prompts& prompts, std::string_view reason)
 {
     const std::string text =
-        platform::formatMessage(platform::loadString(kFailedReading), {platform::utf8ToCp1252(reason)});
+        platform::formatMessage(platform::loadString(str::FailedReading), {platform::utf8ToCp1252(reason)});
     prompts.show(text, platform::PromptIcon::Error);
     return -1;
 }
@@ -88,7 +86,7 @@ CMIDIevent* AddTextEventFromXml(SMusicXmlImport& state, CMIDItrack& part, std::u
         return nullptr;
     auto element = std::make_unique<CMIDIevent>(type);
     element->text = std::move(text);
-    return part.GetAt(part.Add(3, std::move(element)));
+    return part.GetAt(part.Add(AddMode::Insert, std::move(element)));
 }
 
 void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
@@ -120,7 +118,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
             auto change = std::make_unique<CMIDIevent>(tn_type::Program);
             change->data[0] = program - 1;
             change->ndata = 1;
-            part->Add(3, std::move(change));
+            part->Add(AddMode::Insert, std::move(change));
         }
 
         auto map = std::make_unique<SPartMap>();
@@ -154,7 +152,7 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
     auto text = std::make_unique<CMIDIevent>(tn_type::Text);
     text->text = context.currentNode.textCp1252();
     text->profile = "TEMPO";
-    context.currentPartMap->part->Add(3, std::move(text));
+    context.currentPartMap->part->Add(AddMode::Insert, std::move(text));
 }
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
@@ -243,7 +241,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     if (!XmlNodeExists(state, state.documentElement, "/score-partwise")) {
         if (state.HasFailed())
             return ShowFailure(prompts, *state.failure);
-        prompts.showString(kNotMusicXml, platform::PromptIcon::Error);
+        prompts.showString(str::NotMusicXml, platform::PromptIcon::Error);
         return -1;
     }
     NormalizeMusicXmlDom(state);
@@ -266,7 +264,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     RenumberVoices(state);
     auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
-    globalPart.Add(3, std::move(templateElement));
+    globalPart.Add(AddMode::Insert, std::move(templateElement));
     return 0;
 }
 

@@ -171,12 +171,12 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
                 timeSignature->data[4] = 1;
                 timeSignature->ndata = 5;
             }
-            context.globalPart->Add(1, std::move(timeSignature));
+            context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
         }
         if (pickUp) {
             auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
             number->ndata = 1;
-            context.globalPart->Add(1, std::move(number));
+            context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
         }
     }
     context.measureStartTick = context.currentTick;

@@ -20,9 +20,9 @@ struct SMusicXmlOptions {
 // Imports the file at `path` into `score`, which the caller passes empty.
 // A path ending in ".mxl" (any case) is read as a container. Returns 0 on
 // success; the parts' elements are then in order. On failure the message has
-// been shown through `prompts` (string 42003 with the reason, or 42002 for a
-// document that is not a partwise MusicXML score), the score is empty again
-// and the result is -1.
+// been shown through `prompts` (str::FailedReading with the reason, or
+// str::NotMusicXml for a document that is not a partwise MusicXML score),
+// the score is empty again and the result is -1.
 int ImportMusicXml(CMIDIfile& score, const std::filesystem::path& path, platform::Prompts& prompts,
     const SMusicXmlOptions& options = {});
 

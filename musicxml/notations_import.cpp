@@ -18,10 +18,6 @@ namespace {
 
 using platform::xml::Node;
 
-// CMIDItrack::Add modes.
-constexpr int kReplaceAtTick = 1;
-constexpr int kInsertOnly = 3;
-
 // The arpeggio stem: its end height in page units (0.01 mm) and its shape word.
 constexpr std::int32_t kArpeggioEndHeight = 200;
 constexpr std::int32_t kArpeggioShape = 1;
@@ -48,7 +44,7 @@ void ImportLyric(const NoteStep& step)
     const std::string syllabic = GetXmlChildText(step.state, lyric, "syllabic");
     if (syllabic == "single" || syllabic == "end")
         text += ' ';
-    step.part.Add(kInsertOnly, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+    step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
@@ -63,7 +59,7 @@ void ImportArpeggio(const NoteStep& step)
     stem->data[3] = kArpeggioEndHeight;
     stem->data[5] = kArpeggioShape;
     stem->ndata = 6;
-    step.part.Add(kReplaceAtTick, std::move(stem));
+    step.part.Add(AddMode::ReplaceSameTime, std::move(stem));
 }
 
 // Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
@@ -84,7 +80,7 @@ void ImportSlurs(const NoteStep& step)
         } else if (type == "stop") {
             const std::int32_t duration = step.context.currentTick - start;
             if (duration > 0)
-                step.part.Add(kInsertOnly, CreateSlurElement(start, duration));
+                step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
             start = step.context.currentTick;
         }
     }
@@ -104,7 +100,7 @@ void ImportTuplets(const NoteStep& step)
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
-            step.part.Add(kInsertOnly, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+            step.part.Add(AddMode::Insert, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
     }
 }
@@ -126,7 +122,7 @@ void ImportArticulations(const NoteStep& step)
     // Elements only: a comment among the articulations names no symbol.
     for (const Node& articulation : SelectXmlNodes(step.state, articulations, "*")) {
         const std::string symbol = ArticulationSymbol(articulation.name(), step.part.leftHand != 0);
-        step.part.Add(kInsertOnly, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
+        step.part.Add(AddMode::Insert, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
     }
 }
 
@@ -134,7 +130,8 @@ void ImportFingering(const NoteStep& step)
 {
     std::string fingering = GetXmlChildText(step.state, step.note, "notations/technical/fingering");
     if (!fingering.empty())
-        step.part.Add(kInsertOnly, TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
+        step.part.Add(AddMode::Insert,
+            TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
 }
 
 // A beam that spans exactly one beat from a beat's start is what the layout
@@ -194,5 +191,5 @@ void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
     beam->data[0] = 0; // no subdivision
     beam->data[1] = 1; // drawn once
     beam->ndata = 2;
-    part->Add(kInsertOnly, std::move(beam));
+    part->Add(AddMode::Insert, std::move(beam));
 }

@@ -90,7 +90,7 @@ void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
         (*it)->time = t;
     }
     for (auto& grace : map.pendingElements)
-        map.part->Add(3, std::move(grace));
+        map.part->Add(AddMode::Insert, std::move(grace));
     map.pendingElements.clear();
 }
 
@@ -213,7 +213,7 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
 
     const bool merged = IsTiedFromBefore(state, node) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
     if (!merged)
-        map->part->Add(3, std::move(note));
+        map->part->Add(AddMode::Insert, std::move(note));
     ImportNoteBeam(state, context);
     return true;
 }

@@ -1,13 +1,12 @@
 #include "playback/midi_dev_dialog.h"
 
 #include "platform/string_table.h"
+#include "playback/string_ids.h"
+#include "render/string_ids.h"
 
 #include <utility>
 
 namespace {
-
-constexpr unsigned kNoDeviceAvailableText = 41451;
-constexpr unsigned kUnassignedText = 42496;
 
 char lowerAscii(char c)
 {
@@ -71,11 +70,11 @@ void CMidiDevDialog::fill(Kind kind, const std::string& storedName)
     DeviceList& shown = list(kind);
     shown = DeviceList{};
     if (devices.empty()) {
-        shown.entries.push_back(platform::loadString(kNoDeviceAvailableText));
+        shown.entries.push_back(platform::loadString(str::NoDeviceAvailable));
         shown.enabled = false;
         return;
     }
-    shown.entries.push_back(platform::loadString(kUnassignedText));
+    shown.entries.push_back(platform::loadString(str::UnassignedName));
     shown.entries.insert(shown.entries.end(), devices.begin(), devices.end());
     shown.selection = 1;
     if (storedName.empty())

@@ -110,7 +110,7 @@ public:
     // Ends the auditioned note, if any. Returns 0 or -1.
     int StopAudition();
 
-    // Shows string 42515 with the error's text. -1, or 0 (nothing shown)
+    // Shows str::DeviceError with the error's text. -1, or 0 (nothing shown)
     // for code 0.
     int ReportError(int code);
 

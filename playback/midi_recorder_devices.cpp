@@ -5,6 +5,7 @@
 #include "platform/midi/short_message.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
+#include "playback/string_ids.h"
 
 #include <algorithm>
 
@@ -12,8 +13,6 @@ using platform::midi::MidiError;
 
 namespace {
 
-constexpr unsigned kDeviceErrorText = 42515;
-constexpr unsigned kNoDeviceChosenText = 42450;
 constexpr int kAuditionVelocity = 64;
 
 int indexOf(const std::vector<std::string>& names, const std::string& name)
@@ -28,7 +27,7 @@ int CMidiRecorder::ReportError(int code)
 {
     if (code == 0)
         return 0;
-    const std::string text = platform::formatMessage(platform::loadString(kDeviceErrorText),
+    const std::string text = platform::formatMessage(platform::loadString(str::DeviceError),
         {platform::midi::errorText(code)});
     services_.prompts.show(text, platform::PromptIcon::Warning);
     return -1;
@@ -117,7 +116,7 @@ void CMidiRecorder::LoadDevices()
     outputName_ = settings.getString(kSettingsSection, "Output", "");
     audition_ = settings.getInt(kSettingsSection, "Audition", 0);
     if (inputName_.empty() || outputName_.empty()) {
-        const auto answer = services_.prompts.showString(kNoDeviceChosenText, platform::PromptIcon::Warning,
+        const auto answer = services_.prompts.showString(str::NoDeviceChosen, platform::PromptIcon::Warning,
             platform::PromptButtons::YesNo);
         if (answer == platform::PromptAnswer::Yes && RunDeviceDialog())
             SaveDevices();

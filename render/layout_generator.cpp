@@ -4,15 +4,13 @@
 #include "platform/prompts.h"
 #include "platform/string_table.h"
 #include "render/layout_fonts.h"
+#include "render/string_ids.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr unsigned kUnassignedName = 42496;
-constexpr unsigned kAutomaticName = 42497;
-constexpr unsigned kSymbolFontMissing = 42501;
 // The symbol font is this many times the largest slot width high, from a
 // slot width of at least 10 (50 when there is none).
 constexpr std::int32_t kSymbolFontFactor = 13;
@@ -155,7 +153,7 @@ void CLayoutGenerator::CreateSymbolFont()
         largest = kFallbackSymbolSlot;
     symbolFont_ = SymbolFont(largest * kSymbolFontFactor);
     if (fonts_ != nullptr && !fonts_->CanMakeFont(symbolFont_))
-        prompts_.showString(kSymbolFontMissing, platform::PromptIcon::Warning);
+        prompts_.showString(str::SymbolFontMissing, platform::PromptIcon::Warning);
 }
 
 const SBarLayoutInfo& CLayoutGenerator::BandOrThrow(int index, const char* operation) const
@@ -176,7 +174,7 @@ bool CLayoutGenerator::GetBandInfo(int index, std::string* name, std::int32_t* l
 {
     if (index == -1 || index == -2) {
         if (name != nullptr)
-            *name = platform::loadString(index == -1 ? kUnassignedName : kAutomaticName);
+            *name = platform::loadString(index == -1 ? str::UnassignedName : str::AutomaticName);
         return true;
     }
     if (index < 0 || index >= GetBandCount())

@@ -79,7 +79,7 @@ public:
     std::int32_t GetLastGap() const { return lastGap_; }
 
     // Makes the symbol font anew at 13 times the largest keyboard slot width;
-    // shows string 42501 when the device cannot make it.
+    // shows str::SymbolFontMissing when the device cannot make it.
     void CreateSymbolFont();
     const SLogFont& GetSymbolFont() const { return symbolFont_; }
 

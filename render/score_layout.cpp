@@ -41,6 +41,24 @@ SMeasureMeter CScoreLayout::GetMeasureMeter(int index) const
         measure.denominator, measure.HasFlag(tn_meas::ShowsMeter)};
 }
 
+int CScoreLayout::GetPartBandSize(int partIndex) const
+{
+    const CMIDItrack* part = doc_.GetPart(partIndex);
+    if (part == nullptr || part->band < 0 || part->band >= bands_.GetBandCount())
+        return 100;
+    return bands_.GetBand(part->band).AbsSize();
+}
+
+int CScoreLayout::GetFirstBandSize() const
+{
+    for (int i = 1; i < doc_.GetScore().GetPartCount(); ++i) {
+        const CMIDItrack* part = doc_.GetPart(i);
+        if (part->band >= 0 && part->band < bands_.GetBandCount())
+            return bands_.GetBand(part->band).AbsSize();
+    }
+    return 64;
+}
+
 DocLayoutFactory MakeScoreLayoutFactory(const CLayoutFonts* fonts)
 {
     return [fonts](CTirvonDoc& doc) -> std::unique_ptr<CDocLayout> { return std::make_unique<CScoreLayout>(doc, fonts); };

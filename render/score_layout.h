@@ -42,6 +42,9 @@ public:
     void SetMeasureNumberOffset(int offset) override { measures_.SetMeasureNumberOffset(offset); }
     int GetMeasureCount() const override { return measures_.GetMeasureCount(); }
     SMeasureMeter GetMeasureMeter(int index) const override;
+    int GetPartBandSize(int partIndex) const override;
+    int GetFirstBandSize() const override;
+    int GetFirstMeasureNumber() const override { return measures_.GetMeasureNumberOffset() + 1; }
 
 private:
     CTirvonDoc& doc_;

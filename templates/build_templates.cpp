@@ -35,7 +35,7 @@ CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> e
 {
     auto part = std::make_unique<CMIDItrack>();
     for (auto& e : elements)
-        part->Add(0, std::move(e));
+        part->Add(AddMode::Insert, std::move(e));
     score.parts.push_back(std::move(part));
     return *score.parts.back();
 }

@@ -39,7 +39,7 @@ std::vector<std::unique_ptr<CMIDIevent>> elements(Elements&&... items)
 }
 
 // Appends a part holding `elements`, each added in `addMode` (CMIDItrack::Add).
-inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements, int addMode)
+inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements, AddMode addMode)
 {
     auto part = std::make_unique<CMIDItrack>();
     for (auto& e : elements)

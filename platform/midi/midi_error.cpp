@@ -1,5 +1,6 @@
 #include "platform/midi/midi_error.h"
 
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 
 namespace platform::midi {
@@ -7,15 +8,15 @@ namespace platform::midi {
 unsigned errorStringId(int code)
 {
     switch (static_cast<MidiError>(code)) {
-    case MidiError::BadDeviceId: return 42511;
-    case MidiError::Allocated: return 42510;
-    case MidiError::InvalidHandle: return 42507;
-    case MidiError::NoMemory: return 42508;
-    case MidiError::NotSupported: return 42509;
-    case MidiError::InvalidParam: return 42513;
-    case MidiError::StillPlaying: return 51447;
-    case MidiError::NoDevice: return 42512;
-    default: return 42514;
+    case MidiError::BadDeviceId: return str::MidiBadDeviceId;
+    case MidiError::Allocated: return str::MidiAllocated;
+    case MidiError::InvalidHandle: return str::MidiInvalidHandle;
+    case MidiError::NoMemory: return str::MidiNoMemory;
+    case MidiError::NotSupported: return str::MidiNotSupported;
+    case MidiError::InvalidParam: return str::MidiInvalidParam;
+    case MidiError::StillPlaying: return str::MidiStillPlaying;
+    case MidiError::NoDevice: return str::MidiNoDevice;
+    default: return str::MidiError;
     }
 }
 

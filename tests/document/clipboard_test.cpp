@@ -1,5 +1,6 @@
 #include "doc_fixture.h"
 
+#include "document/string_ids.h"
 #include "model/text_edit.h"
 #include "platform/clipboard.h"
 #include "platform/string_table.h"
@@ -12,8 +13,6 @@ namespace {
 
 using namespace doc_test;
 using Status = CTirvonDoc::ClipboardStatus;
-
-constexpr unsigned kPaste = 42486;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -103,7 +102,7 @@ protected:
     {
         const Bytes before = doc.GetScore().WriteToBytes(CMIDIfile::WriteDocument);
         std::unique_ptr<CTirvonDoc> fragment = doc.ReadClipboard();
-        doc.BeginAction(kPaste);
+        doc.BeginAction(str::PasteStep);
         const bool pasted = doc.Paste(fragment.get(), tick, part);
         const Bytes after = doc.GetScore().WriteToBytes(CMIDIfile::WriteDocument);
         doc.Undo();
@@ -399,7 +398,7 @@ TEST_F(Clipboard, FragmentsThatCannotBeMergedAreRefusedWhole)
     Bytes range = source->WriteClipboardBlock();
     const auto fragment = [&](const Bytes& block) { return target->ReadClipboardBlock(block); };
 
-    target->BeginAction(kPaste);
+    target->BeginAction(str::PasteStep);
     EXPECT_FALSE(target->Paste(nullptr, 0, -1));
     EXPECT_FALSE(target->Paste(target.get(), 0, -1));
     EXPECT_FALSE(target->Paste(fragment(twoNotes).get(), 0, 9)) << "no part 9";
@@ -436,7 +435,7 @@ TEST_F(Clipboard, ARangeAtAnotherDivisionInsertsItsScaledLength)
 TEST_F(Clipboard, HistorySnapshotsOfTheSourceStayBehind)
 {
     auto source = makeDocument(buildSource);
-    source->BeginAction(kPaste);
+    source->BeginAction(str::PasteStep);
     source->InsertEvent(0, element(tn_type::HistorySnapshot, 1920, {}, "older state"));
     source->SelectRange(0, 3840, false);
     ASSERT_TRUE(source->CopySelection());
@@ -474,7 +473,7 @@ TEST_F(Clipboard, RichTextBecomesATextElementInPartZero)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetPlainText(), "Allegro ma non troppo\n");
 
-    doc->BeginAction(kPaste);
+    doc->BeginAction(str::PasteStep);
     ASSERT_TRUE(doc->Paste(fragment.get(), 960, 2));
     const CMIDIevent* pasted = doc->GetEvent(0, 1);
     ASSERT_NE(pasted, nullptr);

@@ -1,6 +1,7 @@
 #include "doc_fixture.h"
 
 #include "document/doc_properties.h"
+#include "document/string_ids.h"
 #include "platform/errors.h"
 
 #include <functional>
@@ -9,7 +10,7 @@ namespace {
 
 using namespace doc_test;
 
-constexpr unsigned kPageSetupStep = 42461; // any step for the operations that join one
+constexpr int kPageSetupStep = str::InsertStep; // any step for the operations that join one
 
 using Lines = std::vector<std::string>;
 using Build = std::function<std::vector<std::unique_ptr<CMIDIevent>>()>;

@@ -103,7 +103,7 @@ inline std::unique_ptr<CMIDIevent> atLevel(std::unique_ptr<CMIDIevent> e, int le
 // Appends a part holding `elements` in part order, as a reader leaves it.
 inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
 {
-    return testdata::addPart(score, std::move(elements), 3);
+    return testdata::addPart(score, std::move(elements), AddMode::Insert);
 }
 
 // Brings the document's state in line with its parts, as opening does.

@@ -1,12 +1,11 @@
 #include "doc_fixture.h"
+#include "document/string_ids.h"
 
 #include <functional>
 
 namespace {
 
 using namespace doc_test;
-
-constexpr unsigned kInsert = 42461;
 
 class Edits : public DocFixture {
 protected:
@@ -18,7 +17,7 @@ protected:
         addPart(doc->GetScore(), elements(element(tn_type::TimeSig, 0, {4, 2})));
         addPart(doc->GetScore(), std::move(items));
         settle(*doc);
-        doc->BeginAction(kInsert);
+        doc->BeginAction(str::InsertStep);
         return *doc->GetPart(1);
     }
 };
@@ -162,9 +161,11 @@ TEST_F(Edits, ReplacingASingletonRemovesEveryMatchOfTheDocument)
 {
     CMIDItrack& part = open(elements(element(tn_type::Controller, 0, {64, 127}), element(tn_type::Controller, 0, {7, 90}),
         element(tn_type::Controller, 480, {64, 0})));
-    EXPECT_EQ(doc->ReplaceSingletonEvent(1, 0x801, element(tn_type::Controller, 0, {64, 0})), 1);
+    EXPECT_EQ(doc->ReplaceSingletonEvent(1, AddMode::ReplaceSameTime | tn_match::Data0,
+                  element(tn_type::Controller, 0, {64, 0})),
+        1);
     EXPECT_EQ(summary(part), (std::vector<std::string>{"0 B0 7,90", "0 B0 64,0", "480 B0 64,0"}));
-    doc->ReplaceSingletonEvent(1, 2, element(tn_type::Controller, 960, {1, 1}));
+    doc->ReplaceSingletonEvent(1, AddMode::ReplaceSameType, element(tn_type::Controller, 960, {1, 1}));
     EXPECT_EQ(summary(part), (std::vector<std::string>{"960 B0 1,1"}));
 }
 
@@ -201,7 +202,7 @@ TEST_F(Edits, DeletingTimeFromTheStartKeepsThePartsSettings)
                                  element(tn_type::Program, 0, {5}), element(tn_type::Lyric, 0, {}, "gone"),
                                  note(0, 60, 960), note(240, 62, 240), note(600, 64, 240)));
     settle(*doc);
-    doc->BeginAction(kInsert);
+    doc->BeginAction(str::InsertStep);
     EXPECT_EQ(doc->DeleteTimeInTrack(-1, 0, 480), 0);
     EXPECT_EQ(summary(*doc->GetPart(0)), (std::vector<std::string>{"0 51 7,161,32", "0 58 4,2"}));
     // A note sounding across the span loses the span's length.
@@ -256,9 +257,11 @@ INSTANTIATE_TEST_SUITE_P(Calls, InvalidIndex,
         BadCall{"DeletePastTheEnd", [](CTirvonDoc& d) { d.DeleteEvent(1, 2); }},
         BadCall{"ReplacePastTheEnd", [](CTirvonDoc& d) { d.ReplaceEvent(1, 5, note(0, 1, 1)); }},
         BadCall{"ReplaceSingletonInMissingPart",
-            [](CTirvonDoc& d) { d.ReplaceSingletonEvent(3, 1, element(tn_type::Tempo, 0)); }},
+            [](CTirvonDoc& d) { d.ReplaceSingletonEvent(3, AddMode::ReplaceSameTime, element(tn_type::Tempo, 0)); }},
         BadCall{"RemoveMatchesInMissingPart",
-            [](CTirvonDoc& d) { d.RemoveMatchingEvents(3, 1, *element(tn_type::Tempo, 0), false); }},
+            [](CTirvonDoc& d) {
+                d.RemoveMatchingEvents(3, AddMode::ReplaceSameTime, *element(tn_type::Tempo, 0), false);
+            }},
         BadCall{"DeleteTimeInMissingPart", [](CTirvonDoc& d) { d.DeleteTimeInTrack(4, 0, 10); }},
         BadCall{"RecordMissingPart", [](CTirvonDoc& d) { d.RecordTrack(2); }},
         BadCall{"RecordMissingHeader", [](CTirvonDoc& d) { d.RecordTrackHeader(-3); }},

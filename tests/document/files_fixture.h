@@ -5,6 +5,7 @@
 #include "doc_fixture.h"
 
 #include "document/doc_templates.h"
+#include "document/string_ids.h"
 #include "platform/paths.h"
 
 #include <cstdlib>
@@ -124,7 +125,7 @@ protected:
     // One undoable edit: a note added to part 1.
     static void edit(CTirvonDoc& doc, int key = 72)
     {
-        doc.BeginAction(42461, "Note", "");
+        doc.BeginAction(str::InsertStep, "Note", "");
         doc.InsertEvent(1, note(960, key, 240));
     }
 

@@ -1,4 +1,5 @@
 #include "doc_fixture.h"
+#include "document/string_ids.h"
 
 namespace {
 
@@ -116,10 +117,10 @@ TEST_F(GlobalPart, RemovingAGlobalElementTakesItsEffectAway)
 {
     open(elements(element(tn_type::Pagenumber, 0, {5}), margins(0, 10, 20, 30, 40),
         element(tn_type::Title, 0, {}, "Own title")));
-    doc->BeginAction(42462);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Title, 0), false);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Pagenumber, 0), false);
-    doc->RemoveMatchingEvents(0, 2, *element(tn_type::Margins, 0, {0}), false);
+    doc->BeginAction(str::DeleteStep);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Title, 0), false);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Pagenumber, 0), false);
+    doc->RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Margins, 0, {0}), false);
     EXPECT_EQ(doc->GetTitleTexts().title, "");
     EXPECT_EQ(doc->GetFirstPageNumber(), 1);
     EXPECT_EQ(doc->GetFirstPageMargins(), (SPageMargins{1500, 2200, 1500, 2200}));

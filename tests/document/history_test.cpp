@@ -1,6 +1,7 @@
 #include "files_fixture.h"
 
 #include "document/doc_history_codec.h"
+#include "document/string_ids.h"
 
 #include <gmock/gmock.h>
 
@@ -93,7 +94,7 @@ TEST_F(History, RestoringGivesBackTheExactBytesOfThatState)
 TEST_F(History, SnapshotsAreCompressed)
 {
     auto doc = openOwnScore();
-    doc->BeginAction(42461, "Notes", "");
+    doc->BeginAction(str::InsertStep, "Notes", "");
     for (int i = 0; i < 400; ++i)
         doc->InsertEvent(1, note(960 + i * 120, 60 + i % 12, 120));
     const std::string text = snapshot(*doc);

@@ -1,6 +1,7 @@
 #include "doc_fixture.h"
 
 #include "document/doc_normalize_rules.h"
+#include "document/string_ids.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST_F(Normalize, UnsupportedStaffSetupWarnsWithTheTemplatesName)
     addPart(doc->GetScore(), elements(element(tn_type::Template, 0, {}, "orgel"), element(tn_type::StaffSetup, 0, {}, "bad")));
     doc->NormalizeTrack(0);
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "Template \"ORGEL\":\n\n" + platform::loadString(42447));
+    EXPECT_EQ(prompts.messages()[0].text, "Template \"ORGEL\":\n\n" + platform::loadString(str::UnsupportedStaffSetup));
     EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
 }
 
@@ -203,7 +204,7 @@ TEST_F(Normalize, UnsupportedStaffSetupOfATemplateFileNamesTheFile)
     addPart(doc->GetScore(), elements(element(tn_type::StaffSetup, 0, {}, "bad")));
     doc->NormalizeTrack(0);
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "Template \"Choir\":\n\n" + platform::loadString(42447));
+    EXPECT_EQ(prompts.messages()[0].text, "Template \"Choir\":\n\n" + platform::loadString(str::UnsupportedStaffSetup));
 }
 
 TEST_F(Normalize, UnsupportedStaffSetupWithoutANameWarnsPlainly)
@@ -211,7 +212,7 @@ TEST_F(Normalize, UnsupportedStaffSetupWithoutANameWarnsPlainly)
     addPart(doc->GetScore(), elements(element(tn_type::StaffSetup, 0, {}, "bad")));
     doc->NormalizeTrack(0);
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, platform::loadString(42447));
+    EXPECT_EQ(prompts.messages()[0].text, platform::loadString(str::UnsupportedStaffSetup));
 }
 
 // A layout with a measure layout of 3/4 measures at division 480.
@@ -351,7 +352,7 @@ TEST_F(RepeatMarkers, InsideAnOpenStepTheMarkerOpensNone)
     auto doc = makeMeasuredDocument();
     addPart(doc->GetScore());
     addPart(doc->GetScore(), elements(element(tn_type::Marker, 0, {}, "repeat")));
-    doc->BeginAction(42468);
+    doc->BeginAction(str::TrimSelectionStep);
     doc->NormalizeTrack(1);
     EXPECT_EQ(doc->GetUndoText(), "Trim selection");
     doc->Undo();

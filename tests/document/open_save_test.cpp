@@ -1,6 +1,7 @@
 #include "files_fixture.h"
 
 #include "document/doc_open_save.h"
+#include "document/string_ids.h"
 
 #include <gmock/gmock.h>
 
@@ -213,7 +214,7 @@ TEST_P(FailedSave, LeavesTheFileIntactAndTheDocumentModified)
         };
     }
     doc->SetFileServices(services);
-    doc->BeginAction(42461, "Note", "");
+    doc->BeginAction(str::InsertStep, "Note", "");
     doc->InsertEvent(1, note(GetParam().failingSink ? 960 : 0x30000000, 72, 240));
 
     EXPECT_FALSE(doc->OnFileSave());
@@ -326,7 +327,7 @@ TEST_F(OpenSave, SaveAsOfATemplatePreselectsTheTemplateFilter)
 TEST_F(OpenSave, ExportLeavesOutKeySignatureNotesAndTheDocumentAsItWas)
 {
     auto doc = openOwnScore();
-    doc->BeginAction(42461, "Note", "");
+    doc->BeginAction(str::InsertStep, "Note", "");
     auto keyNote = note(0, 66, 0);
     keyNote->attributes["alterated"] = "#";
     doc->InsertEvent(1, std::move(keyNote));

@@ -1,5 +1,6 @@
 #include "doc_fixture.h"
 
+#include "document/string_ids.h"
 #include "model/bilingual.h"
 
 #include <functional>
@@ -11,7 +12,6 @@ using namespace doc_test;
 constexpr int kFont = CED_Profile::AspectFont;
 constexpr int kBorder = CED_Profile::AspectBorder;
 constexpr int kPosition = CED_Profile::AspectPosition;
-constexpr unsigned kChange = 42463;
 
 // A Profile element: its text is the name, its profile name the parent.
 std::unique_ptr<CMIDIevent> profile(std::string name, int flags, std::string parent = {},
@@ -182,7 +182,7 @@ TEST_F(Queries, LinePensComeFromTheLineProfilesScaledByTheLinePercent)
         EXPECT_TRUE(doc->GetLinePen(pen).null) << static_cast<int>(pen);
 
     // The pens follow a changed profile and a changed percentage.
-    doc->BeginAction(kChange);
+    doc->BeginAction(str::ChangeStep);
     doc->ReplaceEvent(0, 1, profile("LINE-STEM$", 2, {}, {{"bstyle", "60"}, {"bcolor", "17"}}));
     EXPECT_EQ(doc->GetLinePen(Pen::Stem).width, 30);
     settings.setInt("Settings", "LinePercent", 1000);

@@ -1,4 +1,5 @@
 #include "doc_fixture.h"
+#include "document/string_ids.h"
 
 #include <functional>
 #include <utility>
@@ -180,7 +181,7 @@ TEST_F(Selection, DeletingDuringTheWalkVisitsEverySelectedElement)
 {
     for (int i = 0; i < 3; ++i)
         doc->Select(1, i, false, true);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     int p = 0;
     int i = 0;
     int visited = 0;
@@ -195,7 +196,7 @@ TEST_F(Selection, DeletingDuringTheWalkVisitsEverySelectedElement)
 TEST_F(Selection, InsertingBeforeTheWalkDoesNotReturnAnElementTwice)
 {
     doc->SelectRange(0, 2000, false);
-    doc->BeginAction(42461);
+    doc->BeginAction(str::InsertStep);
     std::vector<std::string> visited;
     int p = 0;
     int i = 0;
@@ -216,7 +217,7 @@ TEST_F(Selection, InsertingBeforeTheWalkDoesNotReturnAnElementTwice)
 TEST_F(Selection, DeletingAllRemovesEveryPartButTheGlobalOne)
 {
     doc->Select(-1, -1, false, false);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     doc->DeleteSelection();
     EXPECT_EQ(doc->GetScore().GetPartCount(), 1);
     EXPECT_EQ(doc->GetPart(0)->GetSize(), 2);
@@ -227,7 +228,7 @@ TEST_F(Selection, DeletingPartsNeverRemovesTheGlobalPart)
 {
     doc->Select(0, -1, false, true);
     doc->Select(2, -1, false, true);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     doc->DeleteSelection();
     ASSERT_EQ(doc->GetScore().GetPartCount(), 2);
     EXPECT_EQ(doc->GetPart(1)->GetSize(), 4);
@@ -238,18 +239,18 @@ TEST_F(Selection, DeletingElementsKeepsTemplateElements)
     doc->GetPart(1)->GetAt(1)->level = 1;
     for (int i = 0; i < 4; ++i)
         doc->Select(1, i, false, true);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     doc->DeleteSelection();
     EXPECT_EQ(summary(*doc->GetPart(1)), (std::vector<std::string>{"480 90 62,80 d480 L1 *"}));
 }
 
 TEST_F(Selection, DeletingTheStartOfTheFirstMeasureLeavesALeadIn)
 {
-    doc->BeginAction(42461);
+    doc->BeginAction(str::InsertStep);
     doc->InsertEvent(0, element(tn_type::TimeSig, 0, {4, 2}));
     layout->firstMeasure = 1920;
     doc->SelectRange(0, 240, false);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     doc->DeleteSelection();
     EXPECT_EQ(summary(*doc->GetPart(0)),
         (std::vector<std::string>{"0 51 7,161,32", "0 58 4,2", "720 51 7,161,32", "1680 58 4,2"}));
@@ -258,10 +259,10 @@ TEST_F(Selection, DeletingTheStartOfTheFirstMeasureLeavesALeadIn)
 
 TEST_F(Selection, DeletingARangeAcrossTheFirstMeasureAddsNoTimeSignature)
 {
-    doc->BeginAction(42461);
+    doc->BeginAction(str::InsertStep);
     doc->InsertEvent(0, element(tn_type::TimeSig, 0, {4, 2}));
     doc->SelectRange(240, 2000, false);
-    doc->BeginAction(42489);
+    doc->BeginAction(str::DeleteSelectionStep);
     doc->DeleteSelection();
     EXPECT_EQ(summary(*doc->GetPart(0)), (std::vector<std::string>{"0 51 7,161,32", "0 58 4,2"}));
 }

@@ -368,7 +368,7 @@ TEST_F(SelectTemplate, AnsweredYesTakesTheTemplatesPartsAndUndoesAsOneStep)
 
 TEST_F(SelectTemplate, AnsweredNoKeepsTheSettingsOfPartsThatHaveThem)
 {
-    doc->GetPart(1)->Add(0, element(tn_type::PartInfo, 0, {0, 0, 0, 2, 2}));
+    doc->GetPart(1)->Add(AddMode::Insert, element(tn_type::PartInfo, 0, {0, 0, 0, 2, 2}));
     dialogs.choice = "B";
     prompts.script({platform::PromptAnswer::No});
     ASSERT_EQ(doc->SelectTemplate(), 0);

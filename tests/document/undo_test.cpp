@@ -1,5 +1,6 @@
 #include "doc_fixture.h"
 
+#include "document/string_ids.h"
 #include "model/factories.h"
 #include "platform/string_table.h"
 
@@ -8,11 +9,6 @@
 namespace {
 
 using namespace doc_test;
-
-constexpr unsigned kInsert = 42461;
-constexpr unsigned kDelete = 42462;
-constexpr unsigned kChange = 42463;
-constexpr unsigned kMove = 42478;
 
 // Part 0 with tempo, meter, a title and margins; a right-hand part with a
 // melody and a lyric; a left-hand part an octave lower on band 1.
@@ -95,33 +91,33 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
     ::testing::Values(
         EditScript{"InsertEvents",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kInsert);
+                doc.BeginAction(str::InsertStep);
                 doc.InsertEvent(1, note(240, 67, 120));
                 doc.InsertEvent(0, element(tn_type::Tempo, 960, {9, 39, 192}));
                 doc.InsertEvent(0, element(tn_type::SubTitle, 0, {}, "Second title"));
             }},
         EditScript{"InsertNotesResolvingOverlaps",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kInsert);
+                doc.BeginAction(str::InsertStep);
                 doc.InsertNote(1, note(240, 60, 960));  // shortens C, deletes nothing of key 60 after
                 doc.InsertNote(2, note(480, 48, 240));  // cuts the long low C
-                doc.BeginAction(kInsert);
+                doc.BeginAction(str::InsertStep);
                 doc.InsertNote(1, note(2400, 70, -1));  // open, nothing after it
                 doc.InsertNote(1, note(2640, 72, 240)); // closes the open note
             }},
         EditScript{"DeleteEvents",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kDelete);
+                doc.BeginAction(str::DeleteStep);
                 doc.DeleteEvent(1, 4);
                 doc.DeleteEvent(1, 4);
-                doc.BeginAction(kDelete);
-                doc.RemoveMatchingEvents(0, 2, *element(tn_type::Title, 0), false);
-                doc.RemoveMatchingEvents(0, 2, *element(tn_type::Profile, 0), false);
+                doc.BeginAction(str::DeleteStep);
+                doc.RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Title, 0), false);
+                doc.RemoveMatchingEvents(0, AddMode::ReplaceSameType, *element(tn_type::Profile, 0), false);
             }},
         EditScript{"MoveByReplacing",
             [](CTirvonDoc& doc) {
                 CMIDIevent& old = *doc.GetEvent(1, 5);
-                doc.BeginEventAction(kMove, old);
+                doc.BeginEventAction(str::MoveStep, old);
                 auto moved = CMIDIevent::Clone(old);
                 moved->time = 1200;
                 moved->data[0] = 71;
@@ -129,46 +125,47 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
             }},
         EditScript{"ReplaceSingletonsAndPartSettings",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
-                doc.ReplaceSingletonEvent(0, 1, element(tn_type::TimeSig, 0, {3, 2}));
-                doc.ReplaceSingletonEvent(2, 1, element(tn_type::PartInfo, 0, {0, 2, 0, 3, 41}));
-                doc.ReplaceSingletonEvent(0, 0x802, element(tn_type::Margins, 0, {0, 500, 500, 500, 500}));
+                doc.BeginAction(str::ChangeStep);
+                doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameTime, element(tn_type::TimeSig, 0, {3, 2}));
+                doc.ReplaceSingletonEvent(2, AddMode::ReplaceSameTime, element(tn_type::PartInfo, 0, {0, 2, 0, 3, 41}));
+                doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameType | tn_match::Data0,
+                    element(tn_type::Margins, 0, {0, 500, 500, 500, 500}));
             }},
         EditScript{"CutNotes",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.CutNotesAt(1, 720, true);
                 doc.CutNotesAt(2, 480, true);
             }},
         EditScript{"InsertTimeInEveryPart",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.RecordAllTracks();
                 doc.InsertTimeInTrack(nullptr, 480, 240);
                 doc.InsertEvent(1, note(480, 61, 240));
             }},
         EditScript{"DeleteTime",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.DeleteTimeInTrack(-1, 400, 480);
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.DeleteTimeInTrack(2, 0, 960);
             }},
         EditScript{"Parts",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kInsert);
+                doc.BeginAction(str::InsertStep);
                 auto part = std::make_unique<CMIDItrack>();
-                part->Add(3, note(0, 72, 480));
+                part->Add(AddMode::Insert, note(0, 72, 480));
                 doc.InsertTrack(-1, std::move(part));
-                doc.BeginAction(kDelete);
+                doc.BeginAction(str::DeleteStep);
                 doc.RemoveTrack(1);
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.SwapTracks(1, 2);
                 doc.InsertTrack(1, std::make_unique<CMIDItrack>());
             }},
         EditScript{"PartHeader",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.RecordTrackHeader(1);
                 CMIDItrack& part = *doc.GetPart(1);
                 part.name = "Renamed";
@@ -179,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
             }},
         EditScript{"RecordAgainAfterAPartWasRemoved",
             [](CTirvonDoc& doc) {
-                doc.BeginAction(kChange);
+                doc.BeginAction(str::ChangeStep);
                 doc.RecordTrack(1);
                 doc.RemoveTrack(1);
                 doc.RecordTrack(1); // the former part 2, not recorded in this step yet
@@ -193,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
                 model.data[1] = 30;
                 doc.ChangeSelectedNotes(model, 0x02);
                 doc.SelectRange(0, 240, false);
-                doc.BeginAction(42489);
+                doc.BeginAction(str::DeleteSelectionStep);
                 doc.DeleteSelection();
                 doc.Select(-1, -1, false, false);
                 doc.TrimSelection(480, 0x08 | 0x10 | 0x01);
@@ -201,14 +198,14 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
         EditScript{"ManyStepsOverAllParts",
             [](CTirvonDoc& doc) {
                 for (int i = 0; i < 6; ++i) {
-                    doc.BeginAction(kInsert);
+                    doc.BeginAction(str::InsertStep);
                     doc.InsertNote(1 + i % 2, note(240 * i, 55 + i, 360));
                     doc.InsertEvent(0, CreateSymbolElement(120 * i, "fermata"));
                 }
                 doc.Undo();
                 doc.Undo();
                 doc.Redo();
-                doc.BeginAction(kDelete);
+                doc.BeginAction(str::DeleteStep);
                 doc.DeleteEvent(2, 3);
             }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -230,7 +227,7 @@ protected:
     void insertLyrics(int count)
     {
         for (int i = 0; i < count; ++i) {
-            doc->BeginAction(kInsert, "Lyric", std::to_string(i));
+            doc->BeginAction(str::InsertStep, "Lyric", std::to_string(i));
             doc->InsertEvent(1, element(tn_type::Lyric, 2000 + i, {}, "x"));
         }
     }
@@ -259,11 +256,11 @@ TEST_F(UndoSteps, AreNamedByTheStringTableWithTheElementsTypeAndDescription)
     open(25);
     CMIDIevent& title = *doc->GetEvent(0, 2);
     ASSERT_EQ(title.type, tn_type::Title);
-    doc->BeginEventAction(kMove, title);
+    doc->BeginEventAction(str::MoveStep, title);
     EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe());
 
     CMIDIevent& melodyNote = *doc->GetEvent(1, 3);
-    doc->BeginEventAction(kDelete, melodyNote);
+    doc->BeginEventAction(str::DeleteStep, melodyNote);
     EXPECT_EQ(doc->GetUndoText().substr(0, 12), "Delete Note ");
 }
 
@@ -283,7 +280,7 @@ class UndoDescriptions : public UndoSteps, public ::testing::WithParamInterface<
 TEST_P(UndoDescriptions, LongerThan32CharactersAreCut)
 {
     open(25);
-    doc->BeginAction(kMove, std::string(GetParam().argumentLength, 'a'));
+    doc->BeginAction(str::MoveStep, std::string(GetParam().argumentLength, 'a'));
     EXPECT_EQ(doc->GetUndoText(), GetParam().shown);
 }
 
@@ -303,7 +300,7 @@ TEST_F(UndoSteps, LimitKeepsTheNewestStepsAndSaysSoOnceWhenTheyAreUsedUp)
 
     EXPECT_FALSE(doc->Undo());
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, platform::loadString(51446));
+    EXPECT_EQ(prompts.messages()[0].text, platform::loadString(str::UndoLimitReached));
     EXPECT_EQ(prompts.messages()[0].buttons, platform::PromptButtons::Ok);
     EXPECT_FALSE(doc->Undo());
     EXPECT_EQ(prompts.messages().size(), 1u);
@@ -372,7 +369,7 @@ TEST_F(UndoSteps, StepWithoutAtomsIsNotKept)
 {
     open(25);
     insertLyrics(1);
-    doc->BeginAction(kChange);
+    doc->BeginAction(str::ChangeStep);
     const int counter = doc->GetChangeCounter();
     doc->SetModifiedFlag(false);
 
@@ -385,7 +382,7 @@ TEST_F(UndoSteps, StepWithoutAtomsIsNotKept)
 
     // Opening a step files the previous one only when it holds atoms.
     doc->Redo();
-    doc->BeginAction(kInsert, "Lyric", "late");
+    doc->BeginAction(str::InsertStep, "Lyric", "late");
     doc->InsertEvent(1, element(tn_type::Lyric, 3000, {}, "y"));
     EXPECT_EQ(undoAll(), 2);
     EXPECT_EQ(lyricCount(), 1);
@@ -407,7 +404,7 @@ TEST_F(UndoSteps, RedoTextNamesTheLastUndoneStepUntilANewStepOpens)
 TEST_F(UndoSteps, AppendedPartComesBackAtTheEnd)
 {
     open(25);
-    doc->BeginAction(kInsert);
+    doc->BeginAction(str::InsertStep);
     auto part = std::make_unique<CMIDItrack>();
     part->name = "Appended";
     EXPECT_EQ(doc->InsertTrack(-1, std::move(part)), 3);
@@ -424,12 +421,12 @@ TEST_F(UndoSteps, AppendedPartComesBackAtTheEnd)
 TEST_F(UndoSteps, UndoInTheGlobalPartAsksForAFullLayoutAndReappliesPartSettings)
 {
     open(25);
-    doc->BeginAction(kInsert);
+    doc->BeginAction(str::InsertStep);
     doc->InsertEvent(1, note(3000, 60, 10));
     EXPECT_FALSE(doc->Undo());
 
-    doc->BeginAction(kChange);
-    doc->ReplaceSingletonEvent(0, 1, element(tn_type::TimeSig, 0, {3, 2}));
+    doc->BeginAction(str::ChangeStep);
+    doc->ReplaceSingletonEvent(0, AddMode::ReplaceSameTime, element(tn_type::TimeSig, 0, {3, 2}));
     doc->GetPart(2)->band = 0;
     doc->GetPart(2)->pitchOffset = 0;
     EXPECT_TRUE(doc->Undo());
@@ -444,7 +441,7 @@ TEST_F(UndoSteps, InterfaceStateAtomsGoToTheViewsAndExchangeTheirText)
     StubViews views;
     views.entryText = "typed";
     doc->SetViews(&views);
-    doc->BeginAction(kInsert);
+    doc->BeginAction(str::InsertStep);
     CDocAtomAction* atom = doc->AddAtom(tn_atom::InterfaceState, -1, -1);
     ASSERT_NE(atom, nullptr);
     atom->text = "before";
@@ -476,7 +473,7 @@ TEST_F(UndoSteps, AtomsAreNotRecordedWithoutAnOpenStep)
 TEST_F(UndoSteps, PartIsRecordedOncePerStep)
 {
     open(25);
-    doc->BeginAction(kChange);
+    doc->BeginAction(str::ChangeStep);
     doc->RecordTrack(1);
     doc->RecordTrack(1);
     doc->RecordAllTracks();

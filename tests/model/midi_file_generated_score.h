@@ -34,7 +34,7 @@ public:
             int time = 0;
             for (int i = 0; i < perPart; ++i) {
                 time += pick(0, 3) == 0 ? 0 : pick(1, 500);
-                part.Add(0, makeElement(time, soundingUntil));
+                part.Add(AddMode::Insert, makeElement(time, soundingUntil));
             }
             part.end += pick(0, 2000);
         }

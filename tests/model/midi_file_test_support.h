@@ -94,7 +94,7 @@ inline std::unique_ptr<CMIDIevent> note(int time, int key, int velocity, int dur
 // Adds a part holding `elements`, in their order.
 inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIevent>> elements = {})
 {
-    return testdata::addPart(score, std::move(elements), 0);
+    return testdata::addPart(score, std::move(elements), AddMode::Insert);
 }
 
 inline Bytes write(CMIDIfile& score, int mode = CMIDIfile::WriteDocument)

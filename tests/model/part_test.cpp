@@ -144,7 +144,7 @@ TEST(PartOrder, InsertionKeepsTheOrderWhateverTheSequence)
     do {
         CMIDItrack part;
         for (const std::size_t i : sequence)
-            part.Add(0, make(fieldList[i]));
+            part.Add(AddMode::Insert, make(fieldList[i]));
         ASSERT_EQ(layout(part), expected);
         EXPECT_EQ(part.GetAt(2)->data[0], 60);
     } while (std::next_permutation(sequence.begin(), sequence.end()));
@@ -187,7 +187,7 @@ protected:
             {.time = 480, .type = kNote, .data = {62, 90}, .text = "a"},
         };
         for (const Fields& s : fieldList)
-            part.Add(0, make(s));
+            part.Add(AddMode::Insert, make(s));
     }
 
     CMIDItrack part;
@@ -286,8 +286,8 @@ TEST(PartFindLast, GivesTheLastOfTheTypeAtOrBeforeTheTime)
 {
     CMIDItrack part;
     for (const int t : {0, 480, 960})
-        part.Add(0, make({.time = t, .type = kTempo, .data = {t / 480}}));
-    part.Add(0, make({.time = 600, .type = kTempo, .level = 1}));
+        part.Add(AddMode::Insert, make({.time = t, .type = kTempo, .data = {t / 480}}));
+    part.Add(AddMode::Insert, make({.time = 600, .type = kTempo, .level = 1}));
 
     CMIDIevent probe(kTempo);
     probe.time = 700;
@@ -312,10 +312,10 @@ class PartAdd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        part.Add(0, make({.time = 0, .type = kTempo, .data = {1}}));
-        part.Add(0, make({.time = 480, .type = kTempo, .data = {2}}));
-        part.Add(0, make({.time = 480, .type = kController, .data = {64, 127}}));
-        part.Add(0, make({.time = 480, .type = kController, .data = {7, 100}}));
+        part.Add(AddMode::Insert, make({.time = 0, .type = kTempo, .data = {1}}));
+        part.Add(AddMode::Insert, make({.time = 480, .type = kTempo, .data = {2}}));
+        part.Add(AddMode::Insert, make({.time = 480, .type = kController, .data = {64, 127}}));
+        part.Add(AddMode::Insert, make({.time = 480, .type = kController, .data = {7, 100}}));
     }
 
     std::vector<std::int32_t> tempoData() const
@@ -333,7 +333,7 @@ protected:
 
 TEST_F(PartAdd, ModeOneReplacesTheElementOfTheSameTimeAndType)
 {
-    EXPECT_EQ(part.Add(1, make({.time = 480, .type = kTempo, .data = {9}})), 1);
+    EXPECT_EQ(part.Add(AddMode::ReplaceSameTime, make({.time = 480, .type = kTempo, .data = {9}})), 1);
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 9}));
     EXPECT_EQ(part.GetSize(), 4);
 }
@@ -343,21 +343,21 @@ TEST_F(PartAdd, ModeOneRemovesEveryMatchAtThatTime)
     // Several elements of one time and type in an order the search flags do
     // not follow: every one of them must go.
     for (const int d : {5, 3, 8})
-        part.Add(0, make({.time = 480, .type = kTempo, .data = {d}, .text = d == 3 ? "z" : ""}));
-    part.Add(1, make({.time = 480, .type = kTempo, .data = {9}}));
+        part.Add(AddMode::Insert, make({.time = 480, .type = kTempo, .data = {d}, .text = d == 3 ? "z" : ""}));
+    part.Add(AddMode::ReplaceSameTime, make({.time = 480, .type = kTempo, .data = {9}}));
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 9}));
 }
 
 TEST_F(PartAdd, ModeTwoRemovesTheTypeAtEveryTime)
 {
-    part.Add(2, make({.time = 960, .type = kTempo, .data = {9}}));
+    part.Add(AddMode::ReplaceSameType, make({.time = 960, .type = kTempo, .data = {9}}));
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{9}));
     EXPECT_EQ(layout(part), (std::vector<std::string>{"480:B0", "480:B0", "960:51"}));
 }
 
 TEST_F(PartAdd, ExtraTestsNarrowTheRemoval)
 {
-    part.Add(1 | tn_match::Data0, make({.time = 480, .type = kController, .data = {64, 0}}));
+    part.Add(AddMode::ReplaceSameTime | tn_match::Data0, make({.time = 480, .type = kController, .data = {64, 0}}));
     ASSERT_EQ(part.GetSize(), 4);
     EXPECT_EQ(part.GetAt(2)->data[0], 7);
     EXPECT_EQ(part.GetAt(3)->data[0], 64);
@@ -366,14 +366,14 @@ TEST_F(PartAdd, ExtraTestsNarrowTheRemoval)
 
 TEST_F(PartAdd, OtherModesRemoveNothing)
 {
-    part.Add(0, make({.time = 480, .type = kTempo, .data = {9}}));
+    part.Add(AddMode::Insert, make({.time = 480, .type = kTempo, .data = {9}}));
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 2, 9}));
 }
 
 TEST_F(PartAdd, NegativeTimeIsRefusedAndStaysWithTheCaller)
 {
     auto element = make({.time = -1, .type = kTempo});
-    EXPECT_EQ(part.Add(1, std::move(element)), -1);
+    EXPECT_EQ(part.Add(AddMode::ReplaceSameTime, std::move(element)), -1);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->time, -1);
     EXPECT_EQ(part.GetSize(), 4);
@@ -383,8 +383,8 @@ TEST(PartInsert, ElementsTakeThePartsChannelAndRaiseItsEnd)
 {
     CMIDItrack part;
     part.channel = 5;
-    part.Add(0, make({.time = 100, .duration = 380}));
-    part.Add(0, make({.time = 0, .channel = 2}));
+    part.Add(AddMode::Insert, make({.time = 100, .duration = 380}));
+    part.Add(AddMode::Insert, make({.time = 0, .channel = 2}));
     EXPECT_EQ(part.GetAt(0)->channel, 2);
     EXPECT_EQ(part.GetAt(1)->channel, 5);
     EXPECT_EQ(part.end, 480);
@@ -411,8 +411,8 @@ TEST(PartInsert, BadIndexesRaiseInvalidArgument)
 TEST(PartInsert, DetachHandsTheElementOver)
 {
     CMIDItrack part;
-    part.Add(0, make({.time = 10}));
-    part.Add(0, make({.time = 20}));
+    part.Add(AddMode::Insert, make({.time = 10}));
+    part.Add(AddMode::Insert, make({.time = 20}));
     const std::unique_ptr<CMIDIevent> taken = part.DetachAt(0);
     EXPECT_EQ(taken->time, 10);
     EXPECT_EQ(layout(part), (std::vector<std::string>{"20:90"}));
@@ -420,20 +420,20 @@ TEST(PartInsert, DetachHandsTheElementOver)
 
 TEST_F(PartAdd, ReplaceOrInsertModeOneReplacesTheLastAtOrBeforeInPlace)
 {
-    part.ReplaceOrInsert(1, make({.time = 700, .type = kTempo, .data = {9}}));
+    part.ReplaceOrInsert(AddMode::ReplaceSameTime, make({.time = 700, .type = kTempo, .data = {9}}));
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 9}));
     EXPECT_EQ(part.GetAt(1)->time, 480);
 
     // searching after index 0 still reaches the tempo at 480
-    part.ReplaceOrInsert(1, make({.time = 480, .type = kTempo, .data = {8}}), 0);
+    part.ReplaceOrInsert(AddMode::ReplaceSameTime, make({.time = 480, .type = kTempo, .data = {8}}), 0);
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 8}));
 }
 
 TEST_F(PartAdd, ReplaceOrInsertWithoutAnEarlierOneInserts)
 {
-    part.ReplaceOrInsert(1, make({.time = 300, .type = kTempo, .data = {9}}), 0);
+    part.ReplaceOrInsert(AddMode::ReplaceSameTime, make({.time = 300, .type = kTempo, .data = {9}}), 0);
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 9, 2}));
-    part.ReplaceOrInsert(0, make({.time = 480, .type = kTempo, .data = {7}}));
+    part.ReplaceOrInsert(AddMode::Insert, make({.time = 480, .type = kTempo, .data = {7}}));
     EXPECT_EQ(tempoData(), (std::vector<std::int32_t>{1, 9, 7}));
     EXPECT_EQ(part.GetSize(), 5);
 }
@@ -446,14 +446,14 @@ class PartRange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        part.Add(0, make({.time = 0, .data = {60}, .duration = 480}));
-        part.Add(0, make({.time = 479, .data = {64}}));
-        part.Add(0, make({.time = 479, .type = kController, .data = {64, 127}}));
-        part.Add(0, make({.time = 480, .data = {62}}));
-        part.Add(0, make({.time = 480, .type = kController, .data = {7, 100}}));
-        part.Add(0, make({.time = 481, .data = {60}}));
-        part.Add(0, make({.time = 959, .type = kController, .data = {64, 0}}));
-        part.Add(0, make({.time = 960, .type = kEndOfPart}));
+        part.Add(AddMode::Insert, make({.time = 0, .data = {60}, .duration = 480}));
+        part.Add(AddMode::Insert, make({.time = 479, .data = {64}}));
+        part.Add(AddMode::Insert, make({.time = 479, .type = kController, .data = {64, 127}}));
+        part.Add(AddMode::Insert, make({.time = 480, .data = {62}}));
+        part.Add(AddMode::Insert, make({.time = 480, .type = kController, .data = {7, 100}}));
+        part.Add(AddMode::Insert, make({.time = 481, .data = {60}}));
+        part.Add(AddMode::Insert, make({.time = 959, .type = kController, .data = {64, 0}}));
+        part.Add(AddMode::Insert, make({.time = 960, .type = kEndOfPart}));
     }
 
     CMIDItrack part;
@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartNoteSearch,
 TEST(PartNoteSearch, NoteWithoutLengthCountsAsSounding)
 {
     CMIDItrack part;
-    part.Add(0, make({.time = 0, .data = {60}, .duration = 0}));
+    part.Add(AddMode::Insert, make({.time = 0, .data = {60}, .duration = 0}));
     int index = -1;
     EXPECT_NE(part.FindPrevNote(960, 60, index, true), nullptr);
     EXPECT_EQ(index, 0);
@@ -550,8 +550,8 @@ TEST(PartOperations, AssignChannelGivesChannelMessagesTheChannel)
 TEST(PartOperations, SetSelectedMarksThePartAndEveryElement)
 {
     CMIDItrack part;
-    part.Add(0, make({.time = 0}));
-    part.Add(0, make({.time = 10}));
+    part.Add(AddMode::Insert, make({.time = 0}));
+    part.Add(AddMode::Insert, make({.time = 10}));
     part.SetSelected(true);
     EXPECT_EQ(part.selected, 1);
     EXPECT_EQ(part.GetAt(0)->selected, 1);
@@ -564,7 +564,7 @@ TEST(PartOperations, SetSelectedMarksThePartAndEveryElement)
 TEST(PartOperations, SwapEventsExchangesOwnership)
 {
     CMIDItrack part;
-    part.Add(0, make({.time = 5}));
+    part.Add(AddMode::Insert, make({.time = 5}));
     CMIDItrack::Elements other;
     other.push_back(make({.time = 7}));
     other.push_back(make({.time = 8}));

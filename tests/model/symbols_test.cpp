@@ -1,5 +1,6 @@
 #include "model/symbols.h"
 
+#include "model/string_ids.h"
 #include "platform/string_table.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SymbolDisplayName,
 
 TEST(SymbolDisplayNames, FollowAReplacedList)
 {
-    platform::strings().set(CTirvonSymbol::kDisplayNamesStringId, "Majeur,Mineur,");
+    platform::strings().set(str::SymbolDisplayNames, "Majeur,Mineur,");
     EXPECT_EQ(CTirvonSymbol::DisplayName(1), "Mineur");
     EXPECT_EQ(CTirvonSymbol::DisplayName(2), "");
     EXPECT_EQ(CTirvonSymbol::DisplayName(40), "");

@@ -115,7 +115,7 @@ TEST(Wedge, AWedgeOnAnotherStaffClosesTheOpenOneInItsOwnPart)
 TEST(Pedal, TwoStartsAtATickGiveOneAndAStopThereReplacesIt)
 {
     ConverterFixture f;
-    f.FirstPart().Add(3, CreateControllerElement(480, "*7")); // another controller stays
+    f.FirstPart().Add(AddMode::Insert, CreateControllerElement(480, "*7")); // another controller stays
     const char* start = "<direction><direction-type><pedal type='start'/></direction-type></direction>";
     f.Convert(ImportDirection, start, 480);
     f.Convert(ImportDirection, start, 480);

@@ -206,7 +206,7 @@ TEST(TemplateChoice, WritesBandsAndHandsOnlyIntoPartInfoElementsThePartsHold)
     auto info = std::make_unique<CMIDIevent>(tn_type::PartInfo);
     info->ndata = 5;
     info->data[0] = 1;
-    score.parts[2]->Add(3, std::move(info));
+    score.parts[2]->Add(AddMode::Insert, std::move(info));
     EXPECT_EQ(ChooseTemplate("ll", score), "OR4BAR");
     EXPECT_EQ(score.parts[1]->GetSize(), 0);
     const CMIDIevent& written = *score.parts[2]->GetAt(0);

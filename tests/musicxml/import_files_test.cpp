@@ -1,6 +1,7 @@
 #include "musicxml/musicxml_import.h"
 
 #include "import_fixture.h"
+#include "musicxml/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/string_table.h"
 
@@ -75,7 +76,7 @@ std::unique_ptr<Imported> ImportPath(const fs::path& path)
 
 std::string FailedReading()
 {
-    const std::string pattern = platform::loadString(42003);
+    const std::string pattern = platform::loadString(str::FailedReading);
     return pattern.substr(0, pattern.find("%1"));
 }
 
@@ -149,8 +150,8 @@ TEST_P(ImportFailure, IsShownOnceAndLeavesTheScoreEmpty)
     EXPECT_EQ(imported->score.division, CMIDIfile().division);
     ASSERT_EQ(imported->prompts.messages().size(), 1u);
     const std::string& text = imported->prompts.messages()[0].text;
-    if (GetParam().message == 42002) {
-        EXPECT_EQ(text, platform::loadString(42002));
+    if (GetParam().message == str::NotMusicXml) {
+        EXPECT_EQ(text, platform::loadString(str::NotMusicXml));
     } else {
         EXPECT_EQ(text.rfind(FailedReading(), 0), 0u) << text;
         EXPECT_GT(text.size(), FailedReading().size()) << "the reason is given";
@@ -160,12 +161,12 @@ TEST_P(ImportFailure, IsShownOnceAndLeavesTheScoreEmpty)
 INSTANTIATE_TEST_SUITE_P(Files, ImportFailure,
     testing::Values(FailureCase{"Timewise", "t.xml",
                         "<score-timewise><part-list/><measure number=\"1\"><part id=\"P1\"/></measure></score-timewise>",
-                        42002},
-        FailureCase{"OtherXml", "t.musicxml", "<html><body/></html>", 42002},
-        FailureCase{"NotWellFormed", "t.xml", "<score-partwise><part-list>", 42003},
-        FailureCase{"EmptyFile", "t.xml", "", 42003},
-        FailureCase{"Missing", "none.xml", nullptr, 42003},
-        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", 42003}),
+                        str::NotMusicXml},
+        FailureCase{"OtherXml", "t.musicxml", "<html><body/></html>", str::NotMusicXml},
+        FailureCase{"NotWellFormed", "t.xml", "<score-partwise><part-list>", str::FailedReading},
+        FailureCase{"EmptyFile", "t.xml", "", str::FailedReading},
+        FailureCase{"Missing", "none.xml", nullptr, str::FailedReading},
+        FailureCase{"NotAZip", "t.mxl", "<score-partwise/>", str::FailedReading}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ImportFiles, AnExternalEntityIsNeverFetched)

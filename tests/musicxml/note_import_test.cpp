@@ -263,7 +263,7 @@ TEST(Ties, KeySignatureMarksAreNotTiedTo)
     mark->data[0] = 60;
     mark->duration = 480;
     mark->attributes["alterated"] = "#";
-    run.map->part->Add(3, std::move(mark));
+    run.map->part->Add(AddMode::Insert, std::move(mark));
     run.context.currentTick = 480;
     run.Run(Note("C", 4, 1, kTieStop));
     EXPECT_EQ(run.Notes(), "0+480:60 480+480:60");

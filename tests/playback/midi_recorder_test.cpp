@@ -68,7 +68,7 @@ TEST_F(PlayerTest, PlaysItsOwnCopyOfThePartsWhileTheScoreIsEdited)
     CMIDItrack& part = *score->parts[1];
     while (part.GetSize() > 0)
         part.RemoveAt(0);
-    part.Add(3, note({.time = 0, .key = 72}));
+    part.Add(AddMode::Insert, note({.time = 0, .key = 72}));
 
     runner->advanceTo(5'000'000);
     EXPECT_EQ(sent(), scaleSent(3));

@@ -93,7 +93,7 @@ public:
 
     Score& add(int part, std::unique_ptr<CMIDIevent> e)
     {
-        ensure(part).Add(3, std::move(e));
+        ensure(part).Add(AddMode::Insert, std::move(e));
         return *this;
     }
     // The part's own channel, set after its elements were added (adding

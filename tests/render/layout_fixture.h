@@ -61,7 +61,7 @@ protected: // a 4/4 measure at 480 ticks per quarter
         score.parts.push_back(std::make_unique<CMIDItrack>());
     }
 
-    void Add(std::unique_ptr<CMIDIevent> e) { score.parts[0]->Add(3, std::move(e)); }
+    void Add(std::unique_ptr<CMIDIevent> e) { score.parts[0]->Add(AddMode::Insert, std::move(e)); }
 
     // Lays out a score that lasts `length` ticks.
     int Build(std::int32_t length)

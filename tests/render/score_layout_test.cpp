@@ -30,7 +30,7 @@ protected:
         score.parts.push_back(std::make_unique<CMIDItrack>());
     }
 
-    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(3, std::move(e)); }
+    void AddGlobal(std::unique_ptr<CMIDIevent> e) { doc.GetScore().parts[0]->Add(AddMode::Insert, std::move(e)); }
 
     // Brings the document's state in line with part 0, as opening does.
     void Settle()

@@ -1,0 +1,29 @@
+#include "render/build_lookup.h"
+
+#include "document/tirvon_doc.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "render/build_target.h"
+#include "render/score_layout.h"
+
+const CVisMeasure* LookUpMeasure(CTirvonDoc& doc, INoteStemLayoutContext& reporter, std::int32_t tick,
+    bool preferPrevious, bool forcedBreak)
+{
+    const CVisMeasCreator& measures = ScoreLayoutOf(doc).GetMeasures();
+    if (measures.IsEmpty() || tick < 0) {
+        const std::int32_t total = measures.IsEmpty() ? 0 : measures.GetTotalTicks();
+        reporter.ReportInternalError("Internal Error: vm = NULL, timestamp = " + platform::cformat("%d/%d", tick, total));
+        return nullptr;
+    }
+    if (forcedBreak)
+        return measures.FindMeasureForTick(tick, preferPrevious);
+    return &measures.GetMeasure(measures.TickToMeasureIndex(tick, preferPrevious));
+}
+
+CMIDIevent* ElementAt(const CMIDItrack& part, int index)
+{
+    CMIDIevent* e = part.GetAt(index);
+    if (e == nullptr)
+        platform::throwInvalidArgument("element index outside the part");
+    return e;
+}

@@ -1,0 +1,92 @@
+#include "render/build_target.h"
+
+#include "document/tirvon_doc.h"
+#include "render/score_layout.h"
+
+#include <map>
+
+namespace {
+
+// Part 0 is always walked; the other parts only when they have a band.
+bool IsWalked(const CMIDItrack& part, int index)
+{
+    return index == 0 || part.band >= 0;
+}
+
+void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
+{
+    const CMIDIfile& score = doc.GetScore();
+    for (int i = 0; i < score.GetPartCount(); ++i) {
+        CMIDItrack* part = score.GetPart(i);
+        if (part == nullptr)
+            break;
+        if (!IsWalked(*part, i))
+            continue;
+        target.BeginPart();
+        for (int j = 0; j < part->GetSize(); ++j) {
+            CMIDIevent& e = *part->GetAt(j);
+            switch (e.type) {
+            case tn_type::Note: target.AddNote(i, e, j); break;
+            case tn_type::Beam: target.AddBeam(i, e, j); break;
+            case tn_type::Option: target.ApplyLayoutOption(e); break;
+            case tn_type::Stem: target.AddStem(i, j); break;
+            default: break;
+            }
+        }
+        target.EndPart(i, ScoreLayoutOf(doc).GetMeasures().GetTotalTicks());
+    }
+}
+
+void WalkSecondPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
+{
+    const CMIDIfile& score = doc.GetScore();
+    for (int i = 0; i < score.GetPartCount(); ++i) {
+        CMIDItrack* part = score.GetPart(i);
+        if (part == nullptr)
+            break;
+        target.BeginPartSecondPass();
+        if (!IsWalked(*part, i))
+            continue;
+        for (int j = 0; j < part->GetSize(); ++j)
+            target.BuildEvent(*part->GetAt(j), i, j);
+    }
+}
+
+} // namespace
+
+int WalkDocumentIntoTarget(const SWalkContext& context)
+{
+    if (!context.target.EnsureLayout())
+        return 0;
+    context.target.BeginBuild(context.metrics);
+    WalkFirstPass(context.doc, context.target);
+    context.target.EndFirstPass();
+    context.target.BuildMeasureGrid();
+    WalkSecondPass(context.doc, context.target);
+    context.target.FinishBuild();
+    context.target.EndBuild();
+    return 0;
+}
+
+void CBuildDiagnostics::Add(std::string text)
+{
+    texts_.push_back(std::move(text));
+}
+
+std::string CBuildDiagnostics::Summary() const
+{
+    std::map<std::string, int> counts;
+    std::vector<const std::string*> order;
+    for (const std::string& t : texts_)
+        if (counts[t]++ == 0)
+            order.push_back(&t);
+    std::string summary;
+    for (const std::string* t : order) {
+        if (!summary.empty())
+            summary += '\n';
+        summary += *t;
+        if (counts[*t] > 1)
+            summary += " (" + std::to_string(counts[*t]) + "x)";
+    }
+    return summary;
+}

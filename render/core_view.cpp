@@ -1,0 +1,324 @@
+#include "render/core_view.h"
+
+#include "document/tirvon_doc.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "platform/text_encoding.h"
+#include "platform/text_metrics.h"
+#include "render/build_lookup.h"
+#include "render/element_words.h"
+#include "render/score_layout.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr const char* kSettings = "Settings";
+} // namespace
+
+CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics)
+    : doc_(doc)
+    , settings_(settings)
+    , metrics_(metrics)
+    , ownSelection_(doc)
+    , stemLayout_(*this, drawObjects_, stemOptions_)
+    , printerWidth_(CTirvonDoc::DefaultPageWidth)
+    , printerHeight_(CTirvonDoc::DefaultPageHeight)
+    , pageWidth_(CTirvonDoc::DefaultPageWidth)
+    , pageHeight_(CTirvonDoc::DefaultPageHeight)
+{
+    viewCodes_ = settings_.getInt(kSettings, "ViewCodes", 0) != 0;
+    colorizeVoices_ = settings_.getInt(kSettings, "ColorizeVoices", 2);
+}
+
+CTirvonCoreView::~CTirvonCoreView()
+{
+    settings_.setInt(kSettings, "GroupDot", stemOptions_.groupDot ? 1 : 0);
+    settings_.setInt(kSettings, "ColorizeVoices", colorizeVoices_);
+}
+
+void CTirvonCoreView::SetSelection(IViewSelection* selection)
+{
+    selection_ = selection != nullptr ? selection : &ownSelection_;
+}
+
+// --- refreshing --------------------------------------------------------------
+
+void CTirvonCoreView::SetPrinterPageSize(std::int32_t width, std::int32_t height)
+{
+    printerWidth_ = width;
+    printerHeight_ = height;
+}
+
+int CTirvonCoreView::Rebuild()
+{
+    pageWidth_ = printerWidth_;
+    pageHeight_ = printerHeight_;
+    if (doc_.GetScore().GetPartCount() == 0)
+        return -1;
+    doc_.SetPageSize(pageWidth_, pageHeight_);
+    lastPage_ = ScoreLayoutOf(doc_).LayOutMeasures();
+    SetCurrentPage(currentPage_);
+    ++relayoutDepth_;
+    try {
+        RebuildDrawObjects();
+    } catch (...) {
+        --relayoutDepth_;
+        throw;
+    }
+    --relayoutDepth_;
+    return 0;
+}
+
+int CTirvonCoreView::RebuildDrawObjects()
+{
+    return WalkDocumentIntoTarget({doc_, metrics_, *this});
+}
+
+void CTirvonCoreView::OnInitialUpdate()
+{
+    selection_->SetActiveHandler(tn_handler::Area);
+    Rebuild();
+}
+
+void CTirvonCoreView::OnUpdate(int hint)
+{
+    if (hint == 1) {
+        RebuildDrawObjects();
+        selection_->UpdateAllViews();
+    }
+    Invalidate();
+}
+
+bool CTirvonCoreView::IsStale() const
+{
+    return builtAtChange_ != doc_.GetChangeCounter();
+}
+
+void CTirvonCoreView::EnsureCurrent()
+{
+    if (IsStale())
+        RebuildDrawObjects();
+}
+
+const CDrawObjectList& CTirvonCoreView::GetDrawObjects()
+{
+    EnsureCurrent();
+    return drawObjects_;
+}
+
+CTirvonDrawObject* CTirvonCoreView::HitTest(int page, SPagePoint point, int kindFilter)
+{
+    EnsureCurrent();
+    return drawObjects_.HitTest(doc_, page, point, kindFilter);
+}
+
+void CTirvonCoreView::SetCurrentPage(int page)
+{
+    currentPage_ = page < 0 ? 0 : (page > lastPage_ ? lastPage_ : page);
+}
+
+// --- the build target ----------------------------------------------------------
+
+bool CTirvonCoreView::EnsureLayout()
+{
+    const CVisMeasCreator& measures = Measures();
+    if (doc_.GetScore().GetLength() == measures.GetScoreLength() && !measures.IsEmpty())
+        return true;
+    // One nested re-layout at most: a length that still differs after it
+    // is built as it stands.
+    if (relayoutDepth_ > 0)
+        return !measures.IsEmpty();
+    Rebuild();
+    return false;
+}
+
+void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
+{
+    buildMetrics_ = &metrics;
+    diagnostics_.Clear();
+    drawObjects_.Reset();
+    stemLayout_.Reset();
+    selection_->ResetTracker(IViewSelection::TrackerErase, nullptr);
+    stemOptions_.coverSounding = false;
+    stemOptions_.groupDot = false;
+    lineGapMode_ = 1;
+    spacingUnit_ = 2 * ScoreLayoutOf(doc_).GetFirstBandSize() / 5;
+    PlaceTitleBlock();
+}
+
+void CTirvonCoreView::EndBuild()
+{
+    buildMetrics_ = nullptr;
+    builtAtChange_ = doc_.GetChangeCounter();
+    ++buildCount_;
+    ReportDiagnostics();
+}
+
+void CTirvonCoreView::ReportDiagnostics()
+{
+    if (!diagnostics_.IsEmpty())
+        doc_.GetServices().prompts.show(diagnostics_.Summary(), platform::PromptIcon::Warning);
+}
+
+void CTirvonCoreView::BeginPart()
+{
+    stemLayout_.BeginPart();
+}
+
+void CTirvonCoreView::EndPart(int part, int endTick)
+{
+    CMIDIevent end(tn_type::Note);
+    end.time = endTick;
+    stemLayout_.AddNote(part, end, -1);
+    stemLayout_.EmitGroupLine(part);
+    AddSustainDots(part);
+    drawObjects_.RebuildIndex();
+    ProcessStems(part);
+}
+
+void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
+{
+    const std::int32_t value = tn_words::OptionValue(option);
+    switch (tn_words::OptionNumber(option)) {
+    case OptionCoverSounding: stemOptions_.coverSounding = value != 0; break;
+    case OptionGroupDot: stemOptions_.groupDot = value != 0; break;
+    case OptionLineGap: lineGapMode_ = value; break;
+    case OptionMeasureDots: stemOptions_.measureDots = value; break;
+    case OptionColorizeVoices: colorizeVoices_ = value; break;
+    case OptionSpacingUnit: spacingUnit_ = value; break;
+    default: break;
+    }
+}
+
+void CTirvonCoreView::AddNote(int part, CMIDIevent& note, int index)
+{
+    const auto root = note.attributes.find("strad.root");
+    if (root != note.attributes.end() && root->second == "0")
+        return;
+    stemLayout_.AddNote(part, note, index);
+}
+
+void CTirvonCoreView::AddBeam(int part, CMIDIevent& beam, int index)
+{
+    stemLayout_.EmitGroupLine(part);
+    // The marker only holds the beam's place in the list for the stem
+    // grouping; behind everything, it is never hit.
+    CTirvonDrawObject& marker = drawObjects_.Acquire(part, index, &beam, beam.time, MeasureAt(beam.time, false));
+    marker.layer = tn_layer::Background;
+}
+
+void CTirvonCoreView::AddStem(int part, int index)
+{
+    const CMIDItrack* track = doc_.GetPart(part);
+    const CMIDIevent* stem = track != nullptr ? track->GetAt(index) : nullptr;
+    if (stem != nullptr && stem->time == stemLayout_.GetGroupTick() && stemLayout_.HasGroupKeys()) {
+        stemLayout_.SetStemIndex(index);
+        stemLayout_.EmitGroupLine(part);
+        return;
+    }
+    stemLayout_.EmitGroupLine(part);
+    stemLayout_.SetStemIndex(index);
+}
+
+void CTirvonCoreView::EndFirstPass()
+{
+    drawObjects_.RebuildIndex();
+    SeparateContinuationDots();
+}
+
+void CTirvonCoreView::BeginPartSecondPass()
+{
+    codeLabelTick_ = -1;
+    codeLabelOffset_ = 0;
+}
+
+void CTirvonCoreView::FinishBuild()
+{
+    ReplicateAllPageObjects();
+    if (settings_.getInt(kSettings, "VoiceConnections", 0) != 0)
+        PairVoiceConnections();
+    AddStemHandles();
+    SplitVerticalLines();
+    AddKeySignatureFrames();
+    drawObjects_.Sort();
+}
+
+// --- the stem layout's context -------------------------------------------------
+
+CTirvonDrawObject& CTirvonCoreView::CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
+    const CVisMeasure* measure)
+{
+    return drawObjects_.Acquire(part, index, element, tick, measure);
+}
+
+void CTirvonCoreView::ReportInternalError(std::string text)
+{
+    diagnostics_.Add(std::move(text));
+}
+
+void CTirvonCoreView::ExtendLine(CTirvonDrawObject* line, int amount)
+{
+    if (line == nullptr) {
+        ReportInternalError("Internal Error: TDO is null in ExtendLine");
+        return;
+    }
+    const CMIDItrack* track = doc_.GetPart(line->part);
+    if (track == nullptr)
+        return;
+    if (track->leftHand != 0)
+        line->rect.left -= amount;
+    else
+        line->rect.right += amount;
+}
+
+// --- shared lookups ---------------------------------------------------------------
+
+const CVisMeasCreator& CTirvonCoreView::Measures() const
+{
+    return ScoreLayoutOf(doc_).GetMeasures();
+}
+
+const CLayoutGenerator& CTirvonCoreView::Bands() const
+{
+    return ScoreLayoutOf(doc_).GetBands();
+}
+
+const CVisMeasure* CTirvonCoreView::MeasureAt(int tick, bool preferPrevious, bool forcedBreak)
+{
+    return LookUpMeasure(doc_, *this, tick, preferPrevious, forcedBreak);
+}
+
+std::int32_t CTirvonCoreView::PartBandSize(int part) const
+{
+    return ScoreLayoutOf(doc_).GetPartBandSize(part);
+}
+
+platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const
+{
+    platform::FontSpec spec;
+    spec.face = platform::cp1252ToUtf8(font.faceName);
+    spec.height = std::abs(font.height);
+    spec.weight = font.weight == 0 ? 400 : font.weight;
+    spec.italic = font.italic != 0;
+    spec.underline = font.underline != 0;
+    spec.strikeOut = font.strikeOut != 0;
+    spec.escapement = font.escapement;
+    return spec;
+}
+
+platform::TextExtent CTirvonCoreView::MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant)
+{
+    const platform::TextMetrics& metrics = buildMetrics_ != nullptr ? *buildMetrics_ : metrics_;
+    const std::string utf8 = platform::cp1252ToUtf8(text.empty() ? std::string_view(" ") : text);
+    return metrics.Measure(FontOf(doc_.GetProfileFont(&element, variant)), utf8);
+}
+
+const CObjPos& CTirvonCoreView::PositionOf(const CMIDIevent& element, int posIndex) const
+{
+    if (posIndex == 0) {
+        const auto it = titlePositions_.find(&element);
+        if (it != titlePositions_.end())
+            return it->second;
+    }
+    return element.pos[static_cast<std::size_t>(posIndex < 0 || posIndex > 2 ? 0 : posIndex)];
+}

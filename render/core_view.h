@@ -1,0 +1,286 @@
+// The core score view without its window: it owns the draw objects of one
+// view of a document, builds them through the build protocol (it is the
+// build target and the stem layout's context), keeps the layout options the
+// build reads, and answers hit tests. A view whose document changed since its
+// last build (another view edited it) builds again before it is painted or
+// hit-tested.
+#pragma once
+
+#include "model/objpos.h"
+#include "platform/draw_types.h"
+#include "platform/text_metrics.h"
+#include "render/build_target.h"
+#include "render/draw_object.h"
+#include "render/stem_layout.h"
+#include "render/view_selection.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMIDIevent;
+class CMIDItrack;
+class CTirvonDoc;
+class CVisMeasure;
+class CVisMeasCreator;
+class CLayoutGenerator;
+struct SLogFont;
+
+namespace platform {
+class Settings;
+class TextMetrics;
+} // namespace platform
+
+// Where PlaceTextObject put a box.
+struct STextPlacement {
+    int kind = -1;       // the reference kind that placed it (CObjPos::Kind*)
+    int side = 0;        // the note-side mode of a note reference
+    std::int32_t anchorY = 0;
+    int page = 0;        // -1: every page it repeats on
+    SPageRect rect;
+    const CVisMeasure* measure = nullptr;
+};
+
+// One run of a tempo range within a column.
+struct STempoRangeRect {
+    const CVisMeasure* measure = nullptr;
+    SPageRect rect;
+};
+
+// The marker of one lyric line's style profile.
+struct SLyricProfileMarker {
+    std::string text;
+    SPageRect rect;
+    CMIDIevent* profile = nullptr;
+    int profileIndex = -1;
+    int part = -1;
+};
+
+// A slur that belongs to the system after a forced break: it has
+// "layout.nextbar" set, or a note of its part at its tick has.
+bool StartsAfterForcedBreak(const CTirvonDoc& doc, int part, const CMIDIevent& element);
+
+// The group size a beat subdivision into `count` parts is accepted with: 4
+// for 4, else the largest divisor from count down to 2 that is below 4 or a
+// prime; 0 when there is none.
+int GetBeatGroupSize(int count);
+
+class CTirvonCoreView : public IDrawObjectBuildTarget, public INoteStemLayoutContext {
+public:
+    // Layout options as an option element numbers them.
+    static constexpr int OptionCoverSounding = 0;
+    static constexpr int OptionGroupDot = 1;
+    static constexpr int OptionLineGap = 2;
+    static constexpr int OptionMeasureDots = 3;
+    static constexpr int OptionColorizeVoices = 4;
+    static constexpr int OptionSpacingUnit = 5;
+
+    // Reads the view's settings ("ViewCodes", "ColorizeVoices"); the
+    // document, settings and metrics must outlive the view.
+    CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics);
+    // Writes "GroupDot" and "ColorizeVoices".
+    ~CTirvonCoreView() override;
+    CTirvonCoreView(const CTirvonCoreView&) = delete;
+    CTirvonCoreView& operator=(const CTirvonCoreView&) = delete;
+
+    // The selection that owns the interaction handlers; null gives back the
+    // view's own one without handlers. Not owned.
+    void SetSelection(IViewSelection* selection);
+    IViewSelection& GetSelection() { return *selection_; }
+
+    // --- refreshing ---------------------------------------------------------
+    // The page size a full re-layout reads (the printer's paper; A4 by
+    // default).
+    void SetPrinterPageSize(std::int32_t width, std::int32_t height);
+    // Full re-layout (page size, measures and pages, current page) and build;
+    // -1, changing nothing, for a document without parts.
+    int Rebuild();
+    // The build alone; 0.
+    int RebuildDrawObjects();
+    // The first update: the area-selection handler becomes active, then the
+    // full re-layout.
+    void OnInitialUpdate();
+    // Hint 1 rebuilds and repaints every view; other hints only repaint
+    // (after a rebuild when the draw objects are stale).
+    void OnUpdate(int hint);
+    // The document changed since the last build.
+    bool IsStale() const;
+    // Builds again when stale.
+    void EnsureCurrent();
+    // The draw objects, current; what painting and hit tests walk.
+    const CDrawObjectList& GetDrawObjects();
+    // The object under a page point (see CDrawObjectList::HitTest), current.
+    CTirvonDrawObject* HitTest(int page, SPagePoint point, int kindFilter = -1);
+    // The problems the last build met; they were reported once when it ended.
+    const CBuildDiagnostics& GetDiagnostics() const { return diagnostics_; }
+    int GetBuildCount() const { return buildCount_; }
+
+    // --- pages --------------------------------------------------------------
+    std::int32_t GetPageWidth() const { return pageWidth_; }
+    std::int32_t GetPageHeight() const { return pageHeight_; }
+    int GetLastPage() const { return lastPage_; }
+    int GetCurrentPage() const { return currentPage_; }
+    // Clamped to 0..last page.
+    void SetCurrentPage(int page);
+
+    // --- options ------------------------------------------------------------
+    const SStemLayoutOptions& GetStemOptions() const { return stemOptions_; }
+    int GetLineGapMode() const { return lineGapMode_; }
+    int GetColorizeVoices() const { return colorizeVoices_; }
+    int GetSpacingUnit() const { return spacingUnit_; }
+    bool GetViewCodes() const { return viewCodes_; }
+    void SetViewCodes(bool show) { viewCodes_ = show; }
+    CStemLayout& GetStemLayout() { return stemLayout_; }
+
+    // --- the build target ---------------------------------------------------
+    bool EnsureLayout() override;
+    void BeginBuild(const platform::TextMetrics& metrics) override;
+    void EndBuild() override;
+    void BeginPart() override;
+    void EndPart(int part, int endTick) override;
+    void ApplyLayoutOption(const CMIDIevent& option) override;
+    void AddNote(int part, CMIDIevent& note, int index) override;
+    void AddBeam(int part, CMIDIevent& beam, int index) override;
+    void AddStem(int part, int index) override;
+    void EndFirstPass() override;
+    void BuildMeasureGrid() override;
+    void BeginPartSecondPass() override;
+    void BuildEvent(CMIDIevent& element, int part, int index) override;
+    void FinishBuild() override;
+
+    // --- the stem layout's context ------------------------------------------
+    CTirvonDoc& GetDocument() override { return doc_; }
+    CTirvonDrawObject& CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
+        const CVisMeasure* measure) override;
+    void LayoutNoteGroup(int part, int first, int last, CMIDIevent* beam, int beamIndex, const char* reason) override;
+    void ExtendLine(CTirvonDrawObject* line, int amount) override;
+    void ReportInternalError(std::string text) override;
+
+    // --- note heads, stems ----------------------------------------------------
+    void AddSustainDots(int part);
+    void SeparateContinuationDots();
+    void ProcessStems(int part);
+
+    // --- the measure grid -----------------------------------------------------
+    CTirvonDrawObject* AddBeatMark(const CVisMeasure& measure, int tick, int band, std::int32_t x1, std::int32_t x2,
+        const char* label);
+    void BuildSubdivisionMarks();
+
+    // --- placement and text -------------------------------------------------
+    // Places a box of `size` for the element at the tick; 0, or -1 when no
+    // visible measure holds the tick. A page reference with a negative x
+    // offset gives the width back negated in `size`.
+    int PlaceTextObject(int part, const CMIDIevent& element, int variant, int posIndex, int tick, bool measureEnd,
+        SPagePoint& size, STextPlacement& out, bool forcedBreak = false);
+    // The rectangle of a part's key at a tick; empty when it cannot be placed.
+    SPageRect GetNoteRectAt(int part, int key, bool measureEnd, int tick, int& sideMode, std::int32_t* y = nullptr,
+        int* page = nullptr, const CVisMeasure** measure = nullptr, bool forcedBreak = false);
+    std::string ExpandTextPlaceholders(std::string_view text, const CVisMeasure* measure, int pageOverride = -1);
+    // The extent of the text (a blank when empty) in the element's profile
+    // font.
+    platform::TextExtent MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant = 0);
+    std::vector<STempoRangeRect> GetTempoRangeRects(const CMIDIevent& element);
+    void BuildText(int part, CMIDIevent& element, int index);
+    void BuildLyric(int part, CMIDIevent& element, int index);
+    void BuildMarker(int part, CMIDIevent& element, int index);
+    void BuildTimeSignature(int part, CMIDIevent& element, int index);
+    void BuildCodeLabel(int part, CMIDIevent& element, int index);
+
+    // --- lines, slurs, symbols ------------------------------------------------
+    // The end handle of a line-like element; its centre relative to its
+    // measure, or (-1, -1) when it cannot be placed.
+    SPagePoint PlaceLineEndHandle(int part, CMIDIevent& element, int variant, int index, int posIndex, int tick,
+        bool shift);
+    void BuildLineSegments(int part, CMIDIevent& element, int index, SPagePoint start, SPagePoint end, int startTick,
+        int endTick, bool fixedX, bool connection);
+    void BuildLine(int part, CMIDIevent& element, int index);
+    void BuildSlur(int part, CMIDIevent& element, int index);
+    void BuildSymbol(int part, CMIDIevent& element, int index);
+
+    // --- voice connections ----------------------------------------------------
+    void PairVoiceConnections();
+    void ConnectNotes(const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide, int endSide);
+    bool ClearVoiceConnectionSelection();
+    CTirvonDrawObject* GetSelectedVoiceConnection();
+    // Selects the connection nearest to `point` (both in device pixels,
+    // `toDevice` maps page units to them) closer than 5 pixels.
+    bool SelectVoiceConnectionAt(SPagePoint point, const std::function<SPagePoint(SPagePoint)>& toDevice);
+    // Hides the connection that starts at the object's note, as one undo
+    // step; false when the object is no connection of a note.
+    bool HideVoiceConnection(const CTirvonDrawObject& connection);
+
+    // --- lyric profile markers ------------------------------------------------
+    std::vector<SLyricProfileMarker> GetLyricProfileMarkers(int page);
+    // The system handler is active and the page point lies in a marker of
+    // the current page.
+    bool HitLyricProfileMarker(SPagePoint point);
+    // Moves the lyric line of the marker under `from` sideways by `dx` page
+    // units, as one undo step; false when no marker is there or the system
+    // handler is not active.
+    bool DragLyricProfileMarker(SPagePoint from, std::int32_t dx);
+
+protected:
+    // A view with its window repaints; the headless view has nothing to do.
+    virtual void Invalidate() {}
+
+private:
+    const CVisMeasCreator& Measures() const;
+    const CLayoutGenerator& Bands() const;
+    const CVisMeasure* MeasureAt(int tick, bool preferPrevious, bool forcedBreak = false);
+    std::int32_t PartBandSize(int part) const;
+    platform::FontSpec FontOf(const SLogFont& font) const;
+    // The stored position of an element as the build uses it: the copy the
+    // title-block rules made, else the element's own.
+    const CObjPos& PositionOf(const CMIDIevent& element, int posIndex) const;
+    void PlaceTitleBlock();
+    void ReplicateAllPageObjects();
+    void ReportDiagnostics();
+    void BuildPedalMark(int part, CMIDIevent& element, int index);
+    void BuildMeasureBreakMark(int part, CMIDIevent& element, int index);
+    void BuildPlacedBox(int part, CMIDIevent& element, int index, SPagePoint size, const char* label,
+        std::int16_t layer);
+    void BuildCrescendoOrOrnament(int part, CMIDIevent& element, int index);
+    bool BuildGraceHead(int part, CMIDIevent& element, int index, int relative);
+    void AddLastLineSegment(int part, CMIDIevent* element, int index, SLineSegment segment, std::int32_t startMargin,
+        std::int32_t endMargin, bool startApplies, bool endApplies, bool alongX, const CVisMeasure& measure,
+        bool connection);
+    void AddStemHandles();
+    void SplitVerticalLines();
+    void AddKeySignatureFrames();
+
+    CTirvonDoc& doc_;
+    platform::Settings& settings_;
+    const platform::TextMetrics& metrics_;
+    const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
+    CBasicViewSelection ownSelection_;
+    IViewSelection* selection_ = &ownSelection_;
+    CDrawObjectList drawObjects_;
+    SStemLayoutOptions stemOptions_;
+    CStemLayout stemLayout_;
+    int lineGapMode_ = 3;
+    int colorizeVoices_ = 2;
+    int spacingUnit_ = 25;
+    bool viewCodes_ = false;
+    int codeLabelTick_ = 0;
+    int codeLabelOffset_ = 0;
+    std::int32_t printerWidth_;
+    std::int32_t printerHeight_;
+    std::int32_t pageWidth_;
+    std::int32_t pageHeight_;
+    int lastPage_ = 0;
+    int currentPage_ = 0;
+    int builtAtChange_ = -1;
+    int buildCount_ = 0;
+    int relayoutDepth_ = 0;
+    CBuildDiagnostics diagnostics_;
+    // Copies of positions that the title-block rules moved; the document's
+    // own elements stay as they are.
+    std::map<const CMIDIevent*, CObjPos> titlePositions_;
+    // Continuation dots of the notes taking part in the voice pairing, by
+    // note and tick, for ConnectNotes.
+    std::map<const CMIDIevent*, std::map<int, const CTirvonDrawObject*>> pairingDots_;
+};

@@ -1,0 +1,442 @@
+#include "render/draw_object.h"
+
+#include "document/tirvon_doc.h"
+#include "model/element.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "render/element_words.h"
+#include "render/vis_measure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+SPageRect Normalised(const SPageRect& r)
+{
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+        std::max(r.top, r.bottom)};
+}
+
+const char* PrivateKindName(std::int32_t kind)
+{
+    switch (kind) {
+    case tn_kind::Line: return "TDO:Line";
+    case tn_kind::LineDot: return "TDO:LineDot";
+    case tn_kind::LineStart: return "TDO:Line Start";
+    case tn_kind::LineStop: return "TDO:Line Stop";
+    case tn_kind::BoxVLine: return "TDO:Box / VLine";
+    case tn_kind::Block: return "TDO:Block";
+    case tn_kind::GenEvent: return "TDO:GenEvent";
+    case tn_kind::VisMeas: return "TDO:VisMeas";
+    case tn_kind::HBar: return "TDO:HBar";
+    case tn_kind::TSig: return "TDO:TSig";
+    case tn_kind::StemHandle: return "TDO:Stem handle";
+    case tn_kind::StemBend: return "TDO:Stem bend";
+    case tn_kind::StemHeight: return "TDO:Stem height";
+    default: return "TDO:(Unknown)";
+    }
+}
+
+bool IsHiddenStem(const CMIDIevent* e)
+{
+    return e != nullptr && e->type == tn_type::Stem && e->GetAttrInt("stem.hidden") != 0;
+}
+
+// --- the curve test of slur blocks ---------------------------------------
+
+struct SPointD {
+    double x = 0;
+    double y = 0;
+};
+
+double SquaredDistanceToSegment(SPointD p, SPointD a, SPointD b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double lengthSq = dx * dx + dy * dy;
+    double t = 0;
+    if (lengthSq > 0)
+        t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSq, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x;
+    const double ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey;
+}
+
+SPointD Mid(SPointD a, SPointD b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+bool CurveNear(const SPointD (&c)[4], SPointD p, double tolerance, int depth)
+{
+    double minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const SPointD& q : c) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    if (p.x < minX - tolerance || p.x > maxX + tolerance || p.y < minY - tolerance || p.y > maxY + tolerance)
+        return false;
+    const double flatness =
+        std::max(SquaredDistanceToSegment(c[1], c[0], c[3]), SquaredDistanceToSegment(c[2], c[0], c[3]));
+    if (depth > 15 || flatness <= 1)
+        return SquaredDistanceToSegment(p, c[0], c[3]) <= tolerance * tolerance;
+    const SPointD p01 = Mid(c[0], c[1]), p12 = Mid(c[1], c[2]), p23 = Mid(c[2], c[3]);
+    const SPointD p012 = Mid(p01, p12), p123 = Mid(p12, p23);
+    const SPointD middle = Mid(p012, p123);
+    const SPointD first[4] = {c[0], p01, p012, middle};
+    const SPointD second[4] = {middle, p123, p23, c[3]};
+    return CurveNear(first, p, tolerance, depth + 1) || CurveNear(second, p, tolerance, depth + 1);
+}
+
+} // namespace
+
+// --- CTirvonDrawObject ---------------------------------------------------
+
+void CTirvonDrawObject::Reset()
+{
+    page = -1;
+    layer = tn_layer::Normal;
+    rect = {};
+    anchor = {};
+    subIndex = 0;
+    ownedLabel.clear();
+    label = nullptr;
+    tick = -1;
+    part = -1;
+    index = -1;
+    element = nullptr;
+    measure = nullptr;
+    kind = -1;
+    selectOnly = false;
+}
+
+void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect, const char* newLabel)
+{
+    SetShape(newPage, newRect, newLabel, {(newRect.left + newRect.right) / 2, (newRect.top + newRect.bottom) / 2});
+}
+
+void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect, const char* newLabel,
+    SPagePoint newAnchor)
+{
+    page = newPage;
+    rect = newRect;
+    label = newLabel;
+    anchor = newAnchor;
+}
+
+void CTirvonDrawObject::SetOwnedLabel(std::string text)
+{
+    ownedLabel = std::move(text);
+    label = ownedLabel.c_str();
+}
+
+void CTirvonDrawObject::Init(std::int16_t newPage, std::int32_t newKind, const SPageRect& newRect, std::int32_t newTick)
+{
+    page = newPage;
+    kind = newKind;
+    rect = newRect;
+    tick = newTick;
+}
+
+void CTirvonDrawObject::SetEventRef(std::int32_t newPart, std::int32_t newIndex, CMIDIevent* newElement,
+    std::int32_t newTick)
+{
+    part = newPart;
+    index = newIndex;
+    element = newElement;
+    tick = newTick;
+}
+
+void CTirvonDrawObject::CopyFrom(const CTirvonDrawObject& other)
+{
+    page = other.page;
+    layer = other.layer;
+    rect = other.rect;
+    anchor = other.anchor;
+    subIndex = other.subIndex;
+    ownedLabel = other.ownedLabel;
+    label = other.label == other.ownedLabel.c_str() ? ownedLabel.c_str() : other.label;
+    tick = other.tick;
+    part = other.part;
+    index = other.index;
+    element = other.element;
+    measure = other.measure;
+    kind = other.kind;
+    selectOnly = other.selectOnly;
+}
+
+CMIDIevent* CTirvonDrawObject::GetEvent(int* outPart, int* outIndex, int* outTick) const
+{
+    if (outPart != nullptr)
+        *outPart = part;
+    if (outIndex != nullptr)
+        *outIndex = index;
+    if (outTick != nullptr)
+        *outTick = GetTick();
+    return element;
+}
+
+std::int32_t CTirvonDrawObject::GetTick() const
+{
+    if (tick < 0 && element != nullptr)
+        return element->time;
+    return tick;
+}
+
+std::int32_t CTirvonDrawObject::ResolvedKind() const
+{
+    if (kind >= 0)
+        return kind;
+    if (element != nullptr)
+        return element->type;
+    return kind;
+}
+
+bool CTirvonDrawObject::HasLabel(const char* text) const
+{
+    return label != nullptr && std::strcmp(label, text) == 0;
+}
+
+std::string CTirvonDrawObject::GetTypeName() const
+{
+    if (kind < 0)
+        return element != nullptr ? "(unset, " + element->GetTypeName() + ")" : "(unset)";
+    if (kind >= 0x8000)
+        return PrivateKindName(kind);
+    if (element != nullptr)
+        return element->GetTypeName();
+    return platform::cformat("Type %x", static_cast<unsigned>(kind));
+}
+
+bool CTirvonDrawObject::HitTest(int onPage, SPagePoint point) const
+{
+    if (onPage != page)
+        return false;
+    SPageRect r = Normalised(rect);
+    if (r.right - r.left < 100) {
+        r.left -= 100;
+        r.right += 100;
+    }
+    if (r.bottom - r.top < 100) {
+        r.top -= 100;
+        r.bottom += 100;
+    }
+    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+bool CTirvonDrawObject::HitTestCurve(CTirvonDoc& doc, int onPage, SPagePoint point) const
+{
+    if (onPage != page || element == nullptr)
+        return false;
+    const SProfilePen pen = doc.GetProfileBrushAndPen(element).pen;
+    const std::int32_t w = pen.null || pen.width <= 0 ? 1 : pen.width;
+    const std::int32_t h = rect.bottom - rect.top;
+    const double tolerance = std::max(w, 1) * 0.5 + 30;
+    const SPointD p{static_cast<double>(point.x), static_cast<double>(point.y)};
+    for (const int t : {-1, 0, 1}) {
+        const double cx = anchor.x + t * (w / 2.0);
+        const SPointD curve[4] = {{static_cast<double>(rect.left), static_cast<double>(rect.top)},
+            {cx, static_cast<double>(anchor.y - h / 3)}, {cx, static_cast<double>(anchor.y + h / 3)},
+            {static_cast<double>(rect.right), static_cast<double>(rect.bottom)}};
+        if (CurveNear(curve, p, tolerance, 0))
+            return true;
+    }
+    return false;
+}
+
+bool CTirvonDrawObject::IsOnStemSegment(bool useLeftEdge, const SLineSegment& segment) const
+{
+    if (element == nullptr || element->type != tn_type::Stem)
+        return true;
+    if (element->GetAttrInt("stem.hidden") != 0)
+        return false;
+    if (tn_words::StemLength(*element) <= 0)
+        return true;
+    const double x = InterpolateX(segment, (rect.top + rect.bottom) / 2);
+    const std::int32_t edge = useLeftEdge ? rect.left : rect.right;
+    return std::abs(edge - x) <= 1.0;
+}
+
+bool CTirvonDrawObject::IsEventSelected(const CTirvonDoc& doc) const
+{
+    if (element == nullptr || doc.IsSelected(part, index))
+        return true;
+    if (kind != tn_kind::StemHandle || !IsHiddenStem(element))
+        return false;
+    const CMIDItrack* track = doc.GetPart(part);
+    if (track == nullptr)
+        return false;
+    for (int i = track->LowerBound(element->time); i < track->GetSize(); ++i) {
+        const CMIDIevent* e = track->GetAt(i);
+        if (e->time != element->time)
+            break;
+        if (e->type == tn_type::Note && doc.IsSelected(part, i))
+            return true;
+    }
+    return false;
+}
+
+double InterpolateX(const SLineSegment& s, std::int32_t y)
+{
+    if (s.from.y == s.to.y)
+        return s.from.x;
+    return s.from.x + static_cast<double>(s.to.x - s.from.x) * (y - s.from.y) / (s.to.y - s.from.y);
+}
+
+bool IsSmallNoteObject(const CTirvonDrawObject& o)
+{
+    const CMIDIevent* e = o.element;
+    if (o.selectOnly || e == nullptr)
+        return false;
+    const std::int32_t kind = o.ResolvedKind();
+    if (kind == tn_kind::NoteHead)
+        return tn_words::NoteIsSmall(*e) || e->GetAttrInt("grace.note") != 0
+            || (e->ndata >= 4 && tn_words::NoteShape(*e) == tn_words::ShapeGrace);
+    return kind == tn_type::Symbol && e->text == "t-small";
+}
+
+// --- CDrawObjectList -----------------------------------------------------
+
+CTirvonDrawObject& CDrawObjectList::Acquire(int part, int index, CMIDIevent* element, int tick,
+    const CVisMeasure* measure)
+{
+    if (inUse_ == pool_.size()) {
+        if (pool_.size() == pool_.capacity()) {
+            pool_.reserve(pool_.size() + GrowthStep);
+            pointers_.reserve(pool_.size() + GrowthStep);
+        }
+        pool_.push_back(std::make_unique<CTirvonDrawObject>());
+        pointers_.push_back(pool_.back().get());
+    }
+    CTirvonDrawObject& object = *pointers_[inUse_++];
+    object.Reset();
+    object.measure = measure;
+    object.SetEventRef(part, index, element, tick);
+    if (measure != nullptr)
+        object.page = static_cast<std::int16_t>(measure->page);
+    return object;
+}
+
+void CDrawObjectList::Reset()
+{
+    inUse_ = 0;
+    byPartTick_.clear();
+    byTick_.clear();
+}
+
+void CDrawObjectList::Sort()
+{
+    if (inUse_ < 2)
+        return;
+    std::stable_sort(pointers_.begin(), pointers_.begin() + static_cast<std::ptrdiff_t>(inUse_),
+        [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
+            if (a->page != b->page)
+                return a->page < b->page;
+            if (a->layer != b->layer)
+                return a->layer < b->layer;
+            if (a->rect.top != b->rect.top)
+                return a->rect.top < b->rect.top;
+            if (a->rect.left != b->rect.left)
+                return a->rect.left < b->rect.left;
+            return a->kind < b->kind;
+        });
+}
+
+std::uint64_t CDrawObjectList::PartTickKey(int part, int tick)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)) << 32) | static_cast<std::uint32_t>(tick);
+}
+
+void CDrawObjectList::RebuildIndex()
+{
+    byPartTick_.clear();
+    byTick_.clear();
+    for (std::size_t i = 0; i < inUse_; ++i) {
+        CTirvonDrawObject* o = pointers_[i];
+        if (o->ResolvedKind() != tn_kind::NoteHead)
+            continue;
+        byPartTick_[PartTickKey(o->part, o->tick)].push_back(o);
+        byTick_[o->tick].push_back(o);
+    }
+}
+
+const CDrawObjectList::ObjectArray& CDrawObjectList::Find(int part, int tick) const
+{
+    const auto it = byPartTick_.find(PartTickKey(part, tick));
+    return it == byPartTick_.end() ? empty_ : it->second;
+}
+
+const CDrawObjectList::ObjectArray& CDrawObjectList::Find(int tick) const
+{
+    const auto it = byTick_.find(tick);
+    return it == byTick_.end() ? empty_ : it->second;
+}
+
+CTirvonDrawObject& CDrawObjectList::At(std::size_t i) const
+{
+    if (i >= inUse_)
+        platform::throwInvalidArgument("CDrawObjectList::At: position outside the objects in use");
+    return *pointers_[i];
+}
+
+namespace {
+
+bool PassesKindFilter(const CTirvonDrawObject& o, int filter)
+{
+    const std::int32_t kind = o.ResolvedKind();
+    if (filter >= 0)
+        return kind == filter || (filter == tn_kind::Line && kind == tn_kind::LineDot);
+    return o.element != nullptr || kind == tn_kind::Line || kind == tn_kind::LineDot || kind == tn_kind::StemHandle;
+}
+
+} // namespace
+
+CTirvonDrawObject* CDrawObjectList::HitTest(CTirvonDoc& doc, int page, SPagePoint point, int kindFilter) const
+{
+    CTirvonDrawObject* result = nullptr;
+    bool resultSmall = false;
+    for (std::size_t i = 0; i < inUse_; ++i) {
+        CTirvonDrawObject* o = pointers_[i];
+        if (o->page > page)
+            break;
+        if (o->selectOnly ? !o->IsEventSelected(doc) : IsHiddenStem(o->element))
+            continue;
+        if (o->layer != tn_layer::Normal && o->layer != tn_layer::Front && o->layer != tn_layer::Top)
+            continue;
+        if (!PassesKindFilter(*o, kindFilter))
+            continue;
+        const bool curve = o->kind == tn_kind::Block && o->element != nullptr && o->element->type == tn_type::Slur;
+        if (!(curve ? o->HitTestCurve(doc, page, point) : o->HitTest(page, point)))
+            continue;
+        const bool small = IsSmallNoteObject(*o);
+        const bool narrower = result != nullptr
+            && std::abs(o->rect.right - o->rect.left) < std::abs(result->rect.right - result->rect.left);
+        if (result == nullptr || (small && !resultSmall) || (small == resultSmall && narrower)) {
+            result = o;
+            resultSmall = small;
+        }
+    }
+    return result;
+}
+
+bool CDrawObjectList::GetNoteX(int part, int tick, std::int32_t& x, int mode) const
+{
+    std::int64_t sum = 0;
+    std::int32_t best = 0;
+    int count = 0;
+    for (const CTirvonDrawObject* o : Find(part, tick)) {
+        if (o->label == nullptr || o->HasLabel(".") || o->HasLabel("v"))
+            continue;
+        const std::int32_t cx = (o->rect.left + o->rect.right) / 2;
+        if (count == 0 || (mode > 0 && cx > best) || (mode < 0 && cx < best))
+            best = cx;
+        sum += cx;
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    x = mode == 0 ? static_cast<std::int32_t>(sum / count) : best;
+    return true;
+}

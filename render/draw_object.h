@@ -1,0 +1,165 @@
+// Draw objects: every item that a score view paints, hit-tests or lets the
+// user grab on a page is a rectangle on one page with a kind, a label and a
+// reference back to the element it shows. Each view pools its objects in one
+// CDrawObjectList that a build fills from the document.
+//
+// Coordinates are page units (0.01 mm), y growing down the page; pages are
+// numbered from 0.
+#pragma once
+
+#include "render/page_geometry.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMIDIevent;
+class CTirvonDoc;
+class CVisMeasure;
+
+// The private kinds of objects that are not an element's own shape.
+namespace tn_kind {
+constexpr std::int32_t NoteHead = 0x90;        // the resolved kind of a note-head object
+constexpr std::int32_t Line = 0x8001;          // a chord group's stem line
+constexpr std::int32_t LineDot = 0x8002;       // a stem line in its dotted form
+constexpr std::int32_t LineStart = 0x8003;
+constexpr std::int32_t LineStop = 0x8004;
+constexpr std::int32_t BoxVLine = 0x8005;      // a stem group's beam box, vertical connecting lines
+constexpr std::int32_t Block = 0x8006;         // a line-like element, or one segment of it
+constexpr std::int32_t GenEvent = 0x8007;      // an element-code label
+constexpr std::int32_t VisMeas = 0x8008;       // a visible measure of the grid
+constexpr std::int32_t HBar = 0x8009;          // a rhythm mark of a beat
+constexpr std::int32_t TSig = 0x800A;          // a beat-group number of a time signature
+constexpr std::int32_t StemHandle = 0x800B;    // a stem's grab handle, a bracket line's end handle
+constexpr std::int32_t StemBend = 0x800C;      // a stem bend point's handle
+constexpr std::int32_t Subdivision = 0x800D;   // an automatic beat-subdivision mark
+constexpr std::int32_t StemHeight = 0x800E;    // a stem bend's height handle
+constexpr std::int32_t TempoRange = 0x800F;    // one rectangle of a tempo range
+constexpr std::int32_t VoiceLink = 0x8010;     // a voice-connection segment
+constexpr std::int32_t Backdrop = 0x8012;      // a background frame made when the build finishes
+} // namespace tn_kind
+
+// Draw and hit layers; objects paint in ascending layer order within a page.
+namespace tn_layer {
+constexpr std::int16_t Background = 512; // never hit
+constexpr std::int16_t Normal = 1024;
+constexpr std::int16_t Front = 2048;
+constexpr std::int16_t Top = 3072;
+} // namespace tn_layer
+
+class CTirvonDrawObject {
+public:
+    std::int16_t page = -1;  // -1: not placed, or to be copied onto every page it repeats on
+    std::int16_t layer = tn_layer::Normal;
+    SPageRect rect;          // not normalised: a curve keeps its start in left/top
+    SPagePoint anchor;       // the head's centre, the text origin, a curve's control point
+    std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
+    std::string ownedLabel;
+    const char* label = nullptr; // a literal, ownedLabel's text, or null
+    std::int32_t tick = -1;  // negative: the element's time
+    std::int32_t part = -1;
+    std::int32_t index = -1;
+    CMIDIevent* element = nullptr;       // not owned
+    const CVisMeasure* measure = nullptr; // not owned
+    std::int32_t kind = -1;  // a private kind, an element type, or -1 for the element's type
+    bool selectOnly = false; // hit only while its element is selected
+
+    CTirvonDrawObject() = default;
+    virtual ~CTirvonDrawObject() = default;
+    CTirvonDrawObject(const CTirvonDrawObject&) = delete;
+    CTirvonDrawObject& operator=(const CTirvonDrawObject&) = delete;
+
+    // Every field back to its constructor value.
+    void Reset();
+    // Page, rectangle and label; the anchor is the given point or the
+    // rectangle's centre.
+    void SetShape(std::int16_t page, const SPageRect& rect, const char* label);
+    void SetShape(std::int16_t page, const SPageRect& rect, const char* label, SPagePoint anchor);
+    // Keeps `text` as the object's own label.
+    void SetOwnedLabel(std::string text);
+    void Init(std::int16_t page, std::int32_t kind, const SPageRect& rect, std::int32_t tick);
+    void SetEventRef(std::int32_t part, std::int32_t index, CMIDIevent* element, std::int32_t tick);
+    // Copies every field of `other` (the owned label included; a label that
+    // pointed at the other's owned label points at this one's).
+    void CopyFrom(const CTirvonDrawObject& other);
+
+    CMIDIevent* GetEvent(int* part = nullptr, int* index = nullptr, int* tick = nullptr) const;
+    // The tick, or the element's time when the tick is negative.
+    std::int32_t GetTick() const;
+    // The kind, else the element's type, else the negative kind itself.
+    std::int32_t ResolvedKind() const;
+    bool IsKind(std::int32_t code) const { return ResolvedKind() == code; }
+    bool HasLabel(const char* text) const;
+    // For status lines and diagnostics.
+    std::string GetTypeName() const;
+
+    // The point lies in the normalised rectangle, widened to at least 100
+    // units each way; left and top edges count, right and bottom do not.
+    bool HitTest(int page, SPagePoint point) const;
+    // A slur block's curve passes within its pen's tolerance of the point.
+    bool HitTestCurve(CTirvonDoc& doc, int page, SPagePoint point) const;
+    // For the splitting of vertical group lines: whether this stem line
+    // reaches the segment (see the stem finishing step).
+    bool IsOnStemSegment(bool useLeftEdge, const SLineSegment& segment) const;
+    // Without an element, or the document's selection holds the element; a
+    // stem handle of a hidden stem also while a note of its part at the
+    // stem's time is selected.
+    bool IsEventSelected(const CTirvonDoc& doc) const;
+};
+
+// x of the segment at height y; the start x for a horizontal segment.
+double InterpolateX(const SLineSegment& segment, std::int32_t y);
+
+// Whether a note or symbol element is drawn small (grace or small note),
+// which the hit test prefers.
+bool IsSmallNoteObject(const CTirvonDrawObject& object);
+
+class CDrawObjectList {
+public:
+    using ObjectArray = std::vector<CTirvonDrawObject*>;
+
+    static constexpr std::size_t GrowthStep = 1024;
+
+    CDrawObjectList() = default;
+    ~CDrawObjectList() = default;
+    CDrawObjectList(const CDrawObjectList&) = delete;
+    CDrawObjectList& operator=(const CDrawObjectList&) = delete;
+
+    // The next pool object, reset, with its element reference and measure
+    // (whose page it takes). The list keeps it.
+    CTirvonDrawObject& Acquire(int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure);
+    // Starts a build: no object in use, both note indexes empty.
+    void Reset();
+    // Stable sort of the objects in use by page, layer, top, left and kind.
+    void Sort();
+    // Files every note-head object in use under (part, tick) and tick.
+    void RebuildIndex();
+    const ObjectArray& Find(int part, int tick) const;
+    const ObjectArray& Find(int tick) const;
+    // The first object in use that the point hits on the page, preferring
+    // small notes and then narrower objects; `kindFilter` negative for any.
+    CTirvonDrawObject* HitTest(CTirvonDoc& doc, int page, SPagePoint point, int kindFilter) const;
+    // The centre x of the heads at (part, tick) that are neither dots nor end
+    // marks: mode 0 their mean, positive the largest, negative the smallest.
+    bool GetNoteX(int part, int tick, std::int32_t& x, int mode) const;
+
+    std::size_t GetCount() const { return inUse_; }
+    std::size_t GetPoolSize() const { return pool_.size(); }
+    // Object `i` of the objects in use; InvalidArgumentError outside them.
+    CTirvonDrawObject& At(std::size_t i) const;
+    CTirvonDrawObject* const* begin() const { return pointers_.data(); }
+    CTirvonDrawObject* const* end() const { return pointers_.data() + inUse_; }
+
+private:
+    static std::uint64_t PartTickKey(int part, int tick);
+
+    std::vector<std::unique_ptr<CTirvonDrawObject>> pool_;
+    // The pool in list order; the sort reorders these, never the pool.
+    std::vector<CTirvonDrawObject*> pointers_;
+    std::size_t inUse_ = 0;
+    std::map<std::uint64_t, ObjectArray> byPartTick_;
+    std::map<std::int32_t, ObjectArray> byTick_;
+    ObjectArray empty_;
+};

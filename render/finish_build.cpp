@@ -1,0 +1,313 @@
+// The end of a build after all elements have their objects: the handles of
+// stem elements, the splitting of vertical group lines where stem lines do
+// not reach them, the frames of key signatures, and the voice connections
+// with their selection and hiding.
+#include "render/core_view.h"
+
+#include "document/tirvon_doc.h"
+#include "render/element_words.h"
+#include "render/score_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+using namespace tn_words;
+
+namespace {
+
+constexpr unsigned kDeleteSelection = 42489; // "Delete selection"
+
+bool IsHidden(const CMIDIevent& stem) { return stem.GetAttrInt("stem.hidden") != 0; }
+
+SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::int32_t halfHeight)
+{
+    return {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+}
+
+SPageRect Normalised(const SPageRect& r)
+{
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+        std::max(r.top, r.bottom)};
+}
+
+} // namespace
+
+void CTirvonCoreView::AddStemHandles()
+{
+    const std::size_t built = drawObjects_.GetCount();
+    for (std::size_t i = 0; i < built; ++i) {
+        CTirvonDrawObject& line = drawObjects_.At(i);
+        if (line.kind != tn_kind::Line && line.kind != tn_kind::LineDot)
+            continue;
+        CMIDIevent* stem = line.element;
+        if (stem != nullptr ? stem->type != tn_type::Stem : !selection_->IsTrackingStem(line.part, line.tick, line.page))
+            continue;
+        const CMIDItrack* track = doc_.GetPart(line.part);
+        if (track == nullptr || line.measure == nullptr)
+            continue;
+        const bool leftHand = track->leftHand != 0;
+        const bool hidden = stem != nullptr && IsHidden(*stem);
+        if (stem != nullptr && (StemLength(*stem) > 0 || hidden)) {
+            const std::int32_t reach = hidden ? 0 : StemLength(*stem);
+            bool found = false;
+            std::int32_t outer = 0;
+            for (const CTirvonDrawObject* head : drawObjects_.Find(line.part, line.tick)) {
+                if (head->page != line.page)
+                    continue;
+                if (!found || (leftHand ? head->anchor.x < outer : head->anchor.x > outer))
+                    outer = head->anchor.x;
+                found = true;
+            }
+            if (found)
+                (leftHand ? line.rect.left : line.rect.right) = leftHand ? outer - reach : outer + reach;
+        }
+        const std::int32_t freeX = leftHand ? line.rect.left : line.rect.right;
+        const std::int32_t middle = (line.rect.top + line.rect.bottom) / 2;
+        std::int32_t y = middle;
+        if (stem != nullptr && !hidden && !stem->IsStemBendMiddle()) {
+            bool any = false;
+            int bestX = 0;
+            for (int point = 0; point < 2; ++point) {
+                int bx = 0, by = 0, strength = 0;
+                if (stem->GetStemBend(point, bx, by, strength) && (!any || (leftHand ? bx < bestX : bx > bestX))) {
+                    bestX = bx;
+                    y = middle + by;
+                    any = true;
+                }
+            }
+        }
+        const auto handle = [&](std::int32_t kind, const SPageRect& rect, std::uint8_t subIndex) {
+            CTirvonDrawObject& h = drawObjects_.Acquire(line.part, line.index, stem, line.tick, line.measure);
+            h.Init(line.page, kind, rect, line.tick);
+            h.subIndex = subIndex;
+            h.selectOnly = true;
+        };
+        handle(tn_kind::StemHandle, Around(freeX, y, 50, 50), 0);
+        if (stem == nullptr || hidden)
+            continue;
+        const std::int32_t noteEnd = leftHand ? line.rect.right : line.rect.left;
+        for (int point = 0; point < 2; ++point) {
+            int bx = 0, by = 0, strength = 0;
+            if (!stem->GetStemBend(point, bx, by, strength))
+                continue;
+            const std::int32_t x = noteEnd + bx;
+            const std::int32_t bendY = middle + by;
+            handle(tn_kind::StemBend, Around(x, bendY, 50, 50), static_cast<std::uint8_t>(point));
+            if (!stem->IsStemBendMiddle())
+                handle(tn_kind::StemHeight, Around((freeX + x) / 2, bendY, 60, 100), static_cast<std::uint8_t>(point));
+        }
+    }
+}
+
+void CTirvonCoreView::SplitVerticalLines()
+{
+    const std::size_t built = drawObjects_.GetCount();
+    std::vector<CTirvonDrawObject*> lines;
+    for (std::size_t i = 0; i < built; ++i) {
+        CTirvonDrawObject& vertical = drawObjects_.At(i);
+        if (vertical.kind != tn_kind::BoxVLine || vertical.page < 0 || vertical.rect.Height() == 0)
+            continue;
+        const CMIDItrack* track = doc_.GetPart(vertical.part);
+        if (track == nullptr)
+            continue;
+        const SPageRect span = Normalised(vertical.rect);
+        lines.clear();
+        for (CTirvonDrawObject* stem : stemLayout_.GetStemLines()) {
+            const std::int32_t kind = stem->ResolvedKind();
+            const std::int32_t centre = (stem->rect.top + stem->rect.bottom) / 2;
+            if (stem->part == vertical.part && stem->page == vertical.page
+                && (kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop)
+                && centre >= span.top && centre <= span.bottom)
+                lines.push_back(stem);
+        }
+        const SLineSegment segment{{vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
+        const bool leftEdge = track->leftHand != 0;
+        const auto reaches = [&](const CTirvonDrawObject* s) { return s->IsOnStemSegment(leftEdge, segment); };
+        if (std::all_of(lines.begin(), lines.end(), reaches))
+            continue;
+        const std::int16_t page = vertical.page;
+        vertical.page = -1;
+        for (std::size_t a = 0; a < lines.size();) {
+            std::size_t b = a;
+            while (b < lines.size() && reaches(lines[b]))
+                ++b;
+            if (b - a >= 2) {
+                const auto yOf = [](const CTirvonDrawObject* s) { return (s->rect.top + s->rect.bottom) / 2; };
+                const std::int32_t y0 = yOf(lines[a]);
+                const std::int32_t y1 = yOf(lines[b - 1]);
+                CTirvonDrawObject& piece = drawObjects_.Acquire(vertical.part, vertical.index, vertical.element,
+                    lines[a]->tick, lines[a]->measure);
+                piece.Init(page, tn_kind::BoxVLine,
+                    {static_cast<std::int32_t>(std::lround(InterpolateX(segment, y0))), y0,
+                        static_cast<std::int32_t>(std::lround(InterpolateX(segment, y1))), y1},
+                    lines[a]->tick);
+                piece.subIndex = 1;
+            }
+            a = b == a ? a + 1 : b;
+        }
+    }
+}
+
+void CTirvonCoreView::AddKeySignatureFrames()
+{
+    struct SFrame {
+        SPageRect rect;
+        std::int32_t grid = 0;
+        const CVisMeasure* measure = nullptr;
+    };
+    std::map<std::tuple<int, int, int>, SFrame> frames;
+    for (const CTirvonDrawObject* o : drawObjects_) {
+        if (o->element == nullptr || o->element->type != tn_type::Symbol
+            || (o->element->text != "key-sharp" && o->element->text != "key-flat"))
+            continue;
+        const CMIDItrack* track = doc_.GetPart(o->part);
+        if (track == nullptr)
+            continue;
+        const auto key = std::tuple{static_cast<int>(o->page), static_cast<int>(track->band), o->GetTick()};
+        const SPageRect r = Normalised(o->rect);
+        const auto [it, fresh] = frames.try_emplace(key, SFrame{r, std::abs(PartBandSize(o->part)), o->measure});
+        if (!fresh)
+            it->second.rect = {std::min(it->second.rect.left, r.left), std::min(it->second.rect.top, r.top),
+                std::max(it->second.rect.right, r.right), std::max(it->second.rect.bottom, r.bottom)};
+    }
+    for (const auto& [key, frame] : frames) {
+        const std::int32_t g = frame.grid;
+        CTirvonDrawObject& o = drawObjects_.Acquire(-1, -1, nullptr, std::get<2>(key), frame.measure);
+        o.Init(static_cast<std::int16_t>(std::get<0>(key)), tn_kind::Backdrop,
+            {frame.rect.left - 2 * g, frame.rect.top - g, frame.rect.right + 2 * g, frame.rect.bottom + 2 * g},
+            std::get<2>(key));
+        o.layer = tn_layer::Background;
+    }
+}
+
+// --- voice connections -----------------------------------------------------------
+
+namespace {
+
+SPagePoint ConnectionEndPoint(const CTirvonDrawObject& o, int side, const CLayoutGenerator& bands,
+    const CMIDItrack* track)
+{
+    if (o.measure == nullptr)
+        return {};
+    if (side == 0)
+        return {(o.rect.left + o.rect.right) / 2 - o.measure->measureRect.left,
+            (o.rect.top + o.rect.bottom) / 2 - o.measure->TickToY(o.GetTick())};
+    if (track == nullptr || o.element == nullptr)
+        return {};
+    const std::int32_t size = std::abs(bands.GetBandSize(track->band < 0 ? 0 : track->band));
+    return {bands.GetNotePoint(track->pitchOffset + NoteKey(*o.element), track->band).x + side * (size * 3 / 2), 0};
+}
+
+} // namespace
+
+void CTirvonCoreView::ConnectNotes(const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide,
+    int endSide)
+{
+    const CMIDItrack* fromPart = doc_.GetPart(from.part);
+    const CMIDItrack* toPart = doc_.GetPart(to.part);
+    if (fromPart == nullptr || toPart == nullptr || fromPart->band != toPart->band || from.element == nullptr)
+        return;
+    const auto hidden = from.element->attributes.find("voice.connection.hidden");
+    if (hidden != from.element->attributes.end() && hidden->second == "*")
+        return;
+    const CTirvonDrawObject* start = &from;
+    bool movedStart = false;
+    if (startSide == 0) {
+        const auto dots = pairingDots_.find(from.element);
+        if (dots != pairingDots_.end()) {
+            const auto dot = dots->second.lower_bound(to.GetTick());
+            if (dot != dots->second.end()) {
+                start = dot->second;
+                movedStart = true;
+            }
+        }
+    }
+    CMIDIevent line(tn_type::Line);
+    line.attributes["line.note.margin"] = "2";
+    if (movedStart)
+        line.attributes["line.start.margin"] = "1";
+    else if (startSide != 0)
+        line.attributes["line.start.margin"] = "0";
+    if (endSide != 0)
+        line.attributes["line.end.margin"] = "0";
+    line.attributes["line.start.nextbar"] = from.element->GetAttrInt("layout.nextbar") != 0 && !movedStart ? "1" : "";
+    line.attributes["line.end.nextbar"] =
+        to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
+    const SPagePoint a = ConnectionEndPoint(*start, startSide, Bands(), fromPart);
+    const SPagePoint b = ConnectionEndPoint(to, endSide, Bands(), toPart);
+    BuildLineSegments(from.part, line, from.index, a, b, start->GetTick(), to.GetTick(), false, true);
+}
+
+bool CTirvonCoreView::ClearVoiceConnectionSelection()
+{
+    bool any = false;
+    for (CTirvonDrawObject* o : drawObjects_) {
+        if (o->kind == tn_kind::VoiceLink && o->subIndex != 0) {
+            o->subIndex = 0;
+            any = true;
+        }
+    }
+    if (any)
+        Invalidate();
+    return any;
+}
+
+CTirvonDrawObject* CTirvonCoreView::GetSelectedVoiceConnection()
+{
+    for (CTirvonDrawObject* o : drawObjects_)
+        if (o->kind == tn_kind::VoiceLink && o->subIndex != 0 && o->page == currentPage_)
+            return o;
+    return nullptr;
+}
+
+bool CTirvonCoreView::SelectVoiceConnectionAt(SPagePoint point, const std::function<SPagePoint(SPagePoint)>& toDevice)
+{
+    EnsureCurrent();
+    CTirvonDrawObject* best = nullptr;
+    double bestDistance = 25;
+    for (CTirvonDrawObject* o : drawObjects_) {
+        if (o->kind != tn_kind::VoiceLink || o->page != currentPage_)
+            continue;
+        const SPagePoint a = toDevice({o->rect.left, o->rect.top});
+        const SPagePoint b = toDevice({o->rect.right, o->rect.bottom});
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double lengthSq = dx * dx + dy * dy;
+        const double t = lengthSq > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSq, 0.0, 1.0) : 0;
+        const double ex = a.x + t * dx - point.x;
+        const double ey = a.y + t * dy - point.y;
+        const double distance = ex * ex + ey * ey;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = o;
+        }
+    }
+    ClearVoiceConnectionSelection();
+    if (best == nullptr)
+        return false;
+    doc_.ClearSelection();
+    best->subIndex = 1;
+    Invalidate();
+    return true;
+}
+
+bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
+{
+    if (connection.kind != tn_kind::VoiceLink)
+        return false;
+    CMIDIevent* note = doc_.GetEvent(connection.part, connection.index);
+    if (note == nullptr || note->type != tn_type::Note)
+        return false;
+    const int part = connection.part;
+    const int index = connection.index;
+    std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
+    hidden->attributes["voice.connection.hidden"] = "*";
+    doc_.BeginAction(kDeleteSelection);
+    doc_.ReplaceEvent(part, index, std::move(hidden));
+    doc_.UpdateAllViews(nullptr, 1);
+    EnsureCurrent();
+    return true;
+}

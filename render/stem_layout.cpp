@@ -1,0 +1,464 @@
+#include "render/stem_layout.h"
+
+#include "document/tirvon_doc.h"
+#include "render/build_lookup.h"
+#include "render/build_target.h"
+#include "render/element_words.h"
+#include "render/score_layout.h"
+
+#include <algorithm>
+
+using namespace tn_words;
+
+namespace {
+
+// Head labels by shape: the white-key glyph, then the black-key one.
+const char* HeadLabel(std::int32_t shape, bool blackKey)
+{
+    static const char* const accordionRows[] = {"0", "1", "2", "3", "4", "5", "6"};
+    switch (shape) {
+    case 0: return blackKey ? "p" : "o";
+    case 1: return blackKey ? "U" : "T";
+    case 2: return blackKey ? "r" : "q";
+    case 3: return blackKey ? "R" : "Q";
+    case 4: return blackKey ? "u" : "t";
+    case 5: return ".";
+    case ShapeHeld: return "T";
+    default:
+        if (shape >= ShapeAccordionFirst && shape <= ShapeAccordionLast)
+            return accordionRows[shape - ShapeAccordionFirst];
+        return "?";
+    }
+}
+
+int SideModeOf(char head, std::int32_t shape)
+{
+    if (head == CStemLayout::HeadDot)
+        return 0;
+    if (head == CStemLayout::HeadEnd)
+        return 1;
+    switch (shape) {
+    case 1:
+    case 4:
+    case 13: return 3;
+    case 5:
+    case 10:
+    case 11:
+    case 12: return 0;
+    case 6:
+    case 7:
+    case 8:
+    case 9: return 1;
+    default: return 2;
+    }
+}
+
+bool IsAccordionRow(const CMIDIevent& n)
+{
+    return n.ndata > 5 && NoteShape(n) >= ShapeAccordionFirst && NoteShape(n) <= ShapeAccordionLast;
+}
+
+bool IsNextBar(const CMIDIevent& n) { return n.GetAttrInt("layout.nextbar") != 0; }
+
+} // namespace
+
+CStemLayout::CStemLayout(INoteStemLayoutContext& context, CDrawObjectList& list, const SStemLayoutOptions& options)
+    : context_(context)
+    , list_(list)
+    , options_(options)
+{
+}
+
+CTirvonDoc& CStemLayout::Doc() const
+{
+    return context_.GetDocument();
+}
+
+void CStemLayout::Reset()
+{
+    BeginPart();
+    stemLines_.clear();
+}
+
+void CStemLayout::BeginPart()
+{
+    groupTick_ = -1;
+    measureIndex_ = 0;
+    ClearGroupKeys();
+    stemIndex_ = -1;
+    sounding_.clear();
+}
+
+void CStemLayout::ClearGroupKeys()
+{
+    keyLow_ = keyHigh_ = soundingLow_ = soundingHigh_ = -1;
+}
+
+void CStemLayout::EmitGroupLine(int part)
+{
+    AddStemLine(part, groupTick_, keyLow_, keyHigh_, soundingLow_, soundingHigh_, false, nullptr, -1);
+    ClearGroupKeys();
+}
+
+int CStemLayout::StemKey(int part, const CMIDIevent& note) const
+{
+    const CMIDItrack* track = Doc().GetPart(part);
+    std::int32_t kind = -1;
+    if (track != nullptr && IsAccordionRow(note) && note.ndata > 5
+        && ScoreLayoutOf(Doc()).GetBands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
+        && kind == tn_band::Accordion)
+        return NoteAccordionKey(note);
+    return NoteKey(note);
+}
+
+void CStemLayout::WidenSounding(int key)
+{
+    soundingLow_ = soundingLow_ < 0 ? key : std::min(soundingLow_, key);
+    soundingHigh_ = soundingHigh_ < 0 ? key : std::max(soundingHigh_, key);
+}
+
+void CStemLayout::WidenGroup(int key)
+{
+    keyLow_ = keyLow_ < 0 ? key : std::min(keyLow_, key);
+    keyHigh_ = keyHigh_ < 0 ? key : std::max(keyHigh_, key);
+}
+
+void CStemLayout::AddNote(int part, CMIDIevent& note, int index)
+{
+    const bool endOfPart = index < 0;
+    if (note.time > groupTick_) {
+        EmitGroupLine(part);
+        CarrySoundingNotes(part, note, endOfPart);
+    }
+    if (endOfPart)
+        return;
+    groupTick_ = note.time;
+    const int key = StemKey(part, note);
+    const bool ownGroupShare = !IsNextBar(note) && NoteShape(note) != ShapeGrace && NoteShape(note) != ShapeHeld;
+    if (ownGroupShare)
+        WidenGroup(key);
+    PlaceNoteHead(part, note, index, note.time, HeadOwn);
+    if (IsNextBar(note) && NoteShape(note) != ShapeGrace && NoteShape(note) != ShapeHeld)
+        AddStemLine(part, note.time, key, key, -1, -1, true, &note, index);
+    const auto freeSlot = std::find(sounding_.begin(), sounding_.end(), -1);
+    if (freeSlot != sounding_.end())
+        *freeSlot = index;
+    else
+        sounding_.push_back(index);
+}
+
+void CStemLayout::CarrySoundingNotes(int part, const CMIDIevent& note, bool endOfPart)
+{
+    const CMIDIfile& score = Doc().GetScore();
+    const CMIDItrack& track = *Doc().GetPart(part);
+    const std::int32_t scoreLength = score.GetLength();
+    for (;;) {
+        std::int32_t d = note.time;
+        for (const int slot : sounding_) {
+            if (slot < 0)
+                continue;
+            CMIDIevent& j = *ElementAt(track, slot);
+            const std::int32_t end = score.GetElementEnd(&j);
+            if (j.duration > 0 || end < scoreLength)
+                d = std::min(d, end);
+        }
+        Carry state = d == note.time ? Carry::Open : Carry::Ending;
+        state = CrossMeasure(d, state);
+        if (CarryStep(part, note, endOfPart, d, state))
+            return;
+    }
+}
+
+CStemLayout::Carry CStemLayout::CrossMeasure(std::int32_t& d, Carry state)
+{
+    const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+    if (measures.IsEmpty() || d < 0)
+        return state;
+    const int u = measures.TickToMeasureIndex(d, state == Carry::Ending);
+    if (u <= measureIndex_ || measureIndex_ >= measures.GetMeasureCount()
+        || measures.GetMeasure(measureIndex_).startTick >= d)
+        return state;
+    const std::string pattern = measures.GetMeasure(measureIndex_).GetBeatPattern();
+    ++measureIndex_;
+    const CVisMeasure& reached = measures.GetMeasure(measureIndex_);
+    const bool dotsHere = options_.measureDots == 2 || (options_.measureDots == 1 && reached.HasFlag(tn_meas::FirstOfArea));
+    if (dotsHere && pattern.starts_with("N")) {
+        d = reached.startTick;
+        return Carry::MeasureDots;
+    }
+    return Carry::MeasureStart;
+}
+
+// One round of the carry loop; true when nothing ends before the note.
+bool CStemLayout::CarryStep(int part, const CMIDIevent& note, bool endOfPart, std::int32_t d, Carry state)
+{
+    const CMIDIfile& score = Doc().GetScore();
+    const CMIDItrack& track = *Doc().GetPart(part);
+    const std::int32_t scoreLength = score.GetLength();
+    for (int& slot : sounding_) {
+        if (slot < 0)
+            continue;
+        CMIDIevent& j = *ElementAt(track, slot);
+        const std::int32_t fullEnd = j.duration > 0 ? j.time + j.duration : scoreLength;
+        std::int32_t end = score.GetElementEnd(&j);
+        const bool cut = end < fullEnd || score.HasEndMarkerAt(end);
+        if (j.duration <= 0 && end >= scoreLength) {
+            if (endOfPart)
+                continue;
+            end = d + 1;
+        }
+        if (end > d) {
+            if (state == Carry::Open && !IsNextBar(j))
+                WidenSounding(StemKey(part, j));
+            // The measure-advance round places no dots: the next round, at the
+            // same tick, places them once.
+            if (state != Carry::MeasureStart && NoteShape(note) != ShapeGrace)
+                PlaceNoteHead(part, j, slot, d, HeadDot);
+        } else if (end == d) {
+            if (state == Carry::Ending) {
+                if (!cut)
+                    PlaceNoteHead(part, j, slot, d, HeadEnd);
+                slot = -1;
+            } else if (state == Carry::Open) {
+                slot = -1;
+            }
+        }
+    }
+    return state == Carry::Open;
+}
+
+int CStemLayout::AccordionShift(int part, const CMIDIevent& note, int row) const
+{
+    const CMIDItrack& track = *Doc().GetPart(part);
+    int count = 0;
+    int lowest = row;
+    int highest = row;
+    for (int i = track.LowerBound(note.time); i < track.GetSize(); ++i) {
+        const CMIDIevent& other = *track.GetAt(i);
+        if (other.time != note.time)
+            break;
+        if (other.type != tn_type::Note || !IsAccordionRow(other) || NoteAccordionKey(other) != NoteAccordionKey(note))
+            continue;
+        const auto root = other.attributes.find("strad.root");
+        if (root == other.attributes.end() || root->second != "0")
+            continue;
+        const int otherRow = NoteShape(other) - ShapeAccordionFirst;
+        if ((otherRow <= 3) != (row <= 3))
+            continue;
+        ++count;
+        lowest = std::min(lowest, otherRow);
+        highest = std::max(highest, otherRow);
+    }
+    if (count <= 1)
+        return 0;
+    return (row > 3 ? lowest : highest) - row;
+}
+
+int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, char head)
+{
+    const CMIDItrack* track = Doc().GetPart(part);
+    if (track == nullptr || track->band < 0)
+        return -1;
+    const CLayoutGenerator& bands = ScoreLayoutOf(Doc()).GetBands();
+    const std::int32_t shape = NoteShape(note);
+    int side = SideModeOf(head, shape);
+    std::int32_t key = NoteKey(note);
+    std::int32_t bandKind = -1;
+    bands.GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &bandKind);
+    if (note.ndata > 5 && bandKind == tn_band::Accordion && shape >= ShapeAccordionFirst)
+        key = NoteAccordionKey(note);
+    const bool forced = tick == note.time && IsNextBar(note);
+    const CVisMeasure* measure = LookUpMeasure(Doc(), context_, tick, head == HeadEnd, forced);
+    if (measure == nullptr)
+        return -1;
+    const std::int32_t y = measure->TickToY(tick);
+    SPageRect r = bands.GetNoteRect(key + track->pitchOffset, track->band, &side).Offset(measure->measureRect.left, y);
+    std::int32_t anchorY = y;
+    const std::int32_t h = r.Height();
+    const char* label = nullptr;
+    if (head == HeadDot) {
+        r.top += h / 3;
+        r.bottom -= h / 5;
+        label = ".";
+    } else if (head == HeadEnd) {
+        r.top += h / 5;
+        r.bottom = y - 11;
+        label = "v";
+    } else {
+        if (IsAccordionRow(note)) {
+            const std::int32_t dy = AccordionShift(part, note, shape - ShapeAccordionFirst) * (h / 2);
+            r = r.Offset(0, dy);
+            anchorY += dy;
+        }
+        label = HeadLabel(shape, side == 1);
+        if (tick == note.time && note.GetAttrInt("note.center.fixed") != 0) {
+            const std::int32_t dy = y + note.GetAttrInt("note.center.y") - (r.top + r.bottom) / 2;
+            r = r.Offset(note.GetAttrInt("note.center.x"), dy);
+            anchorY += dy;
+        }
+    }
+    CTirvonDrawObject& o = context_.CreateDrawObject(part, index, &note, tick, measure);
+    o.SetShape(static_cast<std::int16_t>(measure->page), r, label, {(r.left + r.right) / 2, anchorY});
+    return 0;
+}
+
+void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int soundingLow, int soundingHigh,
+    bool ownLine, CMIDIevent* note, int index)
+{
+    const CMIDItrack* track = Doc().GetPart(part);
+    if (track == nullptr)
+        return;
+    std::int32_t kind = ownLine ? tn_kind::LineDot : tn_kind::Line;
+    if (options_.coverSounding) {
+        if (keyLow < 0 || (soundingLow > 0 && soundingLow < keyLow))
+            keyLow = soundingLow;
+        if (keyHigh < 0 || (soundingHigh > 0 && soundingHigh > keyHigh))
+            keyHigh = soundingHigh;
+        if (keyLow < 0 || keyHigh < 0)
+            return;
+    } else if (track->leftHand != 0) {
+        if (keyLow < 0)
+            return;
+        if (soundingLow >= 0 && soundingLow < keyLow) {
+            keyLow = soundingLow;
+            kind = options_.groupDot ? tn_kind::Line : tn_kind::LineDot;
+        }
+    } else {
+        if (keyHigh < 0)
+            return;
+        if (soundingHigh >= 0 && soundingHigh > keyHigh) {
+            keyHigh = soundingHigh;
+            kind = options_.groupDot ? tn_kind::Line : tn_kind::LineDot;
+        }
+    }
+    // A group of sounding notes only has the one bound it was widened by.
+    if (keyLow < 0)
+        keyLow = keyHigh;
+    if (keyHigh < 0)
+        keyHigh = keyLow;
+    const CVisMeasure* measure = LookUpMeasure(Doc(), context_, tick, false, ownLine);
+    if (measure == nullptr)
+        return;
+    CMIDIevent* stem = nullptr;
+    int stemIndex = -1;
+    if (!ownLine && stemIndex_ >= 0) {
+        CMIDIevent* candidate = track->GetAt(stemIndex_);
+        if (candidate != nullptr && candidate->ndata >= 5) {
+            stem = candidate;
+            stemIndex = stemIndex_;
+        }
+    }
+    stemIndex_ = -1;
+    CTirvonDrawObject& line = ownLine ? context_.CreateDrawObject(part, index, note, tick, measure)
+                                      : context_.CreateDrawObject(part, stemIndex, stem, tick, measure);
+    const CLayoutGenerator& bands = ScoreLayoutOf(Doc()).GetBands();
+    const std::int32_t areaLeft = measure->measureRect.left;
+    std::int32_t x1 = bands.GetNotePoint(track->pitchOffset + keyLow, track->band).x + areaLeft;
+    std::int32_t x2 = bands.GetNotePoint(track->pitchOffset + keyHigh, track->band).x + areaLeft;
+    const std::int32_t y = measure->TickToY(tick);
+    const std::int32_t stemReach = 8 * bands.GetBandSize(track->band < 0 ? 0 : track->band);
+    if (stem != nullptr && (StemLength(*stem) != 0 || stem->GetAttrInt("stem.hidden") != 0)) {
+        if (track->leftHand != 0)
+            x1 += stemReach - StemLength(*stem);
+        else
+            x2 += -stemReach + StemLength(*stem);
+    }
+    if (stem != nullptr && StemBendKind(*stem) > 1)
+        BendHeads(*stem, tick, x1, x2, stemReach);
+    line.Init(static_cast<std::int16_t>(measure->page), kind, {x1, y - 100, x2, y + 100}, tick);
+    stemLines_.push_back(&line);
+}
+
+// A bent stem moves the heads of its chord down, the more the farther
+// they lie from its fixed end.
+void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2,
+    std::int32_t stemReach)
+{
+    const std::int32_t span = stemReach + x2 - x1;
+    if (span == 0)
+        return;
+    for (std::size_t i = list_.GetCount(); i-- > 0;) {
+        CTirvonDrawObject& o = list_.At(i);
+        if (o.tick != tick)
+            break;
+        if (o.ResolvedKind() != tn_kind::NoteHead || o.element == nullptr || o.element->time != tick)
+            continue;
+        const std::int32_t cx = (o.rect.left + o.rect.right) / 2;
+        const std::int32_t d = StemBendKind(stem) == 2 ? x2 - cx : cx - x1;
+        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t{StemBendAmount(stem)} * d / span);
+        o.rect = o.rect.Offset(0, dy);
+        o.anchor.y += dy;
+    }
+}
+
+CTirvonDrawObject* CStemLayout::SpareLine(int which, const CVisMeasure& measure, std::int32_t left,
+    std::int32_t right, int tick)
+{
+    CTirvonDrawObject& line = spares_[which];
+    line.Reset();
+    const std::int32_t y = measure.TickToY(tick);
+    line.measure = &measure;
+    line.Init(static_cast<std::int16_t>(measure.page), tn_kind::Line, {left, y, right, y}, tick);
+    return &line;
+}
+
+CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, int* next, bool* interpolated)
+{
+    bool guessed = false;
+    int before = 0;
+    int after = 0;
+    CTirvonDrawObject* answer = nullptr;
+    if (part != 0 && stemLines_.empty()) {
+        guessed = true;
+        const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+        if (!measures.IsEmpty() && tick >= 0) {
+            const CVisMeasure& m = measures.GetMeasure(measures.TickToMeasureIndex(tick, false));
+            answer = SpareLine(0, m, m.barLeftX, m.barRightX, tick);
+        }
+    } else if (part != 0) {
+        const auto less = [](const CTirvonDrawObject* line, std::pair<int, int> key) {
+            return line->part != key.first ? line->part < key.first : line->GetTick() < key.second;
+        };
+        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair{part, tick}, less);
+        if (it != stemLines_.end() && (*it)->part == part && (*it)->GetTick() == tick) {
+            if (it != stemLines_.begin() && (*(it - 1))->part == part)
+                before = (*(it - 1))->GetTick();
+            after = it + 1 != stemLines_.end() && (*(it + 1))->part == part ? (*(it + 1))->GetTick() : tick + 1000000;
+            answer = *it;
+        } else {
+            guessed = true;
+            const std::size_t at = static_cast<std::size_t>(it - stemLines_.begin());
+            const std::size_t last = stemLines_.size() - 1;
+            answer = InterpolatedLine(part, tick, at == 0 ? 0 : std::min(at - 1, last), std::min(at, last));
+        }
+    }
+    if (previous != nullptr)
+        *previous = before;
+    if (next != nullptr)
+        *next = after;
+    if (interpolated != nullptr)
+        *interpolated = guessed;
+    return answer;
+}
+
+CTirvonDrawObject* CStemLayout::InterpolatedLine(int part, int tick, std::size_t before, std::size_t after)
+{
+    const CTirvonDrawObject* a = stemLines_[before];
+    const CTirvonDrawObject* b = stemLines_[after];
+    if (a->part != part || b->part != part || a->measure == nullptr || b->measure == nullptr || tick < 0)
+        return nullptr;
+    const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+    if (measures.IsEmpty())
+        return nullptr;
+    const CVisMeasure& here = measures.GetMeasure(measures.TickToMeasureIndex(tick, false));
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    if (a->measure->IsSameArea(here) && b->measure->IsSameArea(here)) {
+        left = (a->rect.left + b->rect.left) / 2;
+        right = (a->rect.right + b->rect.right) / 2;
+    } else {
+        left = (a->rect.left - a->measure->barLeftX + b->rect.left - b->measure->barLeftX) / 2 + here.barLeftX;
+        right = (a->rect.right - a->measure->barLeftX + b->rect.right - b->measure->barLeftX) / 2 + here.barLeftX;
+    }
+    return SpareLine(1, here, left, right, tick);
+}

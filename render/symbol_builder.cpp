@@ -1,0 +1,118 @@
+// Symbol elements: glyphs of the symbol font placed like texts, grace-note
+// heads beside their target notes, and key-signature accidentals while they
+// are marked.
+#include "render/core_view.h"
+
+#include "document/tirvon_doc.h"
+#include "model/symbols.h"
+#include "platform/settings.h"
+#include "platform/text_metrics.h"
+#include "render/element_words.h"
+#include "render/score_layout.h"
+
+#include <cstdlib>
+
+using namespace tn_words;
+
+namespace {
+
+bool IsKeyAccidental(const std::string& text) { return text == "key-sharp" || text == "key-flat"; }
+
+} // namespace
+
+void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
+{
+    if (IsKeyAccidental(e.text) && settings_.getInt("Settings", "MarkAlterations", 0) == 0)
+        return;
+    const int relative = e.GetAttrInt("grace.relative");
+    if ((relative == -1 || relative == 1) && e.text == "t-small" && BuildGraceHead(part, e, index, relative))
+        return;
+    const SSymbolRow* row = CTirvonSymbol::FindByName(e.text);
+    if (row == nullptr)
+        return;
+    SPagePoint size{0, 0};
+    STextPlacement placed;
+    if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
+        return;
+    const bool byNote = placed.kind == CObjPos::KindNote;
+    SPagePoint ref{(placed.rect.left + placed.rect.right) / 2, (placed.rect.top + placed.rect.bottom) / 2};
+    if (row->noteAttached != 0 && byNote)
+        ref.y = placed.anchorY;
+    const bool twoGlyphs = row->glyph2 != 0;
+    const char glyph = twoGlyphs && byNote && placed.side == 0 ? row->glyph2 : row->glyph1;
+    const std::string label(1, glyph);
+    const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
+    const std::int32_t height = extent.height * row->sizePercent / 100;
+    SPageRect box{ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
+        ref.y - height / 2 + height};
+    int shift = row->verticalOffsetPercent;
+    if (row->noteAttached != 0 && twoGlyphs && byNote && placed.side == 1)
+        shift = -shift;
+    if (shift != 0)
+        box = box.Offset(0, height * shift / 100);
+    if (e.GetAttrInt("note.center.fixed") != 0 && placed.measure != nullptr) {
+        const std::int32_t dy = placed.measure->TickToY(e.time) + e.GetAttrInt("note.center.y") - (box.top + box.bottom) / 2;
+        box = box.Offset(0, dy);
+        ref.y += dy;
+    }
+    CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, placed.measure);
+    o.SetShape(static_cast<std::int16_t>(placed.page), box, nullptr, ref);
+    o.SetOwnedLabel(label);
+}
+
+// A grace note drawn as a small head beside its target note; false when the
+// target is missing (the symbol is then drawn as an ordinary one).
+bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int relative)
+{
+    const CMIDItrack* track = doc_.GetPart(part);
+    if (track == nullptr)
+        return false;
+    const CTirvonDrawObject* target = nullptr;
+    if (e.GetAttrInt("grace.independent") == 0) {
+        const auto glyph = e.attributes.find("grace.target.glyph");
+        const std::string wanted = glyph != e.attributes.end() ? glyph->second : std::string();
+        for (const CTirvonDrawObject* head : drawObjects_.Find(part, e.time)) {
+            const CMIDIevent* n = head->element;
+            if (n != nullptr && NoteKey(*n) == e.GetAttrInt("grace.target.pitch")
+                && NoteShape(*n) == e.GetAttrInt("grace.target.shape") && head->label != nullptr
+                && wanted == head->label) {
+                target = head;
+                break;
+            }
+        }
+        if (target == nullptr)
+            return false;
+    }
+    const CVisMeasure* m = MeasureAt(e.time, false, e.GetAttrInt("layout.nextbar") != 0);
+    if (m == nullptr)
+        return true;
+    const std::int32_t key = PositionOf(e, 0).GetRefOffset();
+    const std::int32_t y = m->TickToY(e.time);
+    int side = 2;
+    const SPageRect head = Bands().GetNoteRect(key + track->pitchOffset, track->band, &side).Offset(m->measureRect.left, y);
+    const std::int32_t band = PartBandSize(part);
+    SPagePoint centre{(head.left + head.right) / 2, y};
+    if (target != nullptr) {
+        std::int32_t targetKey = NoteKey(*target->element);
+        std::int32_t bandKind = -1;
+        Bands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &bandKind);
+        if (bandKind == tn_band::Accordion && target->element->ndata > 5)
+            targetKey = NoteAccordionKey(*target->element);
+        const std::int32_t dx = Bands().GetNotePoint(key + track->pitchOffset, track->band).x
+            - Bands().GetNotePoint(targetKey + track->pitchOffset, track->band).x;
+        centre = {(target->rect.left + target->rect.right) / 2 + dx,
+            (target->rect.top + target->rect.bottom) / 2 + 2 * band * relative};
+    }
+    const CObjPos::Offsets offsets = PositionOf(e, 0).GetOffsets(band);
+    centre = {centre.x + offsets.x, centre.y + offsets.y};
+    if (e.GetAttrInt("note.center.fixed") != 0)
+        centre.y = y + e.GetAttrInt("note.center.y");
+    const SPagePoint unmoved{(head.left + head.right) / 2, (head.top + head.bottom) / 2};
+    const SPageRect moved = head.Offset(centre.x - unmoved.x, centre.y - unmoved.y);
+    const CVisMeasure* measure = target != nullptr ? target->measure : m;
+    const int page = target != nullptr ? target->page : m->page;
+    CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, measure);
+    o.SetShape(static_cast<std::int16_t>(page), moved, side == 1 ? "U" : "T",
+        {unmoved.x + centre.x - unmoved.x, y + centre.y - unmoved.y});
+    return true;
+}

@@ -1,0 +1,266 @@
+// The one placement rule of positioned texts, symbols and line ends, the
+// rectangle of a key at a tick, the placeholders of texts and the
+// rectangles of tempo ranges.
+#include "render/core_view.h"
+
+#include "document/tirvon_doc.h"
+#include "platform/numbers.h"
+#include "render/element_words.h"
+#include "render/score_layout.h"
+
+#include <algorithm>
+
+using namespace tn_words;
+
+namespace {
+
+SPageRect CentredBox(std::int32_t cx, std::int32_t cy, SPagePoint size)
+{
+    const std::int32_t left = cx - size.x / 2;
+    const std::int32_t top = cy - size.y / 2;
+    return {left, top, left + size.x, top + size.y};
+}
+
+bool IsBlackKey(int key)
+{
+    const int pc = ((key % 12) + 12) % 12;
+    return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
+}
+
+std::int32_t DecodedWord(const CObjPos& pos, std::int32_t word)
+{
+    return CObjPos::Offset24(word < 0 ? pos.ref : word);
+}
+
+} // namespace
+
+SPageRect CTirvonCoreView::GetNoteRectAt(int part, int key, bool measureEnd, int tick, int& sideMode, std::int32_t* y,
+    int* page, const CVisMeasure** measure, bool forcedBreak)
+{
+    const CMIDItrack* track = doc_.GetPart(part);
+    if (track == nullptr)
+        return {};
+    const CVisMeasure* m = MeasureAt(tick, measureEnd, forcedBreak);
+    if (m == nullptr)
+        return {};
+    const std::int32_t ty = m->TickToY(tick);
+    if (y != nullptr)
+        *y = ty;
+    if (page != nullptr)
+        *page = m->page;
+    if (measure != nullptr)
+        *measure = m;
+    return Bands().GetNoteRect(key + track->pitchOffset, track->band, &sideMode).Offset(m->measureRect.left, ty);
+}
+
+int CTirvonCoreView::PlaceTextObject(int part, const CMIDIevent& e, int variant, int posIndex, int tick,
+    bool measureEnd, SPagePoint& size, STextPlacement& out, bool forcedBreak)
+{
+    const CVisMeasure* m = MeasureAt(tick, measureEnd, forcedBreak);
+    if (m == nullptr)
+        return -1;
+    out.measure = m;
+    out.anchorY = 0;
+    out.side = 0;
+    const CMIDItrack* track = doc_.GetPart(part);
+    const bool leftHand = track != nullptr && track->leftHand != 0;
+    const bool hasBand = track != nullptr && track->band >= 0 && track->band < Bands().GetBandCount();
+    const std::int32_t grid = PartBandSize(part);
+    const CObjPos profilePos = doc_.GetProfileObjPos(&e, variant);
+    const CObjPos& own = PositionOf(e, posIndex);
+    const bool ownAuto = own.GetRefKind() == CObjPos::KindAuto;
+    const CObjPos& chosen = ownAuto ? profilePos : own;
+    int kind = chosen.GetRefKind();
+    int sub = chosen.GetSubOption();
+    const std::int32_t refOffset = chosen.GetRefOffset();
+    const CObjPos::Offsets offsets = chosen.GetOffsets(grid);
+    out.page = m->page;
+    out.kind = kind;
+    if (kind == CObjPos::KindStaff && !hasBand)
+        kind = CObjPos::KindSystem;
+    if (kind == CObjPos::KindAuto) { // neither the element nor its profile places it: right of the bar line
+        kind = CObjPos::KindSystem;
+        sub = 1;
+    }
+    const std::int32_t tickY = m->TickToY(tick);
+    int direction = 1;
+    SPageRect box;
+    switch (kind) {
+    case CObjPos::KindNote: {
+        static const int sideModes[] = {2, 1, 0, 3};
+        int side = sub >= 0 && sub <= 3 ? sideModes[sub] : 2;
+        std::int32_t noteY = 0;
+        const SPageRect note = GetNoteRectAt(part, refOffset, measureEnd, tick, side, &noteY, nullptr, nullptr,
+            forcedBreak);
+        out.side = side;
+        out.anchorY = noteY;
+        box = CentredBox((note.left + note.right) / 2, (note.top + note.bottom) / 2, size);
+        if (track != nullptr && e.profile == "FINGER" && IsBlackKey(refOffset + track->pitchOffset)) {
+            int previousIndex = -1;
+            const CMIDIevent* previous = track->FindPrevNote(tick, -1, previousIndex, false);
+            box = box.Offset(previous != nullptr && NoteKey(*previous) < refOffset ? grid : -grid, 0);
+        }
+        const CTirvonDrawObject* stem = stemLayout_.FindStemAt(part, tick);
+        if (stem != nullptr && stem->element != nullptr && stem->element->type == tn_type::Stem
+            && StemBendKind(*stem->element) > 1 && stem->rect.Width() != 0) {
+            const std::int32_t cx = (box.left + box.right) / 2;
+            const std::int64_t along = StemBendKind(*stem->element) == 2 ? stem->rect.right - cx : cx - stem->rect.left;
+            box = box.Offset(0, static_cast<std::int32_t>(StemBendAmount(*stem->element) * along / stem->rect.Width()));
+        }
+        break;
+    }
+    case CObjPos::KindSystem:
+    case CObjPos::KindStaff: {
+        if (sub == 2)
+            sub = leftHand ? 0 : 1;
+        const bool staff = kind == CObjPos::KindStaff;
+        const std::int32_t leftEdge = staff ? m->barLeftX + Bands().GetBandLeft(track->band) : m->barLeftX;
+        const std::int32_t rightEdge = staff ? m->barLeftX + Bands().GetBandRight(track->band) : m->barRightX;
+        const std::int32_t top = tickY - size.y / 2;
+        if (sub == 0) {
+            direction = -1;
+            box = {leftEdge - refOffset - size.x, top, leftEdge - refOffset, top + size.y};
+        } else {
+            box = {rightEdge + refOffset, top, rightEdge + refOffset + size.x, top + size.y};
+        }
+        break;
+    }
+    case CObjPos::KindStem: {
+        const CTirvonDrawObject* stem = stemLayout_.FindStemAt(part, tick);
+        if (stem == nullptr) {
+            const std::int32_t top = tickY - size.y / 2;
+            box = {m->barRightX + refOffset, top, m->barRightX + refOffset + size.x, top + size.y};
+            break;
+        }
+        out.page = stem->page;
+        bool leftSide = sub == 0;
+        if (sub == 2)
+            leftSide = !leftHand;
+        else if (sub == 3)
+            leftSide = leftHand;
+        std::int32_t x = leftSide ? stem->rect.left - refOffset : stem->rect.right + refOffset;
+        if (leftSide)
+            direction = -1;
+        box = CentredBox(x, (stem->rect.top + stem->rect.bottom) / 2, size);
+        break;
+    }
+    default: { // the page
+        out.page = sub == 0 ? refOffset : -1;
+        std::int32_t x = offsets.x;
+        std::int32_t width = size.x;
+        if (x < 0) {
+            x = pageWidth_ + offsets.x;
+            width = -width;
+            size.x = -size.x;
+        }
+        std::int32_t y = offsets.y < 0 ? pageHeight_ + offsets.y : offsets.y;
+        if (ownAuto) {
+            const CObjPos::Offsets extra = own.GetOffsets(grid);
+            x += extra.x;
+            y += extra.y;
+        }
+        out.rect = {std::min(x, x + width), std::min(y, y + size.y), std::max(x, x + width), std::max(y, y + size.y)};
+        return 0;
+    }
+    }
+    box = box.Offset(direction * offsets.x, offsets.y);
+    out.anchorY += offsets.y;
+    if (ownAuto) {
+        CObjPos::Offsets extra = own.GetOffsets(grid);
+        if (leftHand && part != 0)
+            extra.x = -extra.x;
+        box = box.Offset(extra.x, extra.y);
+        out.anchorY += extra.y;
+    } else if (profilePos.GetRefKind() == own.GetRefKind()) {
+        const CObjPos::Offsets extra = profilePos.GetOffsets(grid);
+        box = box.Offset(direction * extra.x, extra.y);
+        out.anchorY += extra.y;
+    }
+    out.rect = box;
+    return 0;
+}
+
+std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const CVisMeasure* m, int pageOverride)
+{
+    if (m == nullptr)
+        return std::string(text);
+    const STitleTexts& titles = doc_.GetTitleTexts();
+    const int pageOffset = doc_.GetFirstPageNumber();
+    const int lastPage = Measures().GetLastPage();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 == text.size()) {
+            out += '%';
+            break;
+        }
+        const char c = text[++i];
+        switch (c) {
+        case 'T': out += titles.title; break;
+        case 's': out += titles.subtitle; break;
+        case 'C': out += titles.author; break;
+        case 'c': out += titles.copyright; break;
+        case 'n': out += titles.catalogueNumber; break;
+        case 'f': out += doc_.GetPathName(); break;
+        case 'F': {
+            std::string name = doc_.GetPathName();
+            const std::size_t slash = name.find_last_of("\\/");
+            if (slash != std::string::npos)
+                name.erase(0, slash + 1);
+            const std::size_t dot = name.rfind('.');
+            if (dot != std::string::npos)
+                name.erase(dot);
+            out += name;
+            break;
+        }
+        case 'p': out += std::to_string((pageOverride >= 0 ? pageOverride : m->page) + pageOffset); break;
+        case 'P': out += std::to_string(pageOffset + lastPage); break;
+        case 'Q': out += std::to_string(lastPage); break;
+        case 'M': out += std::to_string(Measures().GetMeasureCount()); break;
+        case 'm': out += std::to_string(ScoreLayoutOf(doc_).GetFirstMeasureNumber() + m->index); break;
+        case '{': {
+            const std::size_t close = text.find('}', i);
+            i = close == std::string_view::npos ? text.size() : close;
+            break;
+        }
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::vector<STempoRangeRect> CTirvonCoreView::GetTempoRangeRects(const CMIDIevent& e)
+{
+    std::vector<STempoRangeRect> rects;
+    if (e.type != tn_type::Text || e.GetAttrInt("tempo.range") == 0 || e.duration <= 0 || Measures().IsEmpty())
+        return rects;
+    const std::int32_t t0 = e.time;
+    const std::int32_t t1 = e.time + e.duration;
+    const CObjPos& pos = PositionOf(e, 0);
+    const std::int32_t dx = DecodedWord(pos, pos.x);
+    const std::int32_t dy = DecodedWord(pos, pos.y);
+    const CVisMeasure* previous = nullptr;
+    for (int i = std::max(0, Measures().TickToMeasureIndex(std::max(0, t0), false)); i < Measures().GetMeasureCount();
+         ++i) {
+        const CVisMeasure& m = Measures().GetMeasure(i);
+        if (m.startTick >= t1)
+            break;
+        if (m.EndTick() <= t0)
+            continue;
+        const std::int32_t a = std::max(m.startTick, t0);
+        const std::int32_t b = std::min(m.EndTick(), t1);
+        const SPageRect r{m.barRightX + dx, m.TickToY(a) + dy, m.barRightX + dx + 500, m.TickToY(b) + dy};
+        const bool startsEntry = previous == nullptr || previous->page != m.page || previous->barLeftX != m.barLeftX
+            || previous->barRightX != m.barRightX || m.HasFlag(tn_meas::FirstOfArea);
+        if (startsEntry)
+            rects.push_back({&m, r});
+        else
+            rects.back().rect.bottom = r.bottom;
+        previous = &m;
+    }
+    return rects;
+}
