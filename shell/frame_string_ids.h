@@ -105,5 +105,6 @@ constexpr int NotRegularFile = 60206;
 constexpr int DocumentSummary = 60207;       // the plain view's text
 constexpr int PlainViewNote = 60208;
 constexpr int Untitled = 60209;
+constexpr int PageOfPages = 42455;          // "Page %1"
 
 } // namespace str

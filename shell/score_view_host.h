@@ -14,6 +14,10 @@
 class CTirvonDoc;
 class QWidget;
 
+namespace platform {
+class Settings;
+}
+
 namespace shell {
 
 class CScoreViewHost : public platform::CommandTarget {
@@ -31,5 +35,17 @@ using ViewFactory = std::function<std::unique_ptr<CScoreViewHost>(CTirvonDoc& do
 
 // The plain view: what the document holds (file name, parts, measures).
 ViewFactory PlainViewFactory();
+
+// What the painted view reads and shows beside itself: the views bar's zoom
+// box, and the settings where the zoom is kept.
+struct SPaintedViewContext {
+    platform::Settings& settings;
+    std::function<int()> readZoomBox;          // the zoom the box shows
+    std::function<void(int zoom)> showZoom;    // writes a zoom into the box
+};
+
+// The painted score view: the document's pages as they print, with the
+// page and zoom commands.
+ViewFactory PaintedViewFactory(SPaintedViewContext context);
 
 } // namespace shell

@@ -7,14 +7,15 @@
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/qt_canvas.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 #include "shell/frame_string_ids.h"
 #include "shell/main_frame.h"
+#include "shell/player_bars.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFontDatabase>
 
 namespace shell {
 namespace {
@@ -134,8 +135,7 @@ void CTirvonApp::ApplyLanguage()
 bool CTirvonApp::RegisterSymbolFont()
 {
     // Registered for this process only; nothing stays behind after exit.
-    const std::filesystem::path font = platform::appPath("fonts/TirvonSymbols.ttf");
-    if (QFontDatabase::addApplicationFont(QString::fromStdString(font.string())) >= 0)
+    if (platform::LoadApplicationFont(platform::appPath("fonts/TirvonSymbols.ttf")))
         return true;
     return services_.prompts.showString(str::FontMissing, platform::PromptIcon::Warning,
                platform::PromptButtons::YesNo)
@@ -162,8 +162,14 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     documents_ = std::make_unique<CDocManager>([this] { return documentServices_->MakeDocument(); },
         services_.prompts, recentFiles_);
 
+    ViewFactory makeView = services_.makeView;
+    if (!makeView) {
+        makeView = PaintedViewFactory(SPaintedViewContext{services_.settings,
+            [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); },
+            [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); }});
+    }
     mainFrame_ = std::make_unique<CMainFrame>(SMainFrameServices{services_.settings, services_.prompts,
-        services_.dialogs, *documents_, recentFiles_, services_.makeView, player_.get(), this});
+        services_.dialogs, *documents_, recentFiles_, std::move(makeView), player_.get(), this});
     mainFrame_->OnCreate(services_.ignoreSavedLayout);
     playerHost_->target = &mainFrame_->PlayerHost();
     if (services_.hooks.attachPalette)

@@ -59,7 +59,8 @@ struct SAppServices {
     platform::DialogRunner& dialogs;
     platform::midi::MidiService& midi;
     MidiDevDialogRunner& deviceDialog;
-    ViewFactory makeView = PlainViewFactory();
+    // The document windows' views; empty: the painted score view.
+    ViewFactory makeView;
     SAppHooks hooks;
     // The open-file dialog; without one the desktop's dialog asks.
     std::function<std::optional<std::filesystem::path>()> askOpenPath;

@@ -63,7 +63,7 @@ TEST_F(MainFrameTest, FirstStartPutsTheBarsInTheirPlacesWithAScoreOpen)
     EXPECT_FALSE(f.Bar(cmd::BarAdvanced)->isVisible());
     EXPECT_EQ(f.StatusBar()->paneIds(),
         (std::vector<int>{str::CapsPane, str::NumPane, str::ScrollPane, str::PagePane}));
-    EXPECT_EQ(f.StatusBar()->pane(str::PagePane)->text(), " Page -/-     ");
+    EXPECT_EQ(f.StatusBar()->pane(str::PagePane)->text(), "Page 1/1") << "the view sets the page pane";
     EXPECT_EQ(f.MenuBarId(), shell::kDocumentMenuId);
     ASSERT_NE(f.ActiveChild(), nullptr);
     EXPECT_TRUE(f.ActiveChild()->isMaximized()) << "\"MaxState\" is 1 by default";
