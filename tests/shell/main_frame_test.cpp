@@ -409,3 +409,31 @@ TEST(FlatToolbar, ButtonsInTheirStates)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheScoreViewTakesThePageAndZoomCommandsAndKeepsTheZoomBoxInStep)
+{
+    start({QString::fromStdString(shelltest::fixtureScore().string())});
+    CMainFrame& f = frame();
+    shell::CZoomBox& box = f.ViewsBar()->zoomBox();
+    EXPECT_FALSE(f.Router().update(cmd::NextPage).enabled()) << "the fixture has one page";
+    EXPECT_FALSE(f.Router().update(cmd::PreviousPage).enabled());
+    EXPECT_TRUE(f.Router().update(cmd::ZoomPageWidth).checked()) << "\"Zoom\" is 0 at first";
+
+    EXPECT_TRUE(f.SendCommand(cmd::Zoom200));
+    EXPECT_EQ(box.currentText(), "200 %");
+    EXPECT_EQ(settings.getInt("Settings", "Zoom", 0), 200);
+    EXPECT_TRUE(f.Router().update(cmd::Zoom200).checked());
+    EXPECT_FALSE(f.Router().update(cmd::ZoomPageWidth).checked());
+
+    box.setEditText(QStringLiteral("150"));
+    EXPECT_TRUE(f.SendCommand(cmd::ZoomBox));
+    EXPECT_EQ(settings.getInt("Settings", "Zoom", 0), 150);
+    EXPECT_EQ(box.currentText(), "150 %");
+    EXPECT_TRUE(f.SendCommand(cmd::ZoomFullPage));
+    EXPECT_EQ(box.currentText(), "Full Page");
+    shelltest::saveShot(f, "score_full_page");
+}
+
+} // namespace
