@@ -82,8 +82,10 @@ void CRecentFileList::Remove(int index)
     WriteList();
 }
 
-CDocManager::CDocManager(DocumentMaker makeDocument, platform::Prompts& prompts, CRecentFileList& recentFiles)
-    : makeDocument_(std::move(makeDocument)), prompts_(prompts), recentFiles_(recentFiles)
+CDocManager::CDocManager(
+    DocumentMaker makeDocument, platform::Prompts& prompts, CRecentFileList& recentFiles, CDocTemplate docTemplate)
+    : makeDocument_(std::move(makeDocument)), prompts_(prompts), recentFiles_(recentFiles),
+      template_(std::move(docTemplate))
 {
 }
 
@@ -122,8 +124,10 @@ CTirvonDoc* CDocManager::OpenNewDocument()
     std::unique_ptr<CTirvonDoc> doc = makeDocument_();
     if (!doc->OnNewDocument())
         return nullptr;
-    if (doc->GetTitle().empty())
-        doc->SetTitle(platform::loadString(str::Untitled));
+    if (doc->GetTitle().empty()) {
+        const std::string& base = template_.docName.empty() ? platform::loadString(str::Untitled) : template_.docName;
+        doc->SetTitle(base + std::to_string(++newDocuments_));
+    }
     documents_.push_back(std::move(doc));
     CTirvonDoc& made = *documents_.back();
     if (host_ != nullptr)

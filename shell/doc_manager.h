@@ -73,7 +73,9 @@ class CDocManager {
 public:
     using DocumentMaker = std::function<std::unique_ptr<CTirvonDoc>()>;
 
-    CDocManager(DocumentMaker makeDocument, platform::Prompts& prompts, CRecentFileList& recentFiles);
+    // New documents are named after the template's document name and a count.
+    CDocManager(DocumentMaker makeDocument, platform::Prompts& prompts, CRecentFileList& recentFiles,
+        CDocTemplate docTemplate = {});
     ~CDocManager();
 
     void SetHost(CDocWindowHost* host) { host_ = host; }
@@ -100,6 +102,8 @@ private:
     DocumentMaker makeDocument_;
     platform::Prompts& prompts_;
     CRecentFileList& recentFiles_;
+    CDocTemplate template_;
+    int newDocuments_ = 0;
     CDocWindowHost* host_ = nullptr;
     std::vector<std::unique_ptr<CTirvonDoc>> documents_;
 };

@@ -55,7 +55,7 @@ std::optional<std::filesystem::path> AskSavePathWithDialog(const SSaveDialogRequ
 
 CDocumentServices::CDocumentServices(platform::Settings& settings, platform::Prompts& prompts,
     CRecentFileList& recentFiles, std::string versionText, AskSavePath askSavePath)
-    : services_{settings, prompts, MakeScoreLayoutFactory(&fonts_)}
+    : services_{.settings = settings, .prompts = prompts, .makeLayout = MakeScoreLayoutFactory(&fonts_)}
 {
     fileServices_.importMusicXml = [](CMIDIfile& score, const std::filesystem::path& path,
                                        platform::Prompts& messages) { return ImportMusicXml(score, path, messages); };

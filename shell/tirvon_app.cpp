@@ -160,7 +160,7 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     documentServices_ = std::make_unique<CDocumentServices>(services_.settings, services_.prompts, recentFiles_,
         version_, services_.askSavePath);
     documents_ = std::make_unique<CDocManager>([this] { return documentServices_->MakeDocument(); },
-        services_.prompts, recentFiles_);
+        services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
 
     ViewFactory makeView = services_.makeView;
     if (!makeView) {

@@ -128,3 +128,16 @@ TEST_F(StartUpTest, EscapeDisarmsAnArmedPaletteAndGoesNoFurther)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartUpTest, AStartWithoutArgumentsMakesNoDocumentNorDoesFileNewWithoutATemplateChooser)
+{
+    start();
+    EXPECT_TRUE(app->Documents().Documents().empty());
+    EXPECT_TRUE(app->MainFrame()->SendCommand(cmd::FileNew));
+    EXPECT_TRUE(app->Documents().Documents().empty()) << "no template chosen counts as cancelled";
+    EXPECT_TRUE(app->MainFrame()->MdiArea().subWindowList().isEmpty());
+}
+
+} // namespace
