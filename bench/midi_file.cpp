@@ -2,6 +2,7 @@
 // global part of tempo and time signatures, some notes carrying notation in
 // extension records. Reports MB/s of file bytes and events/s, an event being
 // one event of the file (a note is two: its note-on and its note-off).
+#include "model/element_views.h"
 #include "model/midi_file.h"
 
 #include <benchmark/benchmark.h>
@@ -25,8 +26,7 @@ std::unique_ptr<CMIDIevent> makeElement(std::uint16_t type, int time, std::initi
 {
     auto e = std::make_unique<CMIDIevent>(type);
     e->time = time;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(e->ndata++)] = word;
+    SetDataWords(*e, data);
     return e;
 }
 
@@ -36,7 +36,7 @@ void addNotation(CMIDIevent& note, std::mt19937& random)
 {
     switch (random() % 30) {
     case 0:
-        note.data[2] = 1;
+        AsNote(note).SetClass(1);
         note.ndata = 3;
         break;
     case 1:

@@ -4,6 +4,7 @@
 // checked before anything is made of it.
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "model/text_edit.h"
 #include "platform/byte_io.h"
 #include "platform/errors.h"
@@ -226,9 +227,10 @@ std::unique_ptr<CTirvonDoc> CTirvonDoc::ReadRichTextClipboard() const
     edit->PasteRichText({reinterpret_cast<const char*>(rtf->data()), rtf->size()});
     if (platform::rtf::isEmpty(edit->GetContent()))
         return nullptr;
-    element->data[0] = kRichTextWidth;
-    element->data[1] = kRichTextHeight;
-    element->data[2] = kRichTextShape;
+    const RichTextView block = AsRichText(*element);
+    block.SetWidth(kRichTextWidth);
+    block.SetHeight(kRichTextHeight);
+    block.SetShape(kRichTextShape);
     element->ndata = 3;
     return MakeClipboardDocument(std::move(element));
 }

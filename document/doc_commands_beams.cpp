@@ -2,6 +2,7 @@
 // starts a meter, a Beam element whose length is the beam group of that
 // meter. The measure layout runs this after laying the measures out.
 #include "document/tirvon_doc.h"
+#include "model/element_views.h"
 
 #include <algorithm>
 #include <limits>
@@ -66,8 +67,10 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         const CMIDIevent& e = *part.GetAt(i);
         if (e.type != tn_type::Beam)
             continue;
-        if ((e.data[1] & kRemovedAutoBeam) != 0) {
-            if (e.ndata >= 4 && e.data[2] == meter.numerator && e.data[3] == meter.denominator)
+        const ConstBeamView beam = AsBeam(e);
+        if ((beam.Flags() & kRemovedAutoBeam) != 0) {
+            if (e.ndata >= 4 && beam.MeterNumerator() == meter.numerator
+                && beam.MeterDenominator() == meter.denominator)
                 return {EBeamState::Done, -1};
             continue;
         }
@@ -75,7 +78,7 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         // is the document's own when there is one.
         if (e.GetAttrInt(kAutoMeterKey) != 0)
             scan.automaticIndex = i;
-        else if ((e.data[1] & kBeamFlag1) == 0)
+        else if ((beam.Flags() & kBeamFlag1) == 0)
             manual = true;
     }
     if (manual)

@@ -2,6 +2,7 @@
 // the title texts, the title page, measure numbers, options and margins.
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/element_views.h"
 
 #include <climits>
 #include <array>
@@ -26,10 +27,7 @@ constexpr int kTitleTextKind = 2;
 std::unique_ptr<CMIDIevent> globalElement(std::uint16_t type, std::initializer_list<std::int32_t> data)
 {
     auto e = std::make_unique<CMIDIevent>(type);
-    std::size_t i = 0;
-    for (const std::int32_t word : data)
-        e->data[i++] = word;
-    e->ndata = static_cast<std::int8_t>(i);
+    SetDataWords(*e, data);
     return e;
 }
 

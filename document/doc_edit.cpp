@@ -3,6 +3,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -178,8 +179,8 @@ int CTirvonDoc::InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note)
         platform::throwInvalidArgument("CTirvonDoc::InsertNote: not a note");
     note->time = std::max(note->time, 0);
     const std::int32_t start = note->time;
-    const std::int32_t key = note->data[0];
-    const auto sameKey = [key](const CMIDIevent& e) { return e.type == tn_type::Note && e.data[0] == key; };
+    const std::int32_t key = AsNote(*note).Key();
+    const auto sameKey = [key](const CMIDIevent& e) { return e.type == tn_type::Note && AsNote(e).Key() == key; };
 
     // A note of the same key at the same time: both stay.
     const int twin = findFirst(*part, [&](const CMIDIevent& e) { return sameKey(e) && e.time == start; });

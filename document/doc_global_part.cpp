@@ -3,6 +3,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 namespace {
@@ -29,6 +30,12 @@ CMIDIevent& elementAt(const CMIDItrack& part, int index)
     if (element == nullptr)
         platform::throwInvalidArgument("CTirvonDoc::RescanGlobalPart: element index out of range");
     return *element;
+}
+
+// Margins are keyed by their page selector, options by their number.
+std::int32_t globalKey(const CMIDIevent& element)
+{
+    return element.TypeCode() == tn_type::Option ? AsOption(element).Number() : AsMargins(element).Selector();
 }
 
 } // namespace
@@ -78,7 +85,7 @@ void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex)
     // Options are keyed by their first data word like margins by their page
     // selector: an option of another key overrides nothing.
     case tn_type::Option:
-        if (previous.data[0] != current.data[0])
+        if (globalKey(previous) != globalKey(current))
             NormalizeEvent(previous, 0, previousIndex);
         else
             supersede(previous);

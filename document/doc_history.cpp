@@ -40,13 +40,10 @@ bool CTirvonDoc::EncodeSnapshot(std::string& payload, std::uint32_t& length)
 {
     if (score_.parts.empty())
         return false;
-    std::vector<std::uint8_t> image;
-    try {
-        image = score_.WriteToBytes(CMIDIfile::WriteDocument);
-    } catch (const std::exception&) {
+    const auto image = score_.Write(CMIDIfile::WriteDocument);
+    if (!image)
         return false;
-    }
-    std::optional<std::string> encoded = EncodeSnapshotPayload(image, length);
+    std::optional<std::string> encoded = EncodeSnapshotPayload(image.value(), length);
     if (!encoded)
         return false;
     payload = std::move(*encoded);
@@ -138,11 +135,11 @@ std::unique_ptr<CMIDIevent> CTirvonDoc::MakeHistoryElement(std::size_t sequence)
     return element;
 }
 
-bool CTirvonDoc::WriteDocument(platform::ByteSink& sink, int writeMode)
+platform::Expected<std::size_t, std::string> CTirvonDoc::WriteDocument(platform::ByteSink& sink, int writeMode)
 {
     CMIDItrack* global = GetPart(0);
     if (global == nullptr)
-        return false;
+        return platform::Unexpected{std::string("the score has no parts")};
     const int firstAppended = global->GetSize();
     for (std::size_t i = 0; i < history_.size(); ++i)
         global->InsertAt(global->GetSize(), MakeHistoryElement(i));
@@ -150,15 +147,14 @@ bool CTirvonDoc::WriteDocument(platform::ByteSink& sink, int writeMode)
         while (global->GetSize() > firstAppended)
             global->RemoveAt(global->GetSize() - 1);
     };
-    int result = -1;
     try {
-        result = score_.Write(sink, writeMode);
+        auto written = score_.Write(sink, writeMode);
+        removeAppended();
+        return written;
     } catch (...) {
         removeAppended();
         throw;
     }
-    removeAppended();
-    return result >= 0;
 }
 
 void CTirvonDoc::ExtractSnapshots()

@@ -5,6 +5,7 @@
 #include "document/doc_normalize_rules.h"
 
 #include "document/string_ids.h"
+#include "model/element_views.h"
 #include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
@@ -39,7 +40,8 @@ std::string lowerCase(std::string text)
 
 SPageMargins marginsOf(const CMIDIevent& element)
 {
-    return {element.data[1], element.data[2], element.data[3], element.data[4]};
+    const ConstMarginsView margins = AsMargins(element);
+    return {margins.Left(), margins.Top(), margins.Right(), margins.Bottom()};
 }
 
 // A title text counts only when it is the document's own.
@@ -99,7 +101,7 @@ void CTirvonDoc::NormalizeRules::Name(CTirvonDoc&, CMIDIevent& e, int, CMIDItrac
 void CTirvonDoc::NormalizeRules::Program(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack& part)
 {
     if (e.time == 0)
-        part.program = e.data[0];
+        part.program = AsProgram(e).Program();
 }
 
 void CTirvonDoc::NormalizeRules::Template(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
@@ -109,35 +111,37 @@ void CTirvonDoc::NormalizeRules::Template(CTirvonDoc& doc, CMIDIevent& e, int, C
 
 void CTirvonDoc::NormalizeRules::PartInfo(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack& part)
 {
-    part.leftHand = e.data[0] != 0 ? 1 : 0;
-    part.band = e.data[1];
-    part.pitchOffset = e.data[2];
-    part.channel = e.data[3] - 1;
-    part.program = e.data[4] - 1;
+    const PartInfoView info = AsPartInfo(e);
+    part.leftHand = info.LeftHand() != 0 ? 1 : 0;
+    part.band = info.Band();
+    part.pitchOffset = info.PitchOffset();
+    part.channel = info.ChannelPlusOne() - 1;
+    part.program = info.ProgramPlusOne() - 1;
     doc.ValidatePartStaffs();
 }
 
 void CTirvonDoc::NormalizeRules::MeasureFormat(CTirvonDoc& doc, CMIDIevent& e, int partIndex, CMIDItrack&)
 {
-    doc.measureNumberFormat_ = {e.data[2], e.data[1], e.data[0]};
+    const MeasureFormatView format = AsMeasureFormat(e);
+    doc.measureNumberFormat_ = {format.Mode(), format.TextElements(), format.Position()};
     // The older form carried the first measure number as a fourth word.
     if (e.ndata <= kMeasureFormatWords)
         return;
-    const std::int32_t firstNumber = e.data[3];
+    const std::int32_t firstNumber = format.FirstNumber();
     e.ndata = kMeasureFormatWords;
     if (firstNumber != 0) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber);
         number->time = e.time;
         number->level = e.level;
         number->ndata = 1;
-        number->data[0] = firstNumber;
+        AsNumber(*number).SetNumber(firstNumber);
         Append(doc, partIndex, std::move(number));
     }
 }
 
 void CTirvonDoc::NormalizeRules::MeasureNumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
 {
-    doc.layout_->SetMeasureNumberOffset(e.data[0]);
+    doc.layout_->SetMeasureNumberOffset(AsNumber(e).Number());
 }
 
 void CTirvonDoc::NormalizeRules::StaffSetup(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
@@ -167,14 +171,14 @@ void CTirvonDoc::NormalizeRules::Margins(CTirvonDoc& doc, CMIDIevent& e, int, CM
     // The older form held the first-page margins alone.
     if (e.ndata == kOlderMarginsWords) {
         std::copy_backward(e.data.begin(), e.data.begin() + kOlderMarginsWords, e.data.begin() + kMarginsWords);
-        e.data[0] = kFirstPageSelector;
+        AsMargins(e).SetSelector(kFirstPageSelector);
         e.ndata = kMarginsWords;
     }
     if (e.ndata < kMarginsWords)
         return;
-    if (e.data[0] == kFirstPageSelector)
+    if (AsMargins(e).Selector() == kFirstPageSelector)
         doc.firstPageMargins_ = marginsOf(e);
-    else if (e.data[0] == kOtherPagesSelector)
+    else if (AsMargins(e).Selector() == kOtherPagesSelector)
         doc.otherPageMargins_ = marginsOf(e);
 }
 
@@ -187,7 +191,7 @@ void CTirvonDoc::NormalizeRules::Profile(CTirvonDoc& doc, CMIDIevent& e, int par
 
 void CTirvonDoc::NormalizeRules::Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)
 {
-    doc.firstPageNumber_ = e.data[0];
+    doc.firstPageNumber_ = AsNumber(e).Number();
 }
 
 CTirvonDoc::NormalizeRules::Apply CTirvonDoc::NormalizeRules::Find(std::uint16_t type)

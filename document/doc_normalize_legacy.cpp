@@ -1,5 +1,7 @@
 // Older element forms, as earlier versions of the program wrote them, brought
 // to their current forms in place; some add further elements to their part.
+// The words of an older form mean what that version gave them, not what the
+// named views of the current forms say, so this file reads them by position.
 #include "document/doc_normalize_rules.h"
 
 #include "model/symbols.h"

@@ -6,6 +6,7 @@
 #include "document/doc_layout.h"
 #include "document/doc_normalize_rules.h"
 #include "document/string_ids.h"
+#include "model/element_views.h"
 
 #include <cstdint>
 #include <string_view>
@@ -85,7 +86,7 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     e.ChangeType(tn_type::Line);
     e.profile = "MARKER";
     e.ndata = 1;
-    e.data[0] = kBarLineMark;
+    AsLine(e).SetStyle(kBarLineMark);
     setSystemReference(e.pos[0], 0);
     setSystemReference(e.pos[1], 1);
 
@@ -106,7 +107,7 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     const int division = doc.score_.division;
     const bool wholeMeasure = kind == MarkerKind::FirstEnding;
     std::unique_ptr<CMIDIevent> bracket = CMIDIevent::Clone(e);
-    bracket->data[0] = kVoltaBracket;
+    AsLine(*bracket).SetStyle(kVoltaBracket);
     setSystemReference(bracket->pos[0], 1);
     setSystemReference(bracket->pos[1], 1);
     const int measure = measureLengthAt(*doc.layout_, e.time, 4 * division);

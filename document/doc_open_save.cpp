@@ -6,6 +6,7 @@
 #include "document/doc_templates.h"
 #include "document/template_dialogs.h"
 
+#include "model/element_views.h"
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -263,7 +264,7 @@ void forEachTickValue(CMIDIfile& score, std::int32_t& rangeStart, std::int32_t& 
             visitValue(e->time);
             visitValue(e->duration);
             if (e->type == tn_type::Slur)
-                visitValue(e->data[0]);
+                visitValue(e->data[SlurView::ViaWord]); // changed in place, so by its index
         }
     }
 }
@@ -346,20 +347,20 @@ bool CTirvonDoc::OnNewDocument()
 // --- steps that reach the template dialogs -------------------------------------
 
 // Asks for the template of a document that names none (the "No template
-// found" dialog): the chosen code, or nullopt for Cancel. Without registered
+// found" dialog): the chosen code, or nullopt for Cancel. Without template
 // dialogs it counts as cancelled, and the basic template is used.
 std::optional<std::string> CTirvonDoc::AskTemplateForUntemplated()
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     return dialogs != nullptr ? dialogs->ChooseTemplateForUntemplated(*this) : std::nullopt;
 }
 
 // Lets the user choose a template, `preselected` chosen at first: the chosen
-// code, or nullopt for Cancel. Without registered dialogs it counts as
+// code, or nullopt for Cancel. Without template dialogs it counts as
 // cancelled.
 std::optional<std::string> CTirvonDoc::ChooseTemplate(const std::string& preselected)
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     return dialogs != nullptr ? dialogs->ChooseTemplate(*this, preselected) : std::nullopt;
 }
 

@@ -239,8 +239,12 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
     }
     try {
         platform::MemorySink image;
-        if (!WriteDocument(image, asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport))
-            throw std::runtime_error("the score cannot be written");
+        const int mode = asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport;
+        const auto written = WriteDocument(image, mode);
+        if (!written) {
+            ReportFileError(str::SaveFailed, path, written.error());
+            return false;
+        }
         fileServices_.writeFile(path, image.bytes());
     } catch (const std::exception& failure) {
         ReportFileError(str::SaveFailed, path, failure.what());

@@ -4,6 +4,7 @@
 #include "document/tirvon_doc.h"
 
 #include "model/bilingual.h"
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 namespace {
@@ -21,8 +22,8 @@ int CTirvonDoc::GetOptionValue(int key, int defaultValue) const
         return defaultValue;
     int value = defaultValue;
     for (const auto& e : global->GetElements()) {
-        if (e->type == tn_type::Option && e->ndata > 1 && e->data[0] == key)
-            value = e->data[1];
+        if (e->type == tn_type::Option && e->ndata > 1 && AsOption(*e).Number() == key)
+            value = AsOption(*e).Value();
     }
     return value;
 }
@@ -39,8 +40,12 @@ CTirvonDoc::PageRectMap CTirvonDoc::BuildPageRectMap() const
     if (global == nullptr)
         return pages;
     for (const auto& e : global->GetElements()) {
-        if (e->type == tn_type::Margins && e->ndata == kMarginsWords && e->data[0] >= kFirstPageSelector)
-            pages[e->data[0] - kFirstPageSelector] = {e->data[1], e->data[2], e->data[3], e->data[4]};
+        if (e->type != tn_type::Margins || e->ndata != kMarginsWords)
+            continue;
+        const ConstMarginsView margins = AsMargins(*e);
+        if (margins.Selector() >= kFirstPageSelector)
+            pages[margins.Selector() - kFirstPageSelector]
+                = {margins.Left(), margins.Top(), margins.Right(), margins.Bottom()};
     }
     return pages;
 }
@@ -102,7 +107,8 @@ CMIDIevent* CTirvonDoc::GetNextProfile(int& cursor, std::string* displayName, bo
             continue;
         if (displayName != nullptr) {
             const CED_Profile* profile = GetProfileData(element);
-            *displayName = PickLanguageText(profile == nullptr ? std::string() : profile->description);
+            const std::string description = profile == nullptr ? std::string() : profile->description;
+            *displayName = PickLanguageText(description, services_.texts.language);
             if (hidden)
                 *displayName = "(" + *displayName + ")";
         }

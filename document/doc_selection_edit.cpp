@@ -3,6 +3,7 @@
 #include "document/tirvon_doc.h"
 
 #include "document/string_ids.h"
+#include "model/element_views.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -31,18 +32,20 @@ bool isOwnNote(const CMIDIevent& e)
 
 void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
 {
+    const ConstNoteView from = AsNote(model);
+    const NoteView to = AsNote(note);
     if ((mask & kKey) != 0)
-        note.data[0] = model.data[0];
+        to.SetKey(from.Key());
     if ((mask & kVelocity) != 0)
-        note.data[1] = model.data[1];
+        to.SetVelocity(from.Velocity());
     if ((mask & kChannel) != 0)
         note.channel = model.channel;
     if ((mask & kDuration) != 0)
         note.duration = model.duration;
     if ((mask & kShape) != 0)
-        note.data[3] = model.data[3];
+        to.SetShape(from.Shape());
     if ((mask & kVoice) != 0)
-        note.data[4] = model.data[4];
+        to.SetVoice(from.Voice());
     if ((mask & kProfile) != 0)
         note.profile = model.profile;
     if ((mask & kAlteration) != 0) {
@@ -55,11 +58,11 @@ void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
     if ((mask & (kShape | kVoice)) != 0) {
         // The data words stored must reach the last one in use.
         std::int8_t needed = 0;
-        if (note.data[3] > 5 || note.data[5] != 0)
+        if (to.Shape() > 5 || to.AccordionKey() != 0)
             needed = 6;
-        else if (note.data[4] != 0)
+        else if (to.Voice() != 0)
             needed = 5;
-        else if (note.data[3] != 0)
+        else if (to.Shape() != 0)
             needed = 4;
         note.ndata = std::max(note.ndata, needed);
     }

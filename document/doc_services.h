@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/doc_layout.h"
+#include "model/text_conventions.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class Prompts;
 class Settings;
 } // namespace platform
 
+class CTemplateDialogs;
 class CTirvonDoc;
 
 struct SDocServices {
@@ -23,4 +25,11 @@ struct SDocServices {
     // by the document's constructor with the document under construction
     // (its score exists, nothing is read from it yet). Must be set.
     std::function<std::unique_ptr<CDocLayout>(CTirvonDoc&)> makeLayout;
+    // The template chooser and the no-template dialog, not owned; they must
+    // outlive every document made with them. Null: the document offers no
+    // choice, every choice counts as cancelled and the basic template is used.
+    CTemplateDialogs* templateDialogs = nullptr;
+    // The measurement system and interface language of the texts the
+    // document shows (undo-step names, descriptions, template titles).
+    STextConventions texts{};
 };

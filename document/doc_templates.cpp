@@ -6,6 +6,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/element_views.h"
 #include "model/profile.h"
 #include "platform/byte_io.h"
 #include "platform/message_format.h"
@@ -110,7 +111,7 @@ bool hasTitlePlaceholder(const std::string& text)
 bool isLeftHandPart(const CMIDItrack& part, int partIndex)
 {
     const int info = findOwnAtStart(part, tn_type::PartInfo);
-    return info >= 0 ? part.GetAt(info)->data[0] != 0 : partIndex != 1;
+    return info >= 0 ? AsPartInfo(*part.GetAt(info)).LeftHand() != 0 : partIndex != 1;
 }
 
 // The effective position with its horizontal offset mirrored, both offsets
@@ -279,7 +280,7 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
 
 int CTirvonDoc::SelectTemplate()
 {
-    CTemplateDialogs* dialogs = GetTemplateDialogs();
+    CTemplateDialogs* dialogs = services_.templateDialogs;
     CMIDItrack* global = GetPart(0);
     if (dialogs == nullptr || global == nullptr)
         return -1;

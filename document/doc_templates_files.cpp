@@ -1,5 +1,4 @@
-// Finding, listing and installing template files, and the registry of the
-// template dialogs.
+// Finding, listing and installing template files.
 #include "document/doc_templates.h"
 #include "document/template_dialogs.h"
 #include "document/tirvon_doc.h"
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr const char* kExtension = ".tnt";
-
-CTemplateDialogs* registeredDialogs = nullptr;
 
 std::string upperCase(std::string text)
 {
@@ -133,7 +130,7 @@ std::string FindTemplateDescription(const SDocServices& services, std::string_vi
 {
     for (const auto& document : LoadTemplateDocuments(services)) {
         if (TemplateCodeFromPath(document->GetPathName()) == code)
-            return PickLanguageText(document->GetTitleTexts().title);
+            return PickLanguageText(document->GetTitleTexts().title, services.texts.language);
     }
     return {};
 }
@@ -160,14 +157,4 @@ int InstallShippedTemplates()
         ++copied;
     }
     return copied;
-}
-
-void RegisterTemplateDialogs(CTemplateDialogs* dialogs)
-{
-    registeredDialogs = dialogs;
-}
-
-CTemplateDialogs* GetTemplateDialogs()
-{
-    return registeredDialogs;
 }

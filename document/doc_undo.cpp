@@ -289,7 +289,7 @@ CDocAction& CTirvonDoc::BeginEventAction(unsigned id, const CMIDIevent& element)
     const std::size_t colon = typeName.find(':');
     if (colon != std::string::npos)
         typeName.erase(0, colon + 1);
-    return BeginAction(id, typeName, element.Describe());
+    return BeginAction(id, typeName, element.Describe(services_.texts));
 }
 
 CDocAtomAction* CTirvonDoc::AddAtom(int kind, int partIndex, int elementIndex)

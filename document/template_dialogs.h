@@ -1,8 +1,9 @@
 // The template dialogs as the document sees them: the template chooser and
 // the no-template dialog belong to the dialogs layer above the document,
-// which implements this interface and registers it once at start-up. Until
-// then (and in tests that register none) the document offers no choice: the
-// Select template command does nothing.
+// which implements this interface; the composition hands it to every
+// document through its services (SDocServices::templateDialogs). A document
+// without them (a temporary one, a test) offers no choice: the Select
+// template command does nothing.
 #pragma once
 
 #include <optional>
@@ -24,8 +25,3 @@ public:
     // the code to use, or none for Cancel. Changes nothing in the document.
     virtual std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) = 0;
 };
-
-// The registered dialogs, not owned; null for none. Registering again
-// replaces them; the registrant unregisters (null) before they go.
-void RegisterTemplateDialogs(CTemplateDialogs* dialogs);
-CTemplateDialogs* GetTemplateDialogs();

@@ -22,6 +22,7 @@
 #include "platform/clipboard.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -319,7 +320,7 @@ public:
     // on the page, and the title placeholders on the system, into part 0
     // one level deeper.
     void CopyTemplateTexts(CTirvonDoc& templateDocument);
-    // The Select template command (33102) through the registered template
+    // The Select template command (33102) through the services' template
     // dialogs, as one undo step: 0 when a template was applied, else -1.
     int SelectTemplate();
 
@@ -383,8 +384,9 @@ public:
     // Moves the history elements of part 0 into the history (opening).
     void ExtractSnapshots();
     // Writes the score in `writeMode` with the history as elements of part 0
-    // for the time of the write; false without part 0.
-    bool WriteDocument(platform::ByteSink& sink, int writeMode);
+    // for the time of the write: the bytes written, or why the score cannot
+    // be written (no part 0; a value the format cannot hold).
+    platform::Expected<std::size_t, std::string> WriteDocument(platform::ByteSink& sink, int writeMode);
     // Restores the newest snapshot that differs from the present state and
     // drops it and every newer one from the history.
     bool StepBack();

@@ -56,17 +56,7 @@ std::string PickLanguageText(std::string_view text, std::string_view abbreviatio
     return std::string(text);
 }
 
-std::string PickLanguageText(std::string_view text)
-{
-    return PickLanguageText(text, platform::languageAbbreviation());
-}
-
-const std::string& GetUILanguageAbbrev()
-{
-    return platform::languageAbbreviation();
-}
-
-void SetUILanguage(int localeId)
+std::string UILanguageForLocaleId(int localeId, std::string current)
 {
     // English is the fallback of the lookup, so "ENU" stands for an unknown
     // id unless the id itself is English.
@@ -74,6 +64,6 @@ void SetUILanguage(int localeId)
     constexpr int kEnglish = 0x09;
     const std::string abbreviation = platform::abbreviationForLocaleId(localeId);
     if (abbreviation == "ENU" && (localeId & kPrimaryLanguageMask) != kEnglish)
-        return;
-    platform::setLanguageAbbreviation(abbreviation);
+        return current;
+    return abbreviation;
 }

@@ -15,13 +15,7 @@
 // text. A text in which none of these tags occurs is returned whole.
 std::string PickLanguageText(std::string_view text, std::string_view abbreviation);
 
-// The same for the current interface language (platform::languageAbbreviation).
-std::string PickLanguageText(std::string_view text);
-
-// The interface language's abbreviation that PickLanguageText uses.
-const std::string& GetUILanguageAbbrev();
-
-// Sets the interface language from a Windows locale id (the decimal value of
-// "Settings"/"Language", e.g. 1043 for Dutch); an id whose language is not
-// known leaves the language as it is.
-void SetUILanguage(int localeId);
+// The interface language of a Windows locale id (the decimal value of
+// "Settings"/"Language", e.g. 1043 for Dutch); `current` for an id whose
+// language is not known.
+std::string UILanguageForLocaleId(int localeId, std::string current);

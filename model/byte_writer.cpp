@@ -20,7 +20,7 @@ void ByteWriter::u32(std::uint32_t value)
 void ByteWriter::longVarLen(std::uint64_t value)
 {
     if (value > kMaxVarLen) {
-        platform::throwInvalidArgument(platform::cformat(
+        throw FormatLimitError(platform::cformat(
             "time or length %llu exceeds the largest a MIDI file can hold (268435455)",
             static_cast<unsigned long long>(value)));
     }

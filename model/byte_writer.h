@@ -7,10 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace smf {
+
+// A value of the score that the file format cannot hold. Raised inside the
+// writer only: CMIDIfile::Write turns it into its result, so it never
+// reaches the program's other code.
+class FormatLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class ByteWriter {
 public:
@@ -22,8 +31,8 @@ public:
     void u8(std::uint8_t value) { bytes_.push_back(value); }
     void u16(std::uint16_t value);
     void u32(std::uint32_t value);
-    // Throws platform::InvalidArgumentError for a value above kMaxVarLen,
-    // which the format cannot carry.
+    // Throws FormatLimitError for a value above kMaxVarLen, which the format
+    // cannot carry.
     void varLen(std::uint64_t value)
     {
         if (value < 0x80)

@@ -6,6 +6,7 @@
 #include "model/element_types.h"
 #include "model/extra_data.h"
 #include "model/objpos.h"
+#include "model/text_conventions.h"
 
 #include <array>
 #include <cstdint>
@@ -93,11 +94,11 @@ public:
     std::string GetTypeName() const;
     // The one-line description the element list shows and undo-step names
     // quote ("Move %1 %2"), chosen by the type code; empty for types without
-    // one. Lengths are shown in the run's measurement system, bilingual texts
-    // in the interface language. A profile is described by its "descr"
+    // one. Lengths are shown in the conventions' measurement system,
+    // bilingual texts in their interface language. A profile is described by its "descr"
     // attribute, so a live profile object writes itself back (SaveExtraData)
     // first.
-    std::string Describe() const;
+    std::string Describe(const STextConventions& conventions) const;
 
     // Tempo (type 0x51): beats per minute from the microseconds per quarter
     // note in data0..data2; 120 when the tempo word is 0.

@@ -36,16 +36,19 @@ std::string Quoted(const std::string& text)
 // Describes one element.
 class Describer {
 public:
-    explicit Describer(const CMIDIevent& element) : e_(element) {}
+    Describer(const CMIDIevent& element, const STextConventions& conventions)
+        : e_(element), conventions_(conventions)
+    {
+    }
 
     std::int32_t Data(std::size_t index) const { return e_.data[index]; }
-    std::string Length(std::int32_t value) const { return LengthText(value); }
+    std::string Length(std::int32_t value) const { return LengthText(value, conventions_.measurement); }
     std::string LengthOfData(std::size_t index) const { return Length(Data(index)); }
     std::string PositionText(std::size_t index) const
     {
-        return e_.pos[index].GetDescription(-1);
+        return e_.pos[index].GetDescription(conventions_.measurement, -1);
     }
-    std::string LanguageText(const std::string& text) const { return PickLanguageText(text); }
+    std::string LanguageText(const std::string& text) const { return PickLanguageText(text, conventions_.language); }
 
     std::string SequenceNumber() const { return Num(std::int64_t{Data(1)} * 256 + Data(0)); }
 
@@ -227,6 +230,7 @@ public:
 
 private:
     const CMIDIevent& e_;
+    const STextConventions& conventions_;
 };
 
 using DescribeFn = std::string (Describer::*)() const;
@@ -297,10 +301,10 @@ DescribeFn FindDescription(std::uint16_t code)
 
 } // namespace
 
-std::string CMIDIevent::Describe() const
+std::string CMIDIevent::Describe(const STextConventions& conventions) const
 {
     const DescribeFn describe = FindDescription(TypeCode());
     if (describe == nullptr)
         return {};
-    return (Describer(*this).*describe)();
+    return (Describer(*this, conventions).*describe)();
 }

@@ -9,14 +9,18 @@
 // are 0 unless something wrote them); the Has... queries tell whether the
 // element carries a word. Setters write the word and leave ndata alone: the
 // caller sets ndata (or calls KeepWords) as the element's form requires.
-// A view does not check the element's type.
+// A view does not check the element's type. The views are templates over
+// any record with `data` and `ndata` fields, so a copy that keeps the first
+// words (the player's snapshot) reads them by the same names.
 #pragma once
 
 #include "model/element.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 namespace tn_view {
@@ -48,6 +52,16 @@ private:
     Element& element_;
 };
 
+// The constructor from an element, and the conversion of a writing view into
+// a reading one of the same kind.
+#define TN_VIEW_BASICS(View)                                                                         \
+    using WordView<Element>::WordView;                                                               \
+    template <typename Other>                                                                        \
+        requires std::is_same_v<Element, const Other>                                                \
+    View(const View<Other>& other) : WordView<Element>(other.element())                               \
+    {                                                                                                \
+    }
+
 // Declares a named getter and setter of data word `index`, and its index as
 // `<Name>Word` for the operations that take a word index.
 #define TN_DATA_WORD(Name, index)                                                                    \
@@ -62,7 +76,7 @@ private:
 template <typename Element>
 class BasicNoteView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicNoteView)
     TN_DATA_WORD(Key, 0)       // MIDI key, 60 = C3
     TN_DATA_WORD(Velocity, 1)  // 0..127
     // The note's class: 0 a normal note, 1 a small (grace) note, any other
@@ -85,7 +99,7 @@ public:
 template <typename Element>
 class BasicTempoView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicTempoView)
     TN_DATA_WORD(HighByte, 0)
     TN_DATA_WORD(MiddleByte, 1)
     TN_DATA_WORD(LowByte, 2)
@@ -103,7 +117,7 @@ public:
 template <typename Element>
 class BasicTimeSigView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicTimeSigView)
     TN_DATA_WORD(Numerator, 0)
     TN_DATA_WORD(DenominatorPower, 1)  // the denominator is 2 to this power
     TN_DATA_WORD(ClocksPerClick, 2)    // as in the MIDI meta
@@ -116,7 +130,7 @@ public:
 template <typename Element>
 class BasicKeySigView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicKeySigView)
     // Sharps (positive) or flats (negative) as a signed byte: 255 is one flat.
     TN_DATA_WORD(SharpsByte, 0)
     TN_DATA_WORD(Mode, 1)  // 0 major, 1 minor, as in the MIDI meta
@@ -129,16 +143,26 @@ public:
 template <typename Element>
 class BasicControllerView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicControllerView)
     TN_DATA_WORD(Number, 0)
     TN_DATA_WORD(Value, 1)
+};
+
+// Any channel message (0x80 to 0xE0): its two MIDI data bytes as stored,
+// for code that sends a message whatever its kind.
+template <typename Element>
+class BasicChannelMessageView : public WordView<Element> {
+public:
+    TN_VIEW_BASICS(BasicChannelMessageView)
+    TN_DATA_WORD(FirstByte, 0)
+    TN_DATA_WORD(SecondByte, 1)
 };
 
 // Program change (0xC0).
 template <typename Element>
 class BasicProgramView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicProgramView)
     TN_DATA_WORD(Program, 0)  // 0..127
 };
 
@@ -146,7 +170,7 @@ public:
 template <typename Element>
 class BasicPartInfoView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicPartInfoView)
     TN_DATA_WORD(LeftHand, 0)      // not 0: a left-hand part
     TN_DATA_WORD(Band, 1)          // staff band index
     TN_DATA_WORD(PitchOffset, 2)   // transposition in semitones
@@ -158,7 +182,7 @@ public:
 template <typename Element>
 class BasicMeasureSetupView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicMeasureSetupView)
     TN_DATA_WORD(Size, 0)     // page units (0.01 mm)
     TN_DATA_WORD(Percent, 1)
     TN_DATA_WORD(Mode, 2)
@@ -168,7 +192,7 @@ public:
 template <typename Element>
 class BasicMeasureFormatView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicMeasureFormatView)
     TN_DATA_WORD(Position, 0)
     TN_DATA_WORD(TextElements, 1)  // not 0: numbers are text elements
     // -2 at the bottom of each staff, -1 at its top, 0 invisible, 1 every
@@ -181,7 +205,7 @@ public:
 template <typename Element>
 class BasicMeasureBreakView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicMeasureBreakView)
     TN_DATA_WORD(Kind, 0)  // 0 none, 1 staff break, 2 page break
 };
 
@@ -189,7 +213,7 @@ public:
 template <typename Element>
 class BasicNumberView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicNumberView)
     TN_DATA_WORD(Number, 0)
 };
 
@@ -198,7 +222,7 @@ public:
 template <typename Element>
 class BasicMarginsView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicMarginsView)
     TN_DATA_WORD(Selector, 0)
     TN_DATA_WORD(Left, 1)
     TN_DATA_WORD(Top, 2)
@@ -210,7 +234,7 @@ public:
 template <typename Element>
 class BasicRichTextView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicRichTextView)
     TN_DATA_WORD(Width, 0)   // page units
     TN_DATA_WORD(Height, 1)  // page units
     TN_DATA_WORD(Shape, 2)   // 0 the music wraps around the text
@@ -220,7 +244,7 @@ public:
 template <typename Element>
 class BasicBeamView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicBeamView)
     TN_DATA_WORD(Subdivision, 0)  // 0 none
     TN_DATA_WORD(Flags, 1)
     // The meter of a mark left where an automatic beam was removed.
@@ -232,15 +256,23 @@ public:
 template <typename Element>
 class BasicBeatlineView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicBeatlineView)
     TN_DATA_WORD(Length, 0)  // page units; 0 removes the automatic beat line
+};
+
+// TN:BeatlineCfg (0x109D): the beat pattern is its text.
+template <typename Element>
+class BasicBeatlineCfgView : public WordView<Element> {
+public:
+    TN_VIEW_BASICS(BasicBeatlineCfgView)
+    TN_DATA_WORD(NextOnly, 0)  // not 0: the pattern holds for the next measure only
 };
 
 // TN:Slur (0x1093).
 template <typename Element>
 class BasicSlurView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicSlurView)
     TN_DATA_WORD(Via, 0)       // ticks from the start to the middle point
     TN_DATA_WORD(SlurType, 5)
 };
@@ -249,7 +281,7 @@ public:
 template <typename Element>
 class BasicCrescendoView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicCrescendoView)
     TN_DATA_WORD(Kind, 0)  // 0 crescendo, 1 diminuendo
 };
 
@@ -257,7 +289,7 @@ public:
 template <typename Element>
 class BasicLineView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicLineView)
     TN_DATA_WORD(Style, 0)  // 1 normal, 2 dashed, 5 a bracket
 };
 
@@ -266,15 +298,36 @@ public:
 template <typename Element>
 class BasicStemView : public WordView<Element> {
 public:
-    using WordView<Element>::WordView;
+    TN_VIEW_BASICS(BasicStemView)
     TN_DATA_WORD(BendAmount, 3)  // page units
     TN_DATA_WORD(Extension, 4)   // length beyond the outer note, page units; 0 the default
     TN_DATA_WORD(BendKind, 5)    // above 1: bent (arpeggio shapes)
 };
 
 #undef TN_DATA_WORD
+#undef TN_VIEW_BASICS
 
 } // namespace tn_view
+
+// Sets the first data words to `words` in their stored order and ndata to
+// their count, for builders that list a kind's words as the file holds them.
+// More than CMIDIevent::MaxData words are a programming error.
+template <typename Words>
+void SetDataWords(CMIDIevent& element, const Words& words)
+{
+    std::size_t count = 0;
+    for (const auto word : words) {
+        if (count == element.data.size())
+            platform::throwInvalidArgument("SetDataWords: more than eleven words");
+        element.data[count++] = static_cast<std::int32_t>(word);
+    }
+    element.ndata = static_cast<std::int8_t>(count);
+}
+
+inline void SetDataWords(CMIDIevent& element, std::initializer_list<std::int32_t> words)
+{
+    SetDataWords<std::initializer_list<std::int32_t>>(element, words);
+}
 
 using NoteView = tn_view::BasicNoteView<CMIDIevent>;
 using ConstNoteView = tn_view::BasicNoteView<const CMIDIevent>;
@@ -286,6 +339,8 @@ using KeySigView = tn_view::BasicKeySigView<CMIDIevent>;
 using ConstKeySigView = tn_view::BasicKeySigView<const CMIDIevent>;
 using ControllerView = tn_view::BasicControllerView<CMIDIevent>;
 using ConstControllerView = tn_view::BasicControllerView<const CMIDIevent>;
+using ChannelMessageView = tn_view::BasicChannelMessageView<CMIDIevent>;
+using ConstChannelMessageView = tn_view::BasicChannelMessageView<const CMIDIevent>;
 using ProgramView = tn_view::BasicProgramView<CMIDIevent>;
 using ConstProgramView = tn_view::BasicProgramView<const CMIDIevent>;
 using PartInfoView = tn_view::BasicPartInfoView<CMIDIevent>;
@@ -306,6 +361,8 @@ using BeamView = tn_view::BasicBeamView<CMIDIevent>;
 using ConstBeamView = tn_view::BasicBeamView<const CMIDIevent>;
 using BeatlineView = tn_view::BasicBeatlineView<CMIDIevent>;
 using ConstBeatlineView = tn_view::BasicBeatlineView<const CMIDIevent>;
+using BeatlineCfgView = tn_view::BasicBeatlineCfgView<CMIDIevent>;
+using ConstBeatlineCfgView = tn_view::BasicBeatlineCfgView<const CMIDIevent>;
 using SlurView = tn_view::BasicSlurView<CMIDIevent>;
 using ConstSlurView = tn_view::BasicSlurView<const CMIDIevent>;
 using CrescendoView = tn_view::BasicCrescendoView<CMIDIevent>;
@@ -326,6 +383,7 @@ TN_VIEW_MAKER(AsTimeSig, TimeSigView)
 TN_VIEW_MAKER(AsKeySig, KeySigView)
 TN_VIEW_MAKER(AsController, ControllerView)
 TN_VIEW_MAKER(AsOption, ControllerView)
+TN_VIEW_MAKER(AsChannelMessage, ChannelMessageView)
 TN_VIEW_MAKER(AsProgram, ProgramView)
 TN_VIEW_MAKER(AsPartInfo, PartInfoView)
 TN_VIEW_MAKER(AsMeasureSetup, MeasureSetupView)
@@ -337,6 +395,7 @@ TN_VIEW_MAKER(AsMusicArea, MarginsView)
 TN_VIEW_MAKER(AsRichText, RichTextView)
 TN_VIEW_MAKER(AsBeam, BeamView)
 TN_VIEW_MAKER(AsBeatline, BeatlineView)
+TN_VIEW_MAKER(AsBeatlineCfg, BeatlineCfgView)
 TN_VIEW_MAKER(AsSlur, SlurView)
 TN_VIEW_MAKER(AsCrescendo, CrescendoView)
 TN_VIEW_MAKER(AsLine, LineView)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <langinfo.h>
@@ -75,27 +74,10 @@ MeasurementSystem ReadMeasurementSystem(const platform::Settings& settings)
     return mode == 1 ? MeasurementSystem::Inches : MeasurementSystem::Metric;
 }
 
-namespace {
-
-// Written at start-up, read by every dialog and description afterwards.
-std::atomic<MeasurementSystem> runMeasurementSystem{MeasurementSystem::Metric};
-
-} // namespace
-
-MeasurementSystem GetMeasurementSystem()
-{
-    return runMeasurementSystem.load(std::memory_order_relaxed);
-}
-
-void SetMeasurementSystem(MeasurementSystem system)
-{
-    runMeasurementSystem.store(system, std::memory_order_relaxed);
-}
-
-std::string LengthText(int32_t length)
+std::string LengthText(int32_t length, MeasurementSystem system)
 {
     CmmString text;
-    text.FormatLength(length, GetMeasurementSystem());
+    text.FormatLength(length, system);
     return text.text();
 }
 

@@ -25,14 +25,9 @@ int LocaleMetricMode();
 // Read it once at start-up: a change of the setting applies at the next start.
 MeasurementSystem ReadMeasurementSystem(const platform::Settings& settings);
 
-// The measurement system of the run: set once at start-up from
-// ReadMeasurementSystem; metric until then.
-MeasurementSystem GetMeasurementSystem();
-void SetMeasurementSystem(MeasurementSystem system);
-
-// A length in page units (0.01 mm) as the user reads it in the run's
-// measurement system, as CmmString::FormatLength writes it.
-std::string LengthText(int32_t length);
+// A length in page units (0.01 mm) as the user reads it in `system`, as
+// CmmString::FormatLength writes it.
+std::string LengthText(int32_t length, MeasurementSystem system);
 
 // A length text: formats a length in page units into its text, and parses
 // the text back into page units.

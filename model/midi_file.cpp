@@ -1,10 +1,13 @@
 #include "model/midi_file.h"
 
+#include "model/byte_writer.h"
 #include "model/smf_reader.h"
 #include "model/smf_writer.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -33,16 +36,30 @@ int CMIDIfile::Read(std::span<const std::uint8_t> bytes)
     return smf::ReadScore(bytes, *this, readReport_);
 }
 
-int CMIDIfile::Write(platform::ByteSink& sink, int mode)
+platform::Expected<std::vector<std::uint8_t>, std::string> CMIDIfile::Write(int mode)
 {
-    const std::vector<std::uint8_t> bytes = WriteToBytes(mode);
-    sink.write(bytes.data(), bytes.size());
-    return 0;
+    try {
+        return smf::WriteScore(*this, mode);
+    } catch (const smf::FormatLimitError& refusal) {
+        return platform::Unexpected{std::string(refusal.what())};
+    }
+}
+
+platform::Expected<std::size_t, std::string> CMIDIfile::Write(platform::ByteSink& sink, int mode)
+{
+    auto bytes = Write(mode);
+    if (!bytes)
+        return platform::Unexpected{bytes.error()};
+    sink.write(bytes->data(), bytes->size());
+    return bytes->size();
 }
 
 std::vector<std::uint8_t> CMIDIfile::WriteToBytes(int mode)
 {
-    return smf::WriteScore(*this, mode);
+    auto bytes = Write(mode);
+    if (!bytes)
+        platform::throwInvalidArgument(bytes.error());
+    return std::move(bytes).value();
 }
 
 CMIDItrack* CMIDIfile::GetPart(int index) const

@@ -6,10 +6,13 @@
 
 #include "model/part.h"
 #include "platform/byte_io.h"
+#include "platform/expected.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 // What reading found wrong with a file it could still read. Either way the
@@ -66,14 +69,21 @@ public:
     // The report of the last Read.
     const SReadReport& GetReadReport() const { return readReport_; }
 
-    // Writes the score in one of the WriteMode modes and returns 0. The file
-    // is assembled in memory and handed to the sink in one call, so nothing
-    // is written when it cannot be made: platform::InvalidArgumentError for a
-    // score without parts, an unknown mode, or a time or length the format
-    // cannot hold (a delta above 0x0FFFFFFF ticks). Errors of the sink are
-    // its FileError. Elements with an extra-data object let it save itself
-    // into their attributes first; nothing else of the score changes.
-    int Write(platform::ByteSink& sink, int mode);
+    // The file of the score in one of the WriteMode modes, assembled in
+    // memory; instead, the reason when the format cannot hold the score (a
+    // time or length whose delta is above 0x0FFFFFFF ticks, more than 65535
+    // parts, a part above 4 GB). A score without parts or an unknown mode is
+    // a programming error: platform::InvalidArgumentError. Elements with an
+    // extra-data object let it save itself into their attributes first;
+    // nothing else of the score changes.
+    platform::Expected<std::vector<std::uint8_t>, std::string> Write(int mode);
+    // The same handed to the sink in one call, so nothing is written when the
+    // score is refused; the number of bytes written. Errors of the sink are
+    // its FileError.
+    platform::Expected<std::size_t, std::string> Write(platform::ByteSink& sink, int mode);
+    // Write(mode) for a score made to fit (tests, builders, the clipboard's
+    // selection): a refusal is a programming error and throws
+    // platform::InvalidArgumentError with the reason.
     std::vector<std::uint8_t> WriteToBytes(int mode);
 
     int GetPartCount() const { return static_cast<int>(parts.size()); }

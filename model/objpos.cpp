@@ -58,7 +58,10 @@ std::string formatted(unsigned id, std::initializer_list<std::string_view> args)
 
 class DescriptionBuilder {
 public:
-    DescriptionBuilder(const CObjPos& pos, std::int32_t r) : pos_(pos), r_(r) {}
+    DescriptionBuilder(const CObjPos& pos, std::int32_t r, MeasurementSystem system)
+        : pos_(pos), r_(r), system_(system)
+    {
+    }
 
     // ", x ..." as a percentage, or as a length to which the reference
     // offset is added when addReference is set; empty for no offset.
@@ -81,8 +84,8 @@ public:
         return lengthPart("y", o);
     }
 
-    std::string xLength() const { return LengthText(CObjPos::Offset24(xWord())); }
-    std::string yLength() const { return LengthText(CObjPos::Offset24(yWord())); }
+    std::string xLength() const { return LengthText(CObjPos::Offset24(xWord()), system_); }
+    std::string yLength() const { return LengthText(CObjPos::Offset24(yWord()), system_); }
 
 private:
     std::int32_t xWord() const { return pos_.x < 0 ? pos_.ref : pos_.x; }
@@ -97,11 +100,12 @@ private:
     {
         if (offset == 0)
             return {};
-        return platform::cformat(", %s %s", axis, sign(offset)) + LengthText(offset);
+        return platform::cformat(", %s %s", axis, sign(offset)) + LengthText(offset, system_);
     }
 
     const CObjPos& pos_;
     std::int32_t r_;
+    MeasurementSystem system_;
 };
 
 std::string sideText(int subOption, unsigned nameId, bool isStem)
@@ -210,10 +214,10 @@ CObjPos::Offsets CObjPos::GetOffsets(std::int32_t grid) const
     return {offsetOf(x), offsetOf(y)};
 }
 
-std::string CObjPos::GetDescription(std::int32_t word) const
+std::string CObjPos::GetDescription(MeasurementSystem system, std::int32_t word) const
 {
     const std::int32_t r = word < 0 ? ref : word;
-    const DescriptionBuilder parts(*this, r);
+    const DescriptionBuilder parts(*this, r, system);
     const int subOption = static_cast<int>(topByte(r)) - KindBase(GetRefKind(r), 0);
     switch (GetRefKind(r)) {
     case KindNote:

@@ -4,6 +4,8 @@
 // compares, sorts and saves as plain integers.
 #pragma once
 
+#include "model/length_text.h"
+
 #include <cstdint>
 #include <string>
 
@@ -65,8 +67,8 @@ public:
 
     // The position as shown in element descriptions and property pages, e.g.
     // "Right of Stem, x +2 mm". `word` as for GetRefKind. Lengths are shown
-    // in the run's measurement system.
-    std::string GetDescription(std::int32_t word = -1) const;
+    // in `system`.
+    std::string GetDescription(MeasurementSystem system, std::int32_t word = -1) const;
 
     // The position handed to the position dialog: negative x and y words
     // resolved to the reference word's offset, both words carrying the same

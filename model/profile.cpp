@@ -137,12 +137,12 @@ const SLogFont& CED_Profile::GetFont()
     return *madeFont_;
 }
 
-std::string CED_Profile::DescribeBorderFill() const
+std::string CED_Profile::DescribeBorderFill(MeasurementSystem system) const
 {
     std::string text = borderSize == 0
         ? platform::loadString(str::ProfileNoBorder)
         : platform::formatMessage(platform::loadString(str::ProfileBorderSizeColor),
-              {LengthText(borderSize), colorText(borderColor)});
+              {LengthText(borderSize, system), colorText(borderColor)});
     text += ", ";
     text += interiorStyle == 0
         ? platform::loadString(str::ProfileNoFill)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/extra_data.h"
+#include "model/length_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -108,8 +109,8 @@ public:
 
     // "Bordersize %1, color #%2" or "No border", then ", ", then
     // "Fill type %1, color #%2" or "No fill"; colours as "%06x" of the
-    // colour reference.
-    std::string DescribeBorderFill() const;
+    // colour reference; the border size in `system`.
+    std::string DescribeBorderFill(MeasurementSystem system) const;
     // The face name and the height in points ("Times New Roman 10"), or
     // "No font" for a height of 0.
     std::string DescribeFont() const;

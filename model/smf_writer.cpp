@@ -181,7 +181,7 @@ void ScoreWriter::writeHeader()
     for (std::size_t index = 0; index < score_.parts.size(); ++index)
         tracks += writesPart(index) ? 1 : 0;
     if (tracks > std::numeric_limits<std::uint16_t>::max())
-        platform::throwInvalidArgument("too many parts for a MIDI file: " + std::to_string(tracks));
+        throw FormatLimitError("too many parts for a MIDI file: " + std::to_string(tracks));
     out_.append(kHeaderId);
     out_.u32(kHeaderLength);
     out_.u16(score_.format == 0 ? 1 : score_.format);
@@ -243,7 +243,7 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
     out_.u8(0);
     const std::size_t length = out_.size() - lengthAt - 4;
     if (length > std::numeric_limits<std::uint32_t>::max())
-        platform::throwInvalidArgument("a part too long for a MIDI file");
+        throw FormatLimitError("a part too long for a MIDI file");
     out_.patchU32(lengthAt, static_cast<std::uint32_t>(length));
     return true;
 }

@@ -10,8 +10,9 @@ class CMIDIfile;
 namespace smf {
 
 // The whole file, assembled in memory. Throws platform::InvalidArgumentError
-// (and nothing is made) for a score without parts, an unknown mode, or a
-// delta time or length above 0x0FFFFFFF. Elements with an extra-data object
+// for a score without parts or an unknown mode, FormatLimitError
+// (byte_writer.h) for a score the format cannot hold (a delta time or length
+// above 0x0FFFFFFF); nothing is made then. Elements with an extra-data object
 // let it save itself into their attributes first.
 std::vector<std::uint8_t> WriteScore(CMIDIfile& score, int mode);
 

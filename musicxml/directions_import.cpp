@@ -2,6 +2,7 @@
 // sound, crescendo and diminuendo wedges, words, dynamics, sustain pedal and
 // chord symbols.
 #include "musicxml/converters.h"
+#include "model/element_views.h"
 #include "musicxml/measure_timing.h"
 #include "musicxml/xml_lookup.h"
 
@@ -114,7 +115,7 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
     for (int i = part.LowerBound(tick); i < part.GetSize() && part.GetAt(i)->time == tick; ++i) {
         const CMIDIevent& element = *part.GetAt(i);
         if (element.TypeCode() == tn_type::Controller && element.ndata >= 2
-            && element.data[0] == kSustainController && element.data[1] != 0)
+            && AsController(element).Number() == kSustainController && AsController(element).Value() != 0)
             return true;
     }
     return false;
@@ -130,8 +131,8 @@ void ImportPedal(const DirectionStep& step)
     const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
     auto controller = std::make_unique<CMIDIevent>(tn_type::Controller);
     controller->time = step.tick;
-    controller->data[0] = kSustainController;
-    controller->data[1] = down ? kPedalDown : 0;
+    AsController(*controller).SetNumber(kSustainController);
+    AsController(*controller).SetValue(down ? kPedalDown : 0);
     controller->ndata = 2;
     if (!down)
         step.part->Add(AddMode::ReplaceSameTime | tn_match::Data0, std::move(controller));

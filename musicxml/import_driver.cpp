@@ -3,6 +3,7 @@
 // each element to its converter, renumbers the voices and names a template.
 #include "musicxml/musicxml_import.h"
 
+#include "model/element_views.h"
 #include "musicxml/converters.h"
 #include "musicxml/dom_prepass.h"
 #include "musicxml/measure_timing.h"
@@ -116,7 +117,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
         // A program beyond MIDI's would be saved as another instrument.
         if (program >= 1 && program <= kHighestMidiProgram) {
             auto change = std::make_unique<CMIDIevent>(tn_type::Program);
-            change->data[0] = program - 1;
+            AsProgram(*change).SetProgram(program - 1);
             change->ndata = 1;
             part->Add(AddMode::Insert, std::move(change));
         }
@@ -225,8 +226,9 @@ void RenumberVoices(const SMusicXmlImport& state)
 {
     for (const auto& map : state.partMaps) {
         for (const auto& element : map->part->GetElements()) {
-            if (element->TypeCode() == tn_type::Note && element->ndata > 4 && element->data[4] != 0)
-                element->data[4] = element->data[4] - map->lowestVoice + 1;
+            const NoteView note = AsNote(*element);
+            if (element->TypeCode() == tn_type::Note && note.HasVoice() && note.Voice() != 0)
+                note.SetVoice(note.Voice() - map->lowestVoice + 1);
         }
     }
 }

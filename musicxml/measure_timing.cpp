@@ -1,5 +1,6 @@
 #include "musicxml/measure_timing.h"
 
+#include "model/element_views.h"
 #include "musicxml/xml_lookup.h"
 #include "platform/numbers.h"
 
@@ -168,7 +169,7 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
         timeSignature->time = context.currentTick;
         if (timeSignature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)) == 0) {
             if (!pickUp) {
-                timeSignature->data[4] = 1;
+                AsTimeSig(*timeSignature).SetInvisible(1);
                 timeSignature->ndata = 5;
             }
             context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));

@@ -3,6 +3,7 @@
 // fingering and beams, each as one of the program's own notation elements in
 // the note's part.
 #include "musicxml/converters.h"
+#include "model/element_views.h"
 #include "musicxml/xml_lookup.h"
 
 #include "model/factories.h"
@@ -56,8 +57,8 @@ void ImportArpeggio(const NoteStep& step)
     const bool chordMember = XmlNodeExists(step.state, step.note, "chord");
     auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
     stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
-    stem->data[3] = kArpeggioEndHeight;
-    stem->data[5] = kArpeggioShape;
+    AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
+    AsStem(*stem).SetBendKind(kArpeggioShape);
     stem->ndata = 6;
     step.part.Add(AddMode::ReplaceSameTime, std::move(stem));
 }
@@ -188,8 +189,8 @@ void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
     auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
     beam->time = start;
     beam->duration = duration;
-    beam->data[0] = 0; // no subdivision
-    beam->data[1] = 1; // drawn once
+    AsBeam(*beam).SetSubdivision(0);
+    AsBeam(*beam).SetFlags(1); // drawn once
     beam->ndata = 2;
     part->Add(AddMode::Insert, std::move(beam));
 }

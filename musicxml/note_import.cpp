@@ -3,6 +3,7 @@
 // the note they continue.
 #include "musicxml/converters.h"
 
+#include "model/element_views.h"
 #include "musicxml/measure_timing.h"
 #include "musicxml/xml_lookup.h"
 
@@ -104,9 +105,11 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
         CMIDIevent& candidate = *part.GetAt(index);
         if (candidate.TypeCode() != tn_type::Note || candidate.IsAltered())
             continue;
-        if (candidate.data[0] != note.data[0])
+        const ConstNoteView earlier = AsNote(std::as_const(candidate));
+        const ConstNoteView later = AsNote(note);
+        if (earlier.Key() != later.Key())
             continue;
-        if (candidate.ndata > 4 && note.ndata > 4 && candidate.data[4] != note.data[4])
+        if (earlier.HasVoice() && later.HasVoice() && earlier.Voice() != later.Voice())
             continue;
         const std::int64_t end = std::int64_t{candidate.time} + candidate.duration;
         if (end == note.time) {
@@ -135,8 +138,8 @@ std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& 
     bool chordMember, std::int32_t length)
 {
     auto note = std::make_unique<CMIDIevent>(tn_type::Note);
-    note->data[0] = pitch.key;
-    note->data[1] = std::clamp<std::int32_t>(context.currentVelocity, 0, kHighestVelocity);
+    AsNote(*note).SetKey(pitch.key);
+    AsNote(*note).SetVelocity(std::clamp<std::int32_t>(context.currentVelocity, 0, kHighestVelocity));
     note->ndata = 2;
 
     const std::int32_t keyTick = chordMember ? context.chordStartTick : context.currentTick;
@@ -146,9 +149,9 @@ std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& 
 
     const std::int32_t voice = GetXmlChildNumber(state, context.currentNode, "voice");
     if (voice > 0) {
-        note->data[2] = 0;
-        note->data[3] = 0;
-        note->data[4] = voice;
+        AsNote(*note).SetClass(0);
+        AsNote(*note).SetShape(0);
+        AsNote(*note).SetVoice(voice);
         note->ndata = 5;
         context.currentPartMap->lowestVoice = std::min(context.currentPartMap->lowestVoice, voice);
     }
@@ -195,7 +198,7 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
 
     if (length == 0) {
         note->duration = GraceDuration(GetXmlChildText(state, node, "type"), context.score->division);
-        note->data[2] = 1;
+        AsNote(*note).SetClass(1);
         note->ndata = 3;
         map->pendingElements.push_back(std::move(note));
         context.highestTick = std::max(context.highestTick, context.currentTick);

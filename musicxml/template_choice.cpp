@@ -1,4 +1,5 @@
 #include "musicxml/template_choice.h"
+#include "model/element_views.h"
 
 #include <algorithm>
 #include <string_view>
@@ -45,9 +46,9 @@ void SetPartInfoData(CMIDIfile& score, int partNumber, int band, int leftHand)
     CMIDIevent* info = part->GetAt(index);
     if (info == nullptr)
         return;
-    info->data[1] = band;
+    AsPartInfo(*info).SetBand(band);
     if (leftHand >= 0)
-        info->data[0] = leftHand;
+        AsPartInfo(*info).SetLeftHand(leftHand);
 }
 
 } // namespace

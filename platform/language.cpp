@@ -73,25 +73,7 @@ std::string normalisedLocaleName(std::string_view name)
     return result;
 }
 
-std::string& currentAbbreviation()
-{
-    static std::string abbreviation(kFallback);
-    return abbreviation;
-}
-
 } // namespace
-
-const std::string& languageAbbreviation()
-{
-    return currentAbbreviation();
-}
-
-void setLanguageAbbreviation(std::string abbreviation)
-{
-    for (char& c : abbreviation)
-        c = upper(c);
-    currentAbbreviation() = std::move(abbreviation);
-}
 
 std::string abbreviationForLocaleId(int localeId)
 {

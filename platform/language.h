@@ -1,5 +1,7 @@
-// The user-interface language of the run, and the three-letter abbreviations
-// that name it: they pick the language file and the pieces of bilingual texts.
+// The three-letter abbreviations that name a user-interface language: they
+// pick the language file and the pieces of bilingual texts. The interface
+// language of a run is chosen once at start-up by the composition and handed
+// on to whatever needs it; it is kept nowhere process-wide.
 #pragma once
 
 #include <string>
@@ -7,12 +9,8 @@
 
 namespace platform {
 
-// The interface language's three-letter abbreviation in upper case: "ENU" for
-// English (United States), "NLD" for Dutch, "DEU" for German. Set once at
-// start-up (tests set it freely); "ENU" until then. The setter turns ASCII
-// letters to upper case.
-const std::string& languageAbbreviation();
-void setLanguageAbbreviation(std::string abbreviation);
+// Abbreviations are in upper case: "ENU" for English (United States), "NLD"
+// for Dutch, "DEU" for German.
 
 // The abbreviation of a Windows locale id, the decimal value kept in the
 // "Settings"/"Language" setting: 1033 "ENU", 2057 "ENG", 1043 "NLD", 1031 "DEU".

@@ -19,9 +19,10 @@ constexpr std::array<std::array<int, 4>, 4> kIntervals{{
 
 bool isChord(const PlayElement& note)
 {
-    const int key = note.data[0];
-    const int kind = note.data[3];
-    return note.ndata >= 4 && !note.stradRoot && !note.accordionSingle && key >= 0 && key <= 127
+    const PlayNoteView words(note);
+    const int key = words.Key();
+    const int kind = words.Shape();
+    return words.HasShape() && !note.stradRoot && !note.accordionSingle && key >= 0 && key <= 127
         && kind >= kFirstChordKind && kind <= kLastChordKind;
 }
 
@@ -38,13 +39,14 @@ int rootOf(int key)
 ChordKeys KeysToSend(const PlayElement& note)
 {
     ChordKeys result;
+    const PlayNoteView words(note);
     if (!isChord(note)) {
-        result.keys[0] = note.data[0];
+        result.keys[0] = words.Key();
         result.count = 1;
         return result;
     }
-    const int root = rootOf(note.data[0]);
-    for (const int interval : kIntervals[static_cast<std::size_t>(note.data[3] - kFirstChordKind)]) {
+    const int root = rootOf(words.Key());
+    for (const int interval : kIntervals[static_cast<std::size_t>(words.Shape() - kFirstChordKind)]) {
         if (interval >= 0)
             result.keys[result.count++] = root + interval;
     }

@@ -25,8 +25,7 @@ int channelOf(const PlayElement& element, int partChannel)
 
 std::uint32_t tempoOf(const PlayElement& element)
 {
-    const std::int64_t tempo = std::int64_t{element.data[0]} * 0x10000 + std::int64_t{element.data[1]} * 0x100
-        + element.data[2];
+    const std::int64_t tempo = PlayTempoView(element).MicrosecondsPerQuarter();
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(tempo, platform::midi::kMinTempo, platform::midi::kMaxTempo));
 }
@@ -41,9 +40,11 @@ void append(const PlayElement& element, int channel, std::uint32_t delta, Stream
     } else if (element.type == tn_type::Note || element.type == tn_type::KeyOff) {
         const ChordKeys chord = KeysToSend(element);
         for (std::size_t i = 0; i < chord.count; ++i)
-            buffer.push(StreamEvent::shortMessage(i == 0 ? delta : 0, ShortMessage{status, chord.keys[i], element.data[1]}));
+            buffer.push(StreamEvent::shortMessage(
+                i == 0 ? delta : 0, ShortMessage{status, chord.keys[i], PlayNoteView(element).Velocity()}));
     } else {
-        buffer.push(StreamEvent::shortMessage(delta, ShortMessage{status, element.data[0], element.data[1]}));
+        const PlayMessageView message(element);
+        buffer.push(StreamEvent::shortMessage(delta, ShortMessage{status, message.FirstByte(), message.SecondByte()}));
     }
 }
 

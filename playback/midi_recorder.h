@@ -54,6 +54,8 @@ public:
         // Null for a player that only names programs and auditions notes
         // (a property page's own player): nothing shows its position.
         playback::PlayerHost* host = nullptr;
+        // The interface language of the program names ("ENU", "NLD").
+        std::string language = "ENU";
     };
 
     static constexpr const char* kSettingsSection = "MidiDevices";

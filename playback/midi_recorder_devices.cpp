@@ -145,7 +145,7 @@ int CMidiRecorder::SetupDevices()
 
 std::string CMidiRecorder::FormatProgramName(int program, bool withNumber) const
 {
-    return programNames_.Format(program, withNumber);
+    return programNames_.Format(program, withNumber, services_.language);
 }
 
 // Runs the dialog on the current choice; OK takes the dialog's choice.

@@ -4,6 +4,8 @@
 // worked out when the copy is taken, so playing never looks at the score.
 #pragma once
 
+#include "model/element_views.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -23,6 +25,11 @@ struct PlayElement {
     bool accordionSingle = false;   // "accordion.single" present and non-zero
     bool stradRoot = false;         // "strad.root" present (either value)
 };
+
+// The snapshot's words by their names.
+using PlayNoteView = tn_view::BasicNoteView<const PlayElement>;
+using PlayTempoView = tn_view::BasicTempoView<const PlayElement>;
+using PlayMessageView = tn_view::BasicChannelMessageView<const PlayElement>;
 
 struct PlayPart {
     int channel = -1; // the part's channel, -1 for none

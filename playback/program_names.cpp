@@ -43,13 +43,13 @@ const std::string& ProgramNames::Name(int program) const
     return names_[static_cast<std::size_t>(program)];
 }
 
-std::string ProgramNames::Format(int program, bool withNumber) const
+std::string ProgramNames::Format(int program, bool withNumber, std::string_view language) const
 {
     if (program < 0)
         return "--";
     const std::string number = platform::cformat("%lld", static_cast<long long>(program) + 1);
     const std::string& stored = Name(program);
-    const std::string name = stored.empty() ? std::string() : PickLanguageText(stored);
+    const std::string name = stored.empty() ? std::string() : PickLanguageText(stored, language);
     if (name.empty())
         return number;
     return withNumber ? number + ": " + name : name;

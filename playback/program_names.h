@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace playback {
 
@@ -30,10 +31,10 @@ public:
     const std::string& Name(int program) const;
 
     // "--" for a negative program; otherwise the name in the interface
-    // language, after the number (program + 1) and ": " when `withNumber`
+    // language `language` (an abbreviation such as "NLD"), after the number (program + 1) and ": " when `withNumber`
     // is set; the number alone when no name is stored or the name is empty
     // in that language.
-    std::string Format(int program, bool withNumber) const;
+    std::string Format(int program, bool withNumber, std::string_view language) const;
 
 private:
     std::array<std::string, kCount> names_;

@@ -126,7 +126,8 @@ std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int pag
         if (PlaceTextObject(part, lyric, 0, 0, tick, false, size, placed) != 0 || placed.page != page)
             continue;
         const std::int32_t x = (placed.rect.left + placed.rect.right) / 2;
-        const std::string description = data != nullptr ? PickLanguageText(data->description) : std::string();
+        const std::string description
+            = data != nullptr ? PickLanguageText(data->description, doc_.GetServices().texts.language) : std::string();
         markers.push_back({description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile,
             index, part});
     }

@@ -1,6 +1,7 @@
 #include "render/measure_builder.h"
 
 #include "model/element_types.h"
+#include "model/element_views.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,16 +32,18 @@ struct SMeter {
 // and a beat unit from 1 to 128. Others only set the beat pattern.
 bool isUsable(const CMIDIevent& timeSignature)
 {
-    return timeSignature.data[0] >= 1 && (timeSignature.data[0] & 0xFF) != 0 && timeSignature.data[1] >= 0
-        && timeSignature.data[1] <= kMaxDenominatorExponent;
+    const ConstTimeSigView meter = AsTimeSig(timeSignature);
+    return meter.Numerator() >= 1 && (meter.Numerator() & 0xFF) != 0 && meter.DenominatorPower() >= 0
+        && meter.DenominatorPower() <= kMaxDenominatorExponent;
 }
 
 SMeter meterOf(const CMIDIevent& timeSignature)
 {
-    int numerator = timeSignature.data[0] & 0xFF;
+    const ConstTimeSigView meter = AsTimeSig(timeSignature);
+    int numerator = meter.Numerator() & 0xFF;
     while (numerator > kMaxNumerator)
         numerator >>= 1;
-    return {numerator, 1 << timeSignature.data[1]};
+    return {numerator, 1 << meter.DenominatorPower()};
 }
 
 // One walk over the global part.
@@ -94,24 +97,26 @@ private:
     bool Consume(const CMIDIevent& element)
     {
         switch (element.type) {
-        case tn_type::MeasureSetup:
-            measures_.SetUnits(element.data[0], element.data[1], element.data[2]);
+        case tn_type::MeasureSetup: {
+            const ConstMeasureSetupView setup = AsMeasureSetup(element);
+            measures_.SetUnits(setup.Size(), setup.Percent(), setup.Mode());
             return false;
+        }
         case tn_type::Marker:
             pending_ |= tn_meas::HasMarker;
             return false;
         case tn_type::KeySig:
-            key_ = static_cast<std::int8_t>(element.data[0]);
+            key_ = static_cast<std::int8_t>(AsKeySig(element).Sharps());
             pending_ |= tn_meas::KeySignature;
             return false;
         case tn_type::MeasureBreak:
-            if (element.data[0] == kShowBreakKind1)
+            if (AsMeasureBreak(element).Kind() == kShowBreakKind1)
                 pending_ |= tn_meas::ColumnBreak;
-            else if (element.data[0] == kShowBreakKind2)
+            else if (AsMeasureBreak(element).Kind() == kShowBreakKind2)
                 pending_ |= tn_meas::BreakKind2;
             return false;
         case tn_type::BeatlineCfg:
-            measures_.SetBeatPattern(element.text, element.data[0] != 0);
+            measures_.SetBeatPattern(element.text, AsBeatlineCfg(element).NextOnly() != 0);
             return false;
         case tn_type::RichText:
             ReserveTextBlock(element);
@@ -125,8 +130,9 @@ private:
 
     bool TimeSignature(const CMIDIevent& element)
     {
+        const ConstTimeSigView signature = AsTimeSig(element);
         measures_.SetBeatPattern(element.text, false);
-        if (element.time == 0 && element.ndata > 4 && element.data[4] != 0)
+        if (element.time == 0 && signature.Holds(signature.InvisibleWord) && signature.Invisible() != 0)
             tick0Hidden_ = true;
         if (!isUsable(element))
             return false;
@@ -135,7 +141,7 @@ private:
         if (shortBy > 0)
             AddIncomplete(shortBy, meter, element.time);
         meter_ = meter;
-        if (element.data[4] == 0)
+        if (signature.Invisible() == 0)
             pending_ |= tn_meas::ShowsMeter;
         return true;
     }
@@ -163,7 +169,8 @@ private:
     // rectangle free.
     void ReserveTextBlock(const CMIDIevent& element)
     {
-        if (element.data[2] != 0)
+        const ConstRichTextView text = AsRichText(element);
+        if (text.Shape() != 0)
             return;
         CObjPos pos = element.pos[0];
         if (pos.GetRefKind() == CObjPos::KindAuto && input_.profilePosition)
@@ -173,7 +180,7 @@ private:
         const std::int32_t x = CObjPos::Offset24(pos.x < 0 ? pos.ref : pos.x);
         const std::int32_t y = CObjPos::Offset24(pos.y < 0 ? pos.ref : pos.y);
         measures_.AddPageRect(CObjPos::Offset24(pos.ref),
-            {x, y, saturate(std::int64_t{x} + element.data[0]), saturate(std::int64_t{y} + element.data[1])});
+            {x, y, saturate(std::int64_t{x} + text.Width()), saturate(std::int64_t{y} + text.Height())});
     }
 
     CVisMeasCreator& measures_;
@@ -197,10 +204,11 @@ CVisMeasCreator::PageMarginMap PageMarginsOf(const CMIDItrack& global)
     CVisMeasCreator::PageMarginMap map;
     for (const auto& element : global.GetElements()) {
         if (element->type != tn_type::Margins || element->ndata != kMarginsWords
-            || element->data[0] < kFirstOwnMarginsSelector)
+            || AsMargins(*element).Selector() < kFirstOwnMarginsSelector)
             continue;
-        map[element->data[0] - kFirstOwnMarginsSelector]
-            = {element->data[1], element->data[2], element->data[3], element->data[4]};
+        const ConstMarginsView margins = AsMargins(*element);
+        map[margins.Selector() - kFirstOwnMarginsSelector]
+            = {margins.Left(), margins.Top(), margins.Right(), margins.Bottom()};
     }
     return map;
 }

@@ -70,6 +70,7 @@ CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SCh
     doc_.GetLayout().BuildMeasureLayout();
     view_ = makeView(doc_, this);
     setWidget(view_->Widget());
+    doc_.SetViews(&views_);
     if (services_.player != nullptr)
         addPlayerCommands();
     // The page pane shows the view's page text, or its own while the view has none.
@@ -79,7 +80,18 @@ CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SCh
     });
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    if (!released_ && doc_.GetViews() == &views_)
+        doc_.SetViews(nullptr);
+}
+
+void CChildFrame::CFrameViews::UpdateAllViews(const void* sender, int hint)
+{
+    CScoreViewHost* view = frame_.View();
+    if (view != nullptr && sender != view)
+        view->OnUpdate(hint);
+}
 
 void CChildFrame::ShowInitial()
 {
@@ -99,6 +111,8 @@ void CChildFrame::SaveMaxState()
 void CChildFrame::Release()
 {
     released_ = true;
+    if (doc_.GetViews() == &views_)
+        doc_.SetViews(nullptr);
     if (services_.player != nullptr)
         services_.player->SetSource(nullptr, nullptr);
     // The view holds the document: it goes now, the frame once its events are done.

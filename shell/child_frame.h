@@ -4,6 +4,7 @@
 // the user last left the document windows ("Settings"/"MaxState").
 #pragma once
 
+#include "document/doc_views.h"
 #include "platform/command_router.h"
 #include "playback/player_host.h"
 #include "shell/score_view_host.h"
@@ -80,8 +81,20 @@ private:
     CTirvonDoc& doc_;
     SChildFrameServices services_;
     std::unique_ptr<CScoreViewHost> view_;
+    // The document's views as the document sees them: this window's view.
+    class CFrameViews final : public CDocViews {
+    public:
+        explicit CFrameViews(CChildFrame& frame) : frame_(frame) {}
+        void UpdateAllViews(const void* sender, int hint) override;
+        void OnUndoApplied(CDocAtomAction&) override {}
+
+    private:
+        CChildFrame& frame_;
+    };
+
     CDocCommands docCommands_;
     CLayoutPositions positions_;
+    CFrameViews views_{*this};
     bool released_ = false;
 };
 

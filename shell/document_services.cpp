@@ -1,10 +1,6 @@
 #include "shell/document_services.h"
 
-#include "document/tirvon_doc.h"
-#include "musicxml/musicxml_import.h"
 #include "platform/text_encoding.h"
-#include "render/score_layout.h"
-#include "shell/doc_manager.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -51,24 +47,6 @@ std::optional<std::filesystem::path> AskSavePathWithDialog(const SSaveDialogRequ
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
-
-CDocumentServices::CDocumentServices(platform::Settings& settings, platform::Prompts& prompts,
-    CRecentFileList& recentFiles, std::string versionText, AskSavePath askSavePath)
-    : services_{.settings = settings, .prompts = prompts, .makeLayout = MakeScoreLayoutFactory(&fonts_)}
-{
-    fileServices_.importMusicXml = [](CMIDIfile& score, const std::filesystem::path& path,
-                                       platform::Prompts& messages) { return ImportMusicXml(score, path, messages); };
-    fileServices_.askSavePath = askSavePath ? std::move(askSavePath) : AskSavePath(AskSavePathWithDialog);
-    fileServices_.addToRecentFiles = [&recentFiles](const std::filesystem::path& path) { recentFiles.Add(path); };
-    fileServices_.versionText = std::move(versionText);
-}
-
-std::unique_ptr<CTirvonDoc> CDocumentServices::MakeDocument() const
-{
-    auto doc = std::make_unique<CTirvonDoc>(services_);
-    doc->SetFileServices(fileServices_);
-    return doc;
 }
 
 } // namespace shell

@@ -3,9 +3,7 @@
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
-#include "platform/language.h"
 #include "platform/message_format.h"
-#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/qt_canvas.h"
 #include "platform/string_table.h"
@@ -125,11 +123,9 @@ CTirvonApp::~CTirvonApp()
 
 void CTirvonApp::ApplyLanguage()
 {
-    const std::string stored = services_.settings.getString("Settings", "Language", "");
-    platform::setLanguageAbbreviation(stored.empty() ? platform::systemLanguageAbbreviation()
-                                                     : platform::abbreviationForLocaleId(platform::atoiCompat(stored)));
+    // The interface language: "Settings"/"Language" as a locale id, else the user's locale.
     if (services_.hooks.loadLanguage)
-        services_.hooks.loadLanguage(platform::languageAbbreviation());
+        services_.hooks.loadLanguage(ReadTextConventions(services_.settings).language);
 }
 
 bool CTirvonApp::RegisterSymbolFont()
@@ -157,9 +153,14 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     InstallShippedTemplates();
 
     recentFiles_.ReadList();
-    documentServices_ = std::make_unique<CDocumentServices>(services_.settings, services_.prompts, recentFiles_,
-        version_, services_.askSavePath);
-    documents_ = std::make_unique<CDocManager>([this] { return documentServices_->MakeDocument(); },
+    auto askSavePath = services_.askSavePath;
+    if (!askSavePath)
+        askSavePath = AskSavePathWithDialog;
+    // The template dialogs attach here once they exist; until then no template can be chosen.
+    composition_ = std::make_unique<CComposition>(SCompositionParts{services_.settings, services_.prompts, &fonts_,
+        nullptr, std::move(askSavePath),
+        [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_});
+    documents_ = std::make_unique<CDocManager>([this] { return composition_->MakeDocument(); },
         services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
 
     ViewFactory makeView = services_.makeView;

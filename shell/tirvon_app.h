@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "playback/midi_recorder.h"
 #include "shell/doc_manager.h"
+#include "shell/composition.h"
 #include "shell/document_services.h"
 #include "shell/score_view_host.h"
 #include "shell/single_instance.h"
@@ -112,7 +113,8 @@ private:
     std::unique_ptr<CMidiRecorder> player_;
     std::string version_;
     CRecentFileList recentFiles_;
-    std::unique_ptr<CDocumentServices> documentServices_;
+    CFontDatabaseFonts fonts_;
+    std::unique_ptr<CComposition> composition_;
     std::unique_ptr<CDocManager> documents_;
     std::unique_ptr<CMainFrame> mainFrame_;
     CInstanceServer instanceServer_;

@@ -7,6 +7,7 @@
 // band of the default staff setup, 4/4 at 120 beats per minute, and one
 // right-hand piano part. "DEF", the default choice for new documents, is based
 // on it and adds its own title.
+#include "model/element_views.h"
 #include "model/midi_file.h"
 #include "platform/byte_io.h"
 
@@ -25,9 +26,7 @@ std::unique_ptr<CMIDIevent> element(std::uint16_t type, std::string text = {}, s
 {
     auto e = std::make_unique<CMIDIevent>(type);
     e->text = std::move(text);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        e->data[i] = data[i];
-    e->ndata = static_cast<std::int8_t>(data.size());
+    SetDataWords(*e, data);
     return e;
 }
 

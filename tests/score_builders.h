@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/element_views.h"
 #include "model/midi_file.h"
 #include "model/part.h"
 
@@ -23,10 +24,7 @@ inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, std::in
     e->time = time;
     e->channel = static_cast<std::int8_t>(channel);
     e->text = std::move(text);
-    int i = 0;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(i++)] = word;
-    e->ndata = static_cast<std::int8_t>(i);
+    SetDataWords(*e, data);
     return e;
 }
 

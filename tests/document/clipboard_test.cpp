@@ -1,6 +1,7 @@
 #include "doc_fixture.h"
 
 #include "document/string_ids.h"
+#include "model/element_views.h"
 #include "model/text_edit.h"
 #include "platform/clipboard.h"
 #include "platform/string_table.h"
@@ -72,7 +73,7 @@ int indexOf(CTirvonDoc& doc, int part, int time, int key)
 {
     const auto& list = doc.GetPart(part)->GetElements();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->type == tn_type::Note && list[i]->time == time && list[i]->data[0] == key)
+        if (list[i]->type == tn_type::Note && list[i]->time == time && AsNote(*list[i]).Key() == key)
             return static_cast<int>(i);
     }
     throw std::logic_error("no such note");

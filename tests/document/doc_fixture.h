@@ -72,6 +72,9 @@ protected:
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     StubLayout* layout = nullptr; // owned by the document
+    // What the documents made next get in their services.
+    CTemplateDialogs* templateDialogs = nullptr;
+    STextConventions texts;
 
     std::unique_ptr<CTirvonDoc> makeDocument()
     {
@@ -80,6 +83,8 @@ protected:
                                   layout = made.get();
                                   return made;
                               }};
+        services.templateDialogs = templateDialogs;
+        services.texts = texts;
         return std::make_unique<CTirvonDoc>(services);
     }
 };

@@ -1,5 +1,6 @@
 #include "doc_fixture.h"
 #include "document/string_ids.h"
+#include "model/element_views.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     const CMIDIevent& find(std::uint16_t typeCode, int level, int data0 = 0) const
     {
         for (const auto& e : doc->GetPart(0)->GetElements()) {
-            if (e->TypeCode() == typeCode && e->level == level && e->data[0] == data0)
+            if (e->TypeCode() == typeCode && e->level == level && AsMargins(*e).Selector() == data0)
                 return *e;
         }
         throw std::logic_error("no such element");
@@ -136,7 +137,7 @@ TEST_F(GlobalPart, TemplateOptionsOfOtherKeysStayInForce)
     open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 1), atLevel(element(tn_type::Option, 0, {101, 64}), 1),
         element(tn_type::Option, 0, {102, 60})));
     for (const auto& e : global().GetElements())
-        EXPECT_FALSE(e->IsSuperseded()) << e->data[0];
+        EXPECT_FALSE(e->IsSuperseded()) << AsOption(*e).Number();
 }
 
 TEST_F(GlobalPart, TemplateOptionOfTheSameKeyIsSuperseded)

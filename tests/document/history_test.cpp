@@ -2,6 +2,7 @@
 
 #include "document/doc_history_codec.h"
 #include "document/string_ids.h"
+#include "model/element_views.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,7 @@ int notesOfKey(CTirvonDoc& doc, int key)
 {
     const auto& elements = doc.GetPart(1)->GetElements();
     return static_cast<int>(std::count_if(elements.begin(), elements.end(),
-        [key](const auto& e) { return e->type == tn_type::Note && e->data[0] == key; }));
+        [key](const auto& e) { return e->type == tn_type::Note && AsNote(*e).Key() == key; }));
 }
 
 // --- base64 ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "document/doc_normalize_rules.h"
 #include "document/string_ids.h"
+#include "model/element_views.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -69,9 +70,7 @@ TEST_P(NormalizeKind, GivesTheCurrentForm)
     addPart(doc->GetScore());
     auto e = std::make_unique<CMIDIevent>(row.type);
     e->time = 960;
-    for (std::size_t i = 0; i < row.data.size(); ++i)
-        e->data[i] = row.data[i];
-    e->ndata = static_cast<std::int8_t>(row.data.size());
+    SetDataWords(*e, row.data);
     e->text = row.text;
     e->profile = row.profile;
     CMIDItrack& part = addPart(doc->GetScore(), elements(std::move(e)));

@@ -263,19 +263,17 @@ TEST_F(Queries, ADocumentWithoutPartsAnswersWithTheDefaults)
 
 TEST_F(Queries, ProfilesAreListedWithTheirDisplayNames)
 {
-    SetUILanguage(1043); // Dutch
+    texts.language = "NLD";
+    doc = makeDocument();
     open(elements(profile("TEXT", 7, {}, {{"descr", "NL=Tekst;EN=Text"}}), element(tn_type::Option, 0, {1, 2}),
         profile("LINE-STEM$", 2, {}, {{"descr", "Stem"}}), profile("LYRIC.2", 1, {}, {{"descr", "Verse 2"}}),
         atLevel(profile("TEXT", 1), 1)));
-    SetUILanguage(1033);
 
     const auto list = [&](bool skipHidden) {
-        SetUILanguage(1043);
         std::vector<std::string> names;
         std::string name;
         for (int cursor = 0; CMIDIevent* e = doc->GetNextProfile(cursor, &name, skipHidden);)
             names.push_back(e->text + "=" + name + "@" + std::to_string(cursor));
-        SetUILanguage(1033);
         return names;
     };
     // Part 0: the option, the template's TEXT, LINE-STEM$, LYRIC.2, TEXT.

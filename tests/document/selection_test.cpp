@@ -1,5 +1,6 @@
 #include "doc_fixture.h"
 #include "document/string_ids.h"
+#include "model/element_views.h"
 
 #include <functional>
 #include <utility>
@@ -272,8 +273,8 @@ TEST_F(Selection, ChangingSelectedNotesReplacesThemInOneStepAndKeepsThemSelected
     doc->Select(1, 1, false, true);
     doc->Select(2, 0, false, true);
     CMIDIevent model(tn_type::Note);
-    model.data[0] = 99;
-    model.data[1] = 30;
+    AsNote(model).SetKey(99);
+    AsNote(model).SetVelocity(30);
     doc->SetModifiedFlag(false);
     EXPECT_TRUE(doc->ChangeSelectedNotes(model, 0x02));
     EXPECT_EQ(doc->GetUndoText(), "Change  ");
@@ -290,7 +291,7 @@ TEST_F(Selection, ChangingShapeOrVoiceStoresEnoughDataWords)
 {
     doc->Select(1, 0, false, true);
     CMIDIevent model(tn_type::Note);
-    model.data[4] = 2;
+    AsNote(model).SetVoice(2);
     model.attributes["alterated"] = "#";
     doc->ChangeSelectedNotes(model, 0x20 | 0x80);
     const CMIDIevent& changed = *doc->GetEvent(1, 0);

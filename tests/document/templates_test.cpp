@@ -75,7 +75,7 @@ protected:
         for (auto& part : parts)
             addPart(score, std::move(part));
         platform::FileSink sink(folder / (code + ".tnt"));
-        score.Write(sink, CMIDIfile::WriteDocument);
+        ASSERT_TRUE(score.Write(sink, CMIDIfile::WriteDocument).ok());
         sink.commit();
     }
 
@@ -323,8 +323,8 @@ protected:
 
     void SetUp() override
     {
+        templateDialogs = &dialogs;
         Templates::SetUp();
-        RegisterTemplateDialogs(&dialogs);
         writeTemplate("A", parts(elements(element(tn_type::Pagenumber, 0, {3}), element(tn_type::StaffSetup, 0, {}, "a")),
             elements(element(tn_type::Name, 0, {}, "From A"))));
         writeTemplate("B", parts(elements(element(tn_type::Title, 0, {}, "NL=Koor;EN=Choir"),
@@ -339,11 +339,6 @@ protected:
         settle(*doc);
     }
 
-    void TearDown() override
-    {
-        RegisterTemplateDialogs(nullptr);
-        Templates::TearDown();
-    }
 };
 
 TEST_F(SelectTemplate, AnsweredYesTakesTheTemplatesPartsAndUndoesAsOneStep)

@@ -1,6 +1,7 @@
 #include "doc_fixture.h"
 
 #include "document/string_ids.h"
+#include "model/element_views.h"
 #include "model/factories.h"
 #include "platform/string_table.h"
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
                 doc.BeginEventAction(str::MoveStep, old);
                 auto moved = CMIDIevent::Clone(old);
                 moved->time = 1200;
-                moved->data[0] = 71;
+                AsNote(*moved).SetKey(71);
                 doc.ReplaceEvent(1, 5, std::move(moved));
             }},
         EditScript{"ReplaceSingletonsAndPartSettings",
@@ -180,14 +181,14 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
                 doc.RecordTrack(1);
                 doc.RemoveTrack(1);
                 doc.RecordTrack(1); // the former part 2, not recorded in this step yet
-                doc.GetPart(1)->GetAt(2)->data[1] = 127;
+                AsNote(*doc.GetPart(1)->GetAt(2)).SetVelocity(127);
             }},
         EditScript{"SelectionEdits",
             [](CTirvonDoc& doc) {
                 doc.Select(1, 3, false, true);
                 doc.Select(1, 4, false, true);
                 CMIDIevent model(tn_type::Note);
-                model.data[1] = 30;
+                AsNote(model).SetVelocity(30);
                 doc.ChangeSelectedNotes(model, 0x02);
                 doc.SelectRange(0, 240, false);
                 doc.BeginAction(str::DeleteSelectionStep);
@@ -257,7 +258,7 @@ TEST_F(UndoSteps, AreNamedByTheStringTableWithTheElementsTypeAndDescription)
     CMIDIevent& title = *doc->GetEvent(0, 2);
     ASSERT_EQ(title.type, tn_type::Title);
     doc->BeginEventAction(str::MoveStep, title);
-    EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe());
+    EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe(STextConventions{}));
 
     CMIDIevent& melodyNote = *doc->GetEvent(1, 3);
     doc->BeginEventAction(str::DeleteStep, melodyNote);

@@ -57,28 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Fallbacks, PickLanguage,
         PickCase{"=leeg;EN=basses", "", "basses"},
         PickCase{"a=b", "", "a=b"}));
 
-class PickCurrentLanguage : public ::testing::Test {
-protected:
-    void TearDown() override { platform::setLanguageAbbreviation("ENU"); }
-};
-
-TEST_F(PickCurrentLanguage, UsesTheInterfaceLanguage)
+TEST(PickLanguage, UsesTheInterfaceLanguageGiven)
 {
-    platform::setLanguageAbbreviation("NLD");
-    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses"), "bassen");
-    platform::setLanguageAbbreviation("DEU");
-    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses"), "basses");
+    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses", "NLD"), "bassen");
+    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses", "DEU"), "basses");
 }
 
-TEST_F(PickCurrentLanguage, FollowsTheLanguageSetByLocaleId)
+TEST(PickLanguage, TakesTheLanguageOfALocaleId)
 {
-    SetUILanguage(1043);
-    EXPECT_EQ(GetUILanguageAbbrev(), "NLD");
-    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses"), "bassen");
-    SetUILanguage(0x0C7F); // no known language: unchanged
-    EXPECT_EQ(GetUILanguageAbbrev(), "NLD");
-    SetUILanguage(1033);
-    EXPECT_EQ(GetUILanguageAbbrev(), "ENU");
+    const std::string dutch = UILanguageForLocaleId(1043, "ENU");
+    EXPECT_EQ(dutch, "NLD");
+    EXPECT_EQ(PickLanguageText("NL=bassen;EN=basses", dutch), "bassen");
+    EXPECT_EQ(UILanguageForLocaleId(0x0C7F, dutch), "NLD"); // no known language: unchanged
+    EXPECT_EQ(UILanguageForLocaleId(1033, dutch), "ENU");
 }
 
 } // namespace

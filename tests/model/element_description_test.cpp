@@ -46,7 +46,7 @@ class Descriptions : public ::testing::TestWithParam<DescribeCase> {};
 TEST_P(Descriptions, OneRowPerKind)
 {
     const auto element = GetParam().make();
-    EXPECT_EQ(element->Describe(), GetParam().expected);
+    EXPECT_EQ(element->Describe(STextConventions{}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Descriptions,
@@ -233,36 +233,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Descriptions,
 // A Dutch interface with inches describes elements in its own terms.
 TEST(Describe, UsesTheInterfaceLanguageAndMeasurementSystem)
 {
-    struct RunSettings {
-        RunSettings()
-        {
-            platform::setLanguageAbbreviation("NLD");
-            SetMeasurementSystem(MeasurementSystem::Inches);
-        }
-        ~RunSettings()
-        {
-            platform::setLanguageAbbreviation("ENU");
-            SetMeasurementSystem(MeasurementSystem::Metric);
-        }
-    } dutchWithInches;
+    const STextConventions dutchWithInches{MeasurementSystem::Inches, "NLD"};
 
     const auto title = Make(tn_type::Title, {}, [](CMIDIevent& e) {
         e.text = "NL=Sonate;EN=Sonata";
     });
-    EXPECT_EQ(title->Describe(), "\"Sonate\"");
+    EXPECT_EQ(title->Describe(dutchWithInches), "\"Sonate\"");
 
     const auto profile = Make(tn_type::Profile, {}, [](CMIDIevent& e) {
         e.text = "BASS";
         e.attributes["descr"] = "NL=bassen;EN=basses";
     });
-    EXPECT_EQ(profile->Describe(), "BASS (bassen)");
+    EXPECT_EQ(profile->Describe(dutchWithInches), "BASS (bassen)");
 
     // Texts and lyrics show their own text as stored, never a language piece.
     const auto lyric = Make(tn_type::Lyric, {}, [](CMIDIevent& e) { e.text = "NL=a;EN=b"; });
-    EXPECT_EQ(lyric->Describe(), "\"NL=a;EN=b\" position: From profile");
+    EXPECT_EQ(lyric->Describe(dutchWithInches), "\"NL=a;EN=b\" position: From profile");
 
     const auto beatline = Make(tn_type::Beatline, {500});
-    EXPECT_EQ(beatline->Describe(), "0.197\"");
+    EXPECT_EQ(beatline->Describe(dutchWithInches), "0.197\"");
 }
 
 } // namespace

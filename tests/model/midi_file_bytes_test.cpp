@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, VarLenTest,
 TEST(VarLen, WriterRefusesWhatTheReaderCannotRead)
 {
     smf::ByteWriter writer;
-    EXPECT_THROW(writer.varLen(0x10000000), platform::InvalidArgumentError);
-    EXPECT_THROW(writer.varLen(0xFFFFFFFFFFull), platform::InvalidArgumentError);
+    EXPECT_THROW(writer.varLen(0x10000000), smf::FormatLimitError);
+    EXPECT_THROW(writer.varLen(0xFFFFFFFFFFull), smf::FormatLimitError);
     EXPECT_EQ(writer.size(), 0u);
 }
 

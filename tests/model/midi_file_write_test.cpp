@@ -178,19 +178,24 @@ TEST(MidiFileWrite, RefusesWhatItCannotWriteAndWritesNothing)
 {
     platform::MemorySink sink;
     CMIDIfile empty;
-    EXPECT_THROW(empty.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+    EXPECT_THROW((void)empty.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
 
+    // What the format cannot hold is the score's content: a result with the
+    // reason, not a programming error.
     CMIDIfile tooLate;
     addPart(tooLate, elements(note(0x10000000, 60, 100, 0)));
-    EXPECT_THROW(tooLate.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+    const auto late = tooLate.Write(sink, CMIDIfile::WriteDocument);
+    ASSERT_FALSE(late.ok());
+    EXPECT_NE(late.error().find("268435455"), std::string::npos) << late.error();
+    EXPECT_THROW(tooLate.WriteToBytes(CMIDIfile::WriteDocument), platform::InvalidArgumentError);
 
     CMIDIfile endTooLate;
     addPart(endTooLate, elements(note(0, 60, 100, 0x10000000)));
-    EXPECT_THROW(endTooLate.Write(sink, CMIDIfile::WriteDocument), platform::InvalidArgumentError);
+    EXPECT_FALSE(endTooLate.Write(sink, CMIDIfile::WriteDocument).ok());
 
     CMIDIfile score;
     addPart(score);
-    EXPECT_THROW(score.Write(sink, 5), platform::InvalidArgumentError);
+    EXPECT_THROW((void)score.Write(sink, 5), platform::InvalidArgumentError);
     EXPECT_TRUE(sink.bytes().empty());
 }
 
@@ -219,7 +224,7 @@ TEST(MidiFileWrite, HandsTheWholeFileToTheSinkInOneCall)
     addPart(score, elements(tempo(0)));
     addPart(score, elements(note(0, 60, 100, 10)));
     CountingSink sink;
-    EXPECT_EQ(score.Write(sink, CMIDIfile::WriteDocument), 0);
+    EXPECT_EQ(score.Write(sink, CMIDIfile::WriteDocument).value(), write(score).size());
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.written, write(score).size());
 }

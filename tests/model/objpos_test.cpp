@@ -146,7 +146,7 @@ class ObjPosDescription : public ::testing::TestWithParam<DescriptionCase> {};
 
 TEST_P(ObjPosDescription, NamesReferenceAndOffsets)
 {
-    EXPECT_EQ(GetParam().pos.GetDescription(GetParam().word), GetParam().expected);
+    EXPECT_EQ(GetParam().pos.GetDescription(MeasurementSystem::Metric, GetParam().word), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjPosDescription,
@@ -172,11 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjPosDescription,
         // an explicit word describes that word instead of the reference
         DescriptionCase{CObjPos{}, 0x09000000, "Right of System"}));
 
-TEST(ObjPosDescription, ShowsLengthsInTheRunsMeasurementSystem)
+TEST(ObjPosDescription, ShowsLengthsInTheGivenMeasurementSystem)
 {
-    SetMeasurementSystem(MeasurementSystem::Inches);
-    const std::string text = made(2, 0, 1, 2540, -1270, false).GetDescription(-1);
-    SetMeasurementSystem(MeasurementSystem::Metric);
+    const std::string text = made(2, 0, 1, 2540, -1270, false).GetDescription(MeasurementSystem::Inches, -1);
     EXPECT_EQ(text, "Right of staff, x +1\", y -0.5002\"");
 }
 

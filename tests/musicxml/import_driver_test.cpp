@@ -1,6 +1,7 @@
 #include "musicxml/template_choice.h"
 
 #include "import_fixture.h"
+#include "model/element_views.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_P(ImportProgram, GivesTheZeroBasedMidiProgram)
         return;
     }
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0]->data[0], GetParam().expected);
+    EXPECT_EQ(AsProgram(*changes[0]).Program(), GetParam().expected);
     EXPECT_EQ(changes[0]->ndata, 1);
 }
 
@@ -205,13 +206,13 @@ TEST(TemplateChoice, WritesBandsAndHandsOnlyIntoPartInfoElementsThePartsHold)
         score.parts.push_back(std::make_unique<CMIDItrack>());
     auto info = std::make_unique<CMIDIevent>(tn_type::PartInfo);
     info->ndata = 5;
-    info->data[0] = 1;
+    AsPartInfo(*info).SetLeftHand(1);
     score.parts[2]->Add(AddMode::Insert, std::move(info));
     EXPECT_EQ(ChooseTemplate("ll", score), "OR4BAR");
     EXPECT_EQ(score.parts[1]->GetSize(), 0);
     const CMIDIevent& written = *score.parts[2]->GetAt(0);
-    EXPECT_EQ(written.data[1], 1); // band
-    EXPECT_EQ(written.data[0], 1); // left hand
+    EXPECT_EQ(AsPartInfo(written).Band(), 1);
+    EXPECT_EQ(AsPartInfo(written).LeftHand(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "musicxml/musicxml_import.h"
 
 #include "import_fixture.h"
+#include "model/element_views.h"
 #include "musicxml/string_ids.h"
 #include "platform/message_format.h"
 #include "platform/string_table.h"
@@ -106,7 +107,7 @@ TEST_P(MxlContainer, ImportsTheRootDocument)
     ASSERT_EQ(imported->result, 0) << (imported->prompts.messages().empty() ? "" : imported->prompts.messages()[0].text);
     const auto notes = mxtest::NotesOf(imported->score, 1);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0]->data[0], GetParam().key);
+    EXPECT_EQ(AsNote(*notes[0]).Key(), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, MxlContainer,

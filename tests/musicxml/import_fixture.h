@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/element_types.h"
+#include "model/element_views.h"
 #include "model/midi_file.h"
 #include "musicxml/musicxml_import.h"
 #include "platform/prompts.h"
@@ -104,9 +105,9 @@ inline std::string Describe(const std::vector<const CMIDIevent*>& notes)
     for (const CMIDIevent* note : notes) {
         if (!text.empty())
             text += ' ';
-        text += std::to_string(note->time) + "+" + std::to_string(note->duration) + ":" + std::to_string(note->data[0]);
-        if (note->ndata > 4)
-            text += "/v" + std::to_string(note->data[4]);
+        text += std::to_string(note->time) + "+" + std::to_string(note->duration) + ":" + std::to_string(AsNote(*note).Key());
+        if (AsNote(*note).HasVoice())
+            text += "/v" + std::to_string(AsNote(*note).Voice());
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "musicxml/measure_timing.h"
 
 #include "import_fixture.h"
+#include "model/element_views.h"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +98,13 @@ TEST(MeasureBoundary, APickUpShowsTheMeterWhereTheFirstFullMeasureBegins)
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0]->time, 480);
     EXPECT_EQ(times[0]->ndata, 2);
-    EXPECT_EQ(times[0]->data[0], 4);
-    EXPECT_EQ(times[0]->data[1], 2);
-    EXPECT_EQ(times[0]->data[4], 0);
+    EXPECT_EQ(AsTimeSig(*times[0]).Numerator(), 4);
+    EXPECT_EQ(AsTimeSig(*times[0]).DenominatorPower(), 2);
+    EXPECT_EQ(AsTimeSig(*times[0]).Invisible(), 0);
     const auto numbers = mxtest::ElementsOfType(global, tn_type::MeasureNumber);
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0]->time, 0);
-    EXPECT_EQ(numbers[0]->data[0], 0);
+    EXPECT_EQ(AsNumber(*numbers[0]).Number(), 0);
 }
 
 TEST(MeasureBoundary, ALongMeasureLaterOnRestatesTheMeterHidden)
@@ -116,7 +117,7 @@ TEST(MeasureBoundary, ALongMeasureLaterOnRestatesTheMeterHidden)
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0]->time, 4320);
     EXPECT_EQ(times[0]->ndata, 5);
-    EXPECT_EQ(times[0]->data[4], 1);
+    EXPECT_EQ(AsTimeSig(*times[0]).Invisible(), 1);
     EXPECT_TRUE(mxtest::ElementsOfType(global, tn_type::MeasureNumber).empty());
 }
 

@@ -1,4 +1,5 @@
 #include "musicxml/converters.h"
+#include "model/element_views.h"
 #include "musicxml/measure_timing.h"
 
 #include "import_fixture.h"
@@ -86,7 +87,7 @@ TEST_P(NotePitch, GivesTheKey)
         return;
     }
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0]->data[0], GetParam().key);
+    EXPECT_EQ(AsNote(*notes[0]).Key(), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, NotePitch,
@@ -151,7 +152,7 @@ TEST(ImportNote, CarriesVelocityAndVoiceAndLowersTheStaffsLowestVoice)
     EXPECT_EQ(run.Notes(), "0+480:60 480+480:62 960+480:64/v3 1440+480:65/v2");
     EXPECT_EQ(run.NoteAt(0).ndata, 2);
     EXPECT_EQ(run.NoteAt(1).ndata, 2);
-    EXPECT_EQ(run.NoteAt(0).data[1], 80);
+    EXPECT_EQ(AsNote(run.NoteAt(0)).Velocity(), 80);
     EXPECT_EQ(run.map->lowestVoice, 2);
 }
 
@@ -214,7 +215,7 @@ TEST(GraceNotes, AGraceNoteIsSmallWithoutVoiceAndStaysPendingUntilItsNote)
     run.Run(Note("C", 4, 1) + Note("D", 4, 0, kGraceEighth + "<voice>1</voice>"));
     ASSERT_EQ(run.map->pendingElements.size(), 1u);
     const CMIDIevent& grace = *run.map->pendingElements.front();
-    EXPECT_EQ(grace.data[2], 1);
+    EXPECT_EQ(AsNote(grace).Class(), 1);
     EXPECT_EQ(grace.ndata, 3);
     EXPECT_EQ(run.context.currentTick, 480);
 }
@@ -260,7 +261,7 @@ TEST(Ties, KeySignatureMarksAreNotTiedTo)
 {
     NoteRun run;
     auto mark = std::make_unique<CMIDIevent>(tn_type::Note);
-    mark->data[0] = 60;
+    AsNote(*mark).SetKey(60);
     mark->duration = 480;
     mark->attributes["alterated"] = "#";
     run.map->part->Add(AddMode::Insert, std::move(mark));
@@ -317,7 +318,7 @@ TEST(AlterationAgainstKey, AChordMemberIsReadAtTheChordsStart)
     ASSERT_EQ(notes.size(), 3u);
     for (const CMIDIevent* note : notes) {
         const bool expectMark = note->time == 480; // F natural in G major
-        EXPECT_EQ(note->attributes.count("alterated"), expectMark ? 1u : 0u) << note->time << ":" << note->data[0];
+        EXPECT_EQ(note->attributes.count("alterated"), expectMark ? 1u : 0u) << note->time << ":" << AsNote(*note).Key();
     }
 }
 

@@ -1,6 +1,7 @@
 // The public MusicXML test suite: every file imports without a fault, and a
 // few files give the notes they hold.
 #include "import_fixture.h"
+#include "model/element_views.h"
 #include "test_data.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,11 @@ TEST_F(MusicXmlSuite, PitchesFromTheLowestToTheHighest)
     ASSERT_EQ(imported->result, 0);
     const auto notes = mxtest::NotesOf(imported->score, 1);
     ASSERT_EQ(notes.size(), 110u);
-    EXPECT_EQ(notes.front()->data[0], 43); // G in octave 2
+    EXPECT_EQ(AsNote(*notes.front()).Key(), 43); // G in octave 2
     const auto [lowest, highest] = std::minmax_element(notes.begin(), notes.end(),
-        [](const CMIDIevent* a, const CMIDIevent* b) { return a->data[0] < b->data[0]; });
-    EXPECT_EQ((*lowest)->data[0], 42);
-    EXPECT_EQ((*highest)->data[0], 97);
+        [](const CMIDIevent* a, const CMIDIevent* b) { return AsNote(*a).Key() < AsNote(*b).Key(); });
+    EXPECT_EQ(AsNote(**lowest).Key(), 42);
+    EXPECT_EQ(AsNote(**highest).Key(), 97);
     for (std::size_t i = 1; i < notes.size(); ++i)
         EXPECT_EQ(notes[i]->time, notes[i - 1]->time + notes[i - 1]->duration) << i;
 }
@@ -91,7 +92,7 @@ TEST_F(MusicXmlSuite, AChordStartsTogether)
     const auto notes = mxtest::NotesOf(imported->score, 1);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0]->time, notes[1]->time);
-    EXPECT_EQ(notes[0]->data[0] + notes[1]->data[0], 65 + 69);
+    EXPECT_EQ(AsNote(*notes[0]).Key() + AsNote(*notes[1]).Key(), 65 + 69);
     EXPECT_EQ(notes[0]->duration, 480); // 960 divisions per quarter
     EXPECT_EQ(notes[1]->duration, 480);
 }

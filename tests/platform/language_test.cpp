@@ -90,11 +90,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemLocale,
         EnvironmentCase{std::nullopt, std::nullopt, "nl_NL.UTF-8", "NLD"},
         EnvironmentCase{std::nullopt, std::nullopt, std::nullopt, "ENU"}));
 
-TEST(Language, AbbreviationIsKeptInUpperCase)
-{
-    platform::setLanguageAbbreviation("nld");
-    EXPECT_EQ(platform::languageAbbreviation(), "NLD");
-    platform::setLanguageAbbreviation("ENU");
-}
-
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/midi_file.h"
+#include "model/element_views.h"
 #include "platform/midi/manual_runner.h"
 #include "platform/midi/midi_service.h"
 #include "platform/midi/recording_output.h"
@@ -47,11 +48,9 @@ inline std::unique_ptr<CMIDIevent> note(const NoteFields& fields)
     e->time = fields.time;
     e->duration = fields.duration;
     e->channel = static_cast<std::int8_t>(fields.channel);
-    e->data[0] = fields.key;
-    e->data[1] = fields.velocity;
-    for (std::size_t i = 0; i < fields.extraData.size(); ++i)
-        e->data[2 + i] = fields.extraData[i];
-    e->ndata = static_cast<std::int8_t>(2 + fields.extraData.size());
+    std::vector<int> words{fields.key, fields.velocity};
+    words.insert(words.end(), fields.extraData.begin(), fields.extraData.end());
+    SetDataWords(*e, words);
     e->attributes = fields.attributes;
     return e;
 }
@@ -61,9 +60,9 @@ inline std::unique_ptr<CMIDIevent> tempo(int time, std::uint32_t microsecondsPer
     auto e = std::make_unique<CMIDIevent>(tn_type::Tempo);
     e->time = time;
     e->ndata = 3;
-    e->data[0] = static_cast<int>(microsecondsPerQuarter >> 16 & 0xFF);
-    e->data[1] = static_cast<int>(microsecondsPerQuarter >> 8 & 0xFF);
-    e->data[2] = static_cast<int>(microsecondsPerQuarter & 0xFF);
+    AsTempo(*e).SetHighByte(static_cast<int>(microsecondsPerQuarter >> 16 & 0xFF));
+    AsTempo(*e).SetMiddleByte(static_cast<int>(microsecondsPerQuarter >> 8 & 0xFF));
+    AsTempo(*e).SetLowByte(static_cast<int>(microsecondsPerQuarter & 0xFF));
     return e;
 }
 
@@ -71,9 +70,7 @@ inline std::unique_ptr<CMIDIevent> element(std::uint16_t type, int time, int dat
 {
     auto e = std::make_unique<CMIDIevent>(type);
     e->time = time;
-    e->ndata = 2;
-    e->data[0] = data0;
-    e->data[1] = data1;
+    SetDataWords(*e, {data0, data1});
     return e;
 }
 

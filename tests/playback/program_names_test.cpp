@@ -32,7 +32,7 @@ TEST_P(ProgramNamesTest, ShowsTheNameRead)
     playback::ProgramNames names;
     std::istringstream in(GetParam().file);
     names.Read(in);
-    EXPECT_EQ(names.Format(GetParam().program, GetParam().withNumber), GetParam().shown);
+    EXPECT_EQ(names.Format(GetParam().program, GetParam().withNumber, "ENU"), GetParam().shown);
 }
 
 const NamesCase kNamesCases[] = {
@@ -62,7 +62,7 @@ TEST(ProgramNamesFileTest, AMissingFileLeavesNoNames)
     std::istringstream in("0:Piano\n");
     names.Read(in);
     names.Load(std::filesystem::path("/nonexistent/GM.txt"));
-    EXPECT_EQ(names.Format(0, true), "1");
+    EXPECT_EQ(names.Format(0, true, "ENU"), "1");
 }
 
 // The file copied beside the program by the build names all 128 programs.
@@ -72,9 +72,9 @@ TEST(ProgramNamesFileTest, TheShippedFileNamesEveryGeneralMidiProgram)
     names.Load(platform::appPath("GM.txt"));
     for (int program = 0; program < playback::ProgramNames::kCount; ++program)
         EXPECT_FALSE(names.Name(program).empty()) << program;
-    EXPECT_EQ(names.Format(0, true), "1: Acoustic Grand Piano");
-    EXPECT_EQ(names.Format(21, false), "Accordion");
-    EXPECT_EQ(names.Format(127, true), "128: Gunshot");
+    EXPECT_EQ(names.Format(0, true, "ENU"), "1: Acoustic Grand Piano");
+    EXPECT_EQ(names.Format(21, false, "ENU"), "Accordion");
+    EXPECT_EQ(names.Format(127, true, "ENU"), "128: Gunshot");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "layout_fixture.h"
+#include "model/element_views.h"
 #include "render_test_support.h"
 
 #include <gmock/gmock.h>
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, PageFilters,
 TEST_F(PageLayout, OnlyWrappingTextBlocksOnThePageReserve)
 {
     auto inFlow = textBlock(0, -1, 0, 5000, 21000, 3000);
-    inFlow->data[2] = 1;
+    AsRichText(*inFlow).SetShape(1);
     Add(std::move(inFlow));
     auto onSystem = textBlock(0, -1, 0, 5000, 21000, 3000);
     onSystem->pos[0].Set(CObjPos::KindSystem, 0, 0, 0, 0, false);
