@@ -162,7 +162,11 @@ void CChildFrame::moveTo(int tick)
 void CChildFrame::addPlayerCommands()
 {
     using Play = CMidiRecorder::PlayCommand;
-    onCommand(cmd::PlayPlay, [this] { playCommand(static_cast<int>(Play::Play)); });
+    onCommand(cmd::PlayPlay, [this] {
+        if (services_.showBar)
+            services_.showBar(cmd::BarRecorder);
+        playCommand(static_cast<int>(Play::Play));
+    });
     onCommand(cmd::PlayStop, [this] { playCommand(static_cast<int>(Play::Stop)); });
     onCommand(cmd::PlayPause, [this] { playCommand(static_cast<int>(Play::Pause)); });
     onCommand(cmd::PlayAllNotesOff, [this] { playCommand(static_cast<int>(Play::AllNotesOff)); });

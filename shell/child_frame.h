@@ -11,6 +11,7 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
 #include <memory>
 
 class CMidiRecorder;
@@ -43,6 +44,8 @@ struct SChildFrameServices {
     platform::Settings& settings;
     CDocManager& documents;
     CMidiRecorder* player = nullptr; // null: the player commands are not offered
+    // Shows a bar of the main window by its id (playing shows the recorder bar).
+    std::function<void(int barId)> showBar{};
 };
 
 // The document's own command target, second in the routing order.

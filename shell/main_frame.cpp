@@ -702,7 +702,8 @@ playback::PlayerHost& CMainFrame::PlayerHost()
 
 void CMainFrame::ShowDocument(CTirvonDoc& doc)
 {
-    const SChildFrameServices childServices{services_.settings, services_.documents, services_.player};
+    const SChildFrameServices childServices{
+        services_.settings, services_.documents, services_.player, [this](int barId) { ShowBar(barId); }};
     auto* frame = new CChildFrame(doc, services_.makeView, childServices);
     mdi_->addSubWindow(frame);
     frame->ShowInitial();

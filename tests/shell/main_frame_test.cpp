@@ -318,6 +318,10 @@ TEST_F(MainFrameTest, TheRecorderButtonsMoveThePlayPosition)
     EXPECT_EQ(box.text(), "3:1") << "kept within the score";
     EXPECT_TRUE(f.SendCommand(cmd::PlayToStart));
     EXPECT_EQ(box.text(), "1:1");
+    f.SendCommand(cmd::BarRecorder);
+    EXPECT_FALSE(f.RecorderBar()->isVisibleTo(&f));
+    EXPECT_TRUE(f.SendCommand(cmd::PlayPlay)) << "no output device: the player says so";
+    EXPECT_TRUE(f.RecorderBar()->isVisibleTo(&f)) << "playing shows the recorder bar";
 
     // Enter in the box hands its text to the player and gives up the focus.
     f.show();
@@ -434,6 +438,31 @@ TEST_F(MainFrameTest, TheScoreViewTakesThePageAndZoomCommandsAndKeepsTheZoomBoxI
     EXPECT_TRUE(f.SendCommand(cmd::ZoomFullPage));
     EXPECT_EQ(box.currentText(), "Full Page");
     shelltest::saveShot(f, "score_full_page");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ClosingADocumentWindowAsksForItsDocumentAndTheMenuFollows)
+{
+    start({QString::fromStdString(shelltest::fixtureScore().string())});
+    CMainFrame& f = frame();
+    f.show();
+    app->Documents().Documents().front()->SetModifiedFlag(true);
+    prompts.script({platform::PromptAnswer::Cancel, platform::PromptAnswer::No});
+    EXPECT_TRUE(f.SendCommand(cmd::FileClose));
+    QApplication::processEvents();
+    EXPECT_EQ(app->Documents().Documents().size(), 1U) << "Cancel keeps the window and its document";
+    EXPECT_EQ(f.MdiArea().subWindowList().size(), 1);
+
+    EXPECT_TRUE(f.SendCommand(cmd::FileClose));
+    QApplication::processEvents();
+    EXPECT_TRUE(app->Documents().Documents().empty());
+    EXPECT_TRUE(f.MdiArea().subWindowList().isEmpty());
+    EXPECT_EQ(f.MenuBarId(), shell::kMainMenuId);
+    EXPECT_FALSE(f.Action(cmd::FileSave)->isEnabled());
+    EXPECT_EQ(prompts.messages().size(), 2U);
 }
 
 } // namespace
