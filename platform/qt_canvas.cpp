@@ -17,7 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <map>
+#include <string>
 
 namespace platform {
 
@@ -298,15 +299,49 @@ void QtCanvas::DrawTextBox(const CanvasRect& rect, std::string_view text, unsign
     painter_.restore();
 }
 
+namespace {
+
+// Glyph outlines are costly to make (shaping and the font's own programs);
+// a page draws the same few symbols hundreds of times, so their paths are
+// kept, at the origin, for the life of the process. User-interface thread
+// only; the cache starts afresh when it grows beyond its bound.
+struct SGlyphPath {
+    QPainterPath path;
+    double advance = 0;
+};
+
+const SGlyphPath& GlyphPathOf(const FontSpec& spec, const QFont& font, const QFontMetricsF& metrics,
+    std::string_view text)
+{
+    static std::map<std::pair<std::string, std::string>, SGlyphPath> cache;
+    constexpr std::size_t kMaxEntries = 4096;
+    std::string key = spec.face;
+    key += '\x1f' + std::to_string(spec.height) + '\x1f' + std::to_string(spec.weight) + (spec.italic ? "i" : "")
+        + std::to_string(spec.escapement);
+    auto found = cache.find({key, std::string(text)});
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() >= kMaxEntries)
+        cache.clear();
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    SGlyphPath glyphs;
+    glyphs.path.addText(QPointF(0, 0), font, string);
+    glyphs.path.setFillRule(Qt::WindingFill);
+    glyphs.advance = metrics.horizontalAdvance(string);
+    return cache.emplace(std::pair{std::move(key), std::string(text)}, std::move(glyphs)).first->second;
+}
+
+} // namespace
+
 void QtCanvas::DrawGlyphs(CanvasPoint at, std::string_view text)
 {
     const auto& entry = fonts_->Get(state_.font);
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QPointF offset = AlignmentOffset(state_.align, entry.metrics.horizontalAdvance(string), entry.metrics);
-    QPainterPath path;
-    path.addText(ToQPoint(at) + offset, entry.font, string);
-    path.setFillRule(Qt::WindingFill);
-    painter_.fillPath(path, ToQColor(state_.textColor));
+    const SGlyphPath& glyphs = GlyphPathOf(state_.font, entry.font, entry.metrics, text);
+    const QPointF offset = AlignmentOffset(state_.align, glyphs.advance, entry.metrics);
+    painter_.save();
+    painter_.translate(ToQPoint(at) + offset);
+    painter_.fillPath(glyphs.path, ToQColor(state_.textColor));
+    painter_.restore();
 }
 
 TextExtent QtCanvas::MeasureText(std::string_view text)

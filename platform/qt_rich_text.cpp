@@ -27,7 +27,8 @@ Qt::Alignment AlignmentOf(rtf::Alignment alignment)
 
 QTextCharFormat CharFormatOf(const rtf::CharFormat& format, double unitsPerTwip)
 {
-    QFont font(format.face.empty() ? QStringLiteral("Times New Roman") : QString::fromStdString(cp1252ToUtf8(format.face)));
+    QFont font(format.face.empty() ? QStringLiteral("Times New Roman")
+                                   : QString::fromStdString(cp1252ToUtf8(format.face)));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(format.sizeTwips * unitsPerTwip))));
     font.setBold((format.effects & rtf::Bold) != 0);
     font.setItalic((format.effects & rtf::Italic) != 0);

@@ -6,15 +6,15 @@ namespace platform {
 
 namespace {
 
-// The number of code points of UTF-8 text (continuation bytes not counted).
-std::int32_t CodePointCount(std::string_view text)
-{
-    std::int32_t count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
+    // The number of code points of UTF-8 text (continuation bytes not counted).
+    std::int32_t CodePointCount(std::string_view text)
+    {
+        std::int32_t count = 0;
+        for (const char c : text)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++count;
+        return count;
+    }
 
 } // namespace
 

@@ -16,25 +16,47 @@ using namespace tn_words;
 void CTirvonCoreView::BuildEvent(CMIDIevent& e, int part, int index)
 {
     switch (e.type) {
-    case tn_type::Text: BuildText(part, e, index); break;
-    case tn_type::Lyric: BuildLyric(part, e, index); break;
-    case tn_type::Marker: BuildMarker(part, e, index); break;
+    case tn_type::Text:
+        BuildText(part, e, index);
+        break;
+    case tn_type::Lyric:
+        BuildLyric(part, e, index);
+        break;
+    case tn_type::Marker:
+        BuildMarker(part, e, index);
+        break;
     case tn_type::MidiChannel:
     case tn_type::MidiPort:
     case tn_type::Tempo:
     case tn_type::MeasureSetup:
-    case tn_type::BeatlineCfg: BuildCodeLabel(part, e, index); break;
-    case tn_type::TimeSig: BuildTimeSignature(part, e, index); break;
-    case tn_type::Controller: BuildPedalMark(part, e, index); break;
-    case tn_type::MeasureBreak: BuildMeasureBreakMark(part, e, index); break;
+    case tn_type::BeatlineCfg:
+        BuildCodeLabel(part, e, index);
+        break;
+    case tn_type::TimeSig:
+        BuildTimeSignature(part, e, index);
+        break;
+    case tn_type::Controller:
+        BuildPedalMark(part, e, index);
+        break;
+    case tn_type::MeasureBreak:
+        BuildMeasureBreakMark(part, e, index);
+        break;
     case tn_type::RichText:
         BuildPlacedBox(part, e, index, {BlockWidth(e), BlockHeight(e)}, "(txtblock)", tn_layer::Front);
         break;
-    case tn_type::Symbol: BuildSymbol(part, e, index); break;
-    case tn_type::Slur: BuildSlur(part, e, index); break;
+    case tn_type::Symbol:
+        BuildSymbol(part, e, index);
+        break;
+    case tn_type::Slur:
+        BuildSlur(part, e, index);
+        break;
     case tn_type::Crescendo:
-    case tn_type::Ornament: BuildCrescendoOrOrnament(part, e, index); break;
-    case tn_type::Line: BuildLine(part, e, index); break;
+    case tn_type::Ornament:
+        BuildCrescendoOrOrnament(part, e, index);
+        break;
+    case tn_type::Line:
+        BuildLine(part, e, index);
+        break;
     case tn_type::Beam:
         if (!BeamWithoutCode(e))
             BuildCodeLabel(part, e, index);
@@ -43,12 +65,13 @@ void CTirvonCoreView::BuildEvent(CMIDIevent& e, int part, int index)
         if (BeatLineWidth(e) != 0 && MeasureAt(e.time, false) != nullptr)
             BuildPlacedBox(part, e, index, {BeatLineWidth(e), 50}, "B", tn_layer::Normal);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void CTirvonCoreView::BuildPlacedBox(int part, CMIDIevent& e, int index, SPagePoint size, const char* label,
-    std::int16_t layer)
+void CTirvonCoreView::BuildPlacedBox(
+    int part, CMIDIevent& e, int index, SPagePoint size, const char* label, std::int16_t layer)
 {
     STextPlacement placed;
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)

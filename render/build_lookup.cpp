@@ -6,13 +6,13 @@
 #include "render/build_target.h"
 #include "render/score_layout.h"
 
-const CVisMeasure* LookUpMeasure(CTirvonDoc& doc, INoteStemLayoutContext& reporter, std::int32_t tick,
+const CVisMeasure* LookUpMeasure(const CVisMeasCreator& measures, INoteStemLayoutContext& reporter, std::int32_t tick,
     bool preferPrevious, bool forcedBreak)
 {
-    const CVisMeasCreator& measures = ScoreLayoutOf(doc).GetMeasures();
     if (measures.IsEmpty() || tick < 0) {
         const std::int32_t total = measures.IsEmpty() ? 0 : measures.GetTotalTicks();
-        reporter.ReportInternalError("Internal Error: vm = NULL, timestamp = " + platform::cformat("%d/%d", tick, total));
+        reporter.ReportInternalError(
+            "Internal Error: vm = NULL, timestamp = " + platform::cformat("%d/%d", tick, total));
         return nullptr;
     }
     if (forcedBreak)

@@ -9,13 +9,14 @@ class CMIDIevent;
 class CMIDItrack;
 class CTirvonDoc;
 class CVisMeasure;
+class CVisMeasCreator;
 class INoteStemLayoutContext;
 
 // The visible measure holding the tick; with `forcedBreak` a tick in the
 // last beat before a column area's first measure belongs to that measure.
 // Null, reported as an internal error, for a negative tick or a layout
 // without measures.
-const CVisMeasure* LookUpMeasure(CTirvonDoc& doc, INoteStemLayoutContext& reporter, std::int32_t tick,
+const CVisMeasure* LookUpMeasure(const CVisMeasCreator& measures, INoteStemLayoutContext& reporter, std::int32_t tick,
     bool preferPrevious, bool forcedBreak = false);
 
 // The element at `index`; platform::InvalidArgumentError outside the part.

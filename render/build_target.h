@@ -42,12 +42,13 @@ public:
     virtual ~INoteStemLayoutContext() = default;
 
     virtual CTirvonDoc& GetDocument() = 0;
-    virtual CTirvonDrawObject& CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
-        const CVisMeasure* measure) = 0;
+    virtual CTirvonDrawObject& CreateDrawObject(
+        int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
+        = 0;
     // Lays out the stem group between list positions first and last; the
     // reason only tells a reader of the code why the group closed.
-    virtual void LayoutNoteGroup(int part, int first, int last, CMIDIevent* beam, int beamIndex,
-        const char* reason) = 0;
+    virtual void LayoutNoteGroup(int part, int first, int last, CMIDIevent* beam, int beamIndex, const char* reason)
+        = 0;
     // Lengthens a line on its stem side.
     virtual void ExtendLine(CTirvonDrawObject* line, int amount) = 0;
     // Keeps an internal inconsistency for the one report after the build.

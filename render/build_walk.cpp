@@ -26,11 +26,20 @@ void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
         for (int j = 0; j < part->GetSize(); ++j) {
             CMIDIevent& e = *part->GetAt(j);
             switch (e.type) {
-            case tn_type::Note: target.AddNote(i, e, j); break;
-            case tn_type::Beam: target.AddBeam(i, e, j); break;
-            case tn_type::Option: target.ApplyLayoutOption(e); break;
-            case tn_type::Stem: target.AddStem(i, j); break;
-            default: break;
+            case tn_type::Note:
+                target.AddNote(i, e, j);
+                break;
+            case tn_type::Beam:
+                target.AddBeam(i, e, j);
+                break;
+            case tn_type::Option:
+                target.ApplyLayoutOption(e);
+                break;
+            case tn_type::Stem:
+                target.AddStem(i, j);
+                break;
+            default:
+                break;
             }
         }
         target.EndPart(i, ScoreLayoutOf(doc).GetMeasures().GetTotalTicks());

@@ -17,6 +17,7 @@ constexpr const char* kSettings = "Settings";
 
 CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics)
     : doc_(doc)
+    , layout_(ScoreLayoutOf(doc))
     , settings_(settings)
     , metrics_(metrics)
     , ownSelection_(doc)
@@ -56,7 +57,7 @@ int CTirvonCoreView::Rebuild()
     if (doc_.GetScore().GetPartCount() == 0)
         return -1;
     doc_.SetPageSize(pageWidth_, pageHeight_);
-    lastPage_ = ScoreLayoutOf(doc_).LayOutMeasures();
+    lastPage_ = layout_.LayOutMeasures();
     SetCurrentPage(currentPage_);
     ++relayoutDepth_;
     try {
@@ -142,7 +143,7 @@ void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
     stemOptions_.coverSounding = false;
     stemOptions_.groupDot = false;
     lineGapMode_ = 1;
-    spacingUnit_ = 2 * ScoreLayoutOf(doc_).GetFirstBandSize() / 5;
+    spacingUnit_ = 2 * layout_.GetFirstBandSize() / 5;
     PlaceTitleBlock();
 }
 
@@ -162,6 +163,7 @@ void CTirvonCoreView::ReportDiagnostics()
 
 void CTirvonCoreView::BeginPart()
 {
+    partStart_ = drawObjects_.GetCount();
     stemLayout_.BeginPart();
 }
 
@@ -180,13 +182,26 @@ void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
     const std::int32_t value = tn_words::OptionValue(option);
     switch (tn_words::OptionNumber(option)) {
-    case OptionCoverSounding: stemOptions_.coverSounding = value != 0; break;
-    case OptionGroupDot: stemOptions_.groupDot = value != 0; break;
-    case OptionLineGap: lineGapMode_ = value; break;
-    case OptionMeasureDots: stemOptions_.measureDots = value; break;
-    case OptionColorizeVoices: colorizeVoices_ = value; break;
-    case OptionSpacingUnit: spacingUnit_ = value; break;
-    default: break;
+    case OptionCoverSounding:
+        stemOptions_.coverSounding = value != 0;
+        break;
+    case OptionGroupDot:
+        stemOptions_.groupDot = value != 0;
+        break;
+    case OptionLineGap:
+        lineGapMode_ = value;
+        break;
+    case OptionMeasureDots:
+        stemOptions_.measureDots = value;
+        break;
+    case OptionColorizeVoices:
+        colorizeVoices_ = value;
+        break;
+    case OptionSpacingUnit:
+        spacingUnit_ = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -245,8 +260,8 @@ void CTirvonCoreView::FinishBuild()
 
 // --- the stem layout's context -------------------------------------------------
 
-CTirvonDrawObject& CTirvonCoreView::CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
-    const CVisMeasure* measure)
+CTirvonDrawObject& CTirvonCoreView::CreateDrawObject(
+    int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
 {
     return drawObjects_.Acquire(part, index, element, tick, measure);
 }
@@ -275,22 +290,22 @@ void CTirvonCoreView::ExtendLine(CTirvonDrawObject* line, int amount)
 
 const CVisMeasCreator& CTirvonCoreView::Measures() const
 {
-    return ScoreLayoutOf(doc_).GetMeasures();
+    return layout_.GetMeasures();
 }
 
 const CLayoutGenerator& CTirvonCoreView::Bands() const
 {
-    return ScoreLayoutOf(doc_).GetBands();
+    return layout_.GetBands();
 }
 
 const CVisMeasure* CTirvonCoreView::MeasureAt(int tick, bool preferPrevious, bool forcedBreak)
 {
-    return LookUpMeasure(doc_, *this, tick, preferPrevious, forcedBreak);
+    return LookUpMeasure(Measures(), *this, tick, preferPrevious, forcedBreak);
 }
 
 std::int32_t CTirvonCoreView::PartBandSize(int part) const
 {
-    return ScoreLayoutOf(doc_).GetPartBandSize(part);
+    return layout_.GetPartBandSize(part);
 }
 
 platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const

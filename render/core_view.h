@@ -28,7 +28,9 @@ class CTirvonDoc;
 class CVisMeasure;
 class CVisMeasCreator;
 class CLayoutGenerator;
+class CScoreLayout;
 struct SLogFont;
+struct SBeatOfPart;
 
 namespace platform {
 class Settings;
@@ -37,10 +39,10 @@ class TextMetrics;
 
 // Where PlaceTextObject put a box.
 struct STextPlacement {
-    int kind = -1;       // the reference kind that placed it (CObjPos::Kind*)
-    int side = 0;        // the note-side mode of a note reference
+    int kind = -1; // the reference kind that placed it (CObjPos::Kind*)
+    int side = 0; // the note-side mode of a note reference
     std::int32_t anchorY = 0;
-    int page = 0;        // -1: every page it repeats on
+    int page = 0; // -1: every page it repeats on
     SPageRect rect;
     const CVisMeasure* measure = nullptr;
 };
@@ -154,8 +156,8 @@ public:
 
     // --- the stem layout's context ------------------------------------------
     CTirvonDoc& GetDocument() override { return doc_; }
-    CTirvonDrawObject& CreateDrawObject(int part, int index, CMIDIevent* element, int tick,
-        const CVisMeasure* measure) override;
+    CTirvonDrawObject& CreateDrawObject(
+        int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure) override;
     void LayoutNoteGroup(int part, int first, int last, CMIDIevent* beam, int beamIndex, const char* reason) override;
     void ExtendLine(CTirvonDrawObject* line, int amount) override;
     void ReportInternalError(std::string text) override;
@@ -166,8 +168,8 @@ public:
     void ProcessStems(int part);
 
     // --- the measure grid -----------------------------------------------------
-    CTirvonDrawObject* AddBeatMark(const CVisMeasure& measure, int tick, int band, std::int32_t x1, std::int32_t x2,
-        const char* label);
+    CTirvonDrawObject* AddBeatMark(
+        const CVisMeasure& measure, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label);
     void BuildSubdivisionMarks();
 
     // --- placement and text -------------------------------------------------
@@ -193,8 +195,8 @@ public:
     // --- lines, slurs, symbols ------------------------------------------------
     // The end handle of a line-like element; its centre relative to its
     // measure, or (-1, -1) when it cannot be placed.
-    SPagePoint PlaceLineEndHandle(int part, CMIDIevent& element, int variant, int index, int posIndex, int tick,
-        bool shift);
+    SPagePoint PlaceLineEndHandle(
+        int part, CMIDIevent& element, int variant, int index, int posIndex, int tick, bool shift);
     void BuildLineSegments(int part, CMIDIevent& element, int index, SPagePoint start, SPagePoint end, int startTick,
         int endTick, bool fixedX, bool connection);
     void BuildLine(int part, CMIDIevent& element, int index);
@@ -225,9 +227,41 @@ public:
 
 protected:
     // A view with its window repaints; the headless view has nothing to do.
-    virtual void Invalidate() {}
+    virtual void Invalidate() { }
 
 private:
+    // What PlaceTextObject places, for its steps by reference kind.
+    struct SPlacementRequest {
+        int part;
+        const CMIDIevent& element;
+        int tick;
+        bool measureEnd;
+        bool forcedBreak;
+        const CVisMeasure& measure;
+        const CMIDItrack* track;
+        std::int32_t grid; // the band size offsets in percent are taken of
+        int sub; // the reference's sub-option
+        std::int32_t refOffset;
+        SPagePoint size;
+    };
+    // The beam of one stem group.
+    struct SBeamSpan {
+        int part;
+        CMIDIevent* beam;
+        int beamIndex;
+        std::int32_t t0;
+        std::int32_t t1;
+        bool leftHand;
+    };
+    bool CutLinesToBeam(
+        const SBeamSpan& span, const CTirvonDrawObject& first, const CTirvonDrawObject& last, std::int32_t& reach);
+    void StopLineAtHead(int part, CTirvonDrawObject& line);
+    SPageRect PlaceByNote(const SPlacementRequest& request, STextPlacement& out);
+    SPageRect PlaceBySystem(const SPlacementRequest& request, bool staff, int& direction);
+    SPageRect PlaceByStem(const SPlacementRequest& request, STextPlacement& out, int& direction);
+    void PlaceOnPage(
+        SPlacementRequest& request, const CObjPos::Offsets& offsets, const CObjPos* own, STextPlacement& out);
+
     const CVisMeasCreator& Measures() const;
     const CLayoutGenerator& Bands() const;
     const CVisMeasure* MeasureAt(int tick, bool preferPrevious, bool forcedBreak = false);
@@ -241,8 +275,8 @@ private:
     void ReportDiagnostics();
     void BuildPedalMark(int part, CMIDIevent& element, int index);
     void BuildMeasureBreakMark(int part, CMIDIevent& element, int index);
-    void BuildPlacedBox(int part, CMIDIevent& element, int index, SPagePoint size, const char* label,
-        std::int16_t layer);
+    void BuildPlacedBox(
+        int part, CMIDIevent& element, int index, SPagePoint size, const char* label, std::int16_t layer);
     void BuildCrescendoOrOrnament(int part, CMIDIevent& element, int index);
     bool BuildGraceHead(int part, CMIDIevent& element, int index, int relative);
     void AddLastLineSegment(int part, CMIDIevent* element, int index, SLineSegment segment, std::int32_t startMargin,
@@ -250,9 +284,14 @@ private:
         bool connection);
     void AddStemHandles();
     void SplitVerticalLines();
+    void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
+        const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
+    void AddSubdivisionMarks(
+        const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
     CTirvonDoc& doc_;
+    CScoreLayout& layout_;
     platform::Settings& settings_;
     const platform::TextMetrics& metrics_;
     const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
@@ -276,7 +315,12 @@ private:
     int builtAtChange_ = -1;
     int buildCount_ = 0;
     int relayoutDepth_ = 0;
+    // The first list position of the part whose first pass runs: a part's
+    // first pass only makes objects of that part.
+    std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
+    std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
+    std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.
     std::map<const CMIDIevent*, CObjPos> titlePositions_;

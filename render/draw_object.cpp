@@ -16,27 +16,40 @@ namespace {
 
 SPageRect Normalised(const SPageRect& r)
 {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-        std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 const char* PrivateKindName(std::int32_t kind)
 {
     switch (kind) {
-    case tn_kind::Line: return "TDO:Line";
-    case tn_kind::LineDot: return "TDO:LineDot";
-    case tn_kind::LineStart: return "TDO:Line Start";
-    case tn_kind::LineStop: return "TDO:Line Stop";
-    case tn_kind::BoxVLine: return "TDO:Box / VLine";
-    case tn_kind::Block: return "TDO:Block";
-    case tn_kind::GenEvent: return "TDO:GenEvent";
-    case tn_kind::VisMeas: return "TDO:VisMeas";
-    case tn_kind::HBar: return "TDO:HBar";
-    case tn_kind::TSig: return "TDO:TSig";
-    case tn_kind::StemHandle: return "TDO:Stem handle";
-    case tn_kind::StemBend: return "TDO:Stem bend";
-    case tn_kind::StemHeight: return "TDO:Stem height";
-    default: return "TDO:(Unknown)";
+    case tn_kind::Line:
+        return "TDO:Line";
+    case tn_kind::LineDot:
+        return "TDO:LineDot";
+    case tn_kind::LineStart:
+        return "TDO:Line Start";
+    case tn_kind::LineStop:
+        return "TDO:Line Stop";
+    case tn_kind::BoxVLine:
+        return "TDO:Box / VLine";
+    case tn_kind::Block:
+        return "TDO:Block";
+    case tn_kind::GenEvent:
+        return "TDO:GenEvent";
+    case tn_kind::VisMeas:
+        return "TDO:VisMeas";
+    case tn_kind::HBar:
+        return "TDO:HBar";
+    case tn_kind::TSig:
+        return "TDO:TSig";
+    case tn_kind::StemHandle:
+        return "TDO:Stem handle";
+    case tn_kind::StemBend:
+        return "TDO:Stem bend";
+    case tn_kind::StemHeight:
+        return "TDO:Stem height";
+    default:
+        return "TDO:(Unknown)";
     }
 }
 
@@ -65,7 +78,10 @@ double SquaredDistanceToSegment(SPointD p, SPointD a, SPointD b)
     return ex * ex + ey * ey;
 }
 
-SPointD Mid(SPointD a, SPointD b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+SPointD Mid(SPointD a, SPointD b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 bool CurveNear(const SPointD (&c)[4], SPointD p, double tolerance, int depth)
 {
@@ -78,8 +94,8 @@ bool CurveNear(const SPointD (&c)[4], SPointD p, double tolerance, int depth)
     }
     if (p.x < minX - tolerance || p.x > maxX + tolerance || p.y < minY - tolerance || p.y > maxY + tolerance)
         return false;
-    const double flatness =
-        std::max(SquaredDistanceToSegment(c[1], c[0], c[3]), SquaredDistanceToSegment(c[2], c[0], c[3]));
+    const double flatness
+        = std::max(SquaredDistanceToSegment(c[1], c[0], c[3]), SquaredDistanceToSegment(c[2], c[0], c[3]));
     if (depth > 15 || flatness <= 1)
         return SquaredDistanceToSegment(p, c[0], c[3]) <= tolerance * tolerance;
     const SPointD p01 = Mid(c[0], c[1]), p12 = Mid(c[1], c[2]), p23 = Mid(c[2], c[3]);
@@ -117,8 +133,8 @@ void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect,
     SetShape(newPage, newRect, newLabel, {(newRect.left + newRect.right) / 2, (newRect.top + newRect.bottom) / 2});
 }
 
-void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect, const char* newLabel,
-    SPagePoint newAnchor)
+void CTirvonDrawObject::SetShape(
+    std::int16_t newPage, const SPageRect& newRect, const char* newLabel, SPagePoint newAnchor)
 {
     page = newPage;
     rect = newRect;
@@ -140,8 +156,8 @@ void CTirvonDrawObject::Init(std::int16_t newPage, std::int32_t newKind, const S
     tick = newTick;
 }
 
-void CTirvonDrawObject::SetEventRef(std::int32_t newPart, std::int32_t newIndex, CMIDIevent* newElement,
-    std::int32_t newTick)
+void CTirvonDrawObject::SetEventRef(
+    std::int32_t newPart, std::int32_t newIndex, CMIDIevent* newElement, std::int32_t newTick)
 {
     part = newPart;
     index = newIndex;
@@ -176,27 +192,6 @@ CMIDIevent* CTirvonDrawObject::GetEvent(int* outPart, int* outIndex, int* outTic
     if (outTick != nullptr)
         *outTick = GetTick();
     return element;
-}
-
-std::int32_t CTirvonDrawObject::GetTick() const
-{
-    if (tick < 0 && element != nullptr)
-        return element->time;
-    return tick;
-}
-
-std::int32_t CTirvonDrawObject::ResolvedKind() const
-{
-    if (kind >= 0)
-        return kind;
-    if (element != nullptr)
-        return element->type;
-    return kind;
-}
-
-bool CTirvonDrawObject::HasLabel(const char* text) const
-{
-    return label != nullptr && std::strcmp(label, text) == 0;
 }
 
 std::string CTirvonDrawObject::GetTypeName() const
@@ -299,16 +294,12 @@ bool IsSmallNoteObject(const CTirvonDrawObject& o)
 
 // --- CDrawObjectList -----------------------------------------------------
 
-CTirvonDrawObject& CDrawObjectList::Acquire(int part, int index, CMIDIevent* element, int tick,
-    const CVisMeasure* measure)
+CTirvonDrawObject& CDrawObjectList::Acquire(
+    int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
 {
     if (inUse_ == pool_.size()) {
-        if (pool_.size() == pool_.capacity()) {
-            pool_.reserve(pool_.size() + GrowthStep);
-            pointers_.reserve(pool_.size() + GrowthStep);
-        }
-        pool_.push_back(std::make_unique<CTirvonDrawObject>());
-        pointers_.push_back(pool_.back().get());
+        pool_.emplace_back();
+        pointers_.push_back(&pool_.back());
     }
     CTirvonDrawObject& object = *pointers_[inUse_++];
     object.Reset();
@@ -322,26 +313,47 @@ CTirvonDrawObject& CDrawObjectList::Acquire(int part, int index, CMIDIevent* ele
 void CDrawObjectList::Reset()
 {
     inUse_ = 0;
-    byPartTick_.clear();
-    byTick_.clear();
+    indexed_ = 0;
+    sortedSinceIndex_ = false;
+    byPartTick_.Clear();
+    byTick_.Clear();
 }
 
 void CDrawObjectList::Sort()
 {
     if (inUse_ < 2)
         return;
-    std::stable_sort(pointers_.begin(), pointers_.begin() + static_cast<std::ptrdiff_t>(inUse_),
-        [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
-            if (a->page != b->page)
-                return a->page < b->page;
-            if (a->layer != b->layer)
-                return a->layer < b->layer;
-            if (a->rect.top != b->rect.top)
-                return a->rect.top < b->rect.top;
-            if (a->rect.left != b->rect.left)
-                return a->rect.left < b->rect.left;
-            return a->kind < b->kind;
-        });
+    // The keys are copied out first so the sort runs over contiguous memory.
+    struct SSortKey {
+        std::int16_t page;
+        std::int16_t layer;
+        std::int32_t top;
+        std::int32_t left;
+        std::int32_t kind;
+        CTirvonDrawObject* object;
+    };
+    std::vector<SSortKey> keys;
+    keys.reserve(inUse_);
+    for (std::size_t i = 0; i < inUse_; ++i) {
+        CTirvonDrawObject* o = pointers_[i];
+        keys.push_back({o->page, o->layer, o->rect.top, o->rect.left, o->kind, o});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SSortKey& a, const SSortKey& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.top != b.top)
+            return a.top < b.top;
+        if (a.left != b.left)
+            return a.left < b.left;
+        return a.kind < b.kind;
+    });
+    for (std::size_t i = 0; i < inUse_; ++i)
+        pointers_[i] = keys[i].object;
+    // The indexes stay valid; the next RebuildIndex files every object
+    // again, in the new order.
+    sortedSinceIndex_ = true;
 }
 
 std::uint64_t CDrawObjectList::PartTickKey(int part, int tick)
@@ -349,29 +361,72 @@ std::uint64_t CDrawObjectList::PartTickKey(int part, int tick)
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)) << 32) | static_cast<std::uint32_t>(tick);
 }
 
-void CDrawObjectList::RebuildIndex()
+void CDrawObjectList::CNoteIndex::Clear()
 {
-    byPartTick_.clear();
-    byTick_.clear();
-    for (std::size_t i = 0; i < inUse_; ++i) {
-        CTirvonDrawObject* o = pointers_[i];
-        if (o->ResolvedKind() != tn_kind::NoteHead)
-            continue;
-        byPartTick_[PartTickKey(o->part, o->tick)].push_back(o);
-        byTick_[o->tick].push_back(o);
+    keys_.clear();
+    objects_.clear();
+}
+
+void CDrawObjectList::CNoteIndex::Merge(std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& added)
+{
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(added.begin(), added.end(), byKey);
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> merged;
+    merged.reserve(keys_.size() + added.size());
+    std::size_t i = 0;
+    for (const auto& entry : added) {
+        while (i < keys_.size() && keys_[i] <= entry.first) {
+            merged.emplace_back(keys_[i], objects_[i]);
+            ++i;
+        }
+        merged.push_back(entry);
+    }
+    for (; i < keys_.size(); ++i)
+        merged.emplace_back(keys_[i], objects_[i]);
+    keys_.resize(merged.size());
+    objects_.resize(merged.size());
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+        keys_[k] = merged[k].first;
+        objects_[k] = merged[k].second;
     }
 }
 
-const CDrawObjectList::ObjectArray& CDrawObjectList::Find(int part, int tick) const
+CDrawObjectList::ObjectArray CDrawObjectList::CNoteIndex::Find(std::uint64_t key) const
 {
-    const auto it = byPartTick_.find(PartTickKey(part, tick));
-    return it == byPartTick_.end() ? empty_ : it->second;
+    const auto [from, to] = std::equal_range(keys_.begin(), keys_.end(), key);
+    return ObjectArray(objects_.data() + (from - keys_.begin()), static_cast<std::size_t>(to - from));
 }
 
-const CDrawObjectList::ObjectArray& CDrawObjectList::Find(int tick) const
+void CDrawObjectList::RebuildIndex()
 {
-    const auto it = byTick_.find(tick);
-    return it == byTick_.end() ? empty_ : it->second;
+    if (sortedSinceIndex_) {
+        indexed_ = 0;
+        byPartTick_.Clear();
+        byTick_.Clear();
+        sortedSinceIndex_ = false;
+    }
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> byPartTick;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> byTick;
+    for (std::size_t i = indexed_; i < inUse_; ++i) {
+        CTirvonDrawObject* o = pointers_[i];
+        if (o->ResolvedKind() != tn_kind::NoteHead)
+            continue;
+        byPartTick.emplace_back(PartTickKey(o->part, o->tick), o);
+        byTick.emplace_back(static_cast<std::uint32_t>(o->tick), o);
+    }
+    indexed_ = inUse_;
+    byPartTick_.Merge(byPartTick);
+    byTick_.Merge(byTick);
+}
+
+CDrawObjectList::ObjectArray CDrawObjectList::Find(int part, int tick) const
+{
+    return byPartTick_.Find(PartTickKey(part, tick));
+}
+
+CDrawObjectList::ObjectArray CDrawObjectList::Find(int tick) const
+{
+    return byTick_.Find(static_cast<std::uint32_t>(tick));
 }
 
 CTirvonDrawObject& CDrawObjectList::At(std::size_t i) const

@@ -7,38 +7,40 @@
 // numbered from 0.
 #pragma once
 
+#include "model/element.h"
 #include "render/page_geometry.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <cstring>
+#include <deque>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-class CMIDIevent;
 class CTirvonDoc;
 class CVisMeasure;
 
 // The private kinds of objects that are not an element's own shape.
 namespace tn_kind {
-constexpr std::int32_t NoteHead = 0x90;        // the resolved kind of a note-head object
-constexpr std::int32_t Line = 0x8001;          // a chord group's stem line
-constexpr std::int32_t LineDot = 0x8002;       // a stem line in its dotted form
+constexpr std::int32_t NoteHead = 0x90; // the resolved kind of a note-head object
+constexpr std::int32_t Line = 0x8001; // a chord group's stem line
+constexpr std::int32_t LineDot = 0x8002; // a stem line in its dotted form
 constexpr std::int32_t LineStart = 0x8003;
 constexpr std::int32_t LineStop = 0x8004;
-constexpr std::int32_t BoxVLine = 0x8005;      // a stem group's beam box, vertical connecting lines
-constexpr std::int32_t Block = 0x8006;         // a line-like element, or one segment of it
-constexpr std::int32_t GenEvent = 0x8007;      // an element-code label
-constexpr std::int32_t VisMeas = 0x8008;       // a visible measure of the grid
-constexpr std::int32_t HBar = 0x8009;          // a rhythm mark of a beat
-constexpr std::int32_t TSig = 0x800A;          // a beat-group number of a time signature
-constexpr std::int32_t StemHandle = 0x800B;    // a stem's grab handle, a bracket line's end handle
-constexpr std::int32_t StemBend = 0x800C;      // a stem bend point's handle
-constexpr std::int32_t Subdivision = 0x800D;   // an automatic beat-subdivision mark
-constexpr std::int32_t StemHeight = 0x800E;    // a stem bend's height handle
-constexpr std::int32_t TempoRange = 0x800F;    // one rectangle of a tempo range
-constexpr std::int32_t VoiceLink = 0x8010;     // a voice-connection segment
-constexpr std::int32_t Backdrop = 0x8012;      // a background frame made when the build finishes
+constexpr std::int32_t BoxVLine = 0x8005; // a stem group's beam box, vertical connecting lines
+constexpr std::int32_t Block = 0x8006; // a line-like element, or one segment of it
+constexpr std::int32_t GenEvent = 0x8007; // an element-code label
+constexpr std::int32_t VisMeas = 0x8008; // a visible measure of the grid
+constexpr std::int32_t HBar = 0x8009; // a rhythm mark of a beat
+constexpr std::int32_t TSig = 0x800A; // a beat-group number of a time signature
+constexpr std::int32_t StemHandle = 0x800B; // a stem's grab handle, a bracket line's end handle
+constexpr std::int32_t StemBend = 0x800C; // a stem bend point's handle
+constexpr std::int32_t Subdivision = 0x800D; // an automatic beat-subdivision mark
+constexpr std::int32_t StemHeight = 0x800E; // a stem bend's height handle
+constexpr std::int32_t TempoRange = 0x800F; // one rectangle of a tempo range
+constexpr std::int32_t VoiceLink = 0x8010; // a voice-connection segment
+constexpr std::int32_t Backdrop = 0x8012; // a background frame made when the build finishes
 } // namespace tn_kind
 
 // Draw and hit layers; objects paint in ascending layer order within a page.
@@ -51,19 +53,19 @@ constexpr std::int16_t Top = 3072;
 
 class CTirvonDrawObject {
 public:
-    std::int16_t page = -1;  // -1: not placed, or to be copied onto every page it repeats on
+    std::int16_t page = -1; // -1: not placed, or to be copied onto every page it repeats on
     std::int16_t layer = tn_layer::Normal;
-    SPageRect rect;          // not normalised: a curve keeps its start in left/top
-    SPagePoint anchor;       // the head's centre, the text origin, a curve's control point
+    SPageRect rect; // not normalised: a curve keeps its start in left/top
+    SPagePoint anchor; // the head's centre, the text origin, a curve's control point
     std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
     std::string ownedLabel;
     const char* label = nullptr; // a literal, ownedLabel's text, or null
-    std::int32_t tick = -1;  // negative: the element's time
+    std::int32_t tick = -1; // negative: the element's time
     std::int32_t part = -1;
     std::int32_t index = -1;
-    CMIDIevent* element = nullptr;       // not owned
+    CMIDIevent* element = nullptr; // not owned
     const CVisMeasure* measure = nullptr; // not owned
-    std::int32_t kind = -1;  // a private kind, an element type, or -1 for the element's type
+    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
     bool selectOnly = false; // hit only while its element is selected
 
     CTirvonDrawObject() = default;
@@ -87,11 +89,11 @@ public:
 
     CMIDIevent* GetEvent(int* part = nullptr, int* index = nullptr, int* tick = nullptr) const;
     // The tick, or the element's time when the tick is negative.
-    std::int32_t GetTick() const;
+    std::int32_t GetTick() const { return tick < 0 && element != nullptr ? element->time : tick; }
     // The kind, else the element's type, else the negative kind itself.
-    std::int32_t ResolvedKind() const;
+    std::int32_t ResolvedKind() const { return kind >= 0 || element == nullptr ? kind : element->type; }
     bool IsKind(std::int32_t code) const { return ResolvedKind() == code; }
-    bool HasLabel(const char* text) const;
+    bool HasLabel(const char* text) const { return label != nullptr && std::strcmp(label, text) == 0; }
     // For status lines and diagnostics.
     std::string GetTypeName() const;
 
@@ -118,9 +120,8 @@ bool IsSmallNoteObject(const CTirvonDrawObject& object);
 
 class CDrawObjectList {
 public:
-    using ObjectArray = std::vector<CTirvonDrawObject*>;
-
-    static constexpr std::size_t GrowthStep = 1024;
+    // The note heads filed under one key, in list order.
+    using ObjectArray = std::span<CTirvonDrawObject* const>;
 
     CDrawObjectList() = default;
     ~CDrawObjectList() = default;
@@ -134,10 +135,14 @@ public:
     void Reset();
     // Stable sort of the objects in use by page, layer, top, left and kind.
     void Sort();
-    // Files every note-head object in use under (part, tick) and tick.
+    // Files every note-head object in use under (part, tick) and tick. The
+    // objects filed by an earlier call since the last Reset keep their
+    // place (their part, tick and kind do not change during a build); only
+    // the objects made since are added.
     void RebuildIndex();
-    const ObjectArray& Find(int part, int tick) const;
-    const ObjectArray& Find(int tick) const;
+    // Empty when no note head has the key.
+    ObjectArray Find(int part, int tick) const;
+    ObjectArray Find(int tick) const;
     // The first object in use that the point hits on the page, preferring
     // small notes and then narrower objects; `kindFilter` negative for any.
     CTirvonDrawObject* HitTest(CTirvonDoc& doc, int page, SPagePoint point, int kindFilter) const;
@@ -153,13 +158,28 @@ public:
     CTirvonDrawObject* const* end() const { return pointers_.data() + inUse_; }
 
 private:
+    // Objects sorted by a key, equal keys in list order.
+    class CNoteIndex {
+    public:
+        void Clear();
+        // Adds entries that come later in the list than every entry held.
+        void Merge(std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& added);
+        ObjectArray Find(std::uint64_t key) const;
+
+    private:
+        std::vector<std::uint64_t> keys_;
+        std::vector<CTirvonDrawObject*> objects_;
+    };
+
     static std::uint64_t PartTickKey(int part, int tick);
 
-    std::vector<std::unique_ptr<CTirvonDrawObject>> pool_;
+    // Every object ever made, in blocks that keep their addresses.
+    std::deque<CTirvonDrawObject> pool_;
     // The pool in list order; the sort reorders these, never the pool.
     std::vector<CTirvonDrawObject*> pointers_;
     std::size_t inUse_ = 0;
-    std::map<std::uint64_t, ObjectArray> byPartTick_;
-    std::map<std::int32_t, ObjectArray> byTick_;
-    ObjectArray empty_;
+    std::size_t indexed_ = 0; // the objects in use the note indexes have seen
+    bool sortedSinceIndex_ = false;
+    CNoteIndex byPartTick_;
+    CNoteIndex byTick_;
 };

@@ -326,10 +326,13 @@ void CPagePainter::DrawChordText(std::string_view text, const SPageRect& rect, i
         const platform::FontSpec font = canvas_.Font();
         display = FormatChordText(text, &metrics, &font);
     }
-    const unsigned flags = alignment == 2 ? platform::BoxRight : alignment == 1 ? platform::BoxCenter : platform::BoxLeft;
+    const unsigned flags = alignment == 2 ? platform::BoxRight
+        : alignment == 1                  ? platform::BoxCenter
+                                          : platform::BoxLeft;
     canvas_.DrawTextBox(ToCanvasRect(rect), display.text, flags);
     const std::vector<std::size_t> offsets = CharacterOffsets(display.text);
-    if (display.underline == 0 || display.underlineIndex < 0 || static_cast<std::size_t>(display.underlineIndex) >= offsets.size())
+    if (display.underline == 0 || display.underlineIndex < 0
+        || static_cast<std::size_t>(display.underlineIndex) >= offsets.size())
         return;
     const auto at = static_cast<std::size_t>(display.underlineIndex);
     const std::size_t next = at + 1 < offsets.size() ? offsets[at + 1] : display.text.size();

@@ -5,6 +5,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "render/build_string_ids.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -18,9 +19,10 @@ using namespace tn_words;
 
 namespace {
 
-constexpr unsigned kDeleteSelection = 42489; // "Delete selection"
-
-bool IsHidden(const CMIDIevent& stem) { return stem.GetAttrInt("stem.hidden") != 0; }
+bool IsHidden(const CMIDIevent& stem)
+{
+    return stem.GetAttrInt("stem.hidden") != 0;
+}
 
 SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::int32_t halfHeight)
 {
@@ -29,8 +31,7 @@ SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::in
 
 SPageRect Normalised(const SPageRect& r)
 {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-        std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 } // namespace
@@ -43,7 +44,8 @@ void CTirvonCoreView::AddStemHandles()
         if (line.kind != tn_kind::Line && line.kind != tn_kind::LineDot)
             continue;
         CMIDIevent* stem = line.element;
-        if (stem != nullptr ? stem->type != tn_type::Stem : !selection_->IsTrackingStem(line.part, line.tick, line.page))
+        if (stem != nullptr ? stem->type != tn_type::Stem
+                            : !selection_->IsTrackingStem(line.part, line.tick, line.page))
             continue;
         const CMIDItrack* track = doc_.GetPart(line.part);
         if (track == nullptr || line.measure == nullptr)
@@ -102,8 +104,52 @@ void CTirvonCoreView::AddStemHandles()
     }
 }
 
+namespace {
+
+// The stem lines that can reach a vertical line, by part and page, in the
+// order of their vertical centres.
+class CStemLinesByPage {
+public:
+    explicit CStemLinesByPage(const std::vector<CTirvonDrawObject*>& lines)
+    {
+        for (CTirvonDrawObject* line : lines) {
+            const std::int32_t kind = line->ResolvedKind();
+            if (kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop)
+                byPage_[{line->part, line->page}].push_back({Centre(*line), line});
+        }
+        for (auto& [key, list] : byPage_)
+            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    // The lines of the part on the page whose centre lies in [top, bottom],
+    // in the order the stem layout made them.
+    void Collect(int part, int page, std::int32_t top, std::int32_t bottom, std::vector<CTirvonDrawObject*>& out) const
+    {
+        out.clear();
+        const auto it = byPage_.find({part, page});
+        if (it == byPage_.end())
+            return;
+        const auto& list = it->second;
+        auto from = std::lower_bound(
+            list.begin(), list.end(), top, [](const auto& e, std::int32_t y) { return e.first < y; });
+        for (; from != list.end() && from->first <= bottom; ++from)
+            out.push_back(from->second);
+        std::sort(out.begin(), out.end(), [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
+            return a->GetTick() != b->GetTick() ? a->GetTick() < b->GetTick() : a < b;
+        });
+    }
+
+private:
+    static std::int32_t Centre(const CTirvonDrawObject& o) { return (o.rect.top + o.rect.bottom) / 2; }
+
+    std::map<std::pair<int, int>, std::vector<std::pair<std::int32_t, CTirvonDrawObject*>>> byPage_;
+};
+
+} // namespace
+
 void CTirvonCoreView::SplitVerticalLines()
 {
+    const CStemLinesByPage stems(stemLayout_.GetStemLines());
     const std::size_t built = drawObjects_.GetCount();
     std::vector<CTirvonDrawObject*> lines;
     for (std::size_t i = 0; i < built; ++i) {
@@ -114,16 +160,9 @@ void CTirvonCoreView::SplitVerticalLines()
         if (track == nullptr)
             continue;
         const SPageRect span = Normalised(vertical.rect);
-        lines.clear();
-        for (CTirvonDrawObject* stem : stemLayout_.GetStemLines()) {
-            const std::int32_t kind = stem->ResolvedKind();
-            const std::int32_t centre = (stem->rect.top + stem->rect.bottom) / 2;
-            if (stem->part == vertical.part && stem->page == vertical.page
-                && (kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop)
-                && centre >= span.top && centre <= span.bottom)
-                lines.push_back(stem);
-        }
-        const SLineSegment segment{{vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
+        stems.Collect(vertical.part, vertical.page, span.top, span.bottom, lines);
+        const SLineSegment segment{
+            {vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
         const bool leftEdge = track->leftHand != 0;
         const auto reaches = [&](const CTirvonDrawObject* s) { return s->IsOnStemSegment(leftEdge, segment); };
         if (std::all_of(lines.begin(), lines.end(), reaches))
@@ -134,21 +173,26 @@ void CTirvonCoreView::SplitVerticalLines()
             std::size_t b = a;
             while (b < lines.size() && reaches(lines[b]))
                 ++b;
-            if (b - a >= 2) {
-                const auto yOf = [](const CTirvonDrawObject* s) { return (s->rect.top + s->rect.bottom) / 2; };
-                const std::int32_t y0 = yOf(lines[a]);
-                const std::int32_t y1 = yOf(lines[b - 1]);
-                CTirvonDrawObject& piece = drawObjects_.Acquire(vertical.part, vertical.index, vertical.element,
-                    lines[a]->tick, lines[a]->measure);
-                piece.Init(page, tn_kind::BoxVLine,
-                    {static_cast<std::int32_t>(std::lround(InterpolateX(segment, y0))), y0,
-                        static_cast<std::int32_t>(std::lround(InterpolateX(segment, y1))), y1},
-                    lines[a]->tick);
-                piece.subIndex = 1;
-            }
+            if (b - a >= 2)
+                AddVerticalPiece(vertical, page, segment, *lines[a], *lines[b - 1]);
             a = b == a ? a + 1 : b;
         }
     }
+}
+
+// One piece of a split vertical line, between two stem lines that reach it.
+void CTirvonCoreView::AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page,
+    const SLineSegment& segment, const CTirvonDrawObject& first, const CTirvonDrawObject& last)
+{
+    const std::int32_t y0 = (first.rect.top + first.rect.bottom) / 2;
+    const std::int32_t y1 = (last.rect.top + last.rect.bottom) / 2;
+    CTirvonDrawObject& piece
+        = drawObjects_.Acquire(vertical.part, vertical.index, vertical.element, first.tick, first.measure);
+    piece.Init(page, tn_kind::BoxVLine,
+        {static_cast<std::int32_t>(std::lround(InterpolateX(segment, y0))), y0,
+            static_cast<std::int32_t>(std::lround(InterpolateX(segment, y1))), y1},
+        first.tick);
+    piece.subIndex = 1;
 }
 
 void CTirvonCoreView::AddKeySignatureFrames()
@@ -187,8 +231,8 @@ void CTirvonCoreView::AddKeySignatureFrames()
 
 namespace {
 
-SPagePoint ConnectionEndPoint(const CTirvonDrawObject& o, int side, const CLayoutGenerator& bands,
-    const CMIDItrack* track)
+SPagePoint ConnectionEndPoint(
+    const CTirvonDrawObject& o, int side, const CLayoutGenerator& bands, const CMIDItrack* track)
 {
     if (o.measure == nullptr)
         return {};
@@ -203,8 +247,8 @@ SPagePoint ConnectionEndPoint(const CTirvonDrawObject& o, int side, const CLayou
 
 } // namespace
 
-void CTirvonCoreView::ConnectNotes(const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide,
-    int endSide)
+void CTirvonCoreView::ConnectNotes(
+    const CTirvonDrawObject& from, const CTirvonDrawObject& to, int startSide, int endSide)
 {
     const CMIDItrack* fromPart = doc_.GetPart(from.part);
     const CMIDItrack* toPart = doc_.GetPart(to.part);
@@ -234,8 +278,8 @@ void CTirvonCoreView::ConnectNotes(const CTirvonDrawObject& from, const CTirvonD
     if (endSide != 0)
         line.attributes["line.end.margin"] = "0";
     line.attributes["line.start.nextbar"] = from.element->GetAttrInt("layout.nextbar") != 0 && !movedStart ? "1" : "";
-    line.attributes["line.end.nextbar"] =
-        to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
+    line.attributes["line.end.nextbar"]
+        = to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
     const SPagePoint a = ConnectionEndPoint(*start, startSide, Bands(), fromPart);
     const SPagePoint b = ConnectionEndPoint(to, endSide, Bands(), toPart);
     BuildLineSegments(from.part, line, from.index, a, b, start->GetTick(), to.GetTick(), false, true);
@@ -276,7 +320,8 @@ bool CTirvonCoreView::SelectVoiceConnectionAt(SPagePoint point, const std::funct
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
         const double lengthSq = dx * dx + dy * dy;
-        const double t = lengthSq > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSq, 0.0, 1.0) : 0;
+        const double t
+            = lengthSq > 0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / lengthSq, 0.0, 1.0) : 0;
         const double ex = a.x + t * dx - point.x;
         const double ey = a.y + t * dy - point.y;
         const double distance = ex * ex + ey * ey;
@@ -305,7 +350,7 @@ bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
     const int index = connection.index;
     std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
     hidden->attributes["voice.connection.hidden"] = "*";
-    doc_.BeginAction(kDeleteSelection);
+    doc_.BeginAction(str::DeleteSelection);
     doc_.ReplaceEvent(part, index, std::move(hidden));
     doc_.UpdateAllViews(nullptr, 1);
     EnsureCurrent();

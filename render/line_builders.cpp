@@ -54,8 +54,8 @@ void MoveAlong(std::int32_t& point, std::int32_t towards, std::int32_t amount)
 
 } // namespace
 
-SPagePoint CTirvonCoreView::PlaceLineEndHandle(int part, CMIDIevent& e, int variant, int index, int posIndex,
-    int tick, bool shift)
+SPagePoint CTirvonCoreView::PlaceLineEndHandle(
+    int part, CMIDIevent& e, int variant, int index, int posIndex, int tick, bool shift)
 {
     const bool forced = ForcedBreakOf(doc_, part, e, posIndex);
     SPagePoint size{200, 200};
@@ -94,8 +94,8 @@ void CTirvonCoreView::AddLastLineSegment(int part, CMIDIevent* element, int inde
         MoveAlong(to, start, em);
     }
     CTirvonDrawObject& o = drawObjects_.Acquire(part, index, connection ? nullptr : element, -1, &measure);
-    o.SetShape(static_cast<std::int16_t>(measure.page),
-        {segment.from.x, segment.from.y, segment.to.x, segment.to.y}, connection ? "" : "(block)");
+    o.SetShape(static_cast<std::int16_t>(measure.page), {segment.from.x, segment.from.y, segment.to.x, segment.to.y},
+        connection ? "" : "(block)");
     o.kind = connection ? tn_kind::VoiceLink : tn_kind::Block;
     if (connection)
         o.layer = tn_layer::Background;
@@ -122,8 +122,8 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
     const bool fixed = fixedX || startTick == endTick;
     const auto xAt = [&](std::int32_t t) {
         return fixed ? start.x
-                     : start.x - static_cast<std::int32_t>(std::int64_t{t - startTick} * (start.x - end.x)
-                           / (endTick - startTick));
+                     : start.x
+                - static_cast<std::int32_t>(std::int64_t{t - startTick} * (start.x - end.x) / (endTick - startTick));
     };
     const CVisMeasure* current = first;
     std::int32_t tick = startTick;
@@ -135,7 +135,8 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
         if (areaLast == nullptr)
             break;
         const std::int32_t areaEnd = areaLast->EndTick();
-        SLineSegment s{{xAt(tick) + current->measureRect.left, current->TickToY(tick) + (line && firstSegment ? start.y : 0)},
+        SLineSegment s{
+            {xAt(tick) + current->measureRect.left, current->TickToY(tick) + (line && firstSegment ? start.y : 0)},
             {(fixed ? end.x : xAt(areaEnd)) + areaLast->measureRect.left, areaLast->TickToY(areaEnd)}};
         const bool keep = !(line && firstSegment && startMargin > 0) || s.to.y - s.from.y > startMargin;
         if (keep && line && firstSegment && startMargin > 0)
@@ -148,8 +149,8 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
         current = next;
         tick = areaEnd;
     }
-    const SLineSegment s{{xAt(tick) + current->measureRect.left,
-                             current->TickToY(tick) + (!line || firstSegment ? start.y : 0)},
+    const SLineSegment s{
+        {xAt(tick) + current->measureRect.left, current->TickToY(tick) + (!line || firstSegment ? start.y : 0)},
         {end.x + last->measureRect.left, last->TickToY(endTick) + end.y}};
     const bool alongX = firstSegment && startTick == endTick;
     AddLastLineSegment(part, &e, index, s, startMargin, endMargin, firstSegment, true, alongX, *last, connection);
@@ -181,8 +182,8 @@ void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
     const SPagePoint ca = Centre(a.rect);
     const SPagePoint cb = Centre(b.rect);
     CTirvonDrawObject& block = drawObjects_.Acquire(part, index, &e, -1, a.measure);
-    block.SetShape(static_cast<std::int16_t>(a.page), {std::min(ca.x, cb.x), ca.y, std::max(ca.x, cb.x), ca.y + 1},
-        "(block)");
+    block.SetShape(
+        static_cast<std::int16_t>(a.page), {std::min(ca.x, cb.x), ca.y, std::max(ca.x, cb.x), ca.y + 1}, "(block)");
     block.kind = tn_kind::Block;
 }
 
@@ -197,7 +198,8 @@ void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
     const bool forced = StartsAfterForcedBreak(doc_, part, e);
     const int ticks[3] = {e.time, e.time + SlurMiddleOffset(e), e.time + e.duration};
     const SPagePoint relative[3] = {PlaceLineEndHandle(part, e, 0, index, 0, ticks[0], shift),
-        PlaceLineEndHandle(part, e, 1, index, 2, ticks[1], shift), PlaceLineEndHandle(part, e, 0, index, 1, ticks[2], shift)};
+        PlaceLineEndHandle(part, e, 1, index, 2, ticks[1], shift),
+        PlaceLineEndHandle(part, e, 0, index, 1, ticks[2], shift)};
     const CVisMeasure* m[3];
     SPagePoint p[3];
     for (int i = 0; i < 3; ++i) {
@@ -226,16 +228,15 @@ void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
         return;
     }
     const std::int32_t d = leftHand ? m[1]->barLeftX - p[1].x : p[1].x - m[1]->barRightX;
-    const auto outside = [&](const CVisMeasure& measure) {
-        return leftHand ? measure.barLeftX - d : measure.barRightX + d;
-    };
+    const auto outside
+        = [&](const CVisMeasure& measure) { return leftHand ? measure.barLeftX - d : measure.barRightX + d; };
     const CVisMeasure* areaLast = nullptr;
     const CVisMeasure* next = nullptr;
     Measures().GetAreaBounds(*m[0], &areaLast, &next);
     if (areaLast == nullptr)
         return;
-    SPagePoint control = m[1]->IsSameArea(*m[0]) ? p[1]
-                                                 : SPagePoint{outside(*areaLast), (p[0].y + areaLast->measureRect.bottom) / 2};
+    SPagePoint control
+        = m[1]->IsSameArea(*m[0]) ? p[1] : SPagePoint{outside(*areaLast), (p[0].y + areaLast->measureRect.bottom) / 2};
     piece(p[0], {control.x, areaLast->measureRect.bottom}, {pushed(control.x, p[0].x), control.y}, *m[0]);
     while (next != nullptr && !next->IsSameArea(*m[2])) {
         const CVisMeasure* areaFirst = next;

@@ -6,6 +6,7 @@
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/profile.h"
+#include "render/build_string_ids.h"
 #include "render/score_layout.h"
 
 #include <cmath>
@@ -14,8 +15,6 @@
 #include <set>
 
 namespace {
-
-constexpr unsigned kChangeElement = 42463; // "Change %1 %2"
 
 // The tick of the score's sixth beat and its measure.
 std::optional<std::pair<int, const CVisMeasure*>> SixthBeat(const CVisMeasCreator& measures)
@@ -75,9 +74,12 @@ bool RunsLeftwards(const CObjPos& pos, bool leftHand)
     const int sub = pos.GetSubOption();
     switch (pos.GetRefKind()) {
     case CObjPos::KindSystem:
-    case CObjPos::KindStaff: return sub == 0 || (sub == 2 && leftHand);
-    case CObjPos::KindStem: return sub == 0 || (sub == 2 && !leftHand) || (sub == 3 && leftHand);
-    default: return false;
+    case CObjPos::KindStaff:
+        return sub == 0 || (sub == 2 && leftHand);
+    case CObjPos::KindStem:
+        return sub == 0 || (sub == 2 && !leftHand) || (sub == 3 && leftHand);
+    default:
+        return false;
     }
 }
 
@@ -128,8 +130,8 @@ std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int pag
         const std::int32_t x = (placed.rect.left + placed.rect.right) / 2;
         const std::string description
             = data != nullptr ? PickLanguageText(data->description, doc_.GetServices().texts.language) : std::string();
-        markers.push_back({description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile,
-            index, part});
+        markers.push_back(
+            {description.empty() ? name : description, {x - 90, y - 215, x + 90, y - 35}, &profile, index, part});
     }
     return markers;
 }
@@ -170,7 +172,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     const std::int32_t xWord = pos.x < 0 ? pos.ref : pos.x;
     const bool percent = (static_cast<std::uint32_t>(xWord) >> 24) != 0;
     if (percent) {
-        const std::int32_t band = std::max(1, ScoreLayoutOf(doc_).GetPartBandSize(marker->part));
+        const std::int32_t band = std::max(1, layout_.GetPartBandSize(marker->part));
         dx = static_cast<std::int32_t>(std::lround(static_cast<double>(dx) * 100 / band));
     }
     const std::uint32_t flag = percent ? 0x01000000u : 0;
@@ -180,7 +182,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     clone->pos[0] = pos;
     if (data != nullptr)
         data->flags |= CED_Profile::AspectPosition;
-    doc_.BeginEventAction(kChangeElement, *marker->profile);
+    doc_.BeginEventAction(str::ChangeElement, *marker->profile);
     doc_.ReplaceEvent(0, marker->profileIndex, std::move(clone));
     RebuildDrawObjects();
     selection_->UpdateAllViews();

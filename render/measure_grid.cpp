@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cctype>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,9 +26,18 @@ bool IsPrime(int n)
     return true;
 }
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Upper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+char Upper(char c)
+{
+    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The beat length of a measure: its full length over its full beats.
 std::int32_t BeatLength(const CVisMeasure& m)
@@ -93,7 +103,8 @@ void CTirvonCoreView::BuildMeasureGrid()
         const std::string pattern = m.GetBeatPattern();
         for (int i = 0; i <= m.beats; ++i) {
             const char p = PatternCharacter(m, pattern, i, unit);
-            const std::int32_t tick = m.startTick + i * beatLength - (i > 0 && beatLength > 0 ? m.upbeat % beatLength : 0);
+            const std::int32_t tick
+                = m.startTick + i * beatLength - (i > 0 && beatLength > 0 ? m.upbeat % beatLength : 0);
             const bool measureWide = IsUpper(p) || (IsLower(p) && m.HasFlag(tn_meas::ShowsMeter));
             if (measureWide) {
                 switch (Upper(p)) {
@@ -101,15 +112,26 @@ void CTirvonCoreView::BuildMeasureGrid()
                     AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S");
                     AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S");
                     break;
-                case 'H': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "H"); break;
+                case 'H':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "H");
+                    break;
                 case 'L':
                 case 'R':
                 case 'T':
-                case 'W': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "W"); break;
-                case 'M': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "M"); break;
-                case 'N': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "N"); break;
-                case 'S': AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "S"); break;
-                default: break;
+                case 'W':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "W");
+                    break;
+                case 'M':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "M");
+                    break;
+                case 'N':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "N");
+                    break;
+                case 'S':
+                    AddBeatMark(m, tick, -1, m.barLeftX, m.barRightX, "S");
+                    break;
+                default:
+                    break;
                 }
                 continue;
             }
@@ -117,15 +139,30 @@ void CTirvonCoreView::BuildMeasureGrid()
                 const SBarLayoutInfo& b = Bands().GetBand(band);
                 const std::int32_t x = m.barLeftX;
                 switch (p) {
-                case 'h': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "H"); break;
-                case 'm': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "M"); break;
-                case 'n': AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "N"); break;
-                case 's': AddBeatMark(m, tick, band, x + b.inner[0], x + b.inner[1], "S"); break;
+                case 'h':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "H");
+                    break;
+                case 'm':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "M");
+                    break;
+                case 'n':
+                    AddBeatMark(m, tick, band, x + b.leftX, x + b.rightX, "N");
+                    break;
+                case 's':
+                    AddBeatMark(m, tick, band, x + b.inner[0], x + b.inner[1], "S");
+                    break;
                 case 'w':
-                case 't': AddBeatMark(m, tick, band, x + b.inner[2], x + b.inner[3], "W"); break;
-                case 'l': AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S"); break;
-                case 'r': AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S"); break;
-                default: break;
+                case 't':
+                    AddBeatMark(m, tick, band, x + b.inner[2], x + b.inner[3], "W");
+                    break;
+                case 'l':
+                    AddBeatMark(m, tick, -1, m.barLeftX - 500, m.barLeftX, "S");
+                    break;
+                case 'r':
+                    AddBeatMark(m, tick, -1, m.barRightX, m.barRightX + 500, "S");
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -137,9 +174,9 @@ namespace {
 
 // The extent of one hand's stem lines at a beat.
 struct SHandGroup {
-    std::int32_t low = -1;  // smallest left x
+    std::int32_t low = -1; // smallest left x
     std::int32_t high = -1; // largest right x
-    bool free = true;       // no note group stands exactly at the beat
+    bool free = true; // no note group stands exactly at the beat
 
     void Take(const SPageRect& r, bool interpolated)
     {
@@ -169,8 +206,8 @@ bool SuppressesBeatMark(const CMIDItrack& part, int tick, const CVisMeasure& m)
 
 } // namespace
 
-CTirvonDrawObject* CTirvonCoreView::AddBeatMark(const CVisMeasure& m, int tick, int band, std::int32_t x1,
-    std::int32_t x2, const char* label)
+CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
+    const CVisMeasure& m, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label)
 {
     SHandGroup left;
     SHandGroup right;
@@ -235,19 +272,22 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(const CVisMeasure& m, int tick, 
 
 namespace {
 
-std::int32_t Gcd(std::int32_t a, std::int32_t b)
+// The beams of a part that divide their length into steps, in part order.
+std::vector<const CMIDIevent*> DividingBeams(const CMIDItrack& part)
 {
-    return std::gcd(a, b);
+    std::vector<const CMIDIevent*> beams;
+    for (const auto& e : part.GetElements())
+        if (e->type == tn_type::Beam && e->ndata >= 1 && tn_words::BeamSubdivision(*e) > 1 && e->duration > 0)
+            beams.push_back(e.get());
+    return beams;
 }
 
-// The subdivision a beam element of the part gives the beat, or 0.
-int BeamDivision(const CMIDItrack& part, std::int32_t beat, std::int32_t unit)
+// The subdivision the first beam covering the whole beat gives it, or 0.
+int BeamDivision(const std::vector<const CMIDIevent*>& beams, std::int32_t beat, std::int32_t unit)
 {
-    for (const auto& e : part.GetElements()) {
+    for (const CMIDIevent* e : beams) {
         if (e->time > beat)
             break;
-        if (e->type != tn_type::Beam || e->ndata < 1 || tn_words::BeamSubdivision(*e) <= 1 || e->duration <= 0)
-            continue;
         if (e->time + e->duration < beat + unit || e->duration % tn_words::BeamSubdivision(*e) != 0)
             continue;
         const std::int32_t step = e->duration / tn_words::BeamSubdivision(*e);
@@ -267,12 +307,126 @@ bool HasBeatLineAt(const CMIDItrack& part, std::int32_t tick)
 
 } // namespace
 
+// One beat of one part that the subdivision marks look at.
+struct SBeatOfPart {
+    const CMIDItrack& part;
+    int partIndex = 0;
+    std::int32_t beat = 0;
+    std::int32_t unit = 0; // the beat's length in ticks
+    std::int32_t size = 0; // the band size of the part
+};
+
+namespace {
+
+// The distinct offsets from the beat's start of the part's notes that start
+// in the beat, grace and small notes left out.
+void CollectOffsets(const SBeatOfPart& b, std::vector<std::int32_t>& offsets)
+{
+    offsets.clear();
+    for (int i = b.part.LowerBound(b.beat); i < b.part.GetSize(); ++i) {
+        const CMIDIevent& e = *b.part.GetAt(i);
+        if (e.time >= b.beat + b.unit)
+            break;
+        if (e.type != tn_type::Note || e.GetAttrInt("grace.note") != 0 || tn_words::NoteIsSmall(e))
+            continue;
+        const std::int32_t offset = e.time - b.beat;
+        if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())
+            offsets.push_back(offset);
+    }
+}
+
+// Into how many equal parts the beat is divided (a beam's subdivision, else
+// the finest grid the offsets lie on); 0 when no mark is wanted.
+int DivisionOf(
+    const SBeatOfPart& b, const std::vector<const CMIDIevent*>& beams, const std::vector<std::int32_t>& offsets)
+{
+    int h = BeamDivision(beams, b.beat, b.unit);
+    if (h == 0) {
+        std::int32_t g = b.unit;
+        for (const std::int32_t o : offsets)
+            g = std::gcd(g, o);
+        h = g > 0 ? b.unit / g : 0;
+    }
+    if (h < 2 || !(h == 4 || (GetBeatGroupSize(h) > 0 && h <= 5 && h <= b.unit)))
+        return 0;
+    return h;
+}
+
+// The grid positions holding notes; none when an offset lies off the grid.
+std::optional<std::bitset<5>> FilledPositions(const std::vector<std::int32_t>& offsets, int h, std::int32_t unit)
+{
+    std::bitset<5> filled;
+    for (const std::int32_t o : offsets) {
+        const std::int64_t scaled = std::int64_t{o} * h;
+        if (scaled % unit != 0)
+            return std::nullopt;
+        filled.set(static_cast<std::size_t>(scaled / unit));
+    }
+    return filled;
+}
+
+// Where the mark of position k stands across the page; none without notes
+// to take it from.
+std::optional<std::int32_t> MarkX(const CDrawObjectList& list, const SBeatOfPart& b, int h, int k,
+    const std::bitset<5>& filled, std::int32_t halfWidth)
+{
+    const auto meanAt = [&](int position) -> std::optional<std::int32_t> {
+        std::int32_t x = 0;
+        if (!list.GetNoteX(b.partIndex, b.beat + b.unit * position / h, x, 0))
+            return std::nullopt;
+        return x;
+    };
+    const bool leftHand = b.part.leftHand != 0;
+    if (h == 4 && filled.test(2)) {
+        std::int32_t x = 0;
+        if (!list.GetNoteX(b.partIndex, b.beat + b.unit / 2, x, leftHand ? 1 : -1))
+            return std::nullopt;
+        return leftHand ? x + 2 * b.size + halfWidth : x - 2 * b.size - halfWidth;
+    }
+    if (h == 4) {
+        const auto start = meanAt(0);
+        const auto quarter = meanAt(1);
+        if (!start || !quarter)
+            return std::nullopt;
+        return (*start + *quarter) / 2;
+    }
+    int below = k - 1;
+    while (below >= 0 && !filled.test(static_cast<std::size_t>(below)))
+        --below;
+    int above = k + 1;
+    while (above < h && !filled.test(static_cast<std::size_t>(above)))
+        ++above;
+    if (below >= 0 && above < h) {
+        const auto xb = meanAt(below);
+        const auto xa = meanAt(above);
+        if (xb && xa)
+            return (*xb * (above - k) + *xa * (k - below)) / (above - below);
+    }
+    std::int64_t sum = 0;
+    int n = 0;
+    for (int j = 0; j < h; ++j) {
+        if (!filled.test(static_cast<std::size_t>(j)))
+            continue;
+        if (const auto x = meanAt(j)) {
+            sum += *x;
+            ++n;
+        }
+    }
+    if (n == 0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(sum / n);
+}
+
+} // namespace
+
 void CTirvonCoreView::BuildSubdivisionMarks()
 {
     const CMIDIfile& score = doc_.GetScore();
     if (score.GetPartCount() < 2)
         return;
-    std::vector<std::int32_t> offsets;
+    std::vector<std::vector<const CMIDIevent*>> beams(static_cast<std::size_t>(score.GetPartCount()));
+    for (int p = 1; p < score.GetPartCount(); ++p)
+        beams[static_cast<std::size_t>(p)] = DividingBeams(*score.GetPart(p));
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
         const std::int32_t unit = BeatUnit(doc_, m);
@@ -287,100 +441,37 @@ void CTirvonCoreView::BuildSubdivisionMarks()
             if (part.band < 0 || part.band >= Bands().GetBandCount())
                 continue;
             const std::int32_t size = std::abs(Bands().GetBandSize(part.band));
-            for (std::int32_t beat = firstBeat; beat + unit <= m.EndTick(); beat += unit) {
-                offsets.clear();
-                for (int i = part.LowerBound(beat); i < part.GetSize(); ++i) {
-                    const CMIDIevent& e = *part.GetAt(i);
-                    if (e.time >= beat + unit)
-                        break;
-                    if (e.type != tn_type::Note || e.GetAttrInt("grace.note") != 0 || tn_words::NoteIsSmall(e))
-                        continue;
-                    const std::int32_t offset = e.time - beat;
-                    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())
-                        offsets.push_back(offset);
-                }
-                if (offsets.size() < 2)
-                    continue;
-                int h = BeamDivision(part, beat, unit);
-                if (h == 0) {
-                    std::int32_t g = unit;
-                    for (const std::int32_t o : offsets)
-                        g = Gcd(g, o);
-                    h = g > 0 ? unit / g : 0;
-                }
-                if (h < 2 || !(h == 4 || (GetBeatGroupSize(h) > 0 && h <= 5 && h <= unit)))
-                    continue;
-                std::bitset<5> filled;
-                bool onGrid = true;
-                for (const std::int32_t o : offsets) {
-                    const std::int64_t scaled = std::int64_t{o} * h;
-                    if (scaled % unit != 0) {
-                        onGrid = false;
-                        break;
-                    }
-                    filled.set(static_cast<std::size_t>(scaled / unit));
-                }
-                if (!onGrid)
-                    continue;
-                for (int k = 1; k < h; ++k) {
-                    if (h == 4 ? (k != 2 || filled.count() == 4) : filled.test(static_cast<std::size_t>(k)))
-                        continue;
-                    const std::int32_t t = beat + unit * k / h;
-                    if (HasBeatLineAt(part, t))
-                        continue;
-                    const bool half = h == 4;
-                    const std::int32_t halfWidth = half ? 3 * size : 2 * size;
-                    const auto meanAt = [&](int position, std::int32_t& x) {
-                        return drawObjects_.GetNoteX(p, beat + unit * position / h, x, 0);
-                    };
-                    std::int32_t x = 0;
-                    bool found = false;
-                    if (half && filled.test(2)) {
-                        found = drawObjects_.GetNoteX(p, t, x, part.leftHand != 0 ? 1 : -1);
-                        x = part.leftHand != 0 ? x + 2 * size + halfWidth : x - 2 * size - halfWidth;
-                    } else if (half) {
-                        std::int32_t a = 0;
-                        std::int32_t b = 0;
-                        found = meanAt(0, a) && meanAt(1, b);
-                        x = (a + b) / 2;
-                    } else {
-                        int below = -1;
-                        int above = -1;
-                        for (int j = k - 1; j >= 0 && below < 0; --j)
-                            if (filled.test(static_cast<std::size_t>(j)))
-                                below = j;
-                        for (int j = k + 1; j < h && above < 0; ++j)
-                            if (filled.test(static_cast<std::size_t>(j)))
-                                above = j;
-                        std::int32_t xb = 0;
-                        std::int32_t xa = 0;
-                        if (below >= 0 && above >= 0 && meanAt(below, xb) && meanAt(above, xa)) {
-                            x = (xb * (above - k) + xa * (k - below)) / (above - below);
-                            found = true;
-                        } else {
-                            std::int64_t sum = 0;
-                            int n = 0;
-                            for (int j = 0; j < h; ++j) {
-                                std::int32_t xj = 0;
-                                if (filled.test(static_cast<std::size_t>(j)) && meanAt(j, xj)) {
-                                    sum += xj;
-                                    ++n;
-                                }
-                            }
-                            found = n > 0;
-                            x = n > 0 ? static_cast<std::int32_t>(sum / n) : 0;
-                        }
-                    }
-                    if (!found)
-                        continue;
-                    const std::int32_t y = m.TickToY(t);
-                    CTirvonDrawObject& o = drawObjects_.Acquire(-1, -1, nullptr, t, &m);
-                    o.Init(static_cast<std::int16_t>(m.page), tn_kind::Subdivision,
-                        {x - halfWidth, y - 100, x + halfWidth, y + 100}, t);
-                    o.label = "Q";
-                    o.layer = tn_layer::Background;
-                }
-            }
+            for (std::int32_t beat = firstBeat; beat + unit <= m.EndTick(); beat += unit)
+                AddSubdivisionMarks(m, {part, p, beat, unit, size}, beams[static_cast<std::size_t>(p)]);
         }
+    }
+}
+
+void CTirvonCoreView::AddSubdivisionMarks(
+    const CVisMeasure& m, const SBeatOfPart& b, const std::vector<const CMIDIevent*>& beams)
+{
+    CollectOffsets(b, offsets_);
+    if (offsets_.size() < 2)
+        return;
+    const int h = DivisionOf(b, beams, offsets_);
+    const auto filled = h > 0 ? FilledPositions(offsets_, h, b.unit) : std::nullopt;
+    if (!filled)
+        return;
+    for (int k = 1; k < h; ++k) {
+        if (h == 4 ? (k != 2 || filled->count() == 4) : filled->test(static_cast<std::size_t>(k)))
+            continue;
+        const std::int32_t t = b.beat + b.unit * k / h;
+        if (HasBeatLineAt(b.part, t))
+            continue;
+        const std::int32_t halfWidth = h == 4 ? 3 * b.size : 2 * b.size;
+        const auto x = MarkX(drawObjects_, b, h, k, *filled, halfWidth);
+        if (!x)
+            continue;
+        const std::int32_t y = m.TickToY(t);
+        CTirvonDrawObject& o = drawObjects_.Acquire(-1, -1, nullptr, t, &m);
+        o.Init(static_cast<std::int16_t>(m.page), tn_kind::Subdivision,
+            {*x - halfWidth, y - 100, *x + halfWidth, y + 100}, t);
+        o.label = "Q";
+        o.layer = tn_layer::Background;
     }
 }

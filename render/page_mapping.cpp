@@ -56,7 +56,8 @@ SPageMapping MapPage(const SPageMappingInput& in)
 
 int SPageMapping::ToDeviceX(std::int32_t x) const
 {
-    return pageWidth > 0 ? originX + static_cast<int>(static_cast<std::int64_t>(x) * viewportWidth / pageWidth) : originX;
+    return pageWidth > 0 ? originX + static_cast<int>(static_cast<std::int64_t>(x) * viewportWidth / pageWidth)
+                         : originX;
 }
 
 int SPageMapping::ToDeviceY(std::int32_t y) const
@@ -67,8 +68,9 @@ int SPageMapping::ToDeviceY(std::int32_t y) const
 
 std::int32_t SPageMapping::ToPageX(int x) const
 {
-    return viewportWidth > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(x - originX) * pageWidth / viewportWidth)
-                             : 0;
+    return viewportWidth > 0
+        ? static_cast<std::int32_t>(static_cast<std::int64_t>(x - originX) * pageWidth / viewportWidth)
+        : 0;
 }
 
 std::int32_t SPageMapping::ToPageY(int y) const

@@ -209,7 +209,7 @@ void CPagePainter::PaintObject(const CTirvonDrawObject& object)
     canvas_.SetPen({platform::PenStyle::Solid, 0, tn_paint::Black});
     canvas_.SetBrush({true, 0});
     canvas_.SetOpaqueBackground(false);
-    SelectFont(doc_.GetProfileFont(element));
+    canvas_.SetFont(ProfileFontOf(element));
     canvas_.SetTextAlign(platform::AlignBaseline | platform::AlignCenter);
 
     const auto& table = KindTable();
@@ -261,7 +261,20 @@ void CPagePainter::SelectBandSymbolFont(const CMIDItrack* part)
 
 platform::PenSpec CPagePainter::LinePen(CTirvonDoc::LinePen pen) const
 {
-    return PenSpecOf(doc_.GetLinePen(pen));
+    const auto found = linePens_.find(pen);
+    if (found != linePens_.end())
+        return found->second;
+    return linePens_.emplace(pen, PenSpecOf(doc_.GetLinePen(pen))).first->second;
+}
+
+platform::FontSpec CPagePainter::ProfileFontOf(const CMIDIevent* element)
+{
+    std::pair<std::string, std::uint16_t> key{element ? element->profile : std::string(),
+        element ? element->type : std::uint16_t{0}};
+    const auto found = profileFonts_.find(key);
+    if (found != profileFonts_.end())
+        return found->second;
+    return profileFonts_.emplace(std::move(key), FontSpecOf(doc_.GetProfileFont(element))).first->second;
 }
 
 void CPagePainter::SelectLinePen(CTirvonDoc::LinePen pen)
@@ -336,67 +349,108 @@ void CPagePainter::DrawLineWithGaps(const CVisMeasure* measure, std::int32_t y, 
         DrawStyledLine(kind, from, to, y);
 }
 
-std::optional<SPageRect> CPagePainter::FindLineGap(int page, std::int32_t x1, std::int32_t x2, std::int32_t y) const
+namespace {
+
+// Which objects interrupt staff and bar lines: symbols and stem lines always,
+// note heads by the line-gap mode, these kinds never, any other kind only in
+// mode 1.
+std::optional<std::uint8_t> GapRuleOfKind(std::int32_t kind)
 {
-    const SPageRect probe{x1, y - 10, x2, y + 10};
-    const CTirvonDrawObject* best = nullptr;
-    SPageRect bestRect;
-    // The list is sorted by layer before position, so every object of the
-    // page is looked at, not only those up to the first one below the line.
+    switch (kind) {
+    case tn_type::Marker:
+    case tn_type::TimeSig:
+    case tn_type::MeasureBreak:
+    case tn_type::Slur:
+    case tn_type::Beatline:
+    case tn_kind::BoxVLine:
+    case tn_kind::Block:
+    case tn_kind::VisMeas:
+    case tn_kind::HBar:
+    case tn_kind::Subdivision:
+    case tn_kind::VoiceLink:
+    case tn_kind::Backdrop: return std::nullopt;
+    case tn_type::Symbol:
+    case tn_kind::Line:
+    case tn_kind::LineDot:
+    case tn_kind::LineStart:
+    case tn_kind::LineStop: return 0;
+    case tn_type::Note: return 1;
+    default: return 2;
+    }
+}
+
+std::int32_t GapBandOf(std::int32_t y, std::int32_t height)
+{
+    return y >= 0 ? y / height : -((-y + height - 1) / height);
+}
+
+} // namespace
+
+// The list is sorted by layer before position, so the index holds every
+// object of the page, not only those up to the first one below a line.
+const CPagePainter::SGapIndex& CPagePainter::GapIndexOf(int page) const
+{
+    const auto found = gapIndexes_.find(page);
+    if (found != gapIndexes_.end())
+        return found->second;
+    SGapIndex& index = gapIndexes_[page];
     const auto [first, last] = PageRange(objects_, page);
     for (auto it = first; it != last; ++it) {
         const CTirvonDrawObject& o = **it;
-        bool interrupts = false;
-        switch (o.ResolvedKind()) {
-        case tn_type::Marker:
-        case tn_type::TimeSig:
-        case tn_type::MeasureBreak:
-        case tn_type::Slur:
-        case tn_type::Beatline:
-        case tn_kind::BoxVLine:
-        case tn_kind::Block:
-        case tn_kind::VisMeas:
-        case tn_kind::HBar:
-        case tn_kind::Subdivision:
-        case tn_kind::VoiceLink:
-        case tn_kind::Backdrop: interrupts = false; break;
-        case tn_type::Symbol:
-        case tn_kind::Line:
-        case tn_kind::LineDot:
-        case tn_kind::LineStart:
-        case tn_kind::LineStop: interrupts = true; break;
-        case tn_type::Note: {
-            const CMIDIevent* e = o.element;
-            const bool atStart = e && o.GetTick() == e->time;
-            switch (settings_.lineGapMode) {
-            case 1: interrupts = true; break;
-            case 2: interrupts = atStart; break;
-            case 3:
-                interrupts = atStart
-                    || (e && o.GetTick() != e->time + e->duration
-                        && std::abs(y - (o.rect.top + o.rect.bottom) / 2) <= 50);
-                break;
-            default: interrupts = false; break;
-            }
-            break;
-        }
-        default: interrupts = settings_.lineGapMode == 1; break;
-        }
-        if (!interrupts || o.rect.top == o.rect.bottom)
+        const auto rule = GapRuleOfKind(o.ResolvedKind());
+        if (!rule || o.rect.top == o.rect.bottom)
             continue;
         const SPageRect r = Normalized(o.rect);
-        if (!r.Intersects(probe))
+        const auto at = static_cast<std::uint32_t>(index.candidates.size());
+        index.candidates.push_back({r, &o, static_cast<EGapRule>(*rule)});
+        for (std::int32_t band = GapBandOf(r.top, GapBandHeight); band <= GapBandOf(r.bottom, GapBandHeight); ++band)
+            index.bands[band].push_back(at);
+    }
+    return index;
+}
+
+bool CPagePainter::Interrupts(const SGapCandidate& candidate, std::int32_t y) const
+{
+    switch (candidate.rule) {
+    case EGapRule::Always: return true;
+    case EGapRule::OnlyInMode1: return settings_.lineGapMode == 1;
+    case EGapRule::NoteHead: break;
+    }
+    const CTirvonDrawObject& o = *candidate.object;
+    const CMIDIevent* e = o.element;
+    const bool atStart = e && o.GetTick() == e->time;
+    switch (settings_.lineGapMode) {
+    case 1: return true;
+    case 2: return atStart;
+    case 3:
+        return atStart
+            || (e && o.GetTick() != e->time + e->duration && std::abs(y - (o.rect.top + o.rect.bottom) / 2) <= 50);
+    default: return false;
+    }
+}
+
+std::optional<SPageRect> CPagePainter::FindLineGap(int page, std::int32_t x1, std::int32_t x2, std::int32_t y) const
+{
+    const SPageRect probe{x1, y - 10, x2, y + 10};
+    const SGapIndex& index = GapIndexOf(page);
+    const SGapCandidate* best = nullptr;
+    for (std::int32_t band = GapBandOf(probe.top, GapBandHeight); band <= GapBandOf(probe.bottom, GapBandHeight);
+         ++band) {
+        const auto found = index.bands.find(band);
+        if (found == index.bands.end())
             continue;
-        if (!best || r.left < bestRect.left) {
-            best = &o;
-            bestRect = r;
+        for (const std::uint32_t at : found->second) {
+            const SGapCandidate& c = index.candidates[at];
+            if (!c.rect.Intersects(probe) || (best && c.rect.left >= best->rect.left) || !Interrupts(c, y))
+                continue;
+            best = &c;
         }
     }
     if (!best)
         return std::nullopt;
-    if (best->IsKind(tn_type::Note))
-        return bestRect;
-    return SPageRect{bestRect.left - 100, bestRect.top, bestRect.right + 100, bestRect.bottom};
+    if (best->rule == EGapRule::NoteHead)
+        return best->rect;
+    return SPageRect{best->rect.left - 100, best->rect.top, best->rect.right + 100, best->rect.bottom};
 }
 
 int CPagePainter::GetLineWidthPixels(const CTirvonDrawObject& object) const

@@ -138,6 +138,23 @@ private:
     };
     static const std::vector<SKindEntry>& KindTable();
 
+    // How an object interrupts staff and bar lines.
+    enum class EGapRule : std::uint8_t { Always, NoteHead, OnlyInMode1 };
+    struct SGapCandidate {
+        SPageRect rect; // normalised
+        const CTirvonDrawObject* object;
+        EGapRule rule;
+    };
+    // The objects of a page that may interrupt a line, by bands of height,
+    // in list order within each band.
+    struct SGapIndex {
+        std::vector<SGapCandidate> candidates;
+        std::map<std::int32_t, std::vector<std::uint32_t>> bands;
+    };
+    static constexpr std::int32_t GapBandHeight = 512;
+    const SGapIndex& GapIndexOf(int page) const;
+    bool Interrupts(const SGapCandidate& candidate, std::int32_t y) const;
+
     bool IsPaintedOnPage(const CTirvonDrawObject& object, int page) const;
     SPageRect VisibilityRect(const CTirvonDrawObject& object) const;
     void PaintObject(const CTirvonDrawObject& object);
@@ -201,6 +218,13 @@ private:
     SPaintTextServices text_;
     const CLayoutGenerator& bands_;
     std::map<VoiceHeadKey, SVoiceHead> voiceHeads_;
+    // The profile font of an element, by its profile name and type: a page
+    // resolves the same few styles for thousands of objects.
+    platform::FontSpec ProfileFontOf(const CMIDIevent* element);
+
+    mutable std::map<int, SGapIndex> gapIndexes_;
+    mutable std::map<CTirvonDoc::LinePen, platform::PenSpec> linePens_;
+    std::map<std::pair<std::string, std::uint16_t>, platform::FontSpec> profileFonts_;
     std::optional<platform::PenSpec> connectionPen_;
     bool connectionPenTried_ = false;
 };

@@ -188,12 +188,14 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
         platform::CanvasStateGuard guard(canvas_);
         SelectLinePen(CTirvonDoc::LinePen::BarBlue);
         const std::int32_t x0 = measure->measureRect.left;
-        canvas_.DrawLine({bands_.GetBandLeft(band) + x0, object.anchor.y}, {bands_.GetBandRight(band) + x0, object.anchor.y});
+        const std::int32_t y = object.anchor.y;
+        canvas_.DrawLine({bands_.GetBandLeft(band) + x0, y}, {bands_.GetBandRight(band) + x0, y});
     }
 
     canvas_.SetTextColor(tn_paint::Black);
     if (e && part && measure)
-        DrawStaffLines(LedgerLines(bands_, *measure, band, part->pitchOffset + tn_words::NoteKey(*e), object.GetTick()));
+        DrawStaffLines(
+            LedgerLines(bands_, *measure, band, part->pitchOffset + tn_words::NoteKey(*e), object.GetTick()));
 }
 
 void CPagePainter::PaintMeasureBreak(const CTirvonDrawObject& object)

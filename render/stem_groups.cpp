@@ -41,20 +41,20 @@ struct SStemGroup {
 void CTirvonCoreView::AddSustainDots(int part)
 {
     const std::size_t existing = drawObjects_.GetCount();
-    for (std::size_t h = 0; h < existing; ++h) {
+    for (std::size_t h = partStart_; h < existing; ++h) {
         CTirvonDrawObject& held = drawObjects_.At(h);
         CMIDIevent* note = held.element;
         if (held.part != part || held.ResolvedKind() != tn_kind::NoteHead || note == nullptr || note->ndata <= 3
             || NoteShape(*note) != ShapeHeld || note->duration <= 0 || !held.HasLabel("T"))
             continue;
-        for (std::size_t s = 0; s < existing; ++s) {
+        for (std::size_t s = partStart_; s < existing; ++s) {
             const CTirvonDrawObject& other = drawObjects_.At(s);
             const std::int32_t t = other.tick;
             if (other.part != part || other.ResolvedKind() != tn_kind::NoteHead || t <= note->time
                 || t >= note->time + note->duration || other.label == nullptr || IsDotOrEnd(other))
                 continue;
             bool dotted = false;
-            for (std::size_t i = 0; i < drawObjects_.GetCount() && !dotted; ++i) {
+            for (std::size_t i = partStart_; i < drawObjects_.GetCount() && !dotted; ++i) {
                 const CTirvonDrawObject& d = drawObjects_.At(i);
                 dotted = d.part == part && d.tick == t && d.index == held.index && d.HasLabel(".")
                     && d.ResolvedKind() == tn_kind::NoteHead;
@@ -111,7 +111,7 @@ void CTirvonCoreView::ProcessStems(int part)
     const std::int32_t bandSize = std::abs(Bands().GetBandSize(track->band));
     SStemGroup g;
     const int count = static_cast<int>(drawObjects_.GetCount());
-    for (int pos = 0; pos < count; ++pos) {
+    for (int pos = static_cast<int>(partStart_); pos < count; ++pos) {
         CTirvonDrawObject& o = drawObjects_.At(static_cast<std::size_t>(pos));
         if (o.part != part)
             continue;
@@ -142,8 +142,8 @@ void CTirvonCoreView::ProcessStems(int part)
                 g.endTick = m->startTick + 120;
             } else if (m != nullptr) {
                 const int beats = m->upbeat != 0 ? m->fullBeats : m->beats;
-                const std::int32_t length = g.autoLength > 0 ? g.autoLength
-                                                             : (beats > 0 ? 2 * (m->length + m->upbeat) / beats : 0);
+                const std::int32_t length
+                    = g.autoLength > 0 ? g.autoLength : (beats > 0 ? 2 * (m->length + m->upbeat) / beats : 0);
                 if (length > 0) {
                     const std::int32_t r = o.tick - m->startTick;
                     g.endTick = m->startTick + r - r % length + length;
@@ -169,12 +169,17 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
     const CMIDItrack* track = doc_.GetPart(part);
     if (track == nullptr)
         return;
-    const auto objectAt = [this](int pos) -> CTirvonDrawObject& { return drawObjects_.At(static_cast<std::size_t>(pos)); };
+    groupLines_.clear();
     CTirvonDrawObject* s1 = nullptr;
     CTirvonDrawObject* sn = nullptr;
     for (int pos = first; pos <= last; ++pos) {
-        CTirvonDrawObject& o = objectAt(pos);
-        if (o.part == part && o.ResolvedKind() == tn_kind::Line) {
+        CTirvonDrawObject& o = drawObjects_.At(static_cast<std::size_t>(pos));
+        if (o.part != part)
+            continue;
+        const std::int32_t kind = o.ResolvedKind();
+        if (IsStemLineKind(kind))
+            groupLines_.push_back(&o);
+        if (kind == tn_kind::Line) {
             if (s1 == nullptr)
                 s1 = &o;
             sn = &o;
@@ -182,76 +187,89 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
     }
     if (s1 == nullptr)
         return;
-    const bool leftHand = track->leftHand != 0;
-    std::int32_t f = 8 * std::abs(Bands().GetBandSize(track->band < 0 ? 0 : track->band));
+    std::int32_t reach = 8 * std::abs(Bands().GetBandSize(track->band < 0 ? 0 : track->band));
     if (beam != nullptr && beam->type != tn_type::Beam)
         beam = nullptr;
     std::int32_t t0 = s1->GetTick();
     std::int32_t t1 = sn->GetTick();
     if (beam != nullptr && BeamSubdivision(*beam) > 1) {
         t0 = beam->time;
-        t1 = t0 + static_cast<std::int32_t>(
-                 std::int64_t{BeamSubdivision(*beam) - 1} * beam->duration / BeamSubdivision(*beam));
+        t1 = t0
+            + static_cast<std::int32_t>(
+                std::int64_t{BeamSubdivision(*beam) - 1} * beam->duration / BeamSubdivision(*beam));
     }
-    const auto forEachLine = [&](auto&& action) {
-        for (int pos = first; pos <= last; ++pos) {
-            CTirvonDrawObject& w = objectAt(pos);
-            if (w.part == part && IsStemLineKind(w.ResolvedKind()))
-                action(w);
-        }
-    };
-    if (t1 - t0 > 0) {
-        const CVisMeasure* m = MeasureAt(t0, false);
-        if (m == nullptr)
-            return;
-        const std::int32_t hgt = m->TickToY(-(t1 - t0));
-        if (hgt <= 0)
-            return;
-        std::int32_t x0 = leftHand ? s1->rect.left - f : s1->rect.right + f;
-        std::int32_t x1 = leftHand ? sn->rect.left - f : sn->rect.right + f;
-        const double slope = static_cast<double>(x1 - x0) / hgt;
-        const std::int32_t third = hgt / 3;
-        if (slope > 1)
-            (leftHand ? x1 : x0) = leftHand ? x0 + third : x1 - third;
-        else if (slope < -1)
-            (leftHand ? x0 : x1) = leftHand ? x1 + third : x0 - third;
-        else if (x1 == x0)
-            x0 += leftHand ? -third : third;
-        std::int32_t overshoot = 0;
-        forEachLine([&](CTirvonDrawObject& w) {
-            const std::int32_t x =
-                x0 + static_cast<std::int32_t>(std::int64_t{x1 - x0} * (w.GetTick() - t0) / (t1 - t0));
-            const std::int32_t e = leftHand ? x - w.rect.left + f : w.rect.right - x + f;
-            (leftHand ? w.rect.left : w.rect.right) = x;
-            overshoot = std::max(overshoot, e);
-        });
-        const std::int32_t y0 = m->TickToY(t0) + (s1->element != nullptr ? BoxEndShift(*s1->element) : 0);
-        const std::int32_t y1 = m->TickToY(t1) + (sn->element != nullptr ? BoxEndShift(*sn->element) : 0);
-        const SPageRect box = leftHand ? SPageRect{s1->rect.left - overshoot, y0, sn->rect.left - overshoot, y1}
-                                       : SPageRect{s1->rect.right + overshoot, y0, sn->rect.right + overshoot, y1};
-        CTirvonDrawObject& boxObject = drawObjects_.Acquire(part, beamIndex, beam, t0, m);
-        boxObject.Init(s1->page, tn_kind::BoxVLine, box, t0);
-        f = overshoot;
+    const bool leftHand = track->leftHand != 0;
+    if (t1 - t0 > 0 && !CutLinesToBeam({part, beam, beamIndex, t0, t1, leftHand}, *s1, *sn, reach))
+        return;
+    for (CTirvonDrawObject* line : groupLines_)
+        ExtendLine(line, reach);
+    for (CTirvonDrawObject* line : groupLines_)
+        StopLineAtHead(part, *line);
+}
+
+// Lays the group's beam out: a slanted box from the first to the last line
+// that every line is cut to. `reach` comes in as how far the lines reach
+// beyond the beam and goes out as how far they must be lengthened to meet
+// its edge. False when the group is left as it stands.
+bool CTirvonCoreView::CutLinesToBeam(
+    const SBeamSpan& span, const CTirvonDrawObject& s1, const CTirvonDrawObject& sn, std::int32_t& reach)
+{
+    const CVisMeasure* m = MeasureAt(span.t0, false);
+    if (m == nullptr)
+        return false;
+    const std::int32_t hgt = m->TickToY(-(span.t1 - span.t0));
+    if (hgt <= 0)
+        return false;
+    const bool leftHand = span.leftHand;
+    std::int32_t x0 = leftHand ? s1.rect.left - reach : s1.rect.right + reach;
+    std::int32_t x1 = leftHand ? sn.rect.left - reach : sn.rect.right + reach;
+    // No steeper than one unit across per unit down, and never upright.
+    const double slope = static_cast<double>(x1 - x0) / hgt;
+    const std::int32_t third = hgt / 3;
+    if (slope > 1)
+        (leftHand ? x1 : x0) = leftHand ? x0 + third : x1 - third;
+    else if (slope < -1)
+        (leftHand ? x0 : x1) = leftHand ? x1 + third : x0 - third;
+    else if (x1 == x0)
+        x0 += leftHand ? -third : third;
+    std::int32_t overshoot = 0;
+    for (CTirvonDrawObject* w : groupLines_) {
+        const std::int32_t x
+            = x0 + static_cast<std::int32_t>(std::int64_t{x1 - x0} * (w->GetTick() - span.t0) / (span.t1 - span.t0));
+        const std::int32_t e = leftHand ? x - w->rect.left + reach : w->rect.right - x + reach;
+        (leftHand ? w->rect.left : w->rect.right) = x;
+        overshoot = std::max(overshoot, e);
     }
-    forEachLine([&](CTirvonDrawObject& w) { ExtendLine(&w, f); });
-    forEachLine([&](CTirvonDrawObject& w) {
-        for (const CTirvonDrawObject* head : drawObjects_.Find(part, w.GetTick())) {
-            const CMIDIevent* note = head->element;
-            if (note == nullptr || note->ndata <= 3)
-                continue;
-            const std::int32_t shape = NoteShape(*note);
-            if (shape != ShapeGrace && shape != ShapeStemLevel && shape != ShapeHeld)
-                continue;
-            const std::int32_t width = head->rect.Width();
-            const std::int32_t reach = shape == ShapeHeld ? width / 2 : width / 4;
-            if (reach <= 0)
-                continue;
-            const std::int32_t c = (head->rect.left + head->rect.right) / 2;
-            if (std::abs(c - w.rect.right) < std::abs(c - w.rect.left))
-                w.rect.right = c < w.rect.left ? c + reach : c - reach;
-            else
-                w.rect.left = w.rect.right < c ? c - reach : c + reach;
-            break;
-        }
-    });
+    const std::int32_t y0 = m->TickToY(span.t0) + (s1.element != nullptr ? BoxEndShift(*s1.element) : 0);
+    const std::int32_t y1 = m->TickToY(span.t1) + (sn.element != nullptr ? BoxEndShift(*sn.element) : 0);
+    const SPageRect box = leftHand ? SPageRect{s1.rect.left - overshoot, y0, sn.rect.left - overshoot, y1}
+                                   : SPageRect{s1.rect.right + overshoot, y0, sn.rect.right + overshoot, y1};
+    CTirvonDrawObject& boxObject = drawObjects_.Acquire(span.part, span.beamIndex, span.beam, span.t0, m);
+    boxObject.Init(s1.page, tn_kind::BoxVLine, box, span.t0);
+    reach = overshoot;
+    return true;
+}
+
+// A grace, stem-level or held head at the line's tick stops the line at its
+// side.
+void CTirvonCoreView::StopLineAtHead(int part, CTirvonDrawObject& w)
+{
+    for (const CTirvonDrawObject* head : drawObjects_.Find(part, w.GetTick())) {
+        const CMIDIevent* note = head->element;
+        if (note == nullptr || note->ndata <= 3)
+            continue;
+        const std::int32_t shape = NoteShape(*note);
+        if (shape != ShapeGrace && shape != ShapeStemLevel && shape != ShapeHeld)
+            continue;
+        const std::int32_t width = head->rect.Width();
+        const std::int32_t reach = shape == ShapeHeld ? width / 2 : width / 4;
+        if (reach <= 0)
+            continue;
+        const std::int32_t c = (head->rect.left + head->rect.right) / 2;
+        if (std::abs(c - w.rect.right) < std::abs(c - w.rect.left))
+            w.rect.right = c < w.rect.left ? c + reach : c - reach;
+        else
+            w.rect.left = w.rect.right < c ? c - reach : c + reach;
+        return;
+    }
 }

@@ -17,13 +17,20 @@ const char* HeadLabel(std::int32_t shape, bool blackKey)
 {
     static const char* const accordionRows[] = {"0", "1", "2", "3", "4", "5", "6"};
     switch (shape) {
-    case 0: return blackKey ? "p" : "o";
-    case 1: return blackKey ? "U" : "T";
-    case 2: return blackKey ? "r" : "q";
-    case 3: return blackKey ? "R" : "Q";
-    case 4: return blackKey ? "u" : "t";
-    case 5: return ".";
-    case ShapeHeld: return "T";
+    case 0:
+        return blackKey ? "p" : "o";
+    case 1:
+        return blackKey ? "U" : "T";
+    case 2:
+        return blackKey ? "r" : "q";
+    case 3:
+        return blackKey ? "R" : "Q";
+    case 4:
+        return blackKey ? "u" : "t";
+    case 5:
+        return ".";
+    case ShapeHeld:
+        return "T";
     default:
         if (shape >= ShapeAccordionFirst && shape <= ShapeAccordionLast)
             return accordionRows[shape - ShapeAccordionFirst];
@@ -40,16 +47,20 @@ int SideModeOf(char head, std::int32_t shape)
     switch (shape) {
     case 1:
     case 4:
-    case 13: return 3;
+    case 13:
+        return 3;
     case 5:
     case 10:
     case 11:
-    case 12: return 0;
+    case 12:
+        return 0;
     case 6:
     case 7:
     case 8:
-    case 9: return 1;
-    default: return 2;
+    case 9:
+        return 1;
+    default:
+        return 2;
     }
 }
 
@@ -58,7 +69,10 @@ bool IsAccordionRow(const CMIDIevent& n)
     return n.ndata > 5 && NoteShape(n) >= ShapeAccordionFirst && NoteShape(n) <= ShapeAccordionLast;
 }
 
-bool IsNextBar(const CMIDIevent& n) { return n.GetAttrInt("layout.nextbar") != 0; }
+bool IsNextBar(const CMIDIevent& n)
+{
+    return n.GetAttrInt("layout.nextbar") != 0;
+}
 
 } // namespace
 
@@ -74,10 +88,18 @@ CTirvonDoc& CStemLayout::Doc() const
     return context_.GetDocument();
 }
 
+CScoreLayout& CStemLayout::Layout() const
+{
+    if (layout_ == nullptr)
+        layout_ = &ScoreLayoutOf(Doc());
+    return *layout_;
+}
+
 void CStemLayout::Reset()
 {
     BeginPart();
     stemLines_.clear();
+    ends_.Collect(Doc().GetScore());
 }
 
 void CStemLayout::BeginPart()
@@ -105,7 +127,7 @@ int CStemLayout::StemKey(int part, const CMIDIevent& note) const
     const CMIDItrack* track = Doc().GetPart(part);
     std::int32_t kind = -1;
     if (track != nullptr && IsAccordionRow(note) && note.ndata > 5
-        && ScoreLayoutOf(Doc()).GetBands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
+        && Layout().GetBands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
         && kind == tn_band::Accordion)
         return NoteAccordionKey(note);
     return NoteKey(note);
@@ -149,16 +171,15 @@ void CStemLayout::AddNote(int part, CMIDIevent& note, int index)
 
 void CStemLayout::CarrySoundingNotes(int part, const CMIDIevent& note, bool endOfPart)
 {
-    const CMIDIfile& score = Doc().GetScore();
     const CMIDItrack& track = *Doc().GetPart(part);
-    const std::int32_t scoreLength = score.GetLength();
+    const std::int32_t scoreLength = ends_.GetLength();
     for (;;) {
         std::int32_t d = note.time;
         for (const int slot : sounding_) {
             if (slot < 0)
                 continue;
             CMIDIevent& j = *ElementAt(track, slot);
-            const std::int32_t end = score.GetElementEnd(&j);
+            const std::int32_t end = ends_.ElementEnd(j);
             if (j.duration > 0 || end < scoreLength)
                 d = std::min(d, end);
         }
@@ -171,7 +192,7 @@ void CStemLayout::CarrySoundingNotes(int part, const CMIDIevent& note, bool endO
 
 CStemLayout::Carry CStemLayout::CrossMeasure(std::int32_t& d, Carry state)
 {
-    const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+    const CVisMeasCreator& measures = Layout().GetMeasures();
     if (measures.IsEmpty() || d < 0)
         return state;
     const int u = measures.TickToMeasureIndex(d, state == Carry::Ending);
@@ -181,7 +202,8 @@ CStemLayout::Carry CStemLayout::CrossMeasure(std::int32_t& d, Carry state)
     const std::string pattern = measures.GetMeasure(measureIndex_).GetBeatPattern();
     ++measureIndex_;
     const CVisMeasure& reached = measures.GetMeasure(measureIndex_);
-    const bool dotsHere = options_.measureDots == 2 || (options_.measureDots == 1 && reached.HasFlag(tn_meas::FirstOfArea));
+    const bool dotsHere
+        = options_.measureDots == 2 || (options_.measureDots == 1 && reached.HasFlag(tn_meas::FirstOfArea));
     if (dotsHere && pattern.starts_with("N")) {
         d = reached.startTick;
         return Carry::MeasureDots;
@@ -192,16 +214,15 @@ CStemLayout::Carry CStemLayout::CrossMeasure(std::int32_t& d, Carry state)
 // One round of the carry loop; true when nothing ends before the note.
 bool CStemLayout::CarryStep(int part, const CMIDIevent& note, bool endOfPart, std::int32_t d, Carry state)
 {
-    const CMIDIfile& score = Doc().GetScore();
     const CMIDItrack& track = *Doc().GetPart(part);
-    const std::int32_t scoreLength = score.GetLength();
+    const std::int32_t scoreLength = ends_.GetLength();
     for (int& slot : sounding_) {
         if (slot < 0)
             continue;
         CMIDIevent& j = *ElementAt(track, slot);
         const std::int32_t fullEnd = j.duration > 0 ? j.time + j.duration : scoreLength;
-        std::int32_t end = score.GetElementEnd(&j);
-        const bool cut = end < fullEnd || score.HasEndMarkerAt(end);
+        std::int32_t end = ends_.ElementEnd(j);
+        const bool cut = end < fullEnd || ends_.HasEndMarkerAt(end);
         if (j.duration <= 0 && end >= scoreLength) {
             if (endOfPart)
                 continue;
@@ -259,7 +280,7 @@ int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, 
     const CMIDItrack* track = Doc().GetPart(part);
     if (track == nullptr || track->band < 0)
         return -1;
-    const CLayoutGenerator& bands = ScoreLayoutOf(Doc()).GetBands();
+    const CLayoutGenerator& bands = Layout().GetBands();
     const std::int32_t shape = NoteShape(note);
     int side = SideModeOf(head, shape);
     std::int32_t key = NoteKey(note);
@@ -268,7 +289,7 @@ int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, 
     if (note.ndata > 5 && bandKind == tn_band::Accordion && shape >= ShapeAccordionFirst)
         key = NoteAccordionKey(note);
     const bool forced = tick == note.time && IsNextBar(note);
-    const CVisMeasure* measure = LookUpMeasure(Doc(), context_, tick, head == HeadEnd, forced);
+    const CVisMeasure* measure = LookUpMeasure(Layout().GetMeasures(), context_, tick, head == HeadEnd, forced);
     if (measure == nullptr)
         return -1;
     const std::int32_t y = measure->TickToY(tick);
@@ -336,7 +357,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
         keyLow = keyHigh;
     if (keyHigh < 0)
         keyHigh = keyLow;
-    const CVisMeasure* measure = LookUpMeasure(Doc(), context_, tick, false, ownLine);
+    const CVisMeasure* measure = LookUpMeasure(Layout().GetMeasures(), context_, tick, false, ownLine);
     if (measure == nullptr)
         return;
     CMIDIevent* stem = nullptr;
@@ -351,7 +372,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
     stemIndex_ = -1;
     CTirvonDrawObject& line = ownLine ? context_.CreateDrawObject(part, index, note, tick, measure)
                                       : context_.CreateDrawObject(part, stemIndex, stem, tick, measure);
-    const CLayoutGenerator& bands = ScoreLayoutOf(Doc()).GetBands();
+    const CLayoutGenerator& bands = Layout().GetBands();
     const std::int32_t areaLeft = measure->measureRect.left;
     std::int32_t x1 = bands.GetNotePoint(track->pitchOffset + keyLow, track->band).x + areaLeft;
     std::int32_t x2 = bands.GetNotePoint(track->pitchOffset + keyHigh, track->band).x + areaLeft;
@@ -371,8 +392,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
 
 // A bent stem moves the heads of its chord down, the more the farther
 // they lie from its fixed end.
-void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2,
-    std::int32_t stemReach)
+void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2, std::int32_t stemReach)
 {
     const std::int32_t span = stemReach + x2 - x1;
     if (span == 0)
@@ -391,8 +411,8 @@ void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, s
     }
 }
 
-CTirvonDrawObject* CStemLayout::SpareLine(int which, const CVisMeasure& measure, std::int32_t left,
-    std::int32_t right, int tick)
+CTirvonDrawObject* CStemLayout::SpareLine(
+    int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right, int tick)
 {
     CTirvonDrawObject& line = spares_[which];
     line.Reset();
@@ -410,7 +430,7 @@ CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, in
     CTirvonDrawObject* answer = nullptr;
     if (part != 0 && stemLines_.empty()) {
         guessed = true;
-        const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+        const CVisMeasCreator& measures = Layout().GetMeasures();
         if (!measures.IsEmpty() && tick >= 0) {
             const CVisMeasure& m = measures.GetMeasure(measures.TickToMeasureIndex(tick, false));
             answer = SpareLine(0, m, m.barLeftX, m.barRightX, tick);
@@ -447,7 +467,7 @@ CTirvonDrawObject* CStemLayout::InterpolatedLine(int part, int tick, std::size_t
     const CTirvonDrawObject* b = stemLines_[after];
     if (a->part != part || b->part != part || a->measure == nullptr || b->measure == nullptr || tick < 0)
         return nullptr;
-    const CVisMeasCreator& measures = ScoreLayoutOf(Doc()).GetMeasures();
+    const CVisMeasCreator& measures = Layout().GetMeasures();
     if (measures.IsEmpty())
         return nullptr;
     const CVisMeasure& here = measures.GetMeasure(measures.TickToMeasureIndex(tick, false));

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "render/draw_object.h"
+#include "render/score_ends.h"
 
 #include <cstdint>
 #include <vector>
 
 class CMIDIevent;
+class CScoreLayout;
 class CTirvonDoc;
 class CVisMeasure;
 class INoteStemLayoutContext;
@@ -18,8 +20,8 @@ class INoteStemLayoutContext;
 // The view's layout options the stem layout reads at use time.
 struct SStemLayoutOptions {
     bool coverSounding = false; // option 0: stem lines cover the notes still sounding
-    bool groupDot = false;      // option 1: an extended stem line stays solid
-    int measureDots = 2;        // option 3: continuation dots at measure starts (1 area starts, 2 every)
+    bool groupDot = false; // option 1: an extended stem line stays solid
+    int measureDots = 2; // option 3: continuation dots at measure starts (1 area starts, 2 every)
 };
 
 class CStemLayout {
@@ -48,14 +50,16 @@ public:
 
     // The stem line of the part at the tick, or one interpolated between its
     // neighbours (a spare object valid until the next call); null when none.
-    CTirvonDrawObject* FindStemAt(int part, int tick, int* previous = nullptr, int* next = nullptr,
-        bool* interpolated = nullptr);
+    CTirvonDrawObject* FindStemAt(
+        int part, int tick, int* previous = nullptr, int* next = nullptr, bool* interpolated = nullptr);
 
     int GetGroupTick() const { return groupTick_; }
     bool HasGroupKeys() const { return keyLow_ >= 0 || keyHigh_ >= 0 || soundingLow_ >= 0 || soundingHigh_ >= 0; }
     int GetStemIndex() const { return stemIndex_; }
     void SetStemIndex(int index) { stemIndex_ = index; }
     const std::vector<CTirvonDrawObject*>& GetStemLines() const { return stemLines_; }
+    // Where the score's elements end, collected when the build started.
+    const CScoreEnds& GetScoreEnds() const { return ends_; }
 
 private:
     // The state of the carry loop of AddNote.
@@ -71,11 +75,13 @@ private:
     int AccordionShift(int part, const CMIDIevent& note, int row) const;
     void BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, std::int32_t x2, std::int32_t stemReach);
     CTirvonDrawObject* InterpolatedLine(int part, int tick, std::size_t before, std::size_t after);
-    CTirvonDrawObject* SpareLine(int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right,
-        int tick);
+    CTirvonDrawObject* SpareLine(
+        int which, const CVisMeasure& measure, std::int32_t left, std::int32_t right, int tick);
     CTirvonDoc& Doc() const;
+    CScoreLayout& Layout() const;
 
     INoteStemLayoutContext& context_;
+    mutable CScoreLayout* layout_ = nullptr; // the document's, found on first use
     CDrawObjectList& list_;
     const SStemLayoutOptions& options_;
     int groupTick_ = -1;
@@ -87,5 +93,6 @@ private:
     int stemIndex_ = -1;
     std::vector<int> sounding_; // element indexes of the part's sounding notes; -1 a free slot
     std::vector<CTirvonDrawObject*> stemLines_;
+    CScoreEnds ends_;
     CTirvonDrawObject spares_[2];
 };

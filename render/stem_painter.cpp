@@ -49,11 +49,16 @@ private:
 
 // A bracket stem (form 0): where its curve starts and ends across the line,
 // and the height of its middle.
-std::int32_t BracketStart(const CMIDIevent& s) { return tn_words::Word(s, 0); }
-std::int32_t BracketEnd(const CMIDIevent& s) { return tn_words::Word(s, 1); }
-std::int32_t BracketHeight(const CMIDIevent& s) { return tn_words::Word(s, 2); }
-// The ticks a beam box marks along its line.
-std::int32_t BoxMarkCount(const CMIDIevent& e) { return e.ndata > 0 ? tn_words::Word(e, 0) : 0; }
+// The stem view has no names for these words yet.
+std::int32_t BracketStart(const CMIDIevent& s) { return s.data[0]; }
+std::int32_t BracketEnd(const CMIDIevent& s) { return s.data[1]; }
+std::int32_t BracketHeight(const CMIDIevent& s) { return s.data[2]; }
+// The ticks a beam box marks along its line: its beam's subdivision.
+std::int32_t BoxMarkCount(const CMIDIevent& e)
+{
+    const auto beam = AsBeam(e);
+    return beam.Holds(beam.SubdivisionWord) ? beam.Subdivision() : 0;
+}
 
 bool IsStemElement(const CMIDIevent* e)
 {
@@ -160,13 +165,27 @@ void CPagePainter::PaintStemForm(const CTirvonDrawObject& object, const CMIDIeve
         const std::int32_t endY = leftHand ? y : y + d;
         const std::int32_t k = std::abs((c - o) / 4);
         const std::int32_t top = y + q;
-        std::vector<CanvasPoint> points{{L, startY}};
-        if (o != L)
-            points.insert(points.end(), {{L, startY}, {o, startY}, {o, startY}});
-        points.insert(points.end(), {{o + k / 2, startY}, {o + k, top}, {(o + c) / 2, top}, {c - k, top},
-                                        {c - k / 2, endY}, {c, endY}});
-        if (c != R)
-            points.insert(points.end(), {{c, endY}, {R, endY}, {R, endY}});
+        std::vector<CanvasPoint> points;
+        points.reserve(13);
+        const auto add = [&points](std::int32_t x, std::int32_t py) { points.push_back({x, py}); };
+        add(L, startY);
+        // Straight pieces are cubics whose controls lie on their ends.
+        if (o != L) {
+            add(L, startY);
+            add(o, startY);
+            add(o, startY);
+        }
+        add(o + k / 2, startY);
+        add(o + k, top);
+        add((o + c) / 2, top);
+        add(c - k, top);
+        add(c - k / 2, endY);
+        add(c, endY);
+        if (c != R) {
+            add(c, endY);
+            add(R, endY);
+            add(R, endY);
+        }
         canvas_.DrawBezier(points);
         return;
     }
@@ -218,12 +237,12 @@ void CPagePainter::PaintBeamBox(const CTirvonDrawObject& object)
         if (object.subIndex == 1) {
             if (!object.measure)
                 return;
-            y = object.measure->TickToY(e->time + static_cast<std::int32_t>(static_cast<std::int64_t>(e->duration) * i / n));
+            const auto offset = static_cast<std::int32_t>(static_cast<std::int64_t>(e->duration) * i / n);
+            y = object.measure->TickToY(e->time + offset);
             if (y < std::min(r.top, r.bottom) || y > std::max(r.top, r.bottom))
                 continue;
-            x = r.top == r.bottom ? r.left
-                                  : r.left + static_cast<std::int32_t>(static_cast<double>(y - r.top) * (r.right - r.left)
-                                        / (r.bottom - r.top));
+            const double along = r.top == r.bottom ? 0.0 : static_cast<double>(y - r.top) / (r.bottom - r.top);
+            x = r.left + static_cast<std::int32_t>(along * (r.right - r.left));
         } else {
             y = r.top + (r.bottom - r.top) * i / (n - 1);
             x = r.left + (r.right - r.left) * i / (n - 1);

@@ -16,7 +16,10 @@ using namespace tn_words;
 
 namespace {
 
-bool IsKeyAccidental(const std::string& text) { return text == "key-sharp" || text == "key-flat"; }
+bool IsKeyAccidental(const std::string& text)
+{
+    return text == "key-sharp" || text == "key-flat";
+}
 
 } // namespace
 
@@ -51,7 +54,8 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     if (shift != 0)
         box = box.Offset(0, height * shift / 100);
     if (e.GetAttrInt("note.center.fixed") != 0 && placed.measure != nullptr) {
-        const std::int32_t dy = placed.measure->TickToY(e.time) + e.GetAttrInt("note.center.y") - (box.top + box.bottom) / 2;
+        const std::int32_t dy
+            = placed.measure->TickToY(e.time) + e.GetAttrInt("note.center.y") - (box.top + box.bottom) / 2;
         box = box.Offset(0, dy);
         ref.y += dy;
     }
@@ -89,7 +93,8 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     const std::int32_t key = PositionOf(e, 0).GetRefOffset();
     const std::int32_t y = m->TickToY(e.time);
     int side = 2;
-    const SPageRect head = Bands().GetNoteRect(key + track->pitchOffset, track->band, &side).Offset(m->measureRect.left, y);
+    const SPageRect head
+        = Bands().GetNoteRect(key + track->pitchOffset, track->band, &side).Offset(m->measureRect.left, y);
     const std::int32_t band = PartBandSize(part);
     SPagePoint centre{(head.left + head.right) / 2, y};
     if (target != nullptr) {

@@ -94,8 +94,8 @@ void CTirvonCoreView::BuildMarker(int part, CMIDIevent& e, int index)
             return;
         const CObjPos& pos = PositionOf(e, 0);
         const std::int32_t y = m->TickToY(e.time);
-        const SPageRect r = SPageRect{m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(DecodedWord(pos, pos.x),
-            DecodedWord(pos, pos.y));
+        const SPageRect r = SPageRect{m->barLeftX, y - 100, m->barRightX, y + 100}.Offset(
+            DecodedWord(pos, pos.x), DecodedWord(pos, pos.y));
         CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, m);
         o.SetShape(static_cast<std::int16_t>(m->page), r, nullptr);
         o.SetOwnedLabel(label);
@@ -147,8 +147,8 @@ void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)
         if (groupSize <= 0) {
             std::string label = j == m->beats ? "1" : std::to_string(j % cycle + 1);
             if (m->upbeat != 0)
-                label = platform::cformat("%.6g",
-                    j == m->beats ? 1.0 : static_cast<double>(m->upbeat - m->startTick + tick) / unit + 1);
+                label = platform::cformat(
+                    "%.6g", j == m->beats ? 1.0 : static_cast<double>(m->upbeat - m->startTick + tick) / unit + 1);
             if (made)
                 beatObject(m->barLeftX - 800, m->barLeftX, y, tick, label, 0, -1);
             continue;
@@ -194,5 +194,6 @@ void CTirvonCoreView::BuildCodeLabel(int part, CMIDIevent& e, int index)
     const std::int32_t top = m->TickToY(e.time);
     codeLabelOffset_ += extent.width + 60;
     CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, m);
-    o.Init(static_cast<std::int16_t>(m->page), tn_kind::GenEvent, {left, top, left + extent.width, top + extent.height}, -1);
+    o.Init(static_cast<std::int16_t>(m->page), tn_kind::GenEvent, {left, top, left + extent.width, top + extent.height},
+        -1);
 }

@@ -5,9 +5,15 @@
 
 namespace {
 
-bool IsChordLetter(char c) { return c >= 'A' && c <= 'G'; }
+bool IsChordLetter(char c)
+{
+    return c >= 'A' && c <= 'G';
+}
 
-bool IsChordLetterAnyCase(char c) { return IsChordLetter(c) || (c >= 'a' && c <= 'g'); }
+bool IsChordLetterAnyCase(char c)
+{
+    return IsChordLetter(c) || (c >= 'a' && c <= 'g');
+}
 
 } // namespace
 
@@ -18,8 +24,8 @@ SChordText FormatChordText(std::string_view text, const platform::TextMetrics* m
     const std::size_t bass = slash != std::string_view::npos && slash + 1 < text.size() ? slash + 1 : text.npos;
     bool letterSeen = false;
     int underline = 0;
-    int count = 0;         // code points written
-    int bassIndex = -1;    // the code point of the bass letter
+    int count = 0; // code points written
+    int bassIndex = -1; // the code point of the bass letter
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

@@ -12,13 +12,12 @@ class TextMetrics;
 }
 
 struct SChordText {
-    std::string text;       // UTF-8
-    int underline = 0;      // 1 single, 2 double: the painter draws the line itself
+    std::string text; // UTF-8
+    int underline = 0; // 1 single, 2 double: the painter draws the line itself
     int underlineIndex = -1; // the code point it goes under
 };
 
 // `text` is Windows-1252. With metrics and a font that has the combining low
 // line (single or double), the mark is put into the text instead of handed
 // out.
-SChordText FormatChordText(std::string_view text, const platform::TextMetrics* metrics,
-    const platform::FontSpec* font);
+SChordText FormatChordText(std::string_view text, const platform::TextMetrics* metrics, const platform::FontSpec* font);

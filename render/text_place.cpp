@@ -63,111 +63,42 @@ int CTirvonCoreView::PlaceTextObject(int part, const CMIDIevent& e, int variant,
     out.anchorY = 0;
     out.side = 0;
     const CMIDItrack* track = doc_.GetPart(part);
-    const bool leftHand = track != nullptr && track->leftHand != 0;
     const bool hasBand = track != nullptr && track->band >= 0 && track->band < Bands().GetBandCount();
     const std::int32_t grid = PartBandSize(part);
     const CObjPos profilePos = doc_.GetProfileObjPos(&e, variant);
     const CObjPos& own = PositionOf(e, posIndex);
     const bool ownAuto = own.GetRefKind() == CObjPos::KindAuto;
     const CObjPos& chosen = ownAuto ? profilePos : own;
+    SPlacementRequest request{
+        part, e, tick, measureEnd, forcedBreak, *m, track, grid, chosen.GetSubOption(), chosen.GetRefOffset(), size};
     int kind = chosen.GetRefKind();
-    int sub = chosen.GetSubOption();
-    const std::int32_t refOffset = chosen.GetRefOffset();
-    const CObjPos::Offsets offsets = chosen.GetOffsets(grid);
     out.page = m->page;
     out.kind = kind;
     if (kind == CObjPos::KindStaff && !hasBand)
         kind = CObjPos::KindSystem;
     if (kind == CObjPos::KindAuto) { // neither the element nor its profile places it: right of the bar line
         kind = CObjPos::KindSystem;
-        sub = 1;
+        request.sub = 1;
     }
-    const std::int32_t tickY = m->TickToY(tick);
-    int direction = 1;
-    SPageRect box;
-    switch (kind) {
-    case CObjPos::KindNote: {
-        static const int sideModes[] = {2, 1, 0, 3};
-        int side = sub >= 0 && sub <= 3 ? sideModes[sub] : 2;
-        std::int32_t noteY = 0;
-        const SPageRect note = GetNoteRectAt(part, refOffset, measureEnd, tick, side, &noteY, nullptr, nullptr,
-            forcedBreak);
-        out.side = side;
-        out.anchorY = noteY;
-        box = CentredBox((note.left + note.right) / 2, (note.top + note.bottom) / 2, size);
-        if (track != nullptr && e.profile == "FINGER" && IsBlackKey(refOffset + track->pitchOffset)) {
-            int previousIndex = -1;
-            const CMIDIevent* previous = track->FindPrevNote(tick, -1, previousIndex, false);
-            box = box.Offset(previous != nullptr && NoteKey(*previous) < refOffset ? grid : -grid, 0);
-        }
-        const CTirvonDrawObject* stem = stemLayout_.FindStemAt(part, tick);
-        if (stem != nullptr && stem->element != nullptr && stem->element->type == tn_type::Stem
-            && StemBendKind(*stem->element) > 1 && stem->rect.Width() != 0) {
-            const std::int32_t cx = (box.left + box.right) / 2;
-            const std::int64_t along = StemBendKind(*stem->element) == 2 ? stem->rect.right - cx : cx - stem->rect.left;
-            box = box.Offset(0, static_cast<std::int32_t>(StemBendAmount(*stem->element) * along / stem->rect.Width()));
-        }
-        break;
-    }
-    case CObjPos::KindSystem:
-    case CObjPos::KindStaff: {
-        if (sub == 2)
-            sub = leftHand ? 0 : 1;
-        const bool staff = kind == CObjPos::KindStaff;
-        const std::int32_t leftEdge = staff ? m->barLeftX + Bands().GetBandLeft(track->band) : m->barLeftX;
-        const std::int32_t rightEdge = staff ? m->barLeftX + Bands().GetBandRight(track->band) : m->barRightX;
-        const std::int32_t top = tickY - size.y / 2;
-        if (sub == 0) {
-            direction = -1;
-            box = {leftEdge - refOffset - size.x, top, leftEdge - refOffset, top + size.y};
-        } else {
-            box = {rightEdge + refOffset, top, rightEdge + refOffset + size.x, top + size.y};
-        }
-        break;
-    }
-    case CObjPos::KindStem: {
-        const CTirvonDrawObject* stem = stemLayout_.FindStemAt(part, tick);
-        if (stem == nullptr) {
-            const std::int32_t top = tickY - size.y / 2;
-            box = {m->barRightX + refOffset, top, m->barRightX + refOffset + size.x, top + size.y};
-            break;
-        }
-        out.page = stem->page;
-        bool leftSide = sub == 0;
-        if (sub == 2)
-            leftSide = !leftHand;
-        else if (sub == 3)
-            leftSide = leftHand;
-        std::int32_t x = leftSide ? stem->rect.left - refOffset : stem->rect.right + refOffset;
-        if (leftSide)
-            direction = -1;
-        box = CentredBox(x, (stem->rect.top + stem->rect.bottom) / 2, size);
-        break;
-    }
-    default: { // the page
-        out.page = sub == 0 ? refOffset : -1;
-        std::int32_t x = offsets.x;
-        std::int32_t width = size.x;
-        if (x < 0) {
-            x = pageWidth_ + offsets.x;
-            width = -width;
-            size.x = -size.x;
-        }
-        std::int32_t y = offsets.y < 0 ? pageHeight_ + offsets.y : offsets.y;
-        if (ownAuto) {
-            const CObjPos::Offsets extra = own.GetOffsets(grid);
-            x += extra.x;
-            y += extra.y;
-        }
-        out.rect = {std::min(x, x + width), std::min(y, y + size.y), std::max(x, x + width), std::max(y, y + size.y)};
+    if (kind == CObjPos::KindPage) {
+        PlaceOnPage(request, chosen.GetOffsets(grid), ownAuto ? &own : nullptr, out);
+        size = request.size;
         return 0;
     }
-    }
+    int direction = 1;
+    SPageRect box;
+    if (kind == CObjPos::KindNote)
+        box = PlaceByNote(request, out);
+    else if (kind == CObjPos::KindStem)
+        box = PlaceByStem(request, out, direction);
+    else
+        box = PlaceBySystem(request, kind == CObjPos::KindStaff, direction);
+    const CObjPos::Offsets offsets = chosen.GetOffsets(grid);
     box = box.Offset(direction * offsets.x, offsets.y);
     out.anchorY += offsets.y;
     if (ownAuto) {
         CObjPos::Offsets extra = own.GetOffsets(grid);
-        if (leftHand && part != 0)
+        if (track != nullptr && track->leftHand != 0 && part != 0)
             extra.x = -extra.x;
         box = box.Offset(extra.x, extra.y);
         out.anchorY += extra.y;
@@ -178,6 +109,90 @@ int CTirvonCoreView::PlaceTextObject(int part, const CMIDIevent& e, int variant,
     }
     out.rect = box;
     return 0;
+}
+
+SPageRect CTirvonCoreView::PlaceByNote(const SPlacementRequest& r, STextPlacement& out)
+{
+    static const int sideModes[] = {2, 1, 0, 3};
+    int side = r.sub >= 0 && r.sub <= 3 ? sideModes[r.sub] : 2;
+    std::int32_t noteY = 0;
+    const SPageRect note
+        = GetNoteRectAt(r.part, r.refOffset, r.measureEnd, r.tick, side, &noteY, nullptr, nullptr, r.forcedBreak);
+    out.side = side;
+    out.anchorY = noteY;
+    SPageRect box = CentredBox((note.left + note.right) / 2, (note.top + note.bottom) / 2, r.size);
+    // Fingering at a black key moves aside, away from the note before it.
+    if (r.track != nullptr && r.element.profile == "FINGER" && IsBlackKey(r.refOffset + r.track->pitchOffset)) {
+        int previousIndex = -1;
+        const CMIDIevent* previous = r.track->FindPrevNote(r.tick, -1, previousIndex, false);
+        box = box.Offset(previous != nullptr && NoteKey(*previous) < r.refOffset ? r.grid : -r.grid, 0);
+    }
+    // A bent stem lowers what stands at its notes as it lowers the notes.
+    const CTirvonDrawObject* stem = stemLayout_.FindStemAt(r.part, r.tick);
+    if (stem != nullptr && stem->element != nullptr && stem->element->type == tn_type::Stem
+        && StemBendKind(*stem->element) > 1 && stem->rect.Width() != 0) {
+        const std::int32_t cx = (box.left + box.right) / 2;
+        const std::int64_t along = StemBendKind(*stem->element) == 2 ? stem->rect.right - cx : cx - stem->rect.left;
+        box = box.Offset(0, static_cast<std::int32_t>(StemBendAmount(*stem->element) * along / stem->rect.Width()));
+    }
+    return box;
+}
+
+SPageRect CTirvonCoreView::PlaceBySystem(const SPlacementRequest& r, bool staff, int& direction)
+{
+    const bool leftHand = r.track != nullptr && r.track->leftHand != 0;
+    const int sub = r.sub == 2 ? (leftHand ? 0 : 1) : r.sub;
+    const CVisMeasure& m = r.measure;
+    const std::int32_t leftEdge = staff ? m.barLeftX + Bands().GetBandLeft(r.track->band) : m.barLeftX;
+    const std::int32_t rightEdge = staff ? m.barLeftX + Bands().GetBandRight(r.track->band) : m.barRightX;
+    const std::int32_t top = m.TickToY(r.tick) - r.size.y / 2;
+    if (sub == 0) {
+        direction = -1;
+        return {leftEdge - r.refOffset - r.size.x, top, leftEdge - r.refOffset, top + r.size.y};
+    }
+    return {rightEdge + r.refOffset, top, rightEdge + r.refOffset + r.size.x, top + r.size.y};
+}
+
+SPageRect CTirvonCoreView::PlaceByStem(const SPlacementRequest& r, STextPlacement& out, int& direction)
+{
+    const CTirvonDrawObject* stem = stemLayout_.FindStemAt(r.part, r.tick);
+    if (stem == nullptr) {
+        SPlacementRequest right = r;
+        right.sub = 1;
+        return PlaceBySystem(right, false, direction);
+    }
+    out.page = stem->page;
+    const bool leftHand = r.track != nullptr && r.track->leftHand != 0;
+    bool leftSide = r.sub == 0;
+    if (r.sub == 2)
+        leftSide = !leftHand;
+    else if (r.sub == 3)
+        leftSide = leftHand;
+    if (leftSide)
+        direction = -1;
+    const std::int32_t x = leftSide ? stem->rect.left - r.refOffset : stem->rect.right + r.refOffset;
+    return CentredBox(x, (stem->rect.top + stem->rect.bottom) / 2, r.size);
+}
+
+void CTirvonCoreView::PlaceOnPage(
+    SPlacementRequest& r, const CObjPos::Offsets& offsets, const CObjPos* own, STextPlacement& out)
+{
+    out.page = r.sub == 0 ? r.refOffset : -1;
+    std::int32_t x = offsets.x;
+    std::int32_t width = r.size.x;
+    // A negative offset counts from the right edge, and the box extends leftwards.
+    if (x < 0) {
+        x = pageWidth_ + offsets.x;
+        width = -width;
+        r.size.x = -r.size.x;
+    }
+    std::int32_t y = offsets.y < 0 ? pageHeight_ + offsets.y : offsets.y;
+    if (own != nullptr) {
+        const CObjPos::Offsets extra = own->GetOffsets(r.grid);
+        x += extra.x;
+        y += extra.y;
+    }
+    out.rect = {std::min(x, x + width), std::min(y, y + r.size.y), std::max(x, x + width), std::max(y, y + r.size.y)};
 }
 
 std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const CVisMeasure* m, int pageOverride)
@@ -200,12 +215,24 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
         }
         const char c = text[++i];
         switch (c) {
-        case 'T': out += titles.title; break;
-        case 's': out += titles.subtitle; break;
-        case 'C': out += titles.author; break;
-        case 'c': out += titles.copyright; break;
-        case 'n': out += titles.catalogueNumber; break;
-        case 'f': out += doc_.GetPathName(); break;
+        case 'T':
+            out += titles.title;
+            break;
+        case 's':
+            out += titles.subtitle;
+            break;
+        case 'C':
+            out += titles.author;
+            break;
+        case 'c':
+            out += titles.copyright;
+            break;
+        case 'n':
+            out += titles.catalogueNumber;
+            break;
+        case 'f':
+            out += doc_.GetPathName();
+            break;
         case 'F': {
             std::string name = doc_.GetPathName();
             const std::size_t slash = name.find_last_of("\\/");
@@ -217,17 +244,29 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
             out += name;
             break;
         }
-        case 'p': out += std::to_string((pageOverride >= 0 ? pageOverride : m->page) + pageOffset); break;
-        case 'P': out += std::to_string(pageOffset + lastPage); break;
-        case 'Q': out += std::to_string(lastPage); break;
-        case 'M': out += std::to_string(Measures().GetMeasureCount()); break;
-        case 'm': out += std::to_string(ScoreLayoutOf(doc_).GetFirstMeasureNumber() + m->index); break;
+        case 'p':
+            out += std::to_string((pageOverride >= 0 ? pageOverride : m->page) + pageOffset);
+            break;
+        case 'P':
+            out += std::to_string(pageOffset + lastPage);
+            break;
+        case 'Q':
+            out += std::to_string(lastPage);
+            break;
+        case 'M':
+            out += std::to_string(Measures().GetMeasureCount());
+            break;
+        case 'm':
+            out += std::to_string(layout_.GetFirstMeasureNumber() + m->index);
+            break;
         case '{': {
             const std::size_t close = text.find('}', i);
             i = close == std::string_view::npos ? text.size() : close;
             break;
         }
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;

@@ -35,9 +35,9 @@ class IViewSelection {
 public:
     // ResetTracker modes.
     static constexpr int TrackerClear = 0;
-    static constexpr int TrackerErase = 1;     // erase what was drawn, then clear
+    static constexpr int TrackerErase = 1; // erase what was drawn, then clear
     static constexpr int TrackerEraseKeep = 2; // erase what was drawn, keep the rectangle
-    static constexpr int TrackerStatus = 3;    // the active handler's status text
+    static constexpr int TrackerStatus = 3; // the active handler's status text
 
     virtual ~IViewSelection() = default;
 
@@ -71,7 +71,7 @@ public:
     void ResetTracker(int mode, std::string* status) override;
     SPageRect GetTrackerRect() const override { return tracker_; }
     void SetTrackerRect(const SPageRect& rect) { tracker_ = rect; }
-    void ForgetHotObject() override {}
+    void ForgetHotObject() override { }
     void UpdateAllViews() override;
     bool IsTrackingStem(int, int, int) const override { return false; }
 

@@ -37,9 +37,10 @@ bool IsGraceOrSmall(const CMIDIevent& n)
 
 class CVoicePairing {
 public:
-    CVoicePairing(const CDrawObjectList& list, const CTirvonDoc& doc)
+    CVoicePairing(const CDrawObjectList& list, const CTirvonDoc& doc, const CScoreEnds& ends)
         : list_(list)
         , doc_(doc)
+        , ends_(ends)
     {
     }
 
@@ -74,7 +75,7 @@ private:
             if (tick > n->time && o.HasLabel(".")) {
                 dots[n].try_emplace(tick, &o);
             } else if (tick == n->time && !o.HasLabel(".") && !o.HasLabel("v") && !IsGraceOrSmall(*n)) {
-                const int end = doc_.GetScore().GetElementEnd(n);
+                const int end = ends_.ElementEnd(*n);
                 if (n->time < end) {
                     events_[n->time].push_back({NoteVoice(*n), h, true});
                     events_[end].push_back({NoteVoice(*n), h, false});
@@ -207,6 +208,7 @@ private:
 
     const CDrawObjectList& list_;
     const CTirvonDoc& doc_;
+    const CScoreEnds& ends_;
     std::map<int, std::vector<SVoiceEvent>> events_;
     std::map<int, std::multimap<int, Head>> sounding_;
     std::map<int, Head> current_;
@@ -220,7 +222,7 @@ private:
 void CTirvonCoreView::PairVoiceConnections()
 {
     pairingDots_.clear();
-    CVoicePairing pairing(drawObjects_, doc_);
+    CVoicePairing pairing(drawObjects_, doc_, stemLayout_.GetScoreEnds());
     const auto connections = pairing.Run(pairingDots_);
     for (const auto& [pair, shifts] : connections)
         ConnectNotes(drawObjects_.At(pair.first), drawObjects_.At(pair.second), shifts.first, shifts.second);

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
 #include "render/score_layout.h"
+#include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
 
 #include <QPainter>
@@ -160,6 +161,16 @@ bool CCoreViewWindow::ExportPdf(const std::filesystem::path& file)
     printer.setPageSize(QPageSize(QSizeF(paper.width / 100.0, paper.height / 100.0), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return PrintDocument(printer);
+}
+
+std::unique_ptr<CMultiPagePreviewView> CCoreViewWindow::CreatePrintPreview(std::function<void()> print,
+    std::function<void()> close)
+{
+    // The screen's layout is the default printer's, so the pages shown are
+    // those a print on it gives.
+    return std::make_unique<CMultiPagePreviewView>(platform::PaperSize{GetPageWidth(), GetPageHeight()},
+        GetLastPage(), GetCurrentPage(), [this](platform::Canvas& canvas, int page) { PaintPage(canvas, page); },
+        std::move(print), std::move(close));
 }
 
 QImage CCoreViewWindow::RenderPageImage(int page, int zoom, int dpi)

@@ -14,11 +14,13 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CMIDIevent;
+class CMultiPagePreviewView;
 class CRichTextEditor;
 class QPrinter;
 
@@ -48,6 +50,11 @@ public:
     bool PrintDocument(QPrinter& printer);
     // The same path into a PDF file of the default printer's paper.
     bool ExportPdf(const std::filesystem::path& file);
+    // The print preview of the document as it will be printed on the default
+    // printer's paper (A4 without a printer), opening on the current page;
+    // its Print button calls `print`, its Close button `close`.
+    std::unique_ptr<CMultiPagePreviewView> CreatePrintPreview(std::function<void()> print,
+        std::function<void()> close);
     // One page at `zoom` percent and `dpi` as printed, without desk or frame.
     QImage RenderPageImage(int page, int zoom, int dpi = 96);
 

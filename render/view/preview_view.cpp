@@ -41,7 +41,7 @@ public:
         , owner_(owner)
     {
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-        viewport()->setCursor(Qt::PointingHandCursor);
+        viewport()->setMouseTracking(true);
     }
 
 protected:
@@ -55,6 +55,7 @@ protected:
         if (event->button() == Qt::LeftButton)
             owner_.ClickAt(event->position().toPoint());
     }
+    void mouseMoveEvent(QMouseEvent* event) override { owner_.UpdateCursor(event->position().toPoint()); }
     void resizeEvent(QResizeEvent* event) override
     {
         QAbstractScrollArea::resizeEvent(event);
@@ -267,6 +268,25 @@ void CMultiPagePreviewView::ToggleFullScreen()
         show();
     }
     Refresh();
+}
+
+bool CMultiPagePreviewView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && grid_.FullScreen())
+        ToggleFullScreen();
+    return QWidget::event(event);
+}
+
+void CMultiPagePreviewView::UpdateCursor(QPoint point)
+{
+    const QPoint scroll = grid_.ZoomState() > 0
+        ? QPoint(area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value())
+        : QPoint(0, 0);
+    bool overPage = false;
+    for (int slot = 0; slot < grid_.PagesDrawn() && !overPage; ++slot)
+        overPage = SlotRect(slot).translated(-scroll).contains(point);
+    const bool zooms = overPage && grid_.ZoomState() < tn_preview::ZoomStates - 1;
+    area_->viewport()->setCursor(zooms ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void CMultiPagePreviewView::ClickAt(QPoint point)

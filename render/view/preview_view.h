@@ -51,8 +51,15 @@ public:
     // The rectangle of grid slot `slot` in the page area, before scrolling.
     QRect SlotRect(int slot) const;
 
+protected:
+    // Losing the window's activation ends full-screen mode.
+    bool event(QEvent* event) override;
+
 private:
     class CPageArea;
+    // The magnifying cursor over a page that a click can zoom in on, the
+    // arrow elsewhere.
+    void UpdateCursor(QPoint point);
     void Refresh();
     void UpdateScrollBars();
     void PaintPages(QPainter& painter);

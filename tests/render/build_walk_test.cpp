@@ -1,6 +1,7 @@
 // The build protocol's walk, against a target that records its calls.
 #include "build_fixture.h"
 
+#include "model/element_views.h"
 #include "render/build_target.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
     }
     void ApplyLayoutOption(const CMIDIevent& option) override
     {
-        calls.push_back("Option " + std::to_string(option.data[0]));
+        calls.push_back("Option " + std::to_string(AsOption(option).Number()));
     }
     void AddNote(int part, CMIDIevent&, int index) override { calls.push_back(Ref("Note", part, index)); }
     void AddBeam(int part, CMIDIevent&, int index) override { calls.push_back(Ref("Beam", part, index)); }
@@ -71,10 +72,10 @@ TEST_F(BuildWalk, CallsTheTargetInProtocolOrderAndLeavesPartsWithoutBandOut)
     Add(unbanded, note(0, 62, 480));
     LayOut(kBar);
     Walk();
-    const std::vector<std::string> expected{"EnsureLayout", "BeginBuild", "BeginPart", "Option 1",
-        "EndPart 0 1920", "BeginPart", "Stem 1:0", "Beam 1:1", "Note 1:2", "EndPart 1 1920", "EndFirstPass", "Grid",
-        "SecondPass", "Event 0:0 4254", "SecondPass", "Event 1:0 4256", "Event 1:1 4248", "Event 1:2 144",
-        "SecondPass", "FinishBuild", "EndBuild"};
+    const std::vector<std::string> expected{"EnsureLayout", "BeginBuild", "BeginPart", "Option 1", "EndPart 0 1920",
+        "BeginPart", "Stem 1:0", "Beam 1:1", "Note 1:2", "EndPart 1 1920", "EndFirstPass", "Grid", "SecondPass",
+        "Event 0:0 4254", "SecondPass", "Event 1:0 4256", "Event 1:1 4248", "Event 1:2 144", "SecondPass",
+        "FinishBuild", "EndBuild"};
     EXPECT_EQ(target.calls, expected);
 }
 

@@ -3,9 +3,9 @@
 #include "build_fixture.h"
 #include "render_test_support.h"
 
+#include "platform/errors.h"
 #include "render/draw_object.h"
 #include "render/element_words.h"
-#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ TEST_F(DrawObjects, HitTestWidensSmallRectanglesAndCountsOnlyLeftAndTopEdges)
     };
     CTirvonDrawObject& line = Make(0, {1000, 500, 1000, 2000}); // zero width
     for (const Case& c : {Case{{901, 1000}, true}, Case{{900, 1000}, true}, Case{{1099, 1000}, true},
-             Case{{1100, 1000}, false}, Case{{1000, 500}, true}, Case{{1000, 2000}, false},
-             Case{{1000, 499}, false}})
+             Case{{1100, 1000}, false}, Case{{1000, 500}, true}, Case{{1000, 2000}, false}, Case{{1000, 499}, false}})
         EXPECT_EQ(line.HitTest(0, c.point), c.hit) << c.point.x << "," << c.point.y;
     EXPECT_FALSE(line.HitTest(1, {1000, 1000}));
     CTirvonDrawObject& reversed = Make(0, {3000, 3000, 2000, 2000}); // right to left, bottom to top
@@ -161,9 +160,9 @@ TEST_F(DrawObjects, TypeNamesForStatusLines)
         int kind;
         std::string name;
     };
-    for (const Case& c : {Case{-1, -1, "(unset)"}, Case{-1, tn_kind::Line, "TDO:Line"},
-             Case{-1, tn_kind::VoiceLink, "TDO:(Unknown)"}, Case{-1, 0x91, "Type 91"},
-             Case{0, -1, "(unset, " + Part(1).GetAt(0)->GetTypeName() + ")"}}) {
+    for (const Case& c :
+        {Case{-1, -1, "(unset)"}, Case{-1, tn_kind::Line, "TDO:Line"}, Case{-1, tn_kind::VoiceLink, "TDO:(Unknown)"},
+            Case{-1, 0x91, "Type 91"}, Case{0, -1, "(unset, " + Part(1).GetAt(0)->GetTypeName() + ")"}}) {
         CTirvonDrawObject& o = Make(c.index, {});
         o.kind = c.kind;
         EXPECT_EQ(o.GetTypeName(), c.name);

@@ -135,11 +135,12 @@ TEST_F(LineElements, ASlurOfType2IsDashed150On100Off)
 
 TEST_F(LineElements, CrescendosOpenAndDiminuendosClose)
 {
-    const RecordingCanvas opening = PaintBlock(build_test::element(tn_type::Crescendo, 0, {0}), {1000, 1000, 1400, 3000});
+    const SPageRect rect{1000, 1000, 1400, 3000};
+    const RecordingCanvas opening = PaintBlock(build_test::element(tn_type::Crescendo, 0, {0}), rect);
     EXPECT_TRUE(HasLine(opening, {1200, 1000}, {1000, 3000}));
     EXPECT_TRUE(HasLine(opening, {1200, 1000}, {1400, 3000}));
     objects.Reset();
-    const RecordingCanvas closing = PaintBlock(build_test::element(tn_type::Crescendo, 0, {1}), {1000, 1000, 1400, 3000});
+    const RecordingCanvas closing = PaintBlock(build_test::element(tn_type::Crescendo, 0, {1}), rect);
     EXPECT_TRUE(HasLine(closing, {1200, 3000}, {1000, 1000}));
     EXPECT_TRUE(HasLine(closing, {1200, 3000}, {1400, 1000}));
 }

@@ -103,8 +103,8 @@ class StemPainting : public PaintFixture {
 protected:
     // A stem element with `words` and its line object from (1000, 2000) to
     // (3000, 2000) on a right-hand part.
-    RecordingCanvas PaintStem(std::initializer_list<std::int32_t> words, const std::function<void(CMIDIevent&)>& setUp = {},
-        SPageRect rect = {1000, 2000, 3000, 2000})
+    RecordingCanvas PaintStem(std::initializer_list<std::int32_t> words,
+        const std::function<void(CMIDIevent&)>& setUp = {}, SPageRect rect = {1000, 2000, 3000, 2000})
     {
         auto e = build_test::element(tn_type::Stem, 0, words);
         if (setUp)
@@ -118,7 +118,8 @@ protected:
 
 TEST_F(StemPainting, AnEndBendContinuesAtItsHeight)
 {
-    const RecordingCanvas canvas = PaintStem({0, 0, 0, 0, 0, 1}, [](CMIDIevent& s) { s.SetStemBend(0, 1000, 300, 1000); });
+    const RecordingCanvas canvas
+        = PaintStem({0, 0, 0, 0, 0, 1}, [](CMIDIevent& s) { s.SetStemBend(0, 1000, 300, 1000); });
     const auto lines = canvas.OpsOf(RecordedOp::Line);
     const auto curves = canvas.OpsOf(RecordedOp::Bezier);
     ASSERT_EQ(lines.size(), 2u);

@@ -46,12 +46,13 @@ std::string Quoted(const std::filesystem::path& path)
 }
 
 // The ink of a page lies inside it and away from its edges; an empty page or
-// a score cut off at an edge fails.
+// a score cut off at an edge fails. The sparsest fixture (two whole notes on
+// a page) inks about two pixels in ten thousand.
 void ExpectPagePaintedAndWhole(const std::filesystem::path& png)
 {
     const QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull()) << png;
-    EXPECT_GT(InkShare(image), 0.001) << png;
+    EXPECT_GT(InkShare(image), 0.0001) << png;
     const int edge = image.width() / 50;
     EXPECT_LT(InkShare(image, QRect(0, 0, image.width(), edge)), 0.01) << "top edge of " << png;
     EXPECT_LT(InkShare(image, QRect(image.width() - edge, 0, edge, image.height())), 0.01) << "right edge of " << png;

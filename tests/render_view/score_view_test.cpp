@@ -4,9 +4,11 @@
 #include "model/text_edit.h"
 #include "platform/qt_canvas.h"
 #include "render/view/core_view_window.h"
+#include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
 
 #include <QScrollBar>
+#include <QToolButton>
 #include <QPrinter>
 #include <QTest>
 #include <QWheelEvent>
@@ -143,6 +145,102 @@ TEST_F(ScoreView, PrintsEveryPageIntoAPdfAtZoom100LeavingTheViewAsItWas)
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
     for (int page = 0; page < std::min(pages, 2); ++page)
         SavePicture(view.RenderPageImage(page, 100), "score-view-page-" + std::to_string(page + 1));
+}
+
+TEST_F(ScoreView, PrintingLaysOutOnceOnThePrintersPaperAndRestoresTheScreen)
+{
+    FillScore(60);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.OnInitialUpdate();
+    const int screenPages = view.GetLastPage() + 1;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pdf = view_test::OutputFolder() / "score-view-a5.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    ASSERT_TRUE(view.PrintDocument(printer));
+
+    const SPdfPages read = ReadPdfPages(pdf);
+    EXPECT_NEAR(read.width, 419.5, 0.5); // A5: 148 by 210 mm
+    EXPECT_NEAR(read.height, 595.3, 0.5);
+    EXPECT_GT(read.count, screenPages);
+    EXPECT_EQ(view.GetPageWidth(), platform::DefaultPrinterPaper().width);
+    EXPECT_EQ(doc->GetPageWidth(), platform::DefaultPrinterPaper().width);
+    EXPECT_EQ(view.GetLastPage() + 1, screenPages);
+}
+
+TEST_F(ScoreView, AVoiceConnectionIsSelectedAtItsPixelsAndDrawnInBlue)
+{
+    settings.setInt("Settings", "VoiceConnections", 1);
+    // Connections are drawn with three quarters of the lines' pen.
+    Part(0).Add(AddMode::Insert, paint_test::profile("LINE", CED_Profile::AspectBorder, {{"bstyle", "40"}}));
+    Add(1, build_test::note(0, 60, 480, 0, 1));
+    Add(1, build_test::note(480, 67, 480, 0, 1));
+    Add(1, build_test::note(0, 64, 480, 0, 2));
+    Add(1, build_test::note(480, 62, 480, 0, 2));
+    FillScore(2);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.resize(800, 700);
+    view.SetZoom(200, false);
+    view.OnInitialUpdate();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const CTirvonDrawObject* link = nullptr;
+    for (const CTirvonDrawObject* o : view.Core().GetDrawObjects())
+        if (o->IsKind(tn_kind::VoiceLink))
+            link = o;
+    ASSERT_NE(link, nullptr);
+    const QPoint a = view.PageToDevice(link->rect.left, link->rect.top);
+    const QPoint b = view.PageToDevice(link->rect.right, link->rect.bottom);
+    const QPoint middle = (a + b) / 2;
+    EXPECT_FALSE(view.SelectVoiceConnectionAt(middle + QPoint(40, 0)));
+    ASSERT_TRUE(view.SelectVoiceConnectionAt(middle));
+    const QImage picture = view_test::Grab(view);
+    SavePicture(picture, "score-view-voice-connection");
+    const QPoint at = view.viewport()->mapTo(&view, middle);
+    bool blue = false;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QColor c = picture.pixelColor(at + QPoint(dx, dy));
+            blue = blue || (c.blue() > 180 && c.red() < 60 && c.green() > 60 && c.green() < 140);
+        }
+    EXPECT_TRUE(blue); // 0xE06000: blue 224, green 96
+}
+
+TEST_F(ScoreView, APaintThatMeetsADamagedBandReportsOnceAndShowsNoMessage)
+{
+    FillScore(2);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.resize(600, 500);
+    view.OnInitialUpdate();
+    // A band the layout does not have, behind the draw objects' back.
+    Part(1).band = 99;
+    view.RenderPageImage(0, 100);
+    view.RenderPageImage(0, 100);
+    EXPECT_EQ(view.GetPaintDiagnostics().size(), 1u);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(ScoreView, ThePrintPreviewShowsThePagesAsPrinted)
+{
+    FillScore(60);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.OnInitialUpdate();
+    view.SetCurrentPage(1);
+    int prints = 0;
+    const auto preview = view.CreatePrintPreview([&] { ++prints; }, {});
+    preview->resize(1000, 760);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    EXPECT_EQ(preview->Grid().CurrentPage(), 1);
+    EXPECT_EQ(preview->Grid().LastPage(), view.GetLastPage());
+    const QImage picture = view_test::Grab(*preview);
+    SavePicture(picture, "score-preview");
+    const QPoint area = preview->PageArea()->viewport()->mapTo(preview.get(), QPoint(0, 0));
+    EXPECT_GT(InkShare(picture, preview->SlotRect(0).translated(area).adjusted(4, 4, -4, -4)), 0.01);
+    QTest::mouseClick(preview->Button(CMultiPagePreviewView::IdPrint), Qt::LeftButton);
+    EXPECT_EQ(prints, 1);
 }
 
 TEST_F(ScoreView, PrintedTextIsRealText)

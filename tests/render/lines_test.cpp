@@ -1,0 +1,174 @@
+// Lines cut into one segment per column area, their margins, slurs in
+// pieces, grace heads beside their targets and key-signature accidentals.
+#include "view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using build_test::element;
+using build_test::note;
+using build_test::ViewFixture;
+
+class Lines : public ViewFixture {
+protected:
+    std::unique_ptr<CMIDIevent> line(int time, int duration)
+    {
+        auto e = element(tn_type::Line, time, {0});
+        e->duration = duration;
+        return e;
+    }
+    std::vector<const CTirvonDrawObject*> BlocksOf(const CMIDIevent* e) const
+    {
+        std::vector<const CTirvonDrawObject*> found;
+        for (const CTirvonDrawObject* o : OfKind(tn_kind::Block))
+            if (o->element == e)
+                found.push_back(o);
+        return found;
+    }
+    // The first measures of the first three column areas.
+    std::vector<int> AreaStarts()
+    {
+        std::vector<int> starts;
+        for (int i = 0; i < Measures().GetMeasureCount(); ++i)
+            if (Measures().GetMeasure(i).HasFlag(tn_meas::FirstOfArea))
+                starts.push_back(i);
+        return starts;
+    }
+};
+
+TEST_F(Lines, LineIsCutIntoOneSegmentPerColumnAreaItCrosses)
+{
+    LayOut(40 * kBar);
+    const std::vector<int> starts = AreaStarts();
+    ASSERT_GE(starts.size(), 3u);
+    const int inSecond = Measures().GetMeasure(starts[2]).startTick + 480;
+    Add(1, line(480, 960));
+    Add(1, line(480, inSecond - 480));
+    Build(40 * kBar);
+    const CMIDIevent* shortLine = Part(1).GetAt(0);
+    const CMIDIevent* longLine = Part(1).GetAt(1);
+    if (shortLine->duration != 960)
+        std::swap(shortLine, longLine);
+    EXPECT_EQ(BlocksOf(shortLine).size(), 1u);
+    const auto segments = BlocksOf(longLine);
+    ASSERT_EQ(segments.size(), 3u);
+    const CVisMeasure& areaFirst = Measures().GetMeasure(starts[1]);
+    const CVisMeasure& areaLast = Measures().GetMeasure(starts[2] - 1);
+    bool middleFound = false;
+    for (const CTirvonDrawObject* s : segments)
+        middleFound = middleFound
+            || (s->rect.top == areaFirst.measureRect.top && s->rect.bottom == areaLast.measureRect.bottom);
+    EXPECT_TRUE(middleFound) << "the middle segment spans its whole area";
+}
+
+TEST_F(Lines, NoteMarginShortensBothEndsAndDropsShortLines)
+{
+    Add(1, line(0, 960));
+    auto margined = line(kBar, 960);
+    margined->SetAttrInt("line.note.margin", 2);
+    Add(1, std::move(margined));
+    auto tooShort = line(2 * kBar, 120);
+    tooShort->SetAttrInt("line.note.margin", 2);
+    Add(1, std::move(tooShort));
+    Build(16 * kBar);
+    std::vector<std::int32_t> heights;
+    for (int i = 0; i < 3; ++i) {
+        const auto blocks = BlocksOf(Part(1).GetAt(i));
+        heights.push_back(blocks.empty() ? -1 : blocks[0]->rect.Height());
+    }
+    EXPECT_EQ(heights[0] - heights[1], 2 * 2 * 64);
+    EXPECT_EQ(heights[2], -1) << "not longer than both margins: not drawn";
+}
+
+TEST_F(Lines, LineEndingBeforeItsStartIsDrawnAsIfItsEndsWereExchanged)
+{
+    LayOut(40 * kBar);
+    const std::vector<int> starts = AreaStarts();
+    ASSERT_GE(starts.size(), 2u);
+    const int later = Measures().GetMeasure(starts[1]).startTick + 480;
+    Add(1, line(later, 480 - later)); // ends back at tick 480
+    Build(40 * kBar);
+    EXPECT_EQ(BlocksOf(Part(1).GetAt(0)).size(), 2u);
+}
+
+TEST_F(Lines, SlurInOneAreaPushesItsControlPointOutward)
+{
+    auto slur = element(tn_type::Slur, 0, {480, 0, 0, 0, 0, 0});
+    slur->duration = 960;
+    slur->pos[0].Set(CObjPos::KindNote, 60, 0, 0, 0, false);
+    slur->pos[1].Set(CObjPos::KindNote, 64, 0, 0, 0, false);
+    slur->pos[2].Set(CObjPos::KindNote, 55, 0, 0, 0, false);
+    Add(1, std::move(slur));
+    Build(16 * kBar);
+    const auto pieces = BlocksOf(Part(1).GetAt(0));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_STREQ(pieces[0]->label, "G");
+    EXPECT_EQ(pieces[0]->anchor.x, std::max(pieces[0]->rect.left, pieces[0]->rect.right));
+    EXPECT_EQ(OfKind(tn_type::Slur).size(), 3u) << "three end handles";
+}
+
+TEST_F(Lines, SlurAcrossAreasEndingAtAnAreaStartBeginsItsLastPieceAboveIt)
+{
+    LayOut(40 * kBar);
+    const std::vector<int> starts = AreaStarts();
+    ASSERT_GE(starts.size(), 2u);
+    const CVisMeasure& next = Measures().GetMeasure(starts[1]);
+    auto slur = element(tn_type::Slur, 480, {next.startTick / 2, 0, 0, 0, 0, 0});
+    slur->duration = next.startTick - 480;
+    Add(1, std::move(slur));
+    Build(40 * kBar);
+    const auto pieces = BlocksOf(Part(1).GetAt(0));
+    ASSERT_EQ(pieces.size(), 2u);
+    const CVisMeasure& areaFirst = Measures().GetMeasure(starts[1]);
+    bool last = false;
+    for (const CTirvonDrawObject* p : pieces)
+        last = last || p->rect.top == areaFirst.measureRect.top - 200;
+    EXPECT_TRUE(last);
+}
+
+TEST_F(Lines, GraceNoteSitsTwoBandSizesFromItsTargetShiftedByTheKeyDistance)
+{
+    Add(1, note(480, 60, 480));
+    auto grace = element(tn_type::Symbol, 480, {}, "t-small");
+    grace->SetAttrInt("grace.relative", -1);
+    grace->SetAttrInt("grace.target.pitch", 60);
+    grace->attributes["grace.target.glyph"] = "o";
+    grace->pos[0].Set(CObjPos::KindNote, 62, 0, 0, 0, false);
+    Add(1, std::move(grace));
+    Build(kBar);
+    const auto graces = OfKind(tn_type::Symbol);
+    ASSERT_EQ(graces.size(), 1u);
+    const CTirvonDrawObject* target = nullptr;
+    for (const CTirvonDrawObject* h : OfKind(tn_kind::NoteHead))
+        if (h->HasLabel("o"))
+            target = h;
+    ASSERT_NE(target, nullptr);
+    const std::int32_t dx = Bands().GetNotePoint(62, 0).x - Bands().GetNotePoint(60, 0).x;
+    EXPECT_EQ((graces[0]->rect.left + graces[0]->rect.right) / 2, (target->rect.left + target->rect.right) / 2 + dx);
+    EXPECT_EQ((graces[0]->rect.top + graces[0]->rect.bottom) / 2, (target->rect.top + target->rect.bottom) / 2 - 128);
+    EXPECT_STREQ(graces[0]->label, "T");
+}
+
+TEST_F(Lines, KeyAccidentalsShowOnlyWhileMarkedAndShareAFramePerBandAndTick)
+{
+    const auto accidental = [](int time, int key, const char* text) {
+        auto e = element(tn_type::Symbol, time, {}, text);
+        e->pos[0].Set(CObjPos::KindNote, key, 0, 0, 0, false);
+        return e;
+    };
+    Add(1, accidental(0, 70, "key-flat"));
+    Add(1, accidental(0, 75, "key-flat"));
+    Add(1, accidental(kBar, 70, "key-sharp"));
+    Build(2 * kBar);
+    EXPECT_TRUE(OfKind(tn_type::Symbol).empty());
+    EXPECT_TRUE(OfKind(tn_kind::Backdrop).empty());
+    settings.setInt("Settings", "MarkAlterations", 1);
+    view->RebuildDrawObjects();
+    EXPECT_EQ(OfKind(tn_type::Symbol).size(), 3u);
+    EXPECT_EQ(OfKind(tn_kind::Backdrop).size(), 2u);
+}
+
+} // namespace
