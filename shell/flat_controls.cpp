@@ -149,11 +149,6 @@ void FlatToolButton::mousePressEvent(QMouseEvent* event)
     QToolButton::mousePressEvent(event);
 }
 
-void FlatToolButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    QToolButton::mouseReleaseEvent(event);
-}
-
 void FlatToolButton::paintEvent(QPaintEvent* event)
 {
     QPainter target(this);

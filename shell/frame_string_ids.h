@@ -100,10 +100,7 @@ constexpr int LanguageDialogLabel = 60201;   // "Language after restart:"
 constexpr int OpenDialogTitle = 60202;
 constexpr int OpenDialogFilter = 60203;
 constexpr int SavePrompt = 60204;            // "Save changes to %1?"
-constexpr int OpenFailed = 60205;            // "Cannot open the file %1: %2"
 constexpr int NotRegularFile = 60206;
-constexpr int DocumentSummary = 60207;       // the plain view's text
-constexpr int PlainViewNote = 60208;
 constexpr int Untitled = 60209;
 constexpr int PageOfPages = 42455;          // "Page %1"
 

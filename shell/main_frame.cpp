@@ -36,11 +36,11 @@ QString text(int id)
     return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
 }
 
-// The label of a menu entry or bar with a fallback for a missing string.
-QString textOr(int id, const char* fallback)
+// A bar's title, or the fallback's text when its string is missing.
+QString textOr(int id, int fallbackId)
 {
     const QString found = text(id);
-    return found.isEmpty() ? QString::fromLatin1(fallback) : found;
+    return found.isEmpty() ? text(fallbackId) : found;
 }
 
 // The tooltip part of a command's string ("prompt\ntip").
@@ -263,16 +263,15 @@ void CMainFrame::createToolBars()
         int controlId;
         int titleId;
         int resourceId;
-        const char* fallback;
     };
     const BarSpec specs[] = {
-        {cmd::BarFile, str::FileToolbarTitle, kFileBarId, "Unset"},
-        {cmd::BarEdit, str::EditToolbarTitle, kEditBarId, "Unset"},
-        {cmd::BarRich, str::RichToolbarTitle, kRichBarId, "Unset"},
-        {cmd::BarAdvanced, str::AdvancedToolbarTitle, kAdvancedBarId, "Unset"},
+        {cmd::BarFile, str::FileToolbarTitle, kFileBarId},
+        {cmd::BarEdit, str::EditToolbarTitle, kEditBarId},
+        {cmd::BarRich, str::RichToolbarTitle, kRichBarId},
+        {cmd::BarAdvanced, str::AdvancedToolbarTitle, kAdvancedBarId},
     };
     for (const BarSpec& spec : specs) {
-        QString title = textOr(spec.titleId, spec.fallback);
+        QString title = textOr(spec.titleId, str::UntitledBarTitle);
         // The file bar's string is its toggle's prompt; its title is the tip.
         if (spec.controlId == cmd::BarFile)
             title = tipOf(cmd::BarFile);
@@ -310,7 +309,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createDockBars()
 {
-    paletteDock_ = new QDockWidget(textOr(str::SymbolsBarTitle, "Symbols"), this);
+    paletteDock_ = new QDockWidget(text(str::SymbolsBarTitle), this);
     paletteDock_->setObjectName(QStringLiteral("bar%1").arg(cmd::BarSymbols));
     paletteDock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, paletteDock_);

@@ -1,7 +1,7 @@
 // The view inside a document window, as the frames see it: a widget, a
 // command target (first in the routing order) and the document it shows.
-// A factory makes one for each document window, so that the painted score
-// view and the plain summary view plug in the same way.
+// A factory makes one for each document window, so that another view (a
+// test's, a later kind of score view) plugs in the same way.
 #pragma once
 
 #include "platform/command_router.h"
@@ -32,9 +32,6 @@ public:
 };
 
 using ViewFactory = std::function<std::unique_ptr<CScoreViewHost>(CTirvonDoc& doc, QWidget* parent)>;
-
-// The plain view: what the document holds (file name, parts, measures).
-ViewFactory PlainViewFactory();
 
 // What the painted view reads and shows beside itself: the views bar's zoom
 // box, and the settings where the zoom is kept.

@@ -351,8 +351,7 @@ TEST(FlatToolbar, ButtonsInTheirStates)
     platform::ScriptedDialogRunner dialogs;
     shell::CRecentFileList recent(settings, 8);
     shell::CDocManager documents([] { return std::unique_ptr<CTirvonDoc>(); }, prompts, recent);
-    shell::CMainFrame source(shell::SMainFrameServices{settings, prompts, dialogs, documents, recent,
-        shell::PlainViewFactory()});
+    shell::CMainFrame source(shell::SMainFrameServices{settings, prompts, dialogs, documents, recent, {}});
     source.OnCreate(true);
     auto picture = [&](shell::FlatToolButton* button, int command) {
         button->defaultAction()->setIcon(source.Action(command)->icon());
