@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -404,8 +406,10 @@ void CComboBoxXP::keyPressEvent(QKeyEvent* event)
 {
     if (onToolBar() && event->key() == Qt::Key_Escape && !view()->isVisible()) {
         // Back to the document window.
-        if (auto* frame = qobject_cast<QMainWindow*>(window()); frame != nullptr && frame->centralWidget() != nullptr)
-            frame->centralWidget()->setFocus(Qt::OtherFocusReason);
+        auto* frame = qobject_cast<QMainWindow*>(window());
+        auto* area = frame != nullptr ? qobject_cast<QMdiArea*>(frame->centralWidget()) : nullptr;
+        if (area != nullptr && area->activeSubWindow() != nullptr && area->activeSubWindow()->widget() != nullptr)
+            area->activeSubWindow()->widget()->setFocus(Qt::OtherFocusReason);
         event->accept();
         return;
     }

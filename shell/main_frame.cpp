@@ -584,7 +584,6 @@ void CMainFrame::fillRecentFiles(QMenu& menu)
         return;
     const auto& files = services_.recentFiles.Files();
     // The placeholder stands (disabled) while the list is empty.
-    marker->setProperty("placeholder", true);
     for (std::size_t i = 0; i < files.size() && i < 8; ++i) {
         const QString label = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i].string()));
         auto* item = new QAction(label, &menu);

@@ -437,6 +437,13 @@ TEST_F(MainFrameTest, TheScoreViewTakesThePageAndZoomCommandsAndKeepsTheZoomBoxI
     EXPECT_TRUE(f.SendCommand(cmd::ZoomFullPage));
     EXPECT_EQ(box.currentText(), "Full Page");
     shelltest::saveShot(f, "score_full_page");
+
+    // Escape in the box, its list closed, gives the focus back to the score.
+    f.show();
+    box.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f.ActiveChild()->widget());
 }
 
 } // namespace
