@@ -153,6 +153,7 @@ void CTirvonCoreView::EndBuild()
     builtAtChange_ = doc_.GetChangeCounter();
     ++buildCount_;
     ReportDiagnostics();
+    OnBuildEnded();
 }
 
 void CTirvonCoreView::ReportDiagnostics()

@@ -228,6 +228,9 @@ public:
 protected:
     // A view with its window repaints; the headless view has nothing to do.
     virtual void Invalidate() { }
+    // Called when a build has ended: a view with its windows refills its
+    // element list and part overview there.
+    virtual void OnBuildEnded() { }
 
 private:
     // What PlaceTextObject places, for its steps by reference kind.
@@ -287,6 +290,7 @@ private:
     void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
         const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
+    void CollectBeatStoppers();
     void AddSubdivisionMarks(
         const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
@@ -320,6 +324,13 @@ private:
     std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
     std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
+    // Beat lines and markers by tick, with their part's band, for the beat marks.
+    struct SBeatStopper {
+        int tick;
+        int band;
+        const CMIDIevent* element;
+    };
+    std::vector<SBeatStopper> beatStoppers_;
     std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.

@@ -297,9 +297,10 @@ bool IsSmallNoteObject(const CTirvonDrawObject& o)
 CTirvonDrawObject& CDrawObjectList::Acquire(
     int part, int index, CMIDIevent* element, int tick, const CVisMeasure* measure)
 {
-    if (inUse_ == pool_.size()) {
-        pool_.emplace_back();
-        pointers_.push_back(&pool_.back());
+    if (inUse_ == pointers_.size()) {
+        pool_.push_back(std::make_unique<CTirvonDrawObject[]>(GrowthStep));
+        for (std::size_t i = 0; i < GrowthStep; ++i)
+            pointers_.push_back(&pool_.back()[i]);
     }
     CTirvonDrawObject& object = *pointers_[inUse_++];
     object.Reset();

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -120,6 +120,9 @@ bool IsSmallNoteObject(const CTirvonDrawObject& object);
 
 class CDrawObjectList {
 public:
+    // The pool grows by this many objects at a time.
+    static constexpr std::size_t GrowthStep = 1024;
+
     // The note heads filed under one key, in list order.
     using ObjectArray = std::span<CTirvonDrawObject* const>;
 
@@ -151,7 +154,7 @@ public:
     bool GetNoteX(int part, int tick, std::int32_t& x, int mode) const;
 
     std::size_t GetCount() const { return inUse_; }
-    std::size_t GetPoolSize() const { return pool_.size(); }
+    std::size_t GetPoolSize() const { return pointers_.size(); }
     // Object `i` of the objects in use; InvalidArgumentError outside them.
     CTirvonDrawObject& At(std::size_t i) const;
     CTirvonDrawObject* const* begin() const { return pointers_.data(); }
@@ -173,8 +176,9 @@ private:
 
     static std::uint64_t PartTickKey(int part, int tick);
 
-    // Every object ever made, in blocks that keep their addresses.
-    std::deque<CTirvonDrawObject> pool_;
+    // Every object ever made, in blocks of GrowthStep that keep their
+    // addresses.
+    std::vector<std::unique_ptr<CTirvonDrawObject[]>> pool_;
     // The pool in list order; the sort reorders these, never the pool.
     std::vector<CTirvonDrawObject*> pointers_;
     std::size_t inUse_ = 0;

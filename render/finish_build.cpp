@@ -107,18 +107,31 @@ void CTirvonCoreView::AddStemHandles()
 namespace {
 
 // The stem lines that can reach a vertical line, by part and page, in the
-// order of their vertical centres.
+// order of their vertical centres; and apart from them the lines that may
+// fail to reach it (those of a hidden or lengthened stem element), so that a
+// vertical line without any of those near it is passed at once.
 class CStemLinesByPage {
 public:
     explicit CStemLinesByPage(const std::vector<CTirvonDrawObject*>& lines)
+        : lines_(lines)
     {
         for (CTirvonDrawObject* line : lines) {
-            const std::int32_t kind = line->ResolvedKind();
-            if (kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop)
-                byPage_[{line->part, line->page}].push_back({Centre(*line), line});
+            const CMIDIevent* stem = line->element;
+            if (IsReachingKind(*line) && stem != nullptr && stem->type == tn_type::Stem
+                && (IsHidden(*stem) || tn_words::StemLength(*stem) > 0))
+                mayMiss_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
         }
-        for (auto& [key, list] : byPage_)
-            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        SortByCentre(mayMiss_);
+    }
+
+    // Whether a line that may fail to reach stands in [top, bottom].
+    bool AnyMayMiss(int part, int page, std::int32_t top, std::int32_t bottom) const
+    {
+        const auto it = mayMiss_.find({part, page});
+        if (it == mayMiss_.end())
+            return false;
+        const auto from = LowerBound(it->second, top);
+        return from != it->second.end() && from->first <= bottom;
     }
 
     // The lines of the part on the page whose centre lies in [top, bottom],
@@ -126,13 +139,16 @@ public:
     void Collect(int part, int page, std::int32_t top, std::int32_t bottom, std::vector<CTirvonDrawObject*>& out) const
     {
         out.clear();
-        const auto it = byPage_.find({part, page});
-        if (it == byPage_.end())
+        if (all_.empty()) {
+            for (CTirvonDrawObject* line : lines_)
+                if (IsReachingKind(*line))
+                    all_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
+            SortByCentre(all_);
+        }
+        const auto it = all_.find({part, page});
+        if (it == all_.end())
             return;
-        const auto& list = it->second;
-        auto from = std::lower_bound(
-            list.begin(), list.end(), top, [](const auto& e, std::int32_t y) { return e.first < y; });
-        for (; from != list.end() && from->first <= bottom; ++from)
+        for (auto from = LowerBound(it->second, top); from != it->second.end() && from->first <= bottom; ++from)
             out.push_back(from->second);
         std::sort(out.begin(), out.end(), [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
             return a->GetTick() != b->GetTick() ? a->GetTick() < b->GetTick() : a < b;
@@ -140,9 +156,28 @@ public:
     }
 
 private:
-    static std::int32_t Centre(const CTirvonDrawObject& o) { return (o.rect.top + o.rect.bottom) / 2; }
+    using List = std::vector<std::pair<std::int32_t, CTirvonDrawObject*>>;
+    using Index = std::map<std::pair<int, int>, List>;
 
-    std::map<std::pair<int, int>, std::vector<std::pair<std::int32_t, CTirvonDrawObject*>>> byPage_;
+    static std::int32_t Centre(const CTirvonDrawObject& o) { return (o.rect.top + o.rect.bottom) / 2; }
+    static bool IsReachingKind(const CTirvonDrawObject& o)
+    {
+        const std::int32_t kind = o.ResolvedKind();
+        return kind == tn_kind::Line || kind == tn_kind::LineStart || kind == tn_kind::LineStop;
+    }
+    static void SortByCentre(Index& index)
+    {
+        for (auto& [key, list] : index)
+            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    static List::const_iterator LowerBound(const List& list, std::int32_t y)
+    {
+        return std::lower_bound(list.begin(), list.end(), y, [](const auto& e, std::int32_t v) { return e.first < v; });
+    }
+
+    const std::vector<CTirvonDrawObject*>& lines_;
+    mutable Index all_; // made when a vertical line is first looked at closely
+    Index mayMiss_;
 };
 
 } // namespace
@@ -160,9 +195,11 @@ void CTirvonCoreView::SplitVerticalLines()
         if (track == nullptr)
             continue;
         const SPageRect span = Normalised(vertical.rect);
+        // Lines without a hidden or lengthened stem always reach it.
+        if (!stems.AnyMayMiss(vertical.part, vertical.page, span.top, span.bottom))
+            continue;
         stems.Collect(vertical.part, vertical.page, span.top, span.bottom, lines);
-        const SLineSegment segment{
-            {vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
+        const SLineSegment segment{{vertical.rect.left, vertical.rect.top}, {vertical.rect.right, vertical.rect.bottom}};
         const bool leftEdge = track->leftHand != 0;
         const auto reaches = [&](const CTirvonDrawObject* s) { return s->IsOnStemSegment(leftEdge, segment); };
         if (std::all_of(lines.begin(), lines.end(), reaches))

@@ -91,6 +91,7 @@ int GetBeatGroupSize(int count)
 
 void CTirvonCoreView::BuildMeasureGrid()
 {
+    CollectBeatStoppers();
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
         CTirvonDrawObject& grid = drawObjects_.Acquire(-1, -1, nullptr, m.startTick, &m);
@@ -187,24 +188,29 @@ struct SHandGroup {
 };
 
 // A beat-line element, or a marker standing for the bar line, at the tick.
-bool SuppressesBeatMark(const CMIDItrack& part, int tick, const CVisMeasure& m)
+bool SuppressesBeatMark(const CMIDIevent& e, int tick, const CVisMeasure& m)
 {
-    for (int i = part.LowerBound(tick); i < part.GetSize(); ++i) {
-        const CMIDIevent& e = *part.GetAt(i);
-        if (e.time != tick)
-            break;
-        if (e.type == tn_type::Beatline)
-            return true;
-        if (e.type == tn_type::Marker) {
-            const bool barLine = e.text == "repeat" || e.text == "end" || e.text.empty();
-            if (barLine ? tick != m.startTick : tick != m.EndTick())
-                return true;
-        }
-    }
-    return false;
+    if (e.type == tn_type::Beatline)
+        return true;
+    const bool barLine = e.text == "repeat" || e.text == "end" || e.text.empty();
+    return barLine ? tick != m.startTick : tick != m.EndTick();
 }
 
 } // namespace
+
+// The beat-line elements and markers of the score by tick, with the bands
+// of their parts: what may keep a beat mark away.
+void CTirvonCoreView::CollectBeatStoppers()
+{
+    beatStoppers_.clear();
+    const CMIDIfile& score = doc_.GetScore();
+    for (int p = 0; p < score.GetPartCount(); ++p)
+        for (const auto& e : score.GetPart(p)->GetElements())
+            if (e->type == tn_type::Beatline || e->type == tn_type::Marker)
+                beatStoppers_.push_back({e->time, score.GetPart(p)->band, e.get()});
+    std::stable_sort(beatStoppers_.begin(), beatStoppers_.end(),
+        [](const SBeatStopper& a, const SBeatStopper& b) { return a.tick < b.tick; });
+}
 
 CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
     const CVisMeasure& m, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label)
@@ -212,13 +218,14 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
     SHandGroup left;
     SHandGroup right;
     const CMIDIfile& score = doc_.GetScore();
-    for (int p = 0; p < score.GetPartCount(); ++p) {
-        const CMIDItrack& part = *score.GetPart(p);
-        if (band >= 0 && part.band != band)
-            continue;
-        if (SuppressesBeatMark(part, tick, m))
+    const auto at = std::equal_range(beatStoppers_.begin(), beatStoppers_.end(), SBeatStopper{tick, -1, nullptr},
+        [](const SBeatStopper& a, const SBeatStopper& b) { return a.tick < b.tick; });
+    for (auto it = at.first; it != at.second; ++it)
+        if ((band < 0 || it->band == band) && SuppressesBeatMark(*it->element, tick, m))
             return nullptr;
-        if (band < 0)
+    for (int p = 0; p < score.GetPartCount() && band >= 0; ++p) {
+        const CMIDItrack& part = *score.GetPart(p);
+        if (part.band != band)
             continue;
         bool interpolated = false;
         const CTirvonDrawObject* stem = stemLayout_.FindStemAt(p, tick, nullptr, nullptr, &interpolated);

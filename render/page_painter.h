@@ -106,7 +106,7 @@ public:
     void PaintLyricProfileMarkers(const std::vector<SLyricMarker>& markers);
 
     // A horizontal line of a line kind at y between x1 and x2, broken where
-    // objects of the measure's page interrupt it; pieces of 50 units or
+    // objects of the measure's page interrupt it; segments of 50 units or
     // less are left out.
     void DrawLineWithGaps(const CVisMeasure* measure, std::int32_t y, int kind, std::int32_t x1, std::int32_t x2);
     // The leftmost object that interrupts a line from x1 to x2 at y: a note

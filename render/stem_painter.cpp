@@ -21,7 +21,7 @@ struct SStemBend {
     int strength = 1000;
 };
 
-// Draws a path of straight pieces and curves from a current point, as a
+// Draws a path of straight segments and curves from a current point, as a
 // pen moves.
 class CStemPath {
 public:
@@ -169,7 +169,7 @@ void CPagePainter::PaintStemForm(const CTirvonDrawObject& object, const CMIDIeve
         points.reserve(13);
         const auto add = [&points](std::int32_t x, std::int32_t py) { points.push_back({x, py}); };
         add(L, startY);
-        // Straight pieces are cubics whose controls lie on their ends.
+        // Straight segments are cubics whose controls lie on their ends.
         if (o != L) {
             add(L, startY);
             add(o, startY);

@@ -134,6 +134,12 @@ void CCoreViewWindow::PaintPage(platform::Canvas& canvas, int page)
     }
 }
 
+void CCoreViewWindow::scrollContentsBy(int dx, int dy)
+{
+    core_->GetSelection().ResetTracker(IViewSelection::TrackerErase, nullptr);
+    CMultiPageView::scrollContentsBy(dx, dy);
+}
+
 void CCoreViewWindow::DrawPage(platform::Canvas& canvas, int page)
 {
     PaintPage(canvas, page);

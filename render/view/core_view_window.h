@@ -74,6 +74,10 @@ public:
     // message itself.
     const std::vector<std::string>& GetPaintDiagnostics() const { return diagnostics_; }
 
+protected:
+    // The selection's tracker rectangle is erased before the page moves.
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
     class CWindowedCore;
     SPaintSettings PaintSettingsNow(double zoom);

@@ -73,7 +73,18 @@ INSTANTIATE_TEST_SUITE_P(Overlaps, InsertNote,
         NoteCase{"NegativeTimeStartsAtZero", [] { return elements(note(0, 60, 480)); }, -50, 62, 100,
             {"0 90 60,80 d480", "0 90 62,80 d100"}},
         NoteCase{"TemplateNotesAreLeftAlone", [] { return elements(atLevel(note(0, 60, 960), 1)); }, 480, 60, 240,
-            {"0 90 60,80 d960 L1", "480 90 60,80 d240"}}),
+            {"0 90 60,80 d960 L1", "480 90 60,80 d240"}},
+        // The boundaries of covering: a note covers the same key's notes that
+        // start after it starts and before it ends, and shortens one that
+        // sounds into its start.
+        NoteCase{"ANoteStartingWhereTheNewOneEndsStays", [] { return elements(note(480 + 240, 60, 240)); }, 480, 60,
+            240, {"480 90 60,80 d240", "720 90 60,80 d240"}},
+        NoteCase{"ANoteStartingOneTickBeforeTheEndIsCovered", [] { return elements(note(480 + 240 - 1, 60, 240)); },
+            480, 60, 240, {"480 90 60,80 d240"}},
+        NoteCase{"ANoteEndingWhereTheNewOneStartsStays", [] { return elements(note(240, 60, 480 - 240)); }, 480, 60,
+            240, {"240 90 60,80 d240", "480 90 60,80 d240"}},
+        NoteCase{"ANoteEndingOneTickAfterTheStartIsShortened", [] { return elements(note(240, 60, 480 - 240 + 1)); },
+            480, 60, 240, {"240 90 60,80 d240", "480 90 60,80 d240"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Edits, InsertNoteIntoAMissingPartChangesNothing)
@@ -91,7 +102,8 @@ TEST_F(Edits, InsertedElementsAreTheDocumentsOwnAtTheirPlaceInTheOrder)
     CMIDItrack& part = open(elements(note(0, 60, 480), note(960, 62, 480)));
     EXPECT_EQ(doc->InsertEvent(1, atLevel(note(480, 64, 10), 2)), 1);
     EXPECT_EQ(doc->InsertEvent(1, element(tn_type::Lyric, -10, {}, "a")), 0);
-    EXPECT_EQ(summary(part), (std::vector<std::string>{"0 05 'a'", "0 90 60,80 d480", "480 90 64,80 d10", "960 90 62,80 d480"}));
+    EXPECT_EQ(summary(part),
+        (std::vector<std::string>{"0 05 'a'", "0 90 60,80 d480", "480 90 64,80 d10", "960 90 62,80 d480"}));
 }
 
 TEST_F(Edits, TemplateElementsAreNeverDeletedAndReplacingOneSupersedesIt)
@@ -159,7 +171,8 @@ TEST_F(Edits, TemplateTextRecognition)
 
 TEST_F(Edits, ReplacingASingletonRemovesEveryMatchOfTheDocument)
 {
-    CMIDItrack& part = open(elements(element(tn_type::Controller, 0, {64, 127}), element(tn_type::Controller, 0, {7, 90}),
+    CMIDItrack& part = open(elements(element(tn_type::Controller, 0, {64, 127}),
+        element(tn_type::Controller, 0, {7, 90}),
         element(tn_type::Controller, 480, {64, 0})));
     EXPECT_EQ(doc->ReplaceSingletonEvent(1, AddMode::ReplaceSameTime | tn_match::Data0,
                   element(tn_type::Controller, 0, {64, 0})),
@@ -198,7 +211,8 @@ TEST_F(Edits, DeletingTimeFromTheStartKeepsThePartsSettings)
 {
     addPart(doc->GetScore(), elements(element(tn_type::TimeSig, 0, {4, 2}), element(tn_type::Tempo, 0, {7, 161, 32}),
                                  element(tn_type::Tempo, 240, {7, 161, 32})));
-    addPart(doc->GetScore(), elements(element(tn_type::PartInfo, 0, {0, 0, 0, 1, 1}), element(tn_type::Name, 0, {}, "P"),
+    addPart(doc->GetScore(),
+        elements(element(tn_type::PartInfo, 0, {0, 0, 0, 1, 1}), element(tn_type::Name, 0, {}, "P"),
                                  element(tn_type::Program, 0, {5}), element(tn_type::Lyric, 0, {}, "gone"),
                                  note(0, 60, 960), note(240, 62, 240), note(600, 64, 240)));
     settle(*doc);

@@ -134,7 +134,8 @@ TEST_F(GlobalPart, RemovingAGlobalElementTakesItsEffectAway)
 
 TEST_F(GlobalPart, TemplateOptionsOfOtherKeysStayInForce)
 {
-    open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 1), atLevel(element(tn_type::Option, 0, {101, 64}), 1),
+    open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 1),
+        atLevel(element(tn_type::Option, 0, {101, 64}), 1),
         element(tn_type::Option, 0, {102, 60})));
     for (const auto& e : global().GetElements())
         EXPECT_FALSE(e->IsSuperseded()) << AsOption(*e).Number();
@@ -142,7 +143,8 @@ TEST_F(GlobalPart, TemplateOptionsOfOtherKeysStayInForce)
 
 TEST_F(GlobalPart, TemplateOptionOfTheSameKeyIsSuperseded)
 {
-    open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 2), atLevel(element(tn_type::Option, 0, {100, 64}), 1)));
+    open(elements(atLevel(element(tn_type::Option, 0, {100, 51}), 2),
+        atLevel(element(tn_type::Option, 0, {100, 64}), 1)));
     EXPECT_TRUE(find(tn_type::Option, 2, 100).IsSuperseded());
     EXPECT_FALSE(find(tn_type::Option, 1, 100).IsSuperseded());
 }

@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(History, DamagedSnapshot,
                 const long long length = std::stoll(t.substr(2, t.find(':', 2) - 2));
                 return "1:" + std::to_string(length + 1) + ":" + payloadOf(t);
             }},
-        DamagedCase{"FiveCharacterPayload", [](const std::string& t) { return t.substr(0, t.find(':', 2) + 1) + "eJwDA"; }},
+        DamagedCase{"FiveCharacterPayload",
+            [](const std::string& t) { return t.substr(0, t.find(':', 2) + 1) + "eJwDA"; }},
         DamagedCase{"StreamCut", [](const std::string& t) { return t.substr(0, t.size() - 8); }},
         DamagedCase{"StreamChanged",
             [](const std::string& t) {
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(History, DamagedSnapshot,
         DamagedCase{"NotAScore",
             [](const std::string&) {
                 const std::string plain = "not a score";
-                return *EncodeSnapshotImage(std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+                return *EncodeSnapshotImage(std::span(reinterpret_cast<const std::uint8_t*>(plain.data()),
+                    plain.size()));
             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -240,7 +242,8 @@ TEST_F(History, ElementsAreFiledBySequenceAndTheNewestSixteenKept)
     EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
 
     auto small = makeFileDocument();
-    addPart(small->GetScore(), elements(element(tn_type::HistorySnapshot, 0, {}, "c"), element(tn_type::Title, 0, {}, "T")));
+    addPart(small->GetScore(),
+        elements(element(tn_type::HistorySnapshot, 0, {}, "c"), element(tn_type::Title, 0, {}, "T")));
     small->GetPart(0)->GetAt(0)->SetAttrInt("history.sequence", 2);
     auto first = element(tn_type::HistorySnapshot, 0, {}, "a");
     small->GetPart(0)->InsertAt(0, std::move(first));

@@ -171,7 +171,8 @@ TEST_F(Normalize, OlderPageSetupSetsBothMarginsAndTheFirstPageNumber)
 TEST_F(Normalize, OldMeterCopiesTheTimeSignatureAtTheStart)
 {
     doc->GetScore().division = 480;
-    addPart(doc->GetScore(), elements(element(tn_type::TimeSig, 0, {3, 2, 24, 8}), element(tn_old_type::Meter, 0, {2})));
+    addPart(doc->GetScore(),
+        elements(element(tn_type::TimeSig, 0, {3, 2, 24, 8}), element(tn_old_type::Meter, 0, {2})));
     doc->NormalizeTrack(0);
     doc->GetPart(0)->Sort();
     // The count is of beats of the signature's denominator: two quarters.
@@ -190,7 +191,8 @@ TEST_F(Normalize, SupersededElementChangesNothing)
 
 TEST_F(Normalize, UnsupportedStaffSetupWarnsWithTheTemplatesName)
 {
-    addPart(doc->GetScore(), elements(element(tn_type::Template, 0, {}, "orgel"), element(tn_type::StaffSetup, 0, {}, "bad")));
+    addPart(doc->GetScore(),
+        elements(element(tn_type::Template, 0, {}, "orgel"), element(tn_type::StaffSetup, 0, {}, "bad")));
     doc->NormalizeTrack(0);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Template \"ORGEL\":\n\n" + platform::loadString(str::UnsupportedStaffSetup));
@@ -331,7 +333,8 @@ TEST_F(RepeatMarkers, SectionWithoutMeasureLayoutUsesHalfAFourFourMeasure)
 TEST_F(RepeatMarkers, MarkersInTheGlobalPartAreConvertedOnce)
 {
     auto doc = makeMeasuredDocument();
-    addPart(doc->GetScore(), elements(element(tn_type::Marker, 0, {}, "repeat-2"), element(tn_type::Marker, 960, {}, "repeat")));
+    addPart(doc->GetScore(),
+        elements(element(tn_type::Marker, 0, {}, "repeat-2"), element(tn_type::Marker, 960, {}, "repeat")));
     addPart(doc->GetScore());
     settle(*doc);
     settle(*doc);

@@ -34,7 +34,8 @@ TEST_F(OpenSave, OpensOwnDocumentUnmodifiedWithItsPathAndTitle)
 {
     auto doc = openOwnScore();
     EXPECT_EQ(doc->GetScore().GetPartCount(), 2);
-    EXPECT_THAT(notesOf(*doc->GetPart(1)), ::testing::ElementsAre("0 90 60,80 d240", "240 90 64,80 d240", "480 90 67,80 d480"));
+    EXPECT_THAT(notesOf(*doc->GetPart(1)),
+        ::testing::ElementsAre("0 90 60,80 d240", "240 90 64,80 d240", "480 90 67,80 d480"));
     EXPECT_EQ(doc->GetTemplateCode(), "DEF");
     EXPECT_EQ(doc->GetTitleTexts().title, "Song");
     EXPECT_FALSE(doc->IsModified());
@@ -343,7 +344,8 @@ TEST_F(OpenSave, ExportLeavesOutKeySignatureNotesAndTheDocumentAsItWas)
 
     CMIDIfile exported;
     const std::string bytes = readBytes(folder / "song.mid");
-    ASSERT_EQ(exported.Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())), CMIDIfile::ReadOk);
+    ASSERT_EQ(exported.Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+        CMIDIfile::ReadOk);
     EXPECT_EQ(notesOf(*exported.GetPart(1)).size(), 3u);
     for (const auto& e : exported.GetPart(0)->GetElements())
         EXPECT_NE(e->type, tn_type::Version);
@@ -395,7 +397,11 @@ TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)
     addPart(score, elements(std::move(slur), std::move(open)));
     EXPECT_TRUE(doc->RescaleTicks(480));
     EXPECT_EQ(score.division, 480);
-    EXPECT_THAT(summary(*score.GetPart(1)), ::testing::ElementsAre("2 90 60,80 d-1", "7 1093 12 d17"));
+    // Times, lengths and the slur's middle scale by 480 / 192, truncated toward
+    // zero (1 tick becomes 2, not 3); an open note's -1 stays as it is.
+    const auto scaled = [](int ticks) { return std::to_string(ticks * 480 / 192); };
+    EXPECT_THAT(summary(*score.GetPart(1)),
+        ::testing::ElementsAre(scaled(1) + " 90 60,80 d-1", scaled(3) + " 1093 " + scaled(5) + " d" + scaled(7)));
     EXPECT_TRUE(doc->RescaleTicks(480));
     EXPECT_EQ(score.division, 480);
 }

@@ -20,8 +20,10 @@ protected:
     // Part 2: notes at 0 and 960.
     void SetUp() override
     {
-        addPart(doc->GetScore(), elements(element(tn_type::Tempo, 0, {7, 161, 32}), element(tn_type::Tempo, 960, {7, 161, 32})));
-        addPart(doc->GetScore(), elements(note(0, 60, 480), note(480, 62, 480), note(960, 64, 480), note(1440, 65, 480)));
+        addPart(doc->GetScore(),
+            elements(element(tn_type::Tempo, 0, {7, 161, 32}), element(tn_type::Tempo, 960, {7, 161, 32})));
+        addPart(doc->GetScore(),
+            elements(note(0, 60, 480), note(480, 62, 480), note(960, 64, 480), note(1440, 65, 480)));
         addPart(doc->GetScore(), elements(note(0, 48, 960), note(960, 50, 960)));
         settle(*doc);
     }

@@ -237,7 +237,8 @@ TEST_F(Templates, PlaceholderTextsOfThePartsComeIntoPartZero)
     for (const auto& e : doc->GetPart(0)->GetElements()) {
         if (e->type == tn_type::Text) {
             const CObjPos::Offsets offsets = e->pos[0].GetOffsets(0);
-            texts.push_back(e->text + " L" + std::to_string(e->level) + " kind " + std::to_string(e->pos[0].GetRefKind())
+            texts.push_back(e->text + " L" + std::to_string(e->level) + " kind "
+                + std::to_string(e->pos[0].GetRefKind())
                 + " x " + std::to_string(offsets.x) + " y " + std::to_string(offsets.y));
         }
     }
@@ -325,7 +326,8 @@ protected:
     {
         templateDialogs = &dialogs;
         Templates::SetUp();
-        writeTemplate("A", parts(elements(element(tn_type::Pagenumber, 0, {3}), element(tn_type::StaffSetup, 0, {}, "a")),
+        writeTemplate("A",
+            parts(elements(element(tn_type::Pagenumber, 0, {3}), element(tn_type::StaffSetup, 0, {}, "a")),
             elements(element(tn_type::Name, 0, {}, "From A"))));
         writeTemplate("B", parts(elements(element(tn_type::Title, 0, {}, "NL=Koor;EN=Choir"),
                                      element(tn_type::Pagenumber, 0, {9}), element(tn_type::StaffSetup, 0, {}, "b")),

@@ -74,6 +74,22 @@ void drawCell(QPainter& painter, const QRawFont& font, const SymbolGlyph& glyph,
                      metrics.elidedText(QString::fromLatin1(glyph.use), Qt::ElideRight, kCellWidth - 8));
 }
 
+// Pixels of the glyph's own ink in the glyph area of a cell: the glyph is
+// the only thing drawn dark there (the advance, baseline, note head and
+// origin marks are light or coloured).
+int inkedPixels(const QImage& sheet, QPoint corner)
+{
+    int inked = 0;
+    for (int y = corner.y(); y < corner.y() + kGlyphHeight; ++y) {
+        for (int x = corner.x(); x < corner.x() + kCellWidth; ++x) {
+            const QColor pixel = sheet.pixelColor(x, y);
+            if (pixel.red() < 80 && pixel.green() < 80 && pixel.blue() < 80)
+                ++inked;
+        }
+    }
+    return inked;
+}
+
 TEST(GlyphSheet, RendersEveryGlyphWithItsNameAndCode)
 {
     ASSERT_EQ(registerSymbolFont(), kSymbolFamily);
@@ -99,6 +115,14 @@ TEST(GlyphSheet, RendersEveryGlyphWithItsNameAndCode)
     const QImage written(path);
     EXPECT_EQ(written.size(), sheet.size());
     EXPECT_GT(QFileInfo(path).size(), 0);
+    // Every cell is inked but that of the space, which is blank by design.
+    for (int i = 0; i < count; ++i) {
+        const QPoint corner(i % kColumns * kCellWidth, i / kColumns * kCellHeight);
+        if (kSymbolGlyphs[i].code == U' ')
+            EXPECT_EQ(inkedPixels(written, corner), 0);
+        else
+            EXPECT_GT(inkedPixels(written, corner), 0) << "no ink in the cell of " << kSymbolGlyphs[i].name;
+    }
 }
 
 } // namespace

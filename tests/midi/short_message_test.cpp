@@ -1,6 +1,7 @@
 #include "platform/midi/midi_error.h"
 #include "platform/midi/short_message.h"
 
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +59,20 @@ TEST_P(ErrorText, MapsTheCodeToItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorText,
-    ::testing::Values(ErrorCase{2, 42511, "Device ID is out of range"},
-        ErrorCase{4, 42510, "MIDI is already in use"}, ErrorCase{5, 42507, "Invalid Handle"},
-        ErrorCase{7, 42508, "No memory available"}, ErrorCase{8, 42509, "Not supported"},
-        ErrorCase{11, 42513, "Invalid parameter"}, ErrorCase{65, 51447, "Still playing"},
-        ErrorCase{68, 42512, "Device does not exists"}, ErrorCase{1, 42514, "MIDI error"},
-        ErrorCase{3, 42514, "MIDI error"}, ErrorCase{-1, 42514, "MIDI error"}));
+    ::testing::Values(ErrorCase{2, str::MidiBadDeviceId, "Device ID is out of range"},
+        ErrorCase{4, str::MidiAllocated, "MIDI is already in use"},
+        ErrorCase{5, str::MidiInvalidHandle, "Invalid Handle"},
+        ErrorCase{7, str::MidiNoMemory, "No memory available"},
+        ErrorCase{8, str::MidiNotSupported, "Not supported"},
+        ErrorCase{11, str::MidiInvalidParam, "Invalid parameter"},
+        ErrorCase{65, str::MidiStillPlaying, "Still playing"},
+        ErrorCase{68, str::MidiNoDevice, "Device does not exists"},
+        ErrorCase{1, str::MidiError, "MIDI error"}, ErrorCase{3, str::MidiError, "MIDI error"},
+        ErrorCase{-1, str::MidiError, "MIDI error"}));
 
 TEST(ErrorText, FollowsTheInterfaceLanguage)
 {
-    platform::strings().set(42512, "Apparaat bestaat niet");
+    platform::strings().set(str::MidiNoDevice, "Apparaat bestaat niet");
     EXPECT_EQ(platform::midi::errorText(platform::midi::MidiError::NoDevice), "Apparaat bestaat niet");
     platform::strings().reset();
 }

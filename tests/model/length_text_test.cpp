@@ -50,7 +50,8 @@ constexpr auto kInches = MeasurementSystem::Inches;
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatLength,
     ::testing::Combine(::testing::ValuesIn(kLocales),
-        ::testing::Values(FormatCase{1500, kMetric, "1.5 cm"}, FormatCase{150, kMetric, "1.5 mm"}, FormatCase{999, kMetric, "9.99 mm"},
+        ::testing::Values(FormatCase{1500, kMetric, "1.5 cm"}, FormatCase{150, kMetric, "1.5 mm"},
+            FormatCase{999, kMetric, "9.99 mm"},
             FormatCase{1000, kMetric, "1 cm"}, FormatCase{-2200, kMetric, "-2.2 cm"},
             FormatCase{-999, kMetric, "-9.99 mm"}, FormatCase{0, kMetric, "0 mm"},
             FormatCase{12345, kMetric, "12.345 cm"},

@@ -22,7 +22,8 @@ TEST(MidiFileRead, FormatZeroIsSplitByChannel)
     EXPECT_EQ(score->division, 96);
     ASSERT_EQ(score->GetPartCount(), 3);
     EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 03 'MIDI Channel 0'", "0 51 7,161,32", "0 58 4,2,24,8"));
-    EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96", "96 90 c1 62,80 d96"));
+    EXPECT_THAT(summary(*score->parts[1]),
+        ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96", "96 90 c1 62,80 d96"));
     EXPECT_THAT(summary(*score->parts[2]), ElementsAre("0 03 c10 'MIDI Channel 11'", "0 90 c10 36,127 d144"));
     EXPECT_EQ(score->parts[0]->band, -1);
     EXPECT_EQ(score->parts[1]->channel, 1);
@@ -45,7 +46,8 @@ TEST(MidiFileRead, FormatZeroKeepsTheGlobalPartWithoutChannellessEvents)
 
 TEST(MidiFileRead, FormatZeroDropsFurtherTracks)
 {
-    const auto score = read(header(0, 2, 96) + track("00 91 3C 64  60 3C 00  00 FF 2F 00") + track("00 92 3E 64  60 3E 00  00 FF 2F 00"));
+    const auto score = read(header(0, 2, 96) + track("00 91 3C 64  60 3C 00  00 FF 2F 00")
+        + track("00 92 3E 64  60 3E 00  00 FF 2F 00"));
     ASSERT_EQ(score->GetPartCount(), 2);
     EXPECT_THAT(summary(*score->parts[1]), ElementsAre("0 03 c1 'MIDI Channel 2'", "0 90 c1 60,100 d96"));
 }
@@ -111,7 +113,8 @@ const TrackCase kTrackCases[] = {
     {"ZeroVelocityClosesTheNoteOfItsKeyAndChannel", "00 91 3C 64  00 3E 64  40 91 3C 00  10 3E 00  00 FF 2F 00",
         {"0 90 c1 60,100 d64", "0 90 c1 62,100 d80"}},
     {"NoteOffOfAnotherChannelClosesTheOnlyOpenNote", "00 91 3C 64  64 82 3C 40  00 FF 2F 00", {"0 90 c1 60,100 d100"}},
-    {"NoteOffNeverChangesAClosedNote", "00 91 3C 64  64 81 3C 40  83 00 82 3C 40  00 FF 2F 00", {"0 90 c1 60,100 d100"}},
+    {"NoteOffNeverChangesAClosedNote", "00 91 3C 64  64 81 3C 40  83 00 82 3C 40  00 FF 2F 00",
+        {"0 90 c1 60,100 d100"}},
     {"OwnChannelFirst", "00 91 3C 64  0A 92 3C 64  5A 81 3C 00  64 82 3C 00  00 FF 2F 00",
         {"0 90 c1 60,100 d100", "10 90 c2 60,100 d190"}},
     {"ElseTheLatestOpenNoteOfAnotherChannel", "00 91 3C 64  0A 92 3C 64  28 83 3C 00  00 FF 2F 00",

@@ -58,7 +58,8 @@ TEST_P(CarriedAttributesTest, SurviveSaving)
 
 INSTANTIATE_TEST_SUITE_P(Editor, CarriedAttributesTest,
     ::testing::Values(AttributeCase{"GraceNote", 0x90, {{"grace.note", "1"}, {"grace.relative", "-2"}}},
-        AttributeCase{"NoteCenter", 0x90, {{"note.center.fixed", "1"}, {"note.center.x", "35"}, {"note.center.y", "-12"}}},
+        AttributeCase{"NoteCenter", 0x90,
+            {{"note.center.fixed", "1"}, {"note.center.x", "35"}, {"note.center.y", "-12"}}},
         AttributeCase{"NextBar", 0x90, {{"layout.nextbar", "1"}}},
         AttributeCase{"AccordionSingle", 0x90, {{"accordion.single", "1"}, {"strad.root", "0"}}},
         AttributeCase{"ExpandedChord", 0x90, {{"expand-chords.generated", "1"}, {"stem.hidden", "1"}}},
@@ -184,7 +185,8 @@ TEST(ExtensionRecord, OlderRecordsMergeAsBefore)
 TEST(ExtensionRecord, ANoteItsRecordMarksAsKeySignatureNoteIsNeverClosed)
 {
     const auto score = read(header(1, 1, 480)
-        + track("00 90 3C 64  00 3C 50  00 " + recordMeta({{"type", "4222"}, {"ndata", "1"}, {"data0", "144"}, {"alterated", "#"}})
+        + track("00 90 3C 64  00 3C 50  00 "
+            + recordMeta({{"type", "4222"}, {"ndata", "1"}, {"data0", "144"}, {"alterated", "#"}})
             + "  64 3C 00  00 FF 2F 00"));
     EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 90 c0 60,80 d-1", "0 90 c0 60,100 d100"));
 }

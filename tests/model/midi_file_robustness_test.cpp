@@ -69,7 +69,8 @@ TEST(MidiFileRobustness, ALengthBeyondTheChunkKeepsWhatCameBefore)
     EXPECT_EQ(score->GetReadReport().offset, 29u);
 
     // The same in a chunk that claims to run far beyond the file.
-    for (const char* event : {"00 FF 01 FF FF FF 7F 'abc'", "00 F0 FF FF FF 7F 01 02", "00 FF 7F FF FF FF 7F 'TiNo20'"}) {
+    for (const char* event : {"00 FF 01 FF FF FF 7F 'abc'", "00 F0 FF FF FF 7F 01 02",
+        "00 FF 7F FF FF FF 7F 'TiNo20'"}) {
         const Bytes bytes = hexBytes(header(1, 1, 480) + "'MTrk' 7F FF FF FF  00 FF 51 03 07 A1 20  " + event);
         CMIDIfile cut;
         EXPECT_EQ(cut.Read(bytes), CMIDIfile::ReadOk);

@@ -80,7 +80,8 @@ const WriteCase kWriteCases[] = {
                     "  00 FF 2F 00")},
     {"ChannelsAndMetasRestartTheStatus",
         [](CMIDIfile& s) {
-            addPart(s, elements(note(0, 60, 100, 240), note(0, 36, 80, 240, 9), element(kController, 240, {64, 127}, {}, 0),
+            addPart(s,
+                elements(note(0, 60, 100, 240), note(0, 36, 80, 240, 9), element(kController, 240, {64, 127}, {}, 0),
                            tempo(240), element(kProgram, 480, {5}, {}, 0)));
         },
         CMIDIfile::WriteDocument,
@@ -88,7 +89,8 @@ const WriteCase kWriteCases[] = {
             + track("00 99 24 50  00 90 3C 64  81 70 99 24 00  00 90 3C 00  00 FF 51 03 07 A1 20  00 B0 40 7F"
                     "  81 70 C0 05  00 FF 2F 00")},
     {"TimeSignatureWithoutClocksGetsTheUsualOnes",
-        [](CMIDIfile& s) { addPart(s, elements(element(kTimeSig, 0, {3, 2}), element(kTimeSig, 1920, {6, 3, 36, 8}))); },
+        [](CMIDIfile& s) { addPart(s,
+            elements(element(kTimeSig, 0, {3, 2}), element(kTimeSig, 1920, {6, 3, 36, 8}))); },
         CMIDIfile::WriteDocument,
         header(1, 1, 480) + track("00 FF 58 04 03 02 18 08  8F 00 FF 58 04 06 03 24 08  00 FF 2F 00")},
     {"OwnElementAsRecord",
@@ -116,7 +118,8 @@ const WriteCase kWriteCases[] = {
             s.parts[1]->GetAt(0)->selected = 1;
         },
         CMIDIfile::WriteSelectedElements,
-        header(1, 2, 480) + track("81 70 FF 51 03 07 A1 20  00 FF 2F 00") + track("00 90 3C 64  78 3C 00  00 FF 2F 00")},
+        header(1, 2, 480) + track("81 70 FF 51 03 07 A1 20  00 FF 2F 00")
+            + track("00 90 3C 64  78 3C 00  00 FF 2F 00")},
     {"TimeRangeRelativeToItsStart",
         [](CMIDIfile& s) {
             addPart(s, elements(note(0, 60, 100, 480), smallNote(480, 62, 240), note(720, 64, 100, 240),
@@ -160,7 +163,8 @@ TEST(MidiFileWrite, APartOutOfOrderIsWrittenSortedAndLeftAsItIs)
     disorder.push_back(tempo(480));
     disorder.push_back(note(0, 60, 100, 120));
     part.SwapEvents(disorder);
-    EXPECT_BYTES(write(score), header(1, 1, 120) + track("00 90 3C 64  78 3C 00  82 68 FF 51 03 07 A1 20  00 FF 2F 00"));
+    EXPECT_BYTES(write(score), header(1, 1, 120)
+        + track("00 90 3C 64  78 3C 00  82 68 FF 51 03 07 A1 20  00 FF 2F 00"));
     EXPECT_EQ(part.GetAt(0)->time, 480);
 }
 

@@ -132,7 +132,8 @@ TEST(Profile, DescriptionsOfBorderFillAndFont)
 {
     CED_Profile profile = loaded({{"bstyle", "20"}, {"bcolor", "255"}, {"istyle", "1"}, {"icolor", "16777215"},
         {"fname", "Arial"}, {"fheight", "105"}});
-    EXPECT_EQ(profile.DescribeBorderFill(MeasurementSystem::Metric), "Bordersize 0.2 mm, color #0000ff, Fill type 1, color #ffffff");
+    EXPECT_EQ(profile.DescribeBorderFill(MeasurementSystem::Metric),
+        "Bordersize 0.2 mm, color #0000ff, Fill type 1, color #ffffff");
     EXPECT_EQ(profile.DescribeFont(), "Arial 10.5");
     profile = loaded({});
     EXPECT_EQ(profile.DescribeBorderFill(MeasurementSystem::Metric), "No border, No fill");

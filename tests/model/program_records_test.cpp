@@ -98,8 +98,10 @@ TEST(CurrentRecord, DecodesDefensively)
 {
     // ndata is limited to 11, data words count only below it, a later entry
     // replaces an earlier one, entries of other value types are skipped.
-    const auto e = decode(hexBytes(hexOf("TiNo20") + hexOf("\x05" "data3" "\x01\x01" "9") + hexOf("\x05" "ndata" "\x01\x02" "15")
-        + hexOf("\x06" "data10" "\x01\x01" "7") + hexOf("\x04" "type" "\x01\x04" "4242") + hexOf("\x04" "type" "\x01\x04" "4241")
+    const auto e = decode(hexBytes(hexOf("TiNo20") + hexOf("\x05" "data3" "\x01\x01" "9")
+        + hexOf("\x05" "ndata" "\x01\x02" "15")
+        + hexOf("\x06" "data10" "\x01\x01" "7") + hexOf("\x04" "type" "\x01\x04" "4242")
+            + hexOf("\x04" "type" "\x01\x04" "4241")
         + hexOf("\x01" "k" "\x02\x01" "v") + "00"));
     EXPECT_EQ(e->type, 0x1091);
     EXPECT_EQ(e->ndata, 11);
@@ -108,7 +110,8 @@ TEST(CurrentRecord, DecodesDefensively)
     EXPECT_EQ(e->channel, -1);
     EXPECT_EQ(e->attributes.count("k"), 0u);
 
-    const auto few = decode(hexBytes(hexOf("TiNo20") + hexOf("\x05" "data3" "\x01\x01" "9") + hexOf("\x05" "ndata" "\x01\x01" "2")
+    const auto few = decode(hexBytes(hexOf("TiNo20") + hexOf("\x05" "data3" "\x01\x01" "9")
+        + hexOf("\x05" "ndata" "\x01\x01" "2")
         + hexOf("\x04" "chan" "\x01\x01" "3") + "00"));
     EXPECT_EQ(few->data[3], 0);
     EXPECT_EQ(few->channel, 2);
@@ -152,7 +155,8 @@ TEST_P(OlderRecordTest, CutsLengthsToWhatRemains)
 {
     const auto e = decode(hexBytes(std::string("'") + GetParam() + "' 09  FF FF FF FF 'Bach'"));
     EXPECT_EQ(summary(*e), "0 1009 'Bach'");
-    const auto words = decode(hexBytes(std::string("'") + GetParam() + "' 01 00 00 00 00  7F FF FF FF 00 00 00 2A 00 00"));
+    const auto words = decode(hexBytes(std::string("'") + GetParam()
+        + "' 01 00 00 00 00  7F FF FF FF 00 00 00 2A 00 00"));
     EXPECT_EQ(summary(*words), "0 1001 42");
 }
 

@@ -296,9 +296,11 @@ TEST(TextEditCommands, UndoKeepsABoundedHistory)
 TEST(TextEditCommands, CommandsThatNeedTheClipboardOrADialogAreLeftToTheEditor)
 {
     CED_TextEdit edit;
-    for (const int command : {CED_TextEdit::CmdFont, CED_TextEdit::CmdCopy, CED_TextEdit::CmdCut, CED_TextEdit::CmdPaste})
+    for (const int command : {CED_TextEdit::CmdFont, CED_TextEdit::CmdCopy, CED_TextEdit::CmdCut,
+        CED_TextEdit::CmdPaste})
         EXPECT_FALSE(edit.OnCommand(command)) << command;
-    for (const int command : {CED_TextEdit::CmdFont, CED_TextEdit::CmdCopy, CED_TextEdit::CmdCut, CED_TextEdit::CmdUndo}) {
+    for (const int command : {CED_TextEdit::CmdFont, CED_TextEdit::CmdCopy, CED_TextEdit::CmdCut,
+        CED_TextEdit::CmdUndo}) {
         ASSERT_TRUE(edit.GetCommandState(command).has_value()) << command;
         EXPECT_TRUE(edit.GetCommandState(command)->enabled) << command;
     }

@@ -160,7 +160,8 @@ TEST(KeySignature, NumberedKeysGoToTheirStaffsCreatingTheirParts)
     f.Convert(ImportAttributes,
         "<attributes><key number='2'><fifths>1</fifths></key><key number='-3'><fifths>-1</fifths></key></attributes>",
         0);
-    EXPECT_EQ(f.context.keyMap, (std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>{{0, {{0, -1}}}, {2, {{0, 1}}}}));
+    EXPECT_EQ(f.context.keyMap,
+        (std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>{{0, {{0, -1}}}, {2, {{0, 1}}}}));
     ASSERT_EQ(f.score.GetPartCount(), 3);
     EXPECT_EQ(f.state.partMaps[1]->staffIndex, 1);
     EXPECT_EQ(DumpPart(*f.state.partMaps[1]->part), "Symbol@0 \"key-sharp\" ^note:66");
@@ -222,7 +223,8 @@ TEST(Clef, FMakesALeftHandPartGClearsItOthersLeaveIt)
 
     f.Convert(ImportAttributes, "<attributes><clef number='2'><sign>C</sign></clef></attributes>");
     EXPECT_EQ(f.state.partMaps[1]->part->leftHand, 1);
-    f.Convert(ImportAttributes, "<attributes><clef number='2'><sign>G</sign></clef><clef><sign>F</sign></clef></attributes>");
+    f.Convert(ImportAttributes,
+        "<attributes><clef number='2'><sign>G</sign></clef><clef><sign>F</sign></clef></attributes>");
     EXPECT_EQ(f.state.partMaps[1]->part->leftHand, 0);
     EXPECT_EQ(f.FirstPart().leftHand, 1);
 }
@@ -262,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Barlines, Barline,
         BarlineCase{"RepeatBackwardWinsOverTheFinalBar",
             "<barline location='right'><bar-style>light-heavy</bar-style><repeat direction='backward'/></barline>",
             "Marker@1920 \"repeat\""},
-        BarlineCase{"RepeatForward", "<barline location='left'><bar-style>heavy-light</bar-style><repeat direction='forward'/></barline>",
+        BarlineCase{"RepeatForward",
+            "<barline location='left'><bar-style>heavy-light</bar-style><repeat direction='forward'/></barline>",
             "Marker@1920 \"repeat-start\""},
         BarlineCase{"OtherRepeatDirectionIsTheText", "<barline><repeat direction='sideways'/></barline>",
             "Marker@1920 \"sideways\""},
@@ -270,13 +273,16 @@ INSTANTIATE_TEST_SUITE_P(Barlines, Barline,
         BarlineCase{"EndingStartReplacesTheRepeat",
             "<barline><ending type='start' number='1, 2'/><repeat direction='forward'/></barline>",
             "Marker@1920 \"repeat-1, 2\""},
-        BarlineCase{"EndingStop", "<barline><bar-style>light-heavy</bar-style><ending type='stop' number='1'/></barline>",
+        BarlineCase{"EndingStop",
+            "<barline><bar-style>light-heavy</bar-style><ending type='stop' number='1'/></barline>",
             "Marker@1920 \"end\""},
         BarlineCase{"EndingStartWithoutNumber", "<barline><ending type='start'/></barline>", "Marker@1920"},
         BarlineCase{"FinalBar", "<barline location='right'><bar-style>light-heavy</bar-style></barline>",
             "Marker@1920 \"end\""},
-        BarlineCase{"DoubleBarGivesAnEmptyMarker", "<barline><bar-style>light-light</bar-style></barline>", "Marker@1920"},
-        BarlineCase{"HeavyGivesNothing", "<barline><bar-style>heavy</bar-style><repeat direction='backward'/></barline>", ""}),
+        BarlineCase{"DoubleBarGivesAnEmptyMarker", "<barline><bar-style>light-light</bar-style></barline>",
+            "Marker@1920"},
+        BarlineCase{"HeavyGivesNothing",
+            "<barline><bar-style>heavy</bar-style><repeat direction='backward'/></barline>", ""}),
     [](const auto& info) { return RowName(info.param.name); });
 
 TEST(Barline, ASecondMarkerAtTheTickReplacesTheFirst)

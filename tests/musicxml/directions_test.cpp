@@ -42,17 +42,20 @@ INSTANTIATE_TEST_SUITE_P(Directions, Direction,
     testing::Values(
         // 60000000 / 132 = 454545 microseconds per quarter: 0x06EF91.
         DirectionCase{"SoundTempo", "<sound tempo='132.5'/>", "Tempo@960(6,239,145)", "", 90},
-        DirectionCase{"SoundWithOnlyDynamicsStillSetsTempo120", "<sound dynamics='80'/>", "Tempo@960(7,161,32)", "", 80},
+        DirectionCase{"SoundWithOnlyDynamicsStillSetsTempo120", "<sound dynamics='80'/>", "Tempo@960(7,161,32)", "",
+            80},
         DirectionCase{"DynamicsAsRead", "<sound tempo='60' dynamics='141.67'/>", "Tempo@960(15,66,64)", "", 141},
         DirectionCase{"TempoZeroOrNegativeIs120", "<sound tempo='-50'/>", "Tempo@960(7,161,32)", "", 90},
-        DirectionCase{"Words", "<direction-type><words>rit.</words></direction-type>", "", "Text@960 \"rit.\" /INSTR", 90},
+        DirectionCase{"Words", "<direction-type><words>rit.</words></direction-type>", "", "Text@960 \"rit.\" /INSTR",
+            90},
         DirectionCase{"OnlyTheFirstWords",
             "<direction-type><words>poco</words><words>a poco</words></direction-type>", "",
             "Text@960 \"poco\" /INSTR", 90},
         DirectionCase{"Dynamics", "<direction-type><dynamics><sfz/></dynamics></direction-type>", "",
             "Text@960 \"sfz\" /DYNAMIC", 90},
         DirectionCase{"EmptyDynamicsMakesNothing", "<direction-type><dynamics/></direction-type>", "", "", 90},
-        DirectionCase{"PedalStart", "<direction-type><pedal type='start'/></direction-type>", "", "Controller@960(64,127)", 90},
+        DirectionCase{"PedalStart", "<direction-type><pedal type='start'/></direction-type>", "",
+            "Controller@960(64,127)", 90},
         DirectionCase{"PedalChangeReleases", "<direction-type><pedal type='change'/></direction-type>", "",
             "Controller@960(64,0)", 90},
         DirectionCase{"OffsetInStaffDivisions",
@@ -92,9 +95,11 @@ TEST(Wedge, ADiminuendoRightAfterACrescendoClosesItAndOpensItself)
 {
     ConverterFixture f;
     f.Convert(ImportDirection, "<direction><direction-type><wedge type='crescendo'/></direction-type></direction>", 0);
-    f.Convert(ImportDirection, "<direction><direction-type><wedge type='diminuendo'/></direction-type></direction>", 480);
+    f.Convert(ImportDirection, "<direction><direction-type><wedge type='diminuendo'/></direction-type></direction>",
+        480);
     f.Convert(ImportDirection, "<direction><direction-type><wedge type='stop'/></direction-type></direction>", 1440);
-    f.Convert(ImportDirection, "<direction><direction-type><wedge type='decrescendo'/></direction-type></direction>", 1920);
+    f.Convert(ImportDirection, "<direction><direction-type><wedge type='decrescendo'/></direction-type></direction>",
+        1920);
     EXPECT_EQ(DumpPart(f.FirstPart()), "Crescendo@0+480(0); Crescendo@480+960(1); Crescendo@1920(1)");
     ASSERT_NE(f.context.openWedge, nullptr);
     EXPECT_EQ(f.context.openWedge->time, 1920);
@@ -150,30 +155,37 @@ TEST_P(Harmony, WritesTheChordSymbolText)
 INSTANTIATE_TEST_SUITE_P(Harmonies, Harmony,
     testing::Values(
         HarmonyCase{"MinorSeventhOverBass",
-            "<root><root-step>C</root-step></root><kind>minor-seventh</kind><bass><bass-step>G</bass-step></bass>", "Cm7/G"},
-        HarmonyCase{"FlatRootDominant", "<root><root-step>B</root-step><root-alter>-1</root-alter></root><kind>dominant</kind>",
+            "<root><root-step>C</root-step></root><kind>minor-seventh</kind>"
+            "<bass><bass-step>G</bass-step></bass>", "Cm7/G"},
+        HarmonyCase{"FlatRootDominant",
+            "<root><root-step>B</root-step><root-alter>-1</root-alter></root><kind>dominant</kind>",
             "Bb7"},
         HarmonyCase{"SharpRootHalfDiminished",
             "<root><root-step>F</root-step><root-alter>1</root-alter></root><kind>half-diminished</kind>", "F#m7b5"},
         HarmonyCase{"AlteredDegree",
             "<root><root-step>D</root-step></root><kind>dominant</kind>"
-            "<degree><degree-value>9</degree-value><degree-alter>1</degree-alter><degree-type>alter</degree-type></degree>",
+            "<degree><degree-value>9</degree-value><degree-alter>1</degree-alter>"
+            "<degree-type>alter</degree-type></degree>",
             "D7#9"},
         HarmonyCase{"AddedDegree",
             "<root><root-step>G</root-step></root><kind>major</kind>"
-            "<degree><degree-value>6</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+            "<degree><degree-value>6</degree-value><degree-alter>0</degree-alter>"
+            "<degree-type>add</degree-type></degree>",
             "Gadd6"},
         HarmonyCase{"SubtractedDegreeAddsNothing",
             "<root><root-step>G</root-step></root><kind>dominant</kind>"
-            "<degree><degree-value>5</degree-value><degree-alter>0</degree-alter><degree-type>subtract</degree-type></degree>",
+            "<degree><degree-value>5</degree-value><degree-alter>0</degree-alter>"
+            "<degree-type>subtract</degree-type></degree>",
             "G7"},
         HarmonyCase{"OnlyTheFirstDegree",
             "<root><root-step>A</root-step></root><kind>minor</kind>"
             "<degree><degree-value>9</degree-value><degree-type>add</degree-type></degree>"
             "<degree><degree-value>11</degree-value><degree-type>add</degree-type></degree>",
             "Amadd9"},
-        HarmonyCase{"UnknownKindUsesItsText", "<root><root-step>E</root-step></root><kind text='7sus'>other</kind>", "E7sus"},
-        HarmonyCase{"KindTextNamingAKind", "<root><root-step>E</root-step></root><kind text='Minor'>Tristan</kind>", "Em"},
+        HarmonyCase{"UnknownKindUsesItsText", "<root><root-step>E</root-step></root><kind text='7sus'>other</kind>",
+            "E7sus"},
+        HarmonyCase{"KindTextNamingAKind", "<root><root-step>E</root-step></root><kind text='Minor'>Tristan</kind>",
+            "Em"},
         HarmonyCase{"KindValueInAnyCase", "<root><root-step>E</root-step></root><kind>Major-Seventh</kind>", "Emaj7"},
         HarmonyCase{"KindNoneIsTheRootAlone", "<root><root-step>C</root-step></root><kind>none</kind>", "C"},
         HarmonyCase{"NoRootStartsWithTheSuffix", "<kind>diminished-seventh</kind>", "dim7"},
@@ -189,7 +201,8 @@ TEST(Harmony, LiesAtTheOffset)
 {
     ConverterFixture f;
     f.context.currentPartMap->m_Div = 2;
-    f.Convert(ImportHarmony, "<harmony><root><root-step>F</root-step></root><kind>major</kind><offset>1</offset></harmony>", 960);
+    f.Convert(ImportHarmony,
+        "<harmony><root><root-step>F</root-step></root><kind>major</kind><offset>1</offset></harmony>", 960);
     EXPECT_EQ(DumpPart(f.FirstPart()), "Text@1200 \"F\" /CHORD");
 }
 

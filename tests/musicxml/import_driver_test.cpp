@@ -141,7 +141,8 @@ TEST(ImportDriver, ADirectiveIsATempoTextAtTheStart)
 TEST(ImportDriver, EachStaffsVoicesAreNumberedFromOne)
 {
     const auto imported = mxtest::ImportText(mxtest::Score({Measures({Note("C", 4, 1, "<voice>5</voice>")
-        + Note("D", 4, 1, "<voice>6</voice>") + Note("E", 4, 1) + Note("F", 4, 1, "<voice>9</voice><staff>2</staff>")})}));
+        + Note("D", 4, 1, "<voice>6</voice>") + Note("E", 4, 1)
+            + Note("F", 4, 1, "<voice>9</voice><staff>2</staff>")})}));
     ASSERT_EQ(imported->result, 0);
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), "0+480:60/v1 480+480:62/v2 960+480:64");
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "1440+480:65/v1");

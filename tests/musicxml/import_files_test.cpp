@@ -104,7 +104,8 @@ TEST_P(MxlContainer, ImportsTheRootDocument)
         EXPECT_TRUE(imported->score.parts.empty());
         return;
     }
-    ASSERT_EQ(imported->result, 0) << (imported->prompts.messages().empty() ? "" : imported->prompts.messages()[0].text);
+    ASSERT_EQ(imported->result,
+        0) << (imported->prompts.messages().empty() ? "" : imported->prompts.messages()[0].text);
     const auto notes = mxtest::NotesOf(imported->score, 1);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(AsNote(*notes[0]).Key(), GetParam().key);
@@ -161,7 +162,8 @@ TEST_P(ImportFailure, IsShownOnceAndLeavesTheScoreEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportFailure,
     testing::Values(FailureCase{"Timewise", "t.xml",
-                        "<score-timewise><part-list/><measure number=\"1\"><part id=\"P1\"/></measure></score-timewise>",
+                        "<score-timewise><part-list/>"
+                        "<measure number=\"1\"><part id=\"P1\"/></measure></score-timewise>",
                         str::NotMusicXml},
         FailureCase{"OtherXml", "t.musicxml", "<html><body/></html>", str::NotMusicXml},
         FailureCase{"NotWellFormed", "t.xml", "<score-partwise><part-list>", str::FailedReading},

@@ -105,7 +105,8 @@ inline std::string Describe(const std::vector<const CMIDIevent*>& notes)
     for (const CMIDIevent* note : notes) {
         if (!text.empty())
             text += ' ';
-        text += std::to_string(note->time) + "+" + std::to_string(note->duration) + ":" + std::to_string(AsNote(*note).Key());
+        text += std::to_string(note->time) + "+" + std::to_string(note->duration) + ":"
+            + std::to_string(AsNote(*note).Key());
         if (AsNote(*note).HasVoice())
             text += "/v" + std::to_string(AsNote(*note).Voice());
     }

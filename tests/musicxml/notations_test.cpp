@@ -39,11 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Notes, Notations,
     testing::Values(
         NotationCase{"LyricSingleGetsABlank", "<lyric number='1'><syllabic>single</syllabic><text>la</text></lyric>",
             "Lyric@960 \"la \" /LYRIC"},
-        NotationCase{"LyricEndGetsABlank", "<lyric><syllabic>end</syllabic><text>ty</text></lyric>", "Lyric@960 \"ty \" /LYRIC"},
-        NotationCase{"LyricBeginHasNone", "<lyric><syllabic>begin</syllabic><text>Pret</text></lyric>", "Lyric@960 \"Pret\" /LYRIC"},
-        NotationCase{"LyricMiddleHasNone", "<lyric><syllabic>middle</syllabic><text>ti</text></lyric>", "Lyric@960 \"ti\" /LYRIC"},
+        NotationCase{"LyricEndGetsABlank", "<lyric><syllabic>end</syllabic><text>ty</text></lyric>",
+            "Lyric@960 \"ty \" /LYRIC"},
+        NotationCase{"LyricBeginHasNone", "<lyric><syllabic>begin</syllabic><text>Pret</text></lyric>",
+            "Lyric@960 \"Pret\" /LYRIC"},
+        NotationCase{"LyricMiddleHasNone", "<lyric><syllabic>middle</syllabic><text>ti</text></lyric>",
+            "Lyric@960 \"ti\" /LYRIC"},
         NotationCase{"OnlyTheFirstLyric",
-            "<lyric number='1'><text>one</text></lyric><lyric number='2'><syllabic>single</syllabic><text>two</text></lyric>",
+            "<lyric number='1'><text>one</text></lyric>"
+            "<lyric number='2'><syllabic>single</syllabic><text>two</text></lyric>",
             "Lyric@960 \"one\" /LYRIC"},
         NotationCase{"OnlyTheFirstTextOfTheLyric",
             "<lyric><syllabic>begin</syllabic><text>a</text><elision/><text>b</text><extend/></lyric>",
@@ -51,16 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Notes, Notations,
         NotationCase{"AnExtendAloneIsAnEmptySyllable",
             "<lyric><extend type='continue'/></lyric><lyric><text>other verse</text></lyric>", "Lyric@960 /LYRIC"},
         NotationCase{"ArpeggioAtTheNote", "<notations><arpeggiate/></notations>", "Stem@960(0,0,0,200,0,1)"},
-        NotationCase{"ArpeggioOfAChordMemberAtTheChordStart", "<chord/><notations><arpeggiate direction='up'/></notations>",
+        NotationCase{"ArpeggioOfAChordMemberAtTheChordStart",
+            "<chord/><notations><arpeggiate direction='up'/></notations>",
             "Stem@480(0,0,0,200,0,1)"},
         NotationCase{"Articulations",
             "<notations><articulations><accent/><!-- none --><staccatissimo/><staccato placement='above'/><tenuto/>"
             "</articulations><articulations><spiccato/></articulations></notations>",
             "Symbol@960 \"l-accent\" /ARTIC; Symbol@960 \"stac-r\" /ARTIC; Symbol@960 \"staccato\" /ARTIC; "
             "Symbol@960 \"tenuto\" /ARTIC"},
-        NotationCase{"UnknownArticulationKeepsItsName", "<notations><articulations><breath-mark/></articulations></notations>",
+        NotationCase{"UnknownArticulationKeepsItsName",
+            "<notations><articulations><breath-mark/></articulations></notations>",
             "Symbol@960 \"breath-mark\" /ARTIC"},
-        NotationCase{"Fingering", "<notations><technical><fingering>3</fingering><fingering>4</fingering></technical></notations>",
+        NotationCase{"Fingering",
+            "<notations><technical><fingering>3</fingering><fingering>4</fingering></technical></notations>",
             "TN:Text@960 \"3\" /FINGERING"},
         NotationCase{"EmptyFingering", "<notations><technical><fingering/></technical></notations>", ""},
         NotationCase{"TupletStopMidwayWithTheActualNotes",
@@ -81,7 +88,8 @@ TEST(Notations, StaccatissimoPointsToTheHandOfThePart)
 {
     ConverterFixture f;
     f.FirstPart().leftHand = 1;
-    f.Convert(ImportNoteNotations, "<note><notations><articulations><staccatissimo/></articulations></notations></note>", 0);
+    f.Convert(ImportNoteNotations,
+        "<note><notations><articulations><staccatissimo/></articulations></notations></note>", 0);
     EXPECT_EQ(DumpPart(f.FirstPart()), "Symbol@0 \"stac-l\" /ARTIC");
 }
 
@@ -213,7 +221,8 @@ TEST(NotesWithNotations, ATripletOfEighthsGetsItsNumberAtItsMiddleNote)
 {
     ConverterFixture f;
     f.context.currentPartMap->m_Div = 6;
-    const std::string triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    const std::string triplet = "<time-modification><actual-notes>3</actual-notes>"
+        "<normal-notes>2</normal-notes></time-modification>";
     ImportNotes(f, {"<pitch><step>C</step><octave>4</octave></pitch><duration>2</duration>" + triplet
                         + "<beam number='1'>begin</beam><notations><tuplet type='start'/></notations>",
                        "<pitch><step>D</step><octave>4</octave></pitch><duration>2</duration>" + triplet
@@ -232,8 +241,10 @@ TEST(NotesWithNotations, ChordMembersShareTheArpeggioAndABeamEndsAfterTheChord)
     ConverterFixture f;
     f.context.currentPartMap->m_Div = 2;
     ImportNotes(f, {"<rest/><duration>1</duration>",
-                       "<pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><beam number='1'>begin</beam>",
-                       "<pitch><step>D</step><octave>4</octave></pitch><duration>1</duration><notations><arpeggiate/></notations>",
+                       "<pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>"
+                       "<beam number='1'>begin</beam>",
+                       "<pitch><step>D</step><octave>4</octave></pitch><duration>1</duration>"
+                       "<notations><arpeggiate/></notations>",
                        "<chord/><pitch><step>F</step><octave>4</octave></pitch><duration>1</duration>"
                        "<beam number='1'>end</beam><lyric><text>x</text></lyric><notations><arpeggiate/></notations>"});
     EXPECT_EQ(DumpPart(f.FirstPart()), "Beam@240+480(0,1); Note@240+240(60,90); Stem@480(0,0,0,200,0,1); "

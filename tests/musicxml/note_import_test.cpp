@@ -318,7 +318,8 @@ TEST(AlterationAgainstKey, AChordMemberIsReadAtTheChordsStart)
     ASSERT_EQ(notes.size(), 3u);
     for (const CMIDIevent* note : notes) {
         const bool expectMark = note->time == 480; // F natural in G major
-        EXPECT_EQ(note->attributes.count("alterated"), expectMark ? 1u : 0u) << note->time << ":" << AsNote(*note).Key();
+        EXPECT_EQ(note->attributes.count("alterated"),
+            expectMark ? 1u : 0u) << note->time << ":" << AsNote(*note).Key();
     }
 }
 

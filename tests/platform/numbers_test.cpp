@@ -33,13 +33,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtoiCompat,
         AtoiCase{"99999999999", INT_MAX}, AtoiCase{"-99999999999", INT_MIN},
         AtoiCase{"\t\n7", 7}));
 
+// Without the Dutch locale the test would prove nothing, so it fails: the
+// README's packages (locales-all) install it.
 TEST(CFormat, IgnoresTheProcessLocale)
 {
-    const char* dutch = std::setlocale(LC_ALL, "nl_NL.UTF-8");
+    ASSERT_NE(std::setlocale(LC_ALL, "nl_NL.UTF-8"), nullptr) << "the locale nl_NL.UTF-8 is not installed";
+    const std::string dutchDecimal = std::localeconv()->decimal_point;
     EXPECT_EQ(platform::cformat("%g|%d:%d.%d", 2.5, 1, 2, 3), "2.5|1:2.3");
     EXPECT_EQ(platform::atofCompat("2.5cm"), 2.5);
-    if (dutch != nullptr)
-        std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(dutchDecimal, ",") << "the locale in force did not use a decimal comma";
 }
 
 TEST(AtofCompat, ReportsWhatItRead)

@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Snippets, RtfReading,
             "L:[@Caf\xE9;Noir]x"},
         ReadCase{"UnknownFontIndex", R"({\rtf1{\fonttbl{\f0 A;}}\f7 x})", "L:[]x"},
         ReadCase{"SizeInHalfPoints", R"({\rtf1\fs20 a\fs0 b})", "L:[#200]a[]b"},
-        ReadCase{"ColourTable", R"({\rtf1{\colortbl ;\red255\green0\blue0;\red0\green0\blue255;}\cf1 r\cf2 b\cf0 a\cf9 x})",
+        ReadCase{"ColourTable", R"({\rtf1{\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
+            R"(\cf1 r\cf2 b\cf0 a\cf9 x})",
             "L:[~0000FF]r[~FF0000]b[]ax"},
         ReadCase{"HexEscapesAreWindows1252", R"({\rtf1 caf\'e9 \'80\'41})", "L:[]caf\xE9 \x80" "A"},
         ReadCase{"UnicodeWithFallback", R"({\rtf1 \u8364?x})", "L:[]\x80x"},
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, RtfDamaged,
 
 TEST(RtfDamaged, NestingUpToTheLimitIsRead)
 {
-    const std::string rtf = "{\\rtf1 ok" + std::string(kMaxGroupDepth - 1, '{') + "x" + std::string(kMaxGroupDepth, '}');
+    const std::string rtf = "{\\rtf1 ok" + std::string(kMaxGroupDepth - 1, '{') + "x"
+        + std::string(kMaxGroupDepth, '}');
     const ReadResult result = readRtf(rtf);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(plainText(result.document), "okx");
@@ -179,7 +181,8 @@ TEST(RtfDamaged, StreamBeyondTheSizeLimitIsCut)
 
 TEST(RtfObjects, AreKeptAsTheirBytesAndWrittenBack)
 {
-    const std::string object = R"({\object\objemb{\*\objclass Paint}{\*\objdata 0102\par text}{\result{\pict\wmetafile8 ff}}})";
+    const std::string object = R"({\object\objemb{\*\objclass Paint})"
+        R"({\*\objdata 0102\par text}{\result{\pict\wmetafile8 ff}}})";
     // Binary data may hold braces; they must not end the group.
     const std::string picture = "{\\pict\\pngblip\\bin4 }}{\\ 89}";
     const std::string shape = R"({\*\shppict{\pict\emfblip 01}})";
@@ -219,7 +222,8 @@ Document richDocument()
 
     Document document;
     document.paragraphs.assign(3, Paragraph{});
-    document.paragraphs[0] = {Alignment::Centre, {{arial, "Title: 100% {sure}\\", {}}, {boldRed, "caf\xE9\t\x80\v", {}}}};
+    document.paragraphs[0] = {Alignment::Centre,
+        {{arial, "Title: 100% {sure}\\", {}}, {boldRed, "caf\xE9\t\x80\v", {}}}};
     document.paragraphs[1] = {Alignment::Right, {}};
     document.paragraphs[2] = {Alignment::Left,
         {{symbol, "\xB7 a", {}}, {CharFormat{}, {}, R"({\pict\wmetafile8 0a0b})"}, {arial, " 1", {}}}};
@@ -388,7 +392,8 @@ TEST(RichTextRanges, ExtractAndReplace)
 TEST(RichTextRanges, ObjectsGoWithTheRangeThatStartsAtThem)
 {
     Document document = plain("abcd");
-    document.paragraphs[0].runs = {{CharFormat{}, "ab", {}}, {CharFormat{}, {}, "{\\pict 01}"}, {CharFormat{}, "cd", {}}};
+    document.paragraphs[0].runs = {{CharFormat{}, "ab", {}}, {CharFormat{}, {}, "{\\pict 01}"},
+        {CharFormat{}, "cd", {}}};
     EXPECT_EQ(dump(extract(document, {0, 2})), "L:[]ab");
     EXPECT_EQ(dump(extract(document, {2, 3})), "L:<obj>[]c");
     EXPECT_EQ(dump(extract(document, {0, 4})), "L:[]ab<obj>[]cd");

@@ -65,7 +65,8 @@ const MergeCase kMergeCases[] = {
         [](Score& s) { s.add(2, note({.time = 0, .key = 64})).add(1, note({.time = 0, .key = 60})); }, 0,
         {"0 on c0 60 100", "0 on c0 64 100", "100 off c0 60 100", "100 off c0 64 100"}},
     {"NoteOffBeforeTheNextNoteOfTheSameKey",
-        [](Score& s) { s.add(1, note({.time = 0, .key = 60})).add(1, note({.time = 100, .key = 60, .velocity = 90})); }, 0,
+        [](Score& s) { s.add(1, note({.time = 0, .key = 60})).add(1,
+            note({.time = 100, .key = 60, .velocity = 90})); }, 0,
         {"0 on c0 60 100", "100 off c0 60 100", "100 on c0 60 90", "200 off c0 60 90"}},
     {"TempoChangeInTheMiddle",
         [](Score& s) { s.add(1, note({.time = 0, .duration = 200})).add(0, tempo(100, 1000000)); }, 0,
@@ -130,19 +131,23 @@ const MergeCase kMergeCases[] = {
         {"0 on c3 60 100", "10 on c5 61 100", "20 on c0 62 100", "30 on c0 63 100", "100 off c3 60 100",
             "110 off c5 61 100", "120 off c0 62 100", "130 off c0 63 100"}},
     {"StartInsideAHeldNoteSendsOnlyItsEnd",
-        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = 400})).add(1, note({.time = 300, .key = 64})); },
+        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = 400})).add(1,
+            note({.time = 300, .key = 64})); },
         200, {"300 on c0 64 100", "400 off c0 60 100", "400 off c0 64 100"}},
     {"StartBeyondTheMusicSendsTempoAndProgramAtTheStart",
         [](Score& s) {
-            s.add(0, tempo(0, 400000)).add(1, element(tn_type::Program, 0, 20)).add(1, element(tn_type::Controller, 0, 7, 90));
+            s.add(0, tempo(0, 400000)).add(1, element(tn_type::Program, 0, 20)).add(1,
+                element(tn_type::Controller, 0, 7, 90));
             s.add(1, note({.time = 0, .key = 60}));
         },
         1000, {"1000 tempo 400000", "1000 C0 c0 20 0"}},
     {"AnOpenNoteSoundsToTheEndOfTheScore",
-        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = -1})).add(2, note({.time = 100, .key = 64, .duration = 500})); },
+        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = -1})).add(2,
+            note({.time = 100, .key = 64, .duration = 500})); },
         0, {"0 on c0 60 100", "100 on c0 64 100", "600 off c0 60 100", "600 off c0 64 100"}},
     {"AnEndMarkerCutsAnOpenNote",
-        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = -1})).add(0, marker(250, "end")).add(2, note({.time = 0, .duration = 900})); },
+        [](Score& s) { s.add(1, note({.time = 0, .key = 60, .duration = -1})).add(0, marker(250, "end")).add(2,
+            note({.time = 0, .duration = 900})); },
         0, {"0 on c0 60 100", "0 on c0 60 100", "250 off c0 60 100", "250 off c0 60 100"}},
     // Values outside the wire's range go to the stream whole, never as their
     // low byte: the stream drops a key outside 0..127 and clamps a velocity.

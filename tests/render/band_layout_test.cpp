@@ -82,7 +82,8 @@ const std::string kDefaultBand = "Manual 0 36-77 gap 1000 size 64 x 0..3456 line
 INSTANTIATE_TEST_SUITE_P(Valid, BandTexts,
     ::testing::Values(
         SetupCase{"TwoKeyboards", "Left,C2,B3,500,64:Right,C4,B5,500,64", true,
-            {"Left 0 48-65 gap 500 size 64 x 0..1664 line 1600", "Right 0 72-89 gap 500 size 64 x 2164..3828 line 1600"},
+            {"Left 0 48-65 gap 500 size 64 x 0..1664 line 1600",
+                "Right 0 72-89 gap 500 size 64 x 2164..3828 line 1600"},
             0},
         SetupCase{"WiderSecondBandIsMain", "A,60,72,0,50:B,36,84,100,50", true,
             {"A 0 60-72 gap 0 size 50 x 0..1050 line 850", "B 0 36-84 gap 100 size 50 x 1050..4200 line 2950"}, 1},

@@ -93,9 +93,11 @@ INSTANTIATE_TEST_SUITE_P(TimeSignatures, DamagedScores,
     CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(Scores, DamagedScores,
-    ::testing::Values(DamagedCase{"DivisionZeroCountsAs120", [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = 0; },
+    ::testing::Values(DamagedCase{"DivisionZeroCountsAs120",
+        [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = 0; },
                           960, 2, 480},
-        DamagedCase{"NegativeDivision", [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = -5; }, 480,
+        DamagedCase{"NegativeDivision", [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = -5; },
+            480,
             1, 480},
         DamagedCase{"HugeDivisionStaysInRange",
             [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = 1 << 30; }, kMaxTick, 1, kMaxTick},

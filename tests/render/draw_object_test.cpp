@@ -104,12 +104,19 @@ TEST_F(DrawObjects, HandleOfHiddenStemIsHitOnlyWhileANoteOfItsChordIsSelected)
 
 TEST_F(DrawObjects, PoolIsReusedAndBoundsEveryWalkByTheObjectsInUse)
 {
-    for (int i = 0; i < 3; ++i)
-        Make(0, {0, 0, 400, 400}).SetOwnedLabel("x" + std::to_string(i));
+    CTirvonDrawObject* first = nullptr;
+    for (std::size_t i = 0; i < CDrawObjectList::GrowthStep + 1; ++i) {
+        CTirvonDrawObject& o = Make(0, {0, 0, 400, 400});
+        o.SetOwnedLabel("x" + std::to_string(i));
+        first = first != nullptr ? first : &o;
+    }
+    const std::size_t pool = list.GetPoolSize();
+    EXPECT_EQ(pool, 2 * CDrawObjectList::GrowthStep);
     list.Reset();
     CTirvonDrawObject& reused = Make(0, {1000, 1000, 1400, 1400});
+    EXPECT_EQ(&reused, first) << "the first pool object again";
     EXPECT_EQ(list.GetCount(), 1u);
-    EXPECT_EQ(list.GetPoolSize(), 3u);
+    EXPECT_EQ(list.GetPoolSize(), pool);
     EXPECT_TRUE(reused.ownedLabel.empty());
     EXPECT_EQ(list.HitTest(*doc, 0, {200, 200}, -1), nullptr);
     EXPECT_THROW(list.At(1), platform::InvalidArgumentError);

@@ -78,8 +78,8 @@ protected: // a 4/4 measure at 480 ticks per quarter
     {
         std::vector<std::string> areas;
         for (const auto& a : measures.GetAreas())
-            areas.push_back(std::to_string(a->page) + " " + std::to_string(a->column) + " " + std::to_string(a->top) + "-"
-                + std::to_string(a->bottom));
+            areas.push_back(std::to_string(a->page) + " " + std::to_string(a->column) + " "
+                + std::to_string(a->top) + "-" + std::to_string(a->bottom));
         return areas;
     }
 

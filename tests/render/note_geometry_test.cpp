@@ -45,7 +45,8 @@ TEST(KeySlots, FoldingGoesDownToTheHalfOctavesCOrF)
 // 3456 + 1000), 2 a keyboard on F 41.
 class NoteGeometry : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(layout.SetStaffSetup("Manual,40,80,1000,64:Bass,GTR,300,40:F,41,64,0,64", 100)); }
+    void SetUp() override { ASSERT_TRUE(layout.SetStaffSetup("Manual,40,80,1000,64:Bass,GTR,300,40:F,41,64,0,64",
+        100)); }
 
     platform::ScriptedPrompts prompts;
     CLayoutGenerator layout{prompts};
@@ -75,7 +76,8 @@ TEST_P(NotePositions, KeyXAndHeadSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, NotePositions,
-    ::testing::Values(PositionCase{"LowC", 36, 0, -1, 0, 64, -1}, PositionCase{"BlackKeyHeadAbove", 37, 0, -1, 64, -64, -1},
+    ::testing::Values(PositionCase{"LowC", 36, 0, -1, 0, 64, -1},
+        PositionCase{"BlackKeyHeadAbove", 37, 0, -1, 64, -64, -1},
         PositionCase{"FAfterTheGap", 41, 0, -1, 384, 64, -1}, PositionCase{"MiddleC", 60, 0, -1, 1792, 64, -1},
         PositionCase{"Mode0Below", 37, 0, 0, 64, 64, 0}, PositionCase{"Mode1Above", 36, 0, 1, 0, -64, 1},
         PositionCase{"Mode2BlackBecomes1", 37, 0, 2, 64, -64, 1},

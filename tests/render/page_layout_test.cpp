@@ -113,7 +113,37 @@ struct StretchCase {
     int mode;
     std::vector<std::string> areas;
     std::vector<std::string> heights;
+    int bars = 4;
 };
+
+// The music area of a page: from the top margin to the page height less the
+// bottom margin, 0.01 mm.
+constexpr int kAreaTop = 2200;
+constexpr int kAreaBottom = 29700 - 2200;
+// A measure's own height: 750 per quarter note, four quarters.
+constexpr int kBarHeight = 750 * 4;
+
+// `count` measures one after the other from `top`, each `height` high, as
+// Heights() shows them.
+std::vector<std::string> spans(int top, int height, int count)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(std::to_string(top + i * height) + "-" + std::to_string(top + (i + 1) * height));
+    return list;
+}
+
+std::string area(int page, int column, int bottom)
+{
+    return std::to_string(page) + " " + std::to_string(column) + " " + std::to_string(kAreaTop) + "-"
+        + std::to_string(bottom);
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
 class StretchModes : public LayoutFixture, public ::testing::WithParamInterface<StretchCase> {};
 
@@ -121,16 +151,24 @@ TEST_P(StretchModes, FillTheLastColumnOrPage)
 {
     pageWidth = 15368; // three columns
     Add(measureSetup(0, 750, GetParam().mode));
-    EXPECT_EQ(Build(4 * kBar), 0);
+    EXPECT_EQ(Build(GetParam().bars * kBar), 0);
     EXPECT_EQ(Areas(), GetParam().areas);
     EXPECT_EQ(Heights(), GetParam().heights);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StretchModes,
-    ::testing::Values(StretchCase{"None", 0, {"0 0 2200-14200"}, {"2200-5200", "5200-8200", "8200-11200", "11200-14200"}},
-        StretchCase{"LastColumn", 1, {"0 0 2200-27500"}, {"2200-8525", "8525-14850", "14850-21175", "21175-27500"}},
-        StretchCase{"LastPage", 2, {"0 0 2200-27500", "0 1 2200-27500", "0 2 2200-27500"},
-            {"2200-27500", "2200-27500", "2200-14850", "14850-27500"}}),
+    ::testing::Values(StretchCase{"None", 0, {area(0, 0, kAreaTop + 4 * kBarHeight)}, spans(kAreaTop, kBarHeight, 4)},
+        StretchCase{"LastColumn", 1, {area(0, 0, kAreaBottom)}, spans(kAreaTop, (kAreaBottom - kAreaTop) / 4, 4)},
+        StretchCase{"LastPage", 2, {area(0, 0, kAreaBottom), area(0, 1, kAreaBottom), area(0, 2, kAreaBottom)},
+            // one measure in each of the first two columns, two in the last
+            joined(joined(spans(kAreaTop, kAreaBottom - kAreaTop, 1), spans(kAreaTop, kAreaBottom - kAreaTop, 1)),
+                spans(kAreaTop, (kAreaBottom - kAreaTop) / 2, 2))},
+        // Spreading rounds each height down: three measures leave the
+        // remainder of the division at the bottom of the column.
+        StretchCase{"LastColumnOfThreeBars", 1, {area(0, 0, kAreaBottom)},
+            spans(kAreaTop, (kAreaBottom - kAreaTop) / 3, 3), 3},
+        StretchCase{"OneBarFillsTheColumn", 1, {area(0, 0, kAreaBottom)}, spans(kAreaTop, kAreaBottom - kAreaTop, 1),
+            1}),
     CaseName{});
 
 TEST_F(PageLayout, MeasureBreakInTheMiddleOfAColumnStartsTheNext)

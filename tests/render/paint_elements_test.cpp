@@ -12,11 +12,11 @@
 namespace {
 
 using paint_test::PaintFixture;
-using paint_test::PiecesAt;
+using paint_test::SegmentsAt;
 using paint_test::RecordedOp;
 using paint_test::RecordingCanvas;
 using render_test::CaseName;
-using Pieces = std::vector<std::pair<int, int>>;
+using Segments = std::vector<std::pair<int, int>>;
 using Point = platform::CanvasPoint;
 
 bool HasLine(const RecordingCanvas& canvas, Point from, Point to)
@@ -32,9 +32,9 @@ struct MarkerCase {
     const char* label;
     bool lastOfArea;      // the marker stands at the end of its column area
     int mainY;
-    Pieces main;
+    Segments main;
     int secondY;
-    Pieces second;
+    Segments second;
     std::vector<std::string> texts; // written texts and glyphs, in order
     bool vertical;        // a volta's vertical line at R + 725
 };
@@ -57,9 +57,9 @@ TEST_P(BarMarkers, DrawTheirLinesSignsAndTexts)
     RecordingCanvas canvas;
     Painter(canvas).PaintBarMarker(marker);
 
-    EXPECT_EQ(PiecesAt(canvas, c.mainY), c.main);
+    EXPECT_EQ(SegmentsAt(canvas, c.mainY), c.main);
     if (c.secondY != c.mainY) {
-        EXPECT_EQ(PiecesAt(canvas, c.secondY), c.second);
+        EXPECT_EQ(SegmentsAt(canvas, c.secondY), c.second);
     }
     std::vector<std::string> texts;
     for (const RecordedOp& op : canvas.Ops())

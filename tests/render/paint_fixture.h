@@ -100,14 +100,14 @@ protected:
     const CVisMeasure* measure = nullptr;
 };
 
-// The horizontal pieces the lines of a canvas drew at y, as (from, to).
-inline std::vector<std::pair<int, int>> PiecesAt(const RecordingCanvas& canvas, int y)
+// The horizontal segments the lines of a canvas drew at y, as (from, to).
+inline std::vector<std::pair<int, int>> SegmentsAt(const RecordingCanvas& canvas, int y)
 {
-    std::vector<std::pair<int, int>> pieces;
+    std::vector<std::pair<int, int>> segments;
     for (const RecordedOp& op : canvas.OpsOf(RecordedOp::Line))
         if (op.points[0].y == y && op.points[1].y == y)
-            pieces.emplace_back(op.points[0].x, op.points[1].x);
-    return pieces;
+            segments.emplace_back(op.points[0].x, op.points[1].x);
+    return segments;
 }
 
 } // namespace paint_test

@@ -8,11 +8,11 @@
 namespace {
 
 using paint_test::PaintFixture;
-using paint_test::PiecesAt;
+using paint_test::SegmentsAt;
 using paint_test::RecordedOp;
 using paint_test::RecordingCanvas;
 using render_test::CaseName;
-using Pieces = std::vector<std::pair<int, int>>;
+using Segments = std::vector<std::pair<int, int>>;
 
 constexpr int kY = 1000;
 
@@ -27,7 +27,7 @@ struct GapCase {
     int mode;
     std::int32_t from;
     std::vector<GapObject> objects;
-    Pieces pieces;
+    Segments segments;
 };
 
 class LineGaps : public PaintFixture, public ::testing::WithParamInterface<GapCase> {};
@@ -45,7 +45,7 @@ TEST_P(LineGaps, LeaveRoomAroundInterruptingObjects)
     RecordingCanvas canvas;
     CPagePainter painter = Painter(canvas);
     painter.DrawLineWithGaps(measure, kY, tn_linekind::Bar, c.from, 3000);
-    EXPECT_EQ(PiecesAt(canvas, kY), c.pieces);
+    EXPECT_EQ(SegmentsAt(canvas, kY), c.segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineGaps,
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineGaps,
             {{0, 1000}, {1100, 3000}}},
         GapCase{"noteHeadInMode0DoesNotInterrupt", 0, 0, {{tn_kind::NoteHead, {1000, 950, 1100, 1050}}},
             {{0, 3000}}},
-        GapCase{"aPieceOf50IsLeftOut", 3, 850, {{tn_type::Symbol, {1000, 900, 1200, 1100}}}, {{1300, 3000}}},
-        GapCase{"aPieceOf51IsDrawn", 3, 849, {{tn_type::Symbol, {1000, 900, 1200, 1100}}},
+        GapCase{"aSegmentOf50IsLeftOut", 3, 850, {{tn_type::Symbol, {1000, 900, 1200, 1100}}}, {{1300, 3000}}},
+        GapCase{"aSegmentOf51IsDrawn", 3, 849, {{tn_type::Symbol, {1000, 900, 1200, 1100}}},
             {{849, 900}, {1300, 3000}}},
         GapCase{"objectsOfALaterLayerInterruptToo", 3, 0,
             {{tn_type::Symbol, {2000, 5000, 2100, 5100}}, {tn_type::Symbol, {1500, 950, 1600, 1050}, tn_layer::Front}},

@@ -11,11 +11,11 @@
 namespace {
 
 using paint_test::PaintFixture;
-using paint_test::PiecesAt;
+using paint_test::SegmentsAt;
 using paint_test::RecordedOp;
 using paint_test::RecordingCanvas;
 using render_test::CaseName;
-using Pieces = std::vector<std::pair<int, int>>;
+using Segments = std::vector<std::pair<int, int>>;
 
 std::unique_ptr<CMIDIevent> NoteOfVoice(int voice)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,62 @@ TEST_F(Texts, TempoRangeGetsOneBandPerColumnRun)
     EXPECT_EQ(bands[0]->rect.top, Measures().GetMeasure(0).TickToY(0));
     EXPECT_EQ(bands[0]->rect.bottom, Measures().GetMeasure(2).TickToY(3 * kBar));
     EXPECT_EQ(bands[0]->rect.Width(), 500);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Texts, PlacementByReferenceKind)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int sub;
+        int refOffset;
+        // The expected left and right edges from the measure, the band and
+        // the stem line at the tick.
+        std::function<std::pair<std::int32_t, std::int32_t>(const CVisMeasure&, const SBarLayoutInfo&,
+            const SPageRect&, std::int32_t)>
+            edges;
+    };
+    const std::vector<Case> cases{
+        {"left of the system", CObjPos::KindSystem, 0, 100,
+            [](const CVisMeasure& m, const SBarLayoutInfo&, const SPageRect&, std::int32_t w) {
+                return std::pair{m.barLeftX - 100 - w, m.barLeftX - 100};
+            }},
+        {"right of the system", CObjPos::KindSystem, 1, 100,
+            [](const CVisMeasure& m, const SBarLayoutInfo&, const SPageRect&, std::int32_t w) {
+                return std::pair{m.barRightX + 100, m.barRightX + 100 + w};
+            }},
+        {"left of the staff", CObjPos::KindStaff, 0, 50,
+            [](const CVisMeasure& m, const SBarLayoutInfo& b, const SPageRect&, std::int32_t w) {
+                return std::pair{m.barLeftX + b.leftX - 50 - w, m.barLeftX + b.leftX - 50};
+            }},
+        {"right of the stem", CObjPos::KindStem, 1, 40,
+            [](const CVisMeasure&, const SBarLayoutInfo&, const SPageRect& stem, std::int32_t w) {
+                return std::pair{stem.right + 40 - w / 2, stem.right + 40 - w / 2 + w};
+            }},
+    };
+    Add(1, note(0, 60, 480));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto text = element(tn_type::Text, 0, {}, "abc");
+        text->pos[0].Set(cases[i].kind, cases[i].refOffset, cases[i].sub, 0, 0, false);
+        text->attributes["case"] = std::to_string(i);
+        Add(1, std::move(text));
+    }
+    Build(kBar);
+    const CTirvonDrawObject* stem = view->GetStemLayout().FindStemAt(1, 0);
+    ASSERT_NE(stem, nullptr);
+    const SPageRect stemRect = stem->rect;
+    for (const CTirvonDrawObject* o : OfKind(tn_type::Text)) {
+        const Case& c = cases[static_cast<std::size_t>(o->element->GetAttrInt("case"))];
+        const auto [left, right] = c.edges(*o->measure, Bands().GetBand(0), stemRect, o->rect.Width());
+        EXPECT_EQ(o->rect.left, left) << c.name;
+        EXPECT_EQ(o->rect.right, right) << c.name;
+        const std::int32_t centre = c.kind == CObjPos::KindStem ? (stemRect.top + stemRect.bottom) / 2 : o->measure->TickToY(0);
+        EXPECT_NEAR((o->rect.top + o->rect.bottom) / 2, centre, 1) << c.name << ": centred on the tick";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "render/view/preview_view.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,6 +97,16 @@ TEST_F(Preview, AClickZoomsInOnThePageAndSixClicksComeBack)
     QTest::mouseClick(view.PageArea()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(view.Grid().ZoomState(), 0);
     EXPECT_EQ(view.Grid().PageCount(), 2);
+}
+
+TEST_F(Preview, TheScrollBarMovesByPagesOnTheWholeGrid)
+{
+    QScrollBar* bar = view.PageArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 8); // the last pair starts at page 9 of 10
+    bar->setValue(5);
+    EXPECT_EQ(view.Grid().CurrentPage(), 5);
+    Picture("preview-scrolled");
+    EXPECT_EQ(painted, (std::set<int>{5, 6}));
 }
 
 TEST_F(Preview, TheToolbarPrintsAndCloses)

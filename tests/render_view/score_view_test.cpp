@@ -120,6 +120,40 @@ TEST_F(ScoreView, TheWheelZoomsWithCtrlOrShiftAndScrollsWithout)
     SavePicture(view_test::Grab(view), "score-view-zoom200-scrolled");
 }
 
+TEST_F(ScoreView, KeepsItsPageAndScrollPositionInRange)
+{
+    FillScore(60);
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.resize(500, 400);
+    view.SetZoom(100, false);
+    view.OnInitialUpdate();
+    ASSERT_GE(view.GetLastPage(), 1);
+    view.SetCurrentPage(-1);
+    EXPECT_EQ(view.GetCurrentPage(), 0);
+    view.SetCurrentPage(99);
+    EXPECT_EQ(view.GetCurrentPage(), view.GetLastPage());
+    view.ScrollToPosition({-50, 100000});
+    EXPECT_EQ(view.GetScrollPosition(), QPoint(0, view.verticalScrollBar()->maximum()));
+    // The scrollable area is the one page at the zoom: 1122 pixels of A4.
+    EXPECT_EQ(view.verticalScrollBar()->maximum() + view.viewport()->height(), 1122);
+}
+
+TEST_F(ScoreView, ScrollingErasesTheTrackerRectangle)
+{
+    FillScore();
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.resize(500, 400);
+    view.SetZoom(100, false);
+    view.OnInitialUpdate();
+    auto& selection = dynamic_cast<CBasicViewSelection&>(view.Core().GetSelection());
+    selection.SetTrackerRect({1000, 1000, 5000, 4000});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SavePicture(view_test::Grab(view), "score-view-tracker");
+    view.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(selection.GetTrackerRect().left, selection.GetTrackerRect().right);
+}
+
 TEST_F(ScoreView, PrintsEveryPageIntoAPdfAtZoom100LeavingTheViewAsItWas)
 {
     FillScore(60);

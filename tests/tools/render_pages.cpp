@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -88,9 +89,21 @@ int main(int argc, char** argv)
     }
     // The shipped templates give a score its profiles and pens; they are
     // installed into a user data folder of this run, as the program does at
-    // its first start.
-    const std::filesystem::path userFolder = args->outDir / ".user-data";
-    std::filesystem::create_directories(userFolder, error);
+    // its first start, and the folder goes when the run ends.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tn_render_pages-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "tn_render_pages: cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::filesystem::path userFolder = pattern;
+    struct SRemoveAtExit {
+        std::filesystem::path folder;
+        ~SRemoveAtExit()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeUserFolder{userFolder};
     platform::overrideDocumentsFolder(userFolder);
     InstallShippedTemplates();
     platform::MemorySettings settings;
