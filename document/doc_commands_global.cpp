@@ -98,7 +98,7 @@ int CTirvonDoc::AddTitlePageTexts(const STitleTexts& texts)
     return ReplaceSingletonEvent(0, kSameTypeAndProfile, std::move(filler));
 }
 
-int CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firstNumber)
+void CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firstNumber)
 {
     BeginAction(str::MeasureNumberStep);
     ReplaceSingletonEvent(0, kSameType, globalElement(tn_type::MeasureFormat, {mode, second, third}));
@@ -107,7 +107,6 @@ int CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int firs
         RemoveMatchingEvents(0, kSameType, *number, false);
     else
         ReplaceSingletonEvent(0, kSameType, std::move(number));
-    return 0;
 }
 
 void CTirvonDoc::SetOptionValue(int key, int value)
@@ -123,10 +122,9 @@ void CTirvonDoc::SetOptionValue(int key, int value)
     ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {key, value}));
 }
 
-int CTirvonDoc::AddMarginsEvent(int selector, int left, int right, int top, int bottom)
+void CTirvonDoc::AddMarginsEvent(int selector, int left, int right, int top, int bottom)
 {
     ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Margins, {selector, left, top, right, bottom}));
-    return 0;
 }
 
 void CTirvonDoc::SetPageRect(int page, const SPageMargins& margins)

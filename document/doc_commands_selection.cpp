@@ -49,7 +49,7 @@ bool isQuantized(const CMIDIevent& e, int flags)
 
 } // namespace
 
-int CTirvonDoc::MergeSelection()
+void CTirvonDoc::MergeSelection()
 {
     BeginAction(str::MergeSelectionStep);
     std::unique_ptr<CMIDItrack> merged;
@@ -79,7 +79,6 @@ int CTirvonDoc::MergeSelection()
         merged->Sort();
         InsertTrack(-1, std::move(merged));
     }
-    return 0;
 }
 
 void CTirvonDoc::QuantizeSelection(int grid, int flags)

@@ -253,7 +253,7 @@ CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[may
     return element;
 }
 
-int CTirvonDoc::NormalizeTrack(int partIndex)
+void CTirvonDoc::NormalizeTrack(int partIndex)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     if (partIndex == 0)
@@ -274,5 +274,4 @@ int CTirvonDoc::NormalizeTrack(int partIndex)
         part.RemoveAt(index);
         i = std::min(i, index) - 1;
     }
-    return 0;
 }

@@ -147,8 +147,8 @@ public:
     // the element.
     CMIDIevent& NormalizeEvent(CMIDIevent& element, int partIndex, int elementIndex);
     // NormalizeEvent over the whole part (part 0 is rescanned first);
-    // elements marked for removal (type 0x1FFF) are dropped. Returns 0.
-    int NormalizeTrack(int partIndex);
+    // elements marked for removal (type 0x1FFF) are dropped.
+    void NormalizeTrack(int partIndex);
 
     // --- undo and redo (doc_undo.cpp) ----------------------------------------
     CDocUndoManager& GetUndoManager() { return undo_; }
@@ -267,8 +267,8 @@ public:
     //
     // Moves the selected elements of parts 1..n into a new last part with
     // the settings and name of the first one's part; the parts this empties
-    // are removed. One step (str::MergeSelectionStep). Returns 0.
-    int MergeSelection();
+    // are removed. One step (str::MergeSelectionStep).
+    void MergeSelection();
     // Rounds the selected elements' times (flag 1) and positive durations
     // (flag 2) to the nearest multiple of `grid` ticks, half up; a duration
     // never becomes 0. Flag 4: only notes and lyrics. One step
@@ -288,14 +288,14 @@ public:
     // and the title filler, inside the open step; the filler's index.
     int AddTitlePageTexts(const STitleTexts& texts);
     // The MeasureFormat words (mode, second, third) and the first measure
-    // number, as one step (str::MeasureNumberStep). Returns 0.
-    int SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
+    // number, as one step (str::MeasureNumberStep).
+    void SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
     // Writes option `key` as one step (str::DocumentPropertiesStep), unless it already has
     // `value` (then no step is opened).
     void SetOptionValue(int key, int value);
     // The margins (0.01 mm) of page selector 0 (first page), 1 (every other
-    // page) or n + 2 (page n), inside the open step. Returns 0.
-    int AddMarginsEvent(int selector, int left, int right, int top, int bottom);
+    // page) or n + 2 (page n), inside the open step.
+    void AddMarginsEvent(int selector, int left, int right, int top, int bottom);
     // Margins of page `page` (0 = the first) of its own, inside the open
     // step; margins equal to the first page's remove them. Nothing for a
     // negative page.

@@ -287,7 +287,7 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
     return index;
 }
 
-int CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after)
+void CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after)
 {
     if (!element)
         platform::throwInvalidArgument("CMIDItrack::ReplaceOrInsert: no element");
@@ -304,13 +304,12 @@ int CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> elemen
                 element->channel = channelByte(channel);
             end = std::max(end, endOf(*element));
             slot = std::move(element);
-            return 0;
+            return;
         }
     }
     RemoveMatches(tn_match::SameTimeAndType, *element);
     const int index = Find(tn_match::OrderedIndex, *element);
     InsertAt(index, std::move(element));
-    return 0;
 }
 
 void CMIDItrack::RemoveMatches(int flags, const CMIDIevent& probe)
@@ -353,11 +352,10 @@ CMIDIevent* CMIDItrack::FindNextNote(int tick, int pitch, int& index) const
     return nullptr;
 }
 
-bool CMIDItrack::AssignChannel(int newChannel)
+void CMIDItrack::AssignChannel(int newChannel)
 {
     for (auto& e : elements_)
         e->channel = isChannelMessage(e->TypeCode()) ? channelByte(newChannel) : std::int8_t{-1};
-    return true;
 }
 
 void CMIDItrack::SetSelected(bool flag)

@@ -125,8 +125,8 @@ public:
     // and level after index `after` at or before the element's time, the
     // element taking over its time. Otherwise, and when there is none,
     // deletes the elements of the same time and type and inserts at the
-    // ordered index. Returns 0.
-    int ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after = -1);
+    // ordered index.
+    void ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> element, int after = -1);
 
     // The index of the first element whose time is at or after `tick`.
     int LowerBound(int tick) const;
@@ -137,8 +137,8 @@ public:
     // The first note after `tick`, of `pitch` unless it is -1.
     CMIDIevent* FindNextNote(int tick, int pitch, int& index) const;
 
-    // Channel messages get `channel`, every other element none. Returns true.
-    bool AssignChannel(int channel);
+    // Channel messages get `channel`, every other element none.
+    void AssignChannel(int channel);
     // The part's selected flag and that of every element.
     void SetSelected(bool flag);
     // Exchanges the elements with those of `other`; ownership moves along.

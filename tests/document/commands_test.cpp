@@ -375,7 +375,7 @@ TEST_F(Merge, WholePartsBecomeOneNewLastPartWithTheFirstOnesSettings)
     doc->Select(2, -1, false, true);
     doc->Select(3, -1, false, true);
 
-    EXPECT_EQ(doc->MergeSelection(), 0);
+    doc->MergeSelection();
     EXPECT_EQ(names(), (std::vector<std::string>{"New Part", "One", "Four", "Two"}));
     const CMIDItrack& merged = *doc->GetPart(3);
     EXPECT_EQ(lines(merged), (Lines{"0 03 'Three'", "0 03 'Two'", "0 90 64,80 d240", "480 90 62,80 d960",

@@ -541,7 +541,7 @@ TEST(PartOperations, AssignChannelGivesChannelMessagesTheChannel)
     for (const std::uint16_t type : {kNote, kNoteOff, std::uint16_t{0xA0}, kController, kProgram,
              std::uint16_t{0xD0}, std::uint16_t{0xE0}, kText, kTitle})
         part.InsertAt(part.GetSize(), make({.type = type, .channel = 9}));
-    EXPECT_TRUE(part.AssignChannel(3));
+    part.AssignChannel(3);
     std::vector<int> channels;
     for (const auto& e : part.GetElements())
         channels.push_back(e->channel);

@@ -172,12 +172,17 @@ TEST_F(MeasureLayout, TickToY)
     Add(measureSetup(0, 750, 0));
     Build(2 * kBar);
     const CVisMeasure& second = M(1);
-    ASSERT_EQ(second.measureRect, (SPageRect{1500, 5200, 1500 + 3392, 8200}));
-    EXPECT_EQ(second.TickToY(kBar), 5200);
-    EXPECT_EQ(second.TickToY(kBar + 480), 5950);
-    EXPECT_EQ(second.TickToY(2 * kBar), 8200);
+    // 750 per quarter note: the second measure starts one bar of four
+    // quarters below the top margin (2200) and is one bar high.
+    constexpr int kQuarterHeight = 750;
+    constexpr int kTop = 2200 + 4 * kQuarterHeight;
+    constexpr int kBottom = kTop + 4 * kQuarterHeight;
+    ASSERT_EQ(second.measureRect, (SPageRect{1500, kTop, 1500 + 3392, kBottom}));
+    EXPECT_EQ(second.TickToY(kBar), kTop);
+    EXPECT_EQ(second.TickToY(kBar + 480), kTop + kQuarterHeight);
+    EXPECT_EQ(second.TickToY(2 * kBar), kBottom);
     // A negative value is a duration: its height.
-    EXPECT_EQ(second.TickToY(-480), 750);
+    EXPECT_EQ(second.TickToY(-480), kQuarterHeight);
 }
 
 class Positions : public LayoutFixture {
