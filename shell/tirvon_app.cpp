@@ -94,8 +94,10 @@ CTirvonApp::CTirvonApp(SAppServices services)
     : services_(std::move(services)), playerHost_(std::make_unique<PlayerHostRelay>()),
       recentFiles_(services_.settings, kRecentFileCount)
 {
-    player_ = std::make_unique<CMidiRecorder>(CMidiRecorder::Services{
-        services_.midi, services_.settings, services_.prompts, services_.deviceDialog, playerHost_.get()});
+    // The player names its programs in the interface language of the run.
+    player_ = std::make_unique<CMidiRecorder>(
+        CMidiRecorder::Services{services_.midi, services_.settings, services_.prompts, services_.deviceDialog,
+            playerHost_.get(), ReadTextConventions(services_.settings).language});
     onCommand(cmd::FileNew, [this] { documents_->OpenNewDocument(); });
     onCommand(cmd::FileOpen, [this] { OnFileOpen(); });
     onCommand(cmd::AppAbout, [this] {
