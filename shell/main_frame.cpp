@@ -259,24 +259,24 @@ QAction* CMainFrame::Action(int commandId)
 void CMainFrame::createToolBars()
 {
     const ActionForCommand actionFor = [this](int id) { return Action(id); };
-    struct BarSpec {
+    struct BarDefinition {
         int controlId;
         int titleId;
         int resourceId;
     };
-    const BarSpec specs[] = {
+    const BarDefinition definitions[] = {
         {cmd::BarFile, str::FileToolbarTitle, kFileBarId},
         {cmd::BarEdit, str::EditToolbarTitle, kEditBarId},
         {cmd::BarRich, str::RichToolbarTitle, kRichBarId},
         {cmd::BarAdvanced, str::AdvancedToolbarTitle, kAdvancedBarId},
     };
-    for (const BarSpec& spec : specs) {
-        QString title = textOr(spec.titleId, str::UntitledBarTitle);
+    for (const BarDefinition& definition : definitions) {
+        QString title = textOr(definition.titleId, str::UntitledBarTitle);
         // The file bar's string is its toggle's prompt; its title is the tip.
-        if (spec.controlId == cmd::BarFile)
+        if (definition.controlId == cmd::BarFile)
             title = tipOf(cmd::BarFile);
-        auto* bar = new CToolBarXP(title, spec.controlId, this);
-        addResourceButtons(*bar, spec.resourceId, actionFor);
+        auto* bar = new CToolBarXP(title, definition.controlId, this);
+        addResourceButtons(*bar, definition.resourceId, actionFor);
         toolBars_.push_back(bar);
     }
     if (FlatToolButton* open = Bar(cmd::BarFile)->button(cmd::FileOpen))
