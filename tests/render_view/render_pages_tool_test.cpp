@@ -14,6 +14,8 @@
 #include <iterator>
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 using view_test::InkShare;
@@ -25,7 +27,11 @@ struct SToolRun {
 
 SToolRun RunTool(const std::string& arguments)
 {
-    const std::filesystem::path log = view_test::OutputFolder() / "tool-output.txt";
+    // ctest runs the tests of this file in parallel processes: each run gets
+    // a log of its own.
+    static int runs = 0;
+    const std::filesystem::path log = view_test::OutputFolder()
+        / ("tool-output-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".txt");
     const std::string command = std::string(TN_RENDER_PAGES_TOOL) + " " + arguments + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
