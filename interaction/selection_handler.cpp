@@ -1,0 +1,306 @@
+#include "interaction/selection_handler.h"
+
+#include "document/tirvon_doc.h"
+#include "interaction/selection.h"
+#include "interaction/string_ids.h"
+#include "model/bilingual.h"
+#include "model/element_types.h"
+#include "model/element_views.h"
+#include "platform/errors.h"
+#include "platform/message_format.h"
+#include "platform/prompts.h"
+#include "platform/string_table.h"
+#include "render/core_view.h"
+#include "render/draw_object.h"
+#include "render/layout_generator.h"
+#include "render/score_layout.h"
+#include "render/vis_meas_creator.h"
+#include "render/vis_measure.h"
+
+#include <cstdlib>
+
+namespace {
+const CVisMeasCreator& MeasuresOf(CTirvonDoc& doc)
+{
+    return ScoreLayoutOf(doc).GetMeasures();
+}
+
+const CLayoutGenerator& BandsOf(CTirvonDoc& doc)
+{
+    return ScoreLayoutOf(doc).GetBands();
+}
+
+bool InRect(const SPageRect& r, SPagePoint p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+int HeightOf(const CVisMeasure& m)
+{
+    return m.measureRect.bottom - m.measureRect.top;
+}
+} // namespace
+
+// --- the protocol's base behaviour ----------------------------------------------
+
+bool CTirvonSelectionHandler::WantsDragFrom(CTirvonDrawObject&, SPagePoint)
+{
+    return false;
+}
+
+bool CTirvonSelectionHandler::OwnsObject(CTirvonDrawObject&)
+{
+    return false;
+}
+
+void CTirvonSelectionHandler::DropItem(unsigned, SPagePoint, int elementType, const char*)
+{
+    GetDocument().GetServices().prompts.show(
+        "Internal Error: Tirvonote found no drop receiver for type " + std::to_string(elementType) + "\n",
+        platform::PromptIcon::Warning);
+}
+
+void CTirvonSelectionHandler::OnHover(SPagePoint point)
+{
+    if (point == SPagePoint {-1, -1})
+        return;
+    GetSelection().FindObjectAt(GetView().GetCurrentPage(), DeviceToLogical(point), kindFilter_);
+}
+
+void CTirvonSelectionHandler::OnDrag(SPagePoint) { }
+
+void CTirvonSelectionHandler::OnLButtonUp(unsigned, SPagePoint) { }
+
+void CTirvonSelectionHandler::OnLButtonDown(unsigned, SPagePoint) { }
+
+void CTirvonSelectionHandler::OnContextMenu() { }
+
+void CTirvonSelectionHandler::GetStatusText(std::string& text)
+{
+    CTirvonSelection& selection = GetSelection();
+    const CTirvonDrawObject* hot = selection.GetHotObject();
+    if (!selection.SetTrackerFromObject(hot))
+        return;
+    CTirvonDoc& doc = GetDocument();
+    if (const CMIDIevent* element = hot->element) {
+        text += element->GetTypeName() + " " + element->Describe(doc.GetServices().texts);
+        if (element->type == tn_type::Note)
+            text += DescribeNoteAttributes(*element);
+    } else {
+        text += hot->GetTypeName();
+    }
+    if (const CMIDItrack* part = doc.GetPart(hot->part)) {
+        const std::string name = PickLanguageText(part->name, doc.GetServices().texts.language);
+        text += ", " + platform::formatMessage(platform::loadString(str::PartQuoted), {name});
+    }
+    text += " " + platform::loadString(str::At) + " " + MeasuresOf(doc).FormatPosition(hot->GetTick());
+}
+
+void CTirvonSelectionHandler::Activate(bool) { }
+
+bool CTirvonSelectionHandler::OnKeyDown(int)
+{
+    return false;
+}
+
+bool CTirvonSelectionHandler::OnMouseWheel(int, SPagePoint)
+{
+    return false;
+}
+
+void CTirvonSelectionHandler::Draw(platform::Canvas&, int) { }
+
+bool CTirvonSelectionHandler::GetToolTipText(std::string& text)
+{
+    text.clear();
+    return false;
+}
+
+void CTirvonSelectionHandler::OnUndoApplied(CDocAtomAction&) { }
+
+void CTirvonSelectionHandler::CancelPress() { }
+
+void CTirvonSelectionHandler::ResetTracking() { }
+
+void CTirvonSelectionHandler::AddBendPoint(SPagePoint) { }
+
+bool CTirvonSelectionHandler::IsTrackingStem(int, int, int) const
+{
+    return false;
+}
+
+// --- helpers ------------------------------------------------------------------------
+
+CTirvonSelection& CTirvonSelectionHandler::GetSelection() const
+{
+    if (owner_ == nullptr)
+        platform::throwInvalidArgument("handler without a selection");
+    return *owner_;
+}
+
+CTirvonDoc& CTirvonSelectionHandler::GetDocument() const
+{
+    return GetSelection().GetDocument();
+}
+
+CTirvonCoreView& CTirvonSelectionHandler::GetView() const
+{
+    return GetSelection().GetView();
+}
+
+SPagePoint CTirvonSelectionHandler::DeviceToLogical(SPagePoint client, bool ownWindow) const
+{
+    return GetSelection().GetHost().DeviceToLogical(client, ownWindow);
+}
+
+int CTirvonSelectionHandler::SnapTickToGrid(int& tick, int reference) const
+{
+    CTirvonSelection& selection = GetSelection();
+    if (selection.snapGrid == 0 || selection.GetHost().IsLeftShiftDown())
+        return tick;
+    CTirvonDoc& doc = GetDocument();
+    const int step = doc.GetScore().division * 4 / selection.snapGrid;
+    const int half = step / 2;
+    if (reference >= 0 && std::abs(tick - reference) < half) {
+        tick = reference;
+    } else if (step > 0) {
+        const CVisMeasCreator& measures = MeasuresOf(doc);
+        const int index = measures.TickToMeasureIndex(tick, false);
+        if (index >= 0) {
+            const int start = measures.GetMeasure(index).startTick;
+            const int offset = tick - start + half;
+            tick = start + offset - offset % step;
+        } else {
+            doc.GetServices().prompts.show("Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
+                    + std::to_string(measures.GetTotalTicks()),
+                platform::PromptIcon::Warning);
+            const int offset = tick + half;
+            tick = offset - offset % step;
+        }
+    }
+    if (tick < 0)
+        tick = 0;
+    return tick;
+}
+
+int CTirvonSelectionHandler::FindVisibleMeasure(SPagePoint point) const
+{
+    const CVisMeasCreator& measures = MeasuresOf(GetDocument());
+    const int page = GetView().GetCurrentPage();
+    const int count = measures.GetMeasureCount();
+    for (int i = 0; i < count; ++i) {
+        const CVisMeasure& m = measures.GetMeasure(i);
+        if (m.page == page && InRect(m.measureRect, point))
+            return i;
+    }
+    // A measure that opens a column area also catches the last beat above
+    // it, where the previous column's measure ends.
+    for (int i = 1; i < count; ++i) {
+        const CVisMeasure& m = measures.GetMeasure(i);
+        const CVisMeasure& previous = measures.GetMeasure(i - 1);
+        if (m.page != page || !m.HasFlag(tn_meas::FirstOfArea) || previous.beats == 0 || m.length <= 0)
+            continue;
+        SPageRect widened = m.measureRect;
+        const std::int64_t beat = previous.length / previous.beats;
+        widened.top -= static_cast<std::int32_t>(beat * HeightOf(m) / m.length);
+        if (InRect(widened, point))
+            return i;
+    }
+    return -1;
+}
+
+int CTirvonSelectionHandler::TickFromY(const CVisMeasure& measure, SPagePoint point)
+{
+    const int height = HeightOf(measure);
+    if (height <= 0 || measure.length <= 0)
+        return -1;
+    const std::int64_t y = point.y - measure.measureRect.top;
+    return measure.startTick + static_cast<int>(y * measure.length / height);
+}
+
+int CTirvonSelectionHandler::BandAtPoint(SPagePoint point) const
+{
+    return BandsOf(GetDocument()).FindBandAtX(point);
+}
+
+bool CTirvonSelectionHandler::HitTestPitch(
+    SPagePoint point, int& measure, int& staff, int& key, int& tick, bool gapSlots) const
+{
+    const CVisMeasCreator& measures = MeasuresOf(GetDocument());
+    const int found = FindVisibleMeasure(point);
+    const bool hasPrevious = measure >= 0 && measure < measures.GetMeasureCount();
+    if (found >= 0 || !hasPrevious) {
+        measure = found;
+        if (found < 0)
+            return false;
+    } else {
+        // Follow the previous measure down or up its column area.
+        const CVisMeasure* from = &measures.GetMeasure(measure);
+        const int direction = point.y >= from->measureRect.bottom ? 1 : (point.y < from->measureRect.top ? -1 : 0);
+        int index = measure;
+        while (direction != 0 && (direction > 0 ? point.y >= from->measureRect.bottom : point.y < from->measureRect.top)) {
+            index += direction;
+            if (index < 0 || index >= measures.GetMeasureCount()
+                || !measures.GetMeasure(index).IsSameArea(*from)) {
+                measure = -1;
+                return false;
+            }
+            from = &measures.GetMeasure(index);
+        }
+        measure = index;
+    }
+    const CVisMeasure& m = measures.GetMeasure(measure);
+    SPagePoint relative {point.x - m.measureRect.left, point.y - m.measureRect.top};
+    const CLayoutGenerator& bands = BandsOf(GetDocument());
+    if (const int band = bands.FindBandAtX(relative); band >= 0)
+        staff = band;
+    if (staff < 0 || staff >= bands.GetBandCount())
+        return false;
+    key = bands.NoteAtPoint(relative, staff, gapSlots);
+    if (key < 0 || key > 127)
+        return false;
+    tick = TickFromY(m, point);
+    return tick >= 0;
+}
+
+int CTirvonSelectionHandler::FindPartForKey(int staff, int value, int reference) const
+{
+    const CMIDIfile& score = GetDocument().GetScore();
+    const int count = score.GetPartCount();
+    if (reference >= 0) {
+        const bool leftHand = value < reference;
+        for (int i = 1; i < count; ++i) {
+            const CMIDItrack& part = *score.GetPart(i);
+            if (part.band == staff && (part.leftHand != 0) == leftHand)
+                return i;
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        const CMIDItrack& part = *score.GetPart(i);
+        if (part.band == staff && part.active != 0)
+            return i;
+    }
+    return -1;
+}
+
+// --- texts -----------------------------------------------------------------------------
+
+std::string DescribeNoteAttributes(const CMIDIevent& note)
+{
+    const ConstNoteView view = AsNote(note);
+    std::string text = ", voice " + std::to_string(view.HasVoice() ? view.Voice() : 0);
+    const auto altered = note.attributes.find("alterated");
+    if (altered != note.attributes.end()
+        && (altered->second == "#" || altered->second == "1" || altered->second == "b" || altered->second == "-1"))
+        text += ", alterated=" + altered->second;
+    const auto hidden = note.attributes.find("voice.connection.hidden");
+    if (hidden != note.attributes.end() && hidden->second == "*")
+        text += ", " + platform::loadString(str::VoiceConnectionsSuppressed);
+    return text;
+}
+
+bool IsMeasureNumberText(const CMIDIevent& element)
+{
+    return element.type == tn_type::Text
+        && (element.profile == "MEASNUMLEFT" || element.profile == "MEASNUMRIGHT" || element.text == " %m ");
+}
