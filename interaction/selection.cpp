@@ -67,7 +67,14 @@ SStructureGeneration StructureGenerationOf(CTirvonCoreView& view)
 void CDrawObjectRef::Set(CTirvonDrawObject* object, CTirvonCoreView& view)
 {
     object_ = object;
+    cleared_ = false;
     generation_ = StructureGenerationOf(view);
+}
+
+void CDrawObjectRef::Clear()
+{
+    cleared_ = cleared_ || object_ != nullptr;
+    object_ = nullptr;
 }
 
 CTirvonDrawObject* CDrawObjectRef::Get(CTirvonCoreView& view) const
@@ -77,7 +84,7 @@ CTirvonDrawObject* CDrawObjectRef::Get(CTirvonCoreView& view) const
 
 bool CDrawObjectRef::WasLost(CTirvonCoreView& view) const
 {
-    return object_ != nullptr && !(generation_ == StructureGenerationOf(view));
+    return cleared_ || (object_ != nullptr && !(generation_ == StructureGenerationOf(view)));
 }
 
 // --- construction ---------------------------------------------------------------

@@ -49,14 +49,16 @@ SStructureGeneration StructureGenerationOf(CTirvonCoreView& view);
 class CDrawObjectRef {
 public:
     void Set(CTirvonDrawObject* object, CTirvonCoreView& view);
-    void Clear() { object_ = nullptr; }
+    // Forgets the object; it counts as lost until the next Set.
+    void Clear();
     // The object, or null when none was set or the view built again since.
     CTirvonDrawObject* Get(CTirvonCoreView& view) const;
-    // An object was set and a later build made it invalid.
+    // An object was set and then cleared, or a later build made it invalid.
     bool WasLost(CTirvonCoreView& view) const;
 
 private:
     CTirvonDrawObject* object_ = nullptr;
+    bool cleared_ = false;
     SStructureGeneration generation_;
 };
 
