@@ -150,16 +150,22 @@ ShiftSide ShiftSideFromNative(unsigned nativeVirtualKey)
     return ShiftSide::Unknown;
 }
 
-void TrackKeyEvent(KeyboardState& state, const QKeyEvent& event, bool pressed)
+void TrackKey(KeyboardState& state, int qtKey, unsigned nativeVirtualKey, Qt::KeyboardModifiers modifiers,
+    bool pressed)
 {
-    const int key = VirtualKeyFromQt(event.key(), false);
-    const ShiftSide side = ShiftSideFromNative(event.nativeVirtualKey());
+    const int key = VirtualKeyFromQt(qtKey, false);
+    const ShiftSide side = ShiftSideFromNative(nativeVirtualKey);
     if (pressed)
         state.OnKeyPress(key, side);
     else
         state.OnKeyRelease(key, side);
     // The modifiers of an Alt release still name Alt: the key itself decides.
-    state.SetAltFromEvent(key == vk::Alt ? pressed : event.modifiers().testFlag(Qt::AltModifier));
+    state.SetAltFromEvent(key == vk::Alt ? pressed : modifiers.testFlag(Qt::AltModifier));
+}
+
+void TrackKeyEvent(KeyboardState& state, const QKeyEvent& event, bool pressed)
+{
+    TrackKey(state, event.key(), event.nativeVirtualKey(), event.modifiers(), pressed);
 }
 
 } // namespace platform::input

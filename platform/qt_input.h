@@ -27,6 +27,8 @@ unsigned MouseFlagsFromEvent(const QMouseEvent& event);
 // where the platform does not say.
 ShiftSide ShiftSideFromNative(unsigned nativeVirtualKey);
 // Feeds a key press or release into the keyboard state.
+void TrackKey(KeyboardState& state, int qtKey, unsigned nativeVirtualKey, Qt::KeyboardModifiers modifiers,
+    bool pressed);
 void TrackKeyEvent(KeyboardState& state, const QKeyEvent& event, bool pressed);
 
 } // namespace platform::input
