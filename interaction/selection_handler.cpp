@@ -6,6 +6,8 @@
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
+#include "model/objpos.h"
+#include "platform/input_keys.h"
 #include "platform/errors.h"
 #include "platform/message_format.h"
 #include "platform/prompts.h"
@@ -14,6 +16,7 @@
 #include "render/draw_object.h"
 #include "render/layout_generator.h"
 #include "render/score_layout.h"
+#include "render/stem_layout.h"
 #include "render/vis_meas_creator.h"
 #include "render/vis_measure.h"
 
@@ -38,6 +41,45 @@ bool InRect(const SPageRect& r, SPagePoint p)
 int HeightOf(const CVisMeasure& m)
 {
     return m.measureRect.bottom - m.measureRect.top;
+}
+
+constexpr std::int32_t kPercentFlag = 0x1000000; // an offset word in percent of the grid
+constexpr int kSlurUpFlag = 1; // bit 0 of the slur's type word: drawn the other way
+
+// The offset a position word holds: its low 24 bits, or the reference word's
+// offset when the word is negative.
+std::int32_t OffsetOf(const CObjPos& pos, std::int32_t word)
+{
+    return CObjPos::Offset24(word < 0 ? pos.ref : word);
+}
+
+std::int32_t PercentWord(std::int32_t value)
+{
+    return (value & 0xFFFFFF) | kPercentFlag;
+}
+
+std::size_t PositionIndex(const CTirvonDrawObject& object)
+{
+    return object.subIndex < 3 ? object.subIndex : 0;
+}
+
+// Whether a positive x change moves the position the other way.
+bool MirrorsX(CTirvonDoc& doc, const CTirvonDrawObject& object, const CObjPos& pos)
+{
+    const CMIDItrack* part = doc.GetPart(object.part);
+    const bool leftHand = part != nullptr && part->leftHand != 0;
+    switch (pos.GetRefKind()) {
+    case CObjPos::KindSystem:
+    case CObjPos::KindStaff: {
+        const int sub = pos.GetSubOption();
+        return sub == 0 || (sub == 2 && leftHand);
+    }
+    case CObjPos::KindAuto:
+        return doc.GetProfileObjPos(object.element).GetRefKind() != CObjPos::KindPage && object.part > 0 && leftHand;
+    case CObjPos::KindNote:
+    case CObjPos::KindPage: return false;
+    default: return leftHand;
+    }
 }
 } // namespace
 
@@ -281,6 +323,77 @@ int CTirvonSelectionHandler::FindPartForKey(int staff, int value, int reference)
             return i;
     }
     return -1;
+}
+
+bool CTirvonSelectionHandler::IsAnchoredTo(const CTirvonDrawObject& object, int kind)
+{
+    return object.element != nullptr && object.element->pos[PositionIndex(object)].GetRefKind() == kind;
+}
+
+bool CTirvonSelectionHandler::NudgeObjectOffset(const CTirvonDrawObject& object, int code)
+{
+    if ((code & platform::input::KeyMask) != platform::input::vk::Space || object.element == nullptr)
+        return false;
+    const bool fine = (code & platform::input::KeyCtrl) == 0;
+    const std::int32_t step = fine ? 100 : 400;
+    const std::int32_t limit = fine ? 200 : 800;
+    const CObjPos& pos = object.element->pos[PositionIndex(object)];
+    std::int32_t x = OffsetOf(pos, pos.x);
+    std::int32_t y = OffsetOf(pos, pos.y);
+    std::int32_t& value = (code & platform::input::KeyShift) != 0 ? y : x;
+    value += step;
+    if (value > limit)
+        value = -limit;
+    CTirvonDoc& doc = GetDocument();
+    auto copy = CMIDIevent::Clone(*object.element);
+    CObjPos& moved = copy->pos[PositionIndex(object)];
+    moved.x = PercentWord(x);
+    moved.y = PercentWord(y);
+    doc.BeginEventAction(str::ChangeElement, *object.element);
+    doc.ReplaceEvent(object.part, object.index, std::move(copy));
+    GetSelection().RefreshDrawing();
+    return true;
+}
+
+SPagePoint CTirvonSelectionHandler::GetSymbolOffset(const CTirvonDrawObject& object, SPagePoint change)
+{
+    if (object.element == nullptr)
+        return {};
+    const CMIDIevent& element = *object.element;
+    const CObjPos& pos = element.pos[PositionIndex(object)];
+    bool mirror = MirrorsX(GetDocument(), object, pos);
+    const bool slurUp = element.type == tn_type::Slur && element.duration != 0
+        && (AsSlur(element).SlurType() & kSlurUpFlag) != 0;
+    if (slurUp && GetView().GetStemLayout().FindStemAt(object.part, object.GetTick()) != nullptr)
+        mirror = !mirror;
+    const std::int32_t x = OffsetOf(pos, pos.x);
+    const std::int32_t y = OffsetOf(pos, pos.y);
+    return {mirror ? x - change.x : x + change.x, y + change.y};
+}
+
+int CTirvonSelectionHandler::ApplyTimeHandle(CMIDIevent& copy) const
+{
+    CTirvonSelection& selection = GetSelection();
+    const int cursor = selection.cursorTick;
+    const CTirvonDrawObject* hot = selection.GetHotObject();
+    const std::size_t position = hot != nullptr ? PositionIndex(*hot) : 0;
+    if (position == 1) {
+        if (copy.type == tn_type::Slur && copy.duration != 0) {
+            SlurView slur = AsSlur(copy);
+            slur.SetVia(static_cast<std::int32_t>(
+                (cursor - copy.time) * (static_cast<double>(slur.Via()) / copy.duration)));
+        }
+        copy.duration = cursor - copy.time;
+    } else if (position == 2) {
+        AsSlur(copy).SetVia(cursor - copy.time);
+    } else if (copy.duration > 0 && copy.time + copy.duration == dragStartTick) {
+        copy.duration = cursor - copy.time;
+    } else if (copy.time == dragStartTick) {
+        copy.time = cursor;
+    }
+    copy.pos[position].x = 0;
+    copy.pos[position].y = 0;
+    return dragStartTick;
 }
 
 // --- texts -----------------------------------------------------------------------------

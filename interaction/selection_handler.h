@@ -121,6 +121,21 @@ public:
     // otherwise, else (or when none) the staff's active part; -1 for none.
     int FindPartForKey(int staff, int value, int reference) const;
 
+    // The object shows a position of its element with that reference kind
+    // (CObjPos::Kind*, -1 automatic).
+    static bool IsAnchoredTo(const CTirvonDrawObject& object, int kind);
+    // Space steps the x offset (Shift: the y offset) of the position the
+    // object shows through -2..2 grid units (Ctrl: -8..8 by 4), as one undo
+    // step; false for another key or an object without an element.
+    bool NudgeObjectOffset(const CTirvonDrawObject& object, int code);
+    // The new x and y offsets of the object's position moved by `change`
+    // page units; x is mirrored where the position counts away from the
+    // stem side of a left-hand part.
+    SPagePoint GetSymbolOffset(const CTirvonDrawObject& object, SPagePoint change);
+    // The end of a time-handle drag of the hot object's position on a copy of
+    // its element, to the cursor tick; returns the drag-start tick.
+    int ApplyTimeHandle(CMIDIevent& copy) const;
+
     int dragStartTick = 0; // the tick at which the current time-handle drag began
 
 protected:
