@@ -278,9 +278,11 @@ bool CTirvonSelectionHandler::HitTestPitch(
     } else {
         // Follow the previous measure down or up its column area.
         const CVisMeasure* from = &measures.GetMeasure(measure);
-        const int direction = point.y >= from->measureRect.bottom ? 1 : (point.y < from->measureRect.top ? -1 : 0);
+        const auto below = [&point](const CVisMeasure& m) { return point.y >= m.measureRect.bottom; };
+        const auto above = [&point](const CVisMeasure& m) { return point.y < m.measureRect.top; };
+        const int direction = below(*from) ? 1 : (above(*from) ? -1 : 0);
         int index = measure;
-        while (direction != 0 && (direction > 0 ? point.y >= from->measureRect.bottom : point.y < from->measureRect.top)) {
+        while (direction != 0 && (direction > 0 ? below(*from) : above(*from))) {
             index += direction;
             if (index < 0 || index >= measures.GetMeasureCount()
                 || !measures.GetMeasure(index).IsSameArea(*from)) {
@@ -369,6 +371,56 @@ SPagePoint CTirvonSelectionHandler::GetSymbolOffset(const CTirvonDrawObject& obj
     const std::int32_t x = OffsetOf(pos, pos.x);
     const std::int32_t y = OffsetOf(pos, pos.y);
     return {mirror ? x - change.x : x + change.x, y + change.y};
+}
+
+bool CTirvonSelectionHandler::BeginOffsetDrag(const CTirvonDrawObject& object, SPagePoint client)
+{
+    offsetDrag_.reset();
+    if (object.element == nullptr)
+        return false;
+    GetSelection().ResetTracker(IViewSelection::TrackerErase, nullptr);
+    const auto position = static_cast<std::uint8_t>(PositionIndex(object));
+    offsetDrag_ = SOffsetDrag {
+        object.element, object.part, object.index, position, object.tick, object.rect, DeviceToLogical(client)};
+    return true;
+}
+
+SPageRect CTirvonSelectionHandler::OffsetDragRect(SPagePoint client) const
+{
+    const SPagePoint move = DeviceToLogical(client) - offsetDrag_->start;
+    const SPageRect& r = offsetDrag_->rect;
+    return {r.left + move.x, r.top + move.y, r.right + move.x, r.bottom + move.y};
+}
+
+void CTirvonSelectionHandler::TrackOffsetDrag(SPagePoint client)
+{
+    if (offsetDrag_)
+        GetSelection().SetTrackerRect(OffsetDragRect(client));
+}
+
+bool CTirvonSelectionHandler::EndOffsetDrag(SPagePoint client)
+{
+    if (!offsetDrag_)
+        return false;
+    const SOffsetDrag drag = *offsetDrag_;
+    offsetDrag_.reset();
+    CTirvonDoc& doc = GetDocument();
+    const SPageRect moved = OffsetDragRect(client);
+    const SPagePoint change {moved.left - drag.rect.left, moved.top - drag.rect.top};
+    // An edit elsewhere during the drag may have removed the element.
+    if (change == SPagePoint {} || doc.GetEvent(drag.part, drag.index) != drag.element)
+        return false;
+    CTirvonDrawObject probe;
+    probe.SetEventRef(drag.part, drag.index, drag.element, drag.tick);
+    probe.subIndex = drag.position;
+    const SPagePoint offsets = GetSymbolOffset(probe, change);
+    auto copy = CMIDIevent::Clone(*drag.element);
+    copy->pos[drag.position].x = offsets.x & 0xFFFFFF;
+    copy->pos[drag.position].y = offsets.y & 0xFFFFFF;
+    doc.BeginEventAction(str::MoveElement, *drag.element);
+    doc.ReplaceEvent(drag.part, drag.index, std::move(copy));
+    GetSelection().RefreshLayout();
+    return true;
 }
 
 int CTirvonSelectionHandler::ApplyTimeHandle(CMIDIevent& copy) const

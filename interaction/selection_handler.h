@@ -12,6 +12,7 @@
 #include "render/page_geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CDocAtomAction;
@@ -132,6 +133,17 @@ public:
     // page units; x is mirrored where the position counts away from the
     // stem side of a left-hand part.
     SPagePoint GetSymbolOffset(const CTirvonDrawObject& object, SPagePoint change);
+    // Dragging an object's offset, as a drag state machine: the press
+    // begins it (false, starting nothing, for an object without an element),
+    // every drag moves the frame shown as the tracker, the release writes the
+    // moved offsets as one undo step and lays out again (true when the frame
+    // moved), a cancel drops it.
+    bool BeginOffsetDrag(const CTirvonDrawObject& object, SPagePoint client);
+    void TrackOffsetDrag(SPagePoint client);
+    bool EndOffsetDrag(SPagePoint client);
+    void CancelOffsetDrag() { offsetDrag_.reset(); }
+    bool IsOffsetDragging() const { return offsetDrag_.has_value(); }
+
     // The end of a time-handle drag of the hot object's position on a copy of
     // its element, to the cursor tick; returns the drag-start tick.
     int ApplyTimeHandle(CMIDIevent& copy) const;
@@ -142,7 +154,19 @@ protected:
     void SetKindFilter(int kind) { kindFilter_ = kind; }
 
 private:
+    struct SOffsetDrag {
+        CMIDIevent* element;
+        int part;
+        int index;
+        std::uint8_t position;
+        int tick;
+        SPageRect rect; // the object's rectangle when the drag began
+        SPagePoint start; // page point of the press
+    };
+    SPageRect OffsetDragRect(SPagePoint client) const;
+
     CTirvonSelection* owner_ = nullptr;
+    std::optional<SOffsetDrag> offsetDrag_;
     int kindFilter_;
 };
 

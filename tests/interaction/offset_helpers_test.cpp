@@ -121,6 +121,39 @@ TEST_F(OffsetHelpers, XChangesAreMirroredWhereThePositionCountsFromTheOtherSide)
     }
 }
 
+TEST_F(OffsetHelpers, AnOffsetDragMovesTheFrameAndWritesTheOffsetsOnRelease)
+{
+    CObjPos pos;
+    pos.Set(CObjPos::KindPage, 0, 0, 100, 200, false);
+    CTirvonDrawObject& object = OpenSymbol(1, pos);
+    const SPageRect rect = object.rect;
+    const SPagePoint press = CentreOf(object);
+    const SPagePoint to {press.x + 50, press.y + 30};
+
+    EXPECT_TRUE(Idle().BeginOffsetDrag(object, press));
+    Idle().TrackOffsetDrag(to);
+    const SPageRect moved {rect.left + 50, rect.top + 30, rect.right + 50, rect.bottom + 30};
+    EXPECT_EQ(selection->GetTrackerRect(), moved);
+    Idle().CancelOffsetDrag();
+    EXPECT_FALSE(Idle().EndOffsetDrag(to)) << "a cancelled drag writes nothing";
+    EXPECT_EQ(Symbol(1).pos[0], pos);
+
+    ASSERT_TRUE(Idle().BeginOffsetDrag(object, press));
+    EXPECT_FALSE(Idle().EndOffsetDrag(press)) << "no move";
+    ASSERT_TRUE(Idle().BeginOffsetDrag(object, press));
+    const int layouts = host.layouts;
+    EXPECT_TRUE(Idle().EndOffsetDrag(to));
+    EXPECT_EQ(CObjPos::Offset24(Symbol(1).pos[0].x), 150);
+    EXPECT_EQ(CObjPos::Offset24(Symbol(1).pos[0].y), 230);
+    EXPECT_EQ(Symbol(1).pos[0].ref, pos.ref);
+    EXPECT_EQ(doc->GetUndoText().rfind("Move", 0), 0u);
+    EXPECT_EQ(host.layouts, layouts + 1);
+
+    CTirvonDrawObject bare;
+    EXPECT_FALSE(Idle().BeginOffsetDrag(bare, press));
+    EXPECT_FALSE(Idle().IsOffsetDragging());
+}
+
 TEST_F(OffsetHelpers, TimeHandlesMoveTheEndTheMiddleOrTheStartToTheCursor)
 {
     Add(1, note(0, 60, 480));

@@ -56,7 +56,8 @@ TEST(InputKeys, MouseFlagsOfButtonsAndModifiers)
 {
     EXPECT_EQ(MouseFlagsFromQt(Qt::NoButton, Qt::NoModifier), 0u);
     EXPECT_EQ(MouseFlagsFromQt(Qt::LeftButton, Qt::NoModifier), MouseLeft);
-    EXPECT_EQ(MouseFlagsFromQt(Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier), MouseLeft | MouseRight | MouseShift);
+    EXPECT_EQ(MouseFlagsFromQt(Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier),
+        MouseLeft | MouseRight | MouseShift);
     EXPECT_EQ(MouseFlagsFromQt(Qt::RightButton, Qt::ControlModifier | Qt::AltModifier), MouseRight | MouseControl)
         << "Alt is read from the keyboard state, not the flags";
     EXPECT_EQ(MouseFlagsFromQt(Qt::MiddleButton, Qt::NoModifier), MouseMiddle);
