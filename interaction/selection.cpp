@@ -604,6 +604,17 @@ int CTirvonSelection::EnsurePartForBar(int staff)
     return index;
 }
 
+int CTirvonSelection::GetGraceDistance(int part, bool targetIsGrace, int side, int key) const
+{
+    const int c = GetDocument().GetLayout().GetPartBandSize(part);
+    if (targetIsGrace)
+        return 2 * c;
+    const int pitchClass = ((key % 12) + 12) % 12;
+    const bool black = pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
+    const bool wide = black ? side < 0 : side > 0;
+    return 2 * c + (wide ? 2 * (c / 4) : c / 4);
+}
+
 // --- refreshing ----------------------------------------------------------------------------
 
 void CTirvonSelection::RefreshDrawing()

@@ -142,6 +142,13 @@ public:
     // user agrees; -1 when the staff has one, for No and for Cancel.
     int EnsurePartForBar(int staff);
 
+    // The distance in page units at which a grace note goes above (side -1)
+    // or below (side 1) a target note of `key` (the part's pitch offset
+    // included): two grid units, and a quarter or half unit more by the
+    // side and the key's colour. The caller says whether the target is
+    // itself a grace note.
+    int GetGraceDistance(int part, bool targetIsGrace, int side, int key) const;
+
     // The refresh after an edit: rebuild the draw objects (RefreshDrawing),
     // or lay out again first (RefreshLayout), then repaint every view.
     void RefreshDrawing();

@@ -160,7 +160,10 @@ bool CTirvonSelectionHandler::GetToolTipText(std::string& text)
 
 void CTirvonSelectionHandler::OnUndoApplied(CDocAtomAction&) { }
 
-void CTirvonSelectionHandler::CancelPress() { }
+void CTirvonSelectionHandler::CancelPress()
+{
+    CancelOffsetDrag();
+}
 
 void CTirvonSelectionHandler::ResetTracking() { }
 

@@ -82,7 +82,8 @@ public:
     // --- hooks of the press and the stem handler's slot ------------------------
     // The press in progress ends without its release (capture lost, focus
     // out, window deactivated): previews and live edits go back to what they
-    // were and audition notes stop. Base: nothing.
+    // were and audition notes stop. Base: drops an offset drag; handlers
+    // that override it call it too.
     virtual void CancelPress();
     // The stem handler forgets the stem it tracks.
     virtual void ResetTracking();

@@ -197,5 +197,27 @@ TEST_F(SelectionRefresh, AStaffWithoutAPartGetsOneOnlyWhenTheUserAgrees)
     EXPECT_EQ(prompts.messages().size(), 3u);
 }
 
+TEST_F(SelectionRefresh, GraceNotesKeepTheirDistanceByKeyColourAndSide)
+{
+    Open(kBar);
+    const int c = doc->GetLayout().GetPartBandSize(1);
+    ASSERT_GE(c, 8);
+    struct Case {
+        const char* name;
+        bool grace;
+        int side;
+        int key;
+        int distance;
+    };
+    const int wide = 2 * c + 2 * (c / 4);
+    const int narrow = 2 * c + c / 4;
+    for (const Case g : {Case {"grace target", true, -1, 61, 2 * c}, Case {"black above", false, -1, 61, wide},
+             Case {"black below", false, 1, 61, narrow}, Case {"white above", false, -1, 60, narrow},
+             Case {"white below", false, 1, 60, wide}, Case {"negative key's pitch class", false, -1, -11, wide}}) {
+        SCOPED_TRACE(g.name);
+        EXPECT_EQ(selection->GetGraceDistance(1, g.grace, g.side, g.key), g.distance);
+    }
+}
+
 } // namespace
 } // namespace interaction_test
