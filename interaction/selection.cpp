@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 constexpr int kTakeOverDistance = 9; // pixels the pointer may move before a drag is handed on
@@ -223,17 +224,10 @@ bool CTirvonSelection::SwitchOffLineTail(SPagePoint client)
 
 void CTirvonSelection::SwitchToLengthHandle(SPagePoint page)
 {
-    const int current = view_.GetCurrentPage();
-    const CDrawObjectList& objects = view_.GetDrawObjects();
-    for (std::size_t i = objects.GetCount(); i-- > 0;) {
-        CTirvonDrawObject& object = objects.At(i);
-        if (object.page == current && object.kind == tn_kind::StemHandle && object.selectOnly
-            && object.HitTest(current, page) && IsSelectedBracketLine(GetDocument(), object)) {
-            SetHotObject(&object);
-            RememberActive();
-            activeSlot_ = tn_handler::ObjPosSystem;
-            return;
-        }
+    if (CTirvonDrawObject* handle = FindLengthHandle(page)) {
+        SetHotObject(handle);
+        RememberActive();
+        activeSlot_ = tn_handler::ObjPosSystem;
     }
 }
 
@@ -526,7 +520,13 @@ CTirvonDrawObject* CTirvonSelection::FindObjectAt(int page, SPagePoint point, in
 
 CTirvonDrawObject* CTirvonSelection::FindLineLengthHandleAt(SPagePoint client)
 {
-    const SPagePoint page = host_.DeviceToLogical(client, true);
+    return FindLengthHandle(host_.DeviceToLogical(client, true));
+}
+
+// The last object of the current page that is the length handle of a
+// selected bracket line under the page point.
+CTirvonDrawObject* CTirvonSelection::FindLengthHandle(SPagePoint page)
+{
     const int current = view_.GetCurrentPage();
     const CDrawObjectList& objects = view_.GetDrawObjects();
     for (std::size_t i = objects.GetCount(); i-- > 0;) {

@@ -177,6 +177,7 @@ private:
     void DeliverLastPoint();
     bool SwitchOffLineTail(SPagePoint client);
     void SwitchToLengthHandle(SPagePoint page);
+    CTirvonDrawObject* FindLengthHandle(SPagePoint page);
     void SwitchForAlt(SPagePoint page);
     void RememberActive();
     void FindLostHotObject(SPagePoint client);

@@ -230,6 +230,18 @@ TEST_F(OffsetHelpers, APressOnTheTailOfASelectedBracketLineSwitchesItOff)
     selection->OnLButtonDown(keys::MouseLeft, tail);
     EXPECT_THAT(Calls(), ::testing::Contains(::testing::StartsWith("area:OnLButtonDown")));
     selection->OnLButtonUp(0, tail);
+
+    const CTirvonDrawObject* handle = nullptr;
+    for (const CTirvonDrawObject* o : view->GetDrawObjects())
+        if (o->kind == tn_kind::StemHandle && o->element != nullptr && o->element->type == tn_type::Line)
+            handle = o;
+    ASSERT_NE(handle, nullptr);
+    const SPagePoint end = CentreOf(*handle);
+    EXPECT_EQ(selection->FindLineLengthHandleAt(end), handle);
+    selection->OnLButtonDown(keys::MouseLeft, end);
+    EXPECT_EQ(selection->GetActiveSlot(), tn_handler::ObjPosSystem) << "the length handle goes to the system handler";
+    selection->OnLButtonUp(0, end);
+    EXPECT_EQ(selection->GetActiveSlot(), tn_handler::Area);
 }
 
 } // namespace
