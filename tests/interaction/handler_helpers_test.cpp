@@ -106,6 +106,31 @@ TEST_F(HandlerHelpers, PointsInsideAMeasureGiveItsStaffKeyAndTick)
     EXPECT_EQ(CTirvonSelectionHandler::TickFromY(flat, head), -1) << "a measure without height";
 }
 
+TEST_F(HandlerHelpers, APointBesideTheMeasuresFollowsThePreviousMeasureDownItsColumn)
+{
+    Open(4 * kBar);
+    const CVisMeasCreator& measures = ScoreLayoutOf(*doc).GetMeasures();
+    ASSERT_GE(measures.GetMeasureCount(), 2);
+    const CVisMeasure& first = measures.GetMeasure(0);
+    const CVisMeasure& second = measures.GetMeasure(1);
+    ASSERT_TRUE(second.IsSameArea(first));
+    const SPagePoint beside {second.measureRect.right + 500, (second.measureRect.top + second.measureRect.bottom) / 2};
+    ASSERT_EQ(Idle().FindVisibleMeasure(beside), -1);
+    int measure = 0;
+    int staff = 0;
+    int key = -1;
+    int tick = -1;
+    Idle().HitTestPitch(beside, measure, staff, key, tick, false);
+    EXPECT_EQ(measure, 1) << "below the previous measure: the next one of its column";
+
+    const int last = measures.GetMeasureCount() - 1;
+    const CVisMeasure& end = measures.GetMeasure(last);
+    measure = last;
+    EXPECT_FALSE(Idle().HitTestPitch({end.measureRect.right + 500, end.measureRect.bottom + 5000}, measure, staff, key,
+        tick, false));
+    EXPECT_EQ(measure, -1) << "running off the last measure";
+}
+
 TEST_F(HandlerHelpers, HoverDescribesTheObjectUnderTheMouseAndFramesIt)
 {
     auto n = note(480, 62, 480, 0, 2);
