@@ -170,6 +170,10 @@ public:
     std::string GetRedoText() const;
     // Raised by every opened and every applied step.
     int GetChangeCounter() const { return changeCounter_; }
+    // A change made outside the undo steps (a handler's preview or live edit
+    // of the element arrays): raises the change counter so that every view
+    // builds its draw objects again before it next paints or hit-tests.
+    void NoteStructureChange() { ++changeCounter_; }
     // The change counter when the document was last written.
     int GetSavePoint() const { return savePoint_; }
     // A copy of the present state was written (a save or a backup): the
