@@ -41,18 +41,18 @@ CDocPropsDialog::CDocPropsDialog(CDocProps& props, platform::Prompts& prompts, Q
     fields->setColumnMinimumWidth(1, DialogUnitsAcross(*this, kLongEditUnits));
 
     auto* buttons = new QHBoxLayout;
-    for (const CDocProps::SButton& spec : CDocProps::Buttons()) {
-        auto* button = new QPushButton(fromUtf8(spec.label), this);
-        button->setDefault(spec.isDefault);
-        button->setAutoDefault(spec.isDefault);
-        addControl(spec.controlId, button);
-        if (spec.controlId == CDocProps::IdInsert) {
+    for (const CDocProps::SButton& entry : CDocProps::Buttons()) {
+        auto* button = new QPushButton(fromUtf8(entry.label), this);
+        button->setDefault(entry.isDefault);
+        button->setAutoDefault(entry.isDefault);
+        addControl(entry.controlId, button);
+        if (entry.controlId == CDocProps::IdInsert) {
             connect(button, &QPushButton::clicked, this, &CDocPropsDialog::insertInDocument);
             buttons->addWidget(button);
             buttons->addStretch(1);
         } else {
             connect(button, &QPushButton::clicked, this,
-                spec.controlId == CDocProps::IdOk ? &DialogBase::accept : &DialogBase::reject);
+                entry.controlId == CDocProps::IdOk ? &DialogBase::accept : &DialogBase::reject);
             buttons->addWidget(button);
         }
     }

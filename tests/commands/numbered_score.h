@@ -59,7 +59,8 @@ protected:
             const CMIDIevent& e = *Global().GetAt(i);
             if (e.TypeCode() != tn_type::Text)
                 continue;
-            std::string line = std::to_string(e.time) + " " + e.profile + " '" + e.text + "' " + std::to_string(e.level);
+            std::string line = std::to_string(e.time) + " " + e.profile + " '" + e.text + "' ";
+            line += std::to_string(e.level);
             if (e.GetAttrInt(measnum::SuppressedKey) != 0)
                 line += " off";
             texts.push_back(line);
