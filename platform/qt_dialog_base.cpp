@@ -107,6 +107,12 @@ void DialogBase::reject()
     QDialog::reject();
 }
 
+void DialogBase::endWith(int resultId)
+{
+    resultId_ = resultId;
+    done(resultId);
+}
+
 void DialogBase::doDataExchange(DataExchange&) {}
 
 void DialogBase::onInitDialog()

@@ -70,6 +70,10 @@ protected:
     // OK after a successful check.
     virtual void onOk() {}
 
+    // Closes the dialog with a result of its own (a third way out beside OK
+    // and Cancel); the caller has saved and checked what it needs.
+    void endWith(int resultId);
+
     // Makes OK (kIdOk) and Cancel (kIdCancel) buttons; the caller lays them out.
     QWidget* makeOkCancelButtons();
 
