@@ -14,6 +14,7 @@ PACKAGES=(
   libpugixml-dev libarchive-dev zlib1g-dev libasound2-dev
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all
+  xvfb xauth x11-apps xdotool
 )
 
 install_packages() {

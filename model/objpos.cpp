@@ -3,6 +3,7 @@
 #include "model/element.h"
 #include "model/length_text.h"
 #include "model/string_ids.h"
+#include "platform/arithmetic.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
@@ -35,11 +36,7 @@ std::int32_t withFlag(std::int32_t word, bool flag)
     return static_cast<std::int32_t>((flag ? 0x01000000u : 0u) | low);
 }
 
-std::int32_t clampToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value,
-        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& clampToInt32 = platform::saturateToInt32;
 
 const char* sign(std::int64_t value)
 {

@@ -5,6 +5,7 @@
 #include "musicxml/xml_lookup.h"
 
 #include "model/factories.h"
+#include "platform/arithmetic.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
@@ -24,11 +25,7 @@ constexpr std::int32_t kMaxKeySymbols = 12;
 // A transposition beyond the keyboard's range means nothing more.
 constexpr std::int64_t kHighestKey = 127;
 
-std::int32_t Saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& Saturate = platform::saturateToInt32;
 
 // The key of the j-th accidental of a key signature (j from 0), in the octave
 // above middle C: sharps F C G D A E B, flats B E A D G C F, repeating.

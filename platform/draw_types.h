@@ -30,6 +30,10 @@ struct PenSpec {
     PenStyle style = PenStyle::Solid;
     std::int32_t width = 0;
     ColorRef color = 0;
+    // A dash pattern of its own in page units (both above 0), drawn with
+    // flat ends; otherwise the style's pattern.
+    std::int32_t dashOn = 0;
+    std::int32_t dashOff = 0;
 
     bool operator==(const PenSpec&) const = default;
 };

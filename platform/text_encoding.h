@@ -17,4 +17,7 @@ std::string utf8ToCp1252(std::string_view text);
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view text);
 
+// Appends the code point `cp` (at most U+10FFFF) as UTF-8, one to four bytes.
+void appendUtf8(std::string& out, char32_t cp);
+
 } // namespace platform

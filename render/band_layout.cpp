@@ -1,6 +1,7 @@
 #include "render/band_layout.h"
 
 #include "model/element.h"
+#include "platform/arithmetic.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
@@ -22,13 +23,7 @@ constexpr double kBandFontFactor = 10.5;
 constexpr std::uint8_t kDefaultCharSet = 1;
 constexpr std::int32_t kNormalWeight = 400;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
+using platform::floorDiv;
 
 std::int32_t readNote(std::string_view field)
 {

@@ -1,5 +1,6 @@
 #include "render/layout_generator.h"
 
+#include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
@@ -17,11 +18,7 @@ constexpr std::int32_t kSymbolFontFactor = 13;
 constexpr std::int32_t kMinSymbolSlot = 10;
 constexpr std::int32_t kFallbackSymbolSlot = 50;
 
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& saturate = platform::saturateToInt32;
 
 // x at a/8 of the way from left to right (with b = 8 - a), toward zero.
 std::int32_t eighth(std::int64_t a, std::int64_t right, std::int64_t b, std::int64_t left)
@@ -29,13 +26,7 @@ std::int32_t eighth(std::int64_t a, std::int64_t right, std::int64_t b, std::int
     return saturate((a * right + b * left) / 8);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
+using platform::floorDiv;
 
 bool isC(std::int32_t note)
 {

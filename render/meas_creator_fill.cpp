@@ -1,6 +1,7 @@
 // Filling the measure layout: page geometry, column areas and the allocation
 // of each measure's height as it is added.
 #include "render/layout_generator.h"
+#include "platform/arithmetic.h"
 #include "render/vis_meas_creator.h"
 
 #include <algorithm>
@@ -16,11 +17,7 @@ constexpr std::int32_t kRectGapAbove = 10;
 constexpr std::int32_t kRectGapBelow = 5;
 constexpr std::int32_t kMaxBeatCount = 255;
 
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& saturate = platform::saturateToInt32;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Finishing the measure layout: stretching to fill columns, spreading the
 // measures over the column areas, measure breaks, and the final positions.
 #include "platform/numbers.h"
+#include "platform/arithmetic.h"
 #include "platform/prompts.h"
 #include "render/vis_meas_creator.h"
 
@@ -14,11 +15,7 @@ constexpr std::int32_t kColumnSlack = 200;
 // Areas lower than this many quarter notes are dropped after stretching.
 constexpr std::int64_t kMinAreaQuarters = 3;
 
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& saturate = platform::saturateToInt32;
 
 } // namespace
 

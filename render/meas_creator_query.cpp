@@ -1,6 +1,7 @@
 // Questions asked of a finished measure layout: which measure holds a tick,
 // the bounds of column areas, and position texts in bar and beat.
 #include "platform/errors.h"
+#include "platform/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/prompts.h"
 #include "render/vis_meas_creator.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+constexpr auto& saturate = platform::saturateToInt32;
 
 bool holds(const CVisMeasure& m, std::int32_t tick)
 {

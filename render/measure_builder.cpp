@@ -2,6 +2,7 @@
 
 #include "model/element_types.h"
 #include "model/element_views.h"
+#include "platform/arithmetic.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,10 +18,7 @@ constexpr std::int32_t kShowBreakKind1 = 1;
 constexpr std::int32_t kShowBreakKind2 = 2;
 constexpr std::int64_t kMaxTick = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), kMaxTick));
-}
+constexpr auto& saturate = platform::saturateToInt32;
 
 // The meter a time signature gives: numerator, denominator as a power of two.
 struct SMeter {

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 
+#include "element_dump.h"
 #include "score_builders.h"
 
 #include <gtest/gtest.h>
@@ -119,32 +120,16 @@ inline void settle(CTirvonDoc& doc)
     doc.ValidatePartStaffs();
 }
 
-// "time type data,... dDuration 'text'" per element, type in hex, with
-// "L1" for a template level and "*" for a selected element.
+// One line per element (testdata::summary) with "L1" for a template level
+// and, unless left out, "*" for a selected element.
 inline std::string summary(const CMIDIevent& e, bool withSelection = true)
 {
-    char type[8];
-    std::snprintf(type, sizeof type, "%02X", e.type);
-    std::string line = std::to_string(e.time) + " " + type;
-    for (int i = 0; i < e.ndata; ++i)
-        line += (i == 0 ? " " : ",") + std::to_string(e.data[static_cast<std::size_t>(i)]);
-    if (e.duration != 0)
-        line += " d" + std::to_string(e.duration);
-    if (!e.text.empty())
-        line += " '" + e.text + "'";
-    if (e.level != 0)
-        line += " L" + std::to_string(e.level);
-    if (withSelection && e.selected != 0)
-        line += " *";
-    return line;
+    return testdata::summary(e, testdata::WithLevel | (withSelection ? testdata::WithSelection : 0u));
 }
 
 inline std::vector<std::string> summary(const CMIDItrack& part)
 {
-    std::vector<std::string> lines;
-    for (const auto& e : part.GetElements())
-        lines.push_back(summary(*e));
-    return lines;
+    return testdata::summary(part, testdata::WithLevel | testdata::WithSelection);
 }
 
 // Every part's elements, one line each, parts separated by "--"; the

@@ -5,6 +5,7 @@
 #include "model/midi_file.h"
 #include "model/program_records.h"
 
+#include "element_dump.h"
 #include "score_builders.h"
 
 #include <gtest/gtest.h>
@@ -155,30 +156,15 @@ inline std::string recordMeta(std::initializer_list<std::pair<std::string_view, 
     return "FF 7F " + varLenHex(record.size()) + hexOf(record);
 }
 
-// One line per element: "time type [c channel] [data,...] [d duration] ['text']",
-// the type in hex; e.g. "96 90 c1 62,80 d96".
+// One line per element with its channel (testdata::summary): "96 90 c1 62,80 d96".
 inline std::string summary(const CMIDIevent& e)
 {
-    char type[8];
-    std::snprintf(type, sizeof type, "%02X", e.type);
-    std::string line = std::to_string(e.time) + " " + type;
-    if (e.channel >= 0)
-        line += " c" + std::to_string(e.channel);
-    for (int i = 0; i < e.ndata; ++i)
-        line += (i == 0 ? " " : ",") + std::to_string(e.data[static_cast<std::size_t>(i)]);
-    if (e.duration != 0)
-        line += " d" + std::to_string(e.duration);
-    if (!e.text.empty())
-        line += " '" + e.text + "'";
-    return line;
+    return testdata::summary(e, testdata::WithChannel);
 }
 
 inline std::vector<std::string> summary(const CMIDItrack& part)
 {
-    std::vector<std::string> lines;
-    for (const auto& e : part.GetElements())
-        lines.push_back(summary(*e));
-    return lines;
+    return testdata::summary(part, testdata::WithChannel);
 }
 
 // The attributes without the reserved keys that records leave in the map.

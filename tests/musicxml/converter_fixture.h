@@ -6,6 +6,8 @@
 
 #include "musicxml/import_context.h"
 
+#include "element_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,12 +79,8 @@ inline std::string DumpElement(const CMIDIevent& element)
         + std::to_string(element.time);
     if (element.duration != 0)
         dump += "+" + std::to_string(element.duration);
-    if (element.ndata > 0) {
-        dump += "(";
-        for (int i = 0; i < element.ndata; ++i)
-            dump += (i > 0 ? "," : "") + std::to_string(element.data[static_cast<std::size_t>(i)]);
-        dump += ")";
-    }
+    if (element.ndata > 0)
+        dump += "(" + testdata::dataWords(element) + ")";
     if (!element.text.empty())
         dump += " \"" + element.text + "\"";
     if (!element.profile.empty())

@@ -16,6 +16,34 @@ TEST(TextEncoding, EveryByteSurvivesTheRoundTripThroughUtf8)
     EXPECT_EQ(platform::utf8ToCp1252(utf8), all);
 }
 
+// The high block 0x80..0x9F as the published code page defines it, written
+// here as UTF-8 text, apart from the converter's own table; the five bytes
+// the code page leaves undefined stand for the C1 controls of their value.
+TEST(TextEncoding, TheHighBlockMatchesThePublishedCodePage)
+{
+    const char* const published[32] = {"\u20AC", "\xC2\x81", "\u201A", "\u0192", "\u201E", "\u2026",
+        "\u2020", "\u2021", "\u02C6", "\u2030", "\u0160", "\u2039", "\u0152", "\xC2\x8D",
+        "\u017D", "\xC2\x8F", "\xC2\x90", "\u2018", "\u2019", "\u201C", "\u201D", "\u2022",
+        "\u2013", "\u2014", "\u02DC", "\u2122", "\u0161", "\u203A", "\u0153", "\xC2\x9D",
+        "\u017E", "\u0178"};
+    for (int byte = 0x80; byte < 0xA0; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string expected = published[byte - 0x80];
+        EXPECT_EQ(platform::cp1252ToUtf8(one), expected) << std::hex << byte;
+        EXPECT_EQ(platform::utf8ToCp1252(expected), one) << std::hex << byte;
+    }
+}
+
+TEST(TextEncoding, AppendsEachLengthOfUtf8)
+{
+    std::string out;
+    platform::appendUtf8(out, U'A');
+    platform::appendUtf8(out, U'\u00E9');
+    platform::appendUtf8(out, U'\u20AC');
+    platform::appendUtf8(out, U'\U0001D11E'); // the G clef
+    EXPECT_EQ(out, "A\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E");
+}
+
 struct EncodingCase {
     const char* name;
     std::string cp1252;

@@ -1,0 +1,230 @@
+#include "render/view/core_view_window.h"
+
+#include "document/tirvon_doc.h"
+#include "model/element_types.h"
+#include "model/text_edit.h"
+#include "platform/errors.h"
+#include "platform/settings.h"
+#include "platform/text_encoding.h"
+#include "render/score_layout.h"
+#include "render/view/preview_view.h"
+#include "render/view/rich_text_editor.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+// The core view repaints its window when it asks to.
+class CCoreViewWindow::CWindowedCore final : public CTirvonCoreView {
+public:
+    CWindowedCore(CCoreViewWindow& window, CTirvonDoc& doc, platform::Settings& settings,
+        const platform::TextMetrics& metrics)
+        : CTirvonCoreView(doc, settings, metrics)
+        , window_(window)
+    {
+    }
+
+protected:
+    void Invalidate() override { window_.viewport()->update(); }
+
+private:
+    CCoreViewWindow& window_;
+};
+
+CCoreViewWindow::CCoreViewWindow(CTirvonDoc& doc, platform::Settings& settings,
+    const platform::TextMetrics& metrics, QWidget* parent)
+    : CMultiPageView(parent)
+    , doc_(doc)
+    , settings_(settings)
+    , core_(std::make_unique<CWindowedCore>(*this, doc, settings, metrics))
+{
+    SetDoubleBuffering(settings_.getInt("Settings", "FlickerFix", 1) != 0);
+    SetZoom(settings_.getInt("Settings", "Zoom", 0), false);
+}
+
+CCoreViewWindow::~CCoreViewWindow() = default;
+
+CTirvonCoreView& CCoreViewWindow::Core()
+{
+    return *core_;
+}
+
+void CCoreViewWindow::OnInitialUpdate()
+{
+    core_->GetSelection().SetActiveHandler(tn_handler::Area);
+    Rebuild();
+    setFocus();
+}
+
+void CCoreViewWindow::OnUpdate(int hint)
+{
+    core_->OnUpdate(hint);
+    viewport()->update();
+}
+
+void CCoreViewWindow::Rebuild()
+{
+    QueryPrinterPageSize();
+    core_->SetPrinterPageSize(GetPageWidth(), GetPageHeight());
+    core_->SetCurrentPage(GetCurrentPage());
+    core_->Rebuild();
+    SetPageSize(core_->GetPageWidth(), core_->GetPageHeight());
+    SetLastPage(core_->GetLastPage());
+    SetCurrentPage(core_->GetCurrentPage());
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+SPaintSettings CCoreViewWindow::PaintSettingsNow(double zoom)
+{
+    SPaintSettings paint;
+    paint.colorizeVoices = core_->GetColorizeVoices();
+    paint.lineGapMode = core_->GetLineGapMode();
+    paint.activeHandler = core_->GetSelection().GetActiveSlot();
+    paint.richEditedElement = richEdited_;
+    paint.effectiveZoom = zoom;
+    ReadPaintSettings(settings_, paint);
+    return paint;
+}
+
+SPaintTextServices CCoreViewWindow::TextServices()
+{
+    SPaintTextServices services;
+    services.expandPlaceholders = [this](const CTirvonDrawObject& object, int page) {
+        const std::string text = object.element ? object.element->text : std::string(object.label ? object.label : "");
+        return core_->ExpandTextPlaceholders(text, object.measure, page);
+    };
+    return services;
+}
+
+void CCoreViewWindow::Report(std::string text)
+{
+    if (std::find(diagnostics_.begin(), diagnostics_.end(), text) == diagnostics_.end())
+        diagnostics_.push_back(std::move(text));
+}
+
+void CCoreViewWindow::PaintPage(platform::Canvas& canvas, int page)
+{
+    const CDrawObjectList& objects = core_->GetDrawObjects();
+    if (!ScoreLayoutOf(doc_).GetMeasures().IsEmpty()) {
+        CPagePainter painter(doc_, objects, canvas, PaintSettingsNow(canvas.IsPrinting() ? 100 : GetEffectiveZoom()),
+            TextServices());
+        try {
+            painter.PaintDrawObjects(page);
+            std::vector<SLyricMarker> markers;
+            if (canvas.Target() == platform::CanvasTarget::Screen)
+                for (const SLyricProfileMarker& m : core_->GetLyricProfileMarkers(page))
+                    markers.push_back({platform::cp1252ToUtf8(m.text), m.rect});
+            painter.PaintLyricProfileMarkers(markers);
+        } catch (const platform::InvalidArgumentError& error) {
+            // A damaged band reference ends this paint; it is reported once,
+            // never from inside the paint.
+            Report(error.what());
+        }
+    }
+    if (canvas.Target() != platform::CanvasTarget::Screen)
+        return;
+    const SPageRect tracker = core_->GetSelection().GetTrackerRect();
+    if (tracker.left != tracker.right) {
+        platform::CanvasStateGuard guard(canvas);
+        canvas.SetPen({platform::PenStyle::Dot, 0, 0});
+        canvas.SetBrush({true, 0});
+        canvas.DrawRectangle({tracker.left, tracker.top, tracker.right, tracker.bottom});
+    }
+}
+
+void CCoreViewWindow::DrawPage(platform::Canvas& canvas, int page)
+{
+    PaintPage(canvas, page);
+}
+
+bool CCoreViewWindow::PrintDocument(QPrinter& printer)
+{
+    // One layout for the whole job, on the paper of the printer chosen.
+    const platform::PaperSize paper = platform::PaperOf(printer);
+    core_->SetPrinterPageSize(paper.width, paper.height);
+    core_->Rebuild();
+    const bool printed = platform::PrintPages(printer, 0, std::max(core_->GetLastPage(), 0),
+        [this](platform::Canvas& canvas, int page) { PaintPage(canvas, page); });
+    // Back to the screen's layout.
+    Rebuild();
+    return printed;
+}
+
+bool CCoreViewWindow::ExportPdf(const std::filesystem::path& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    const platform::PaperSize paper = platform::DefaultPrinterPaper();
+    printer.setPageSize(QPageSize(QSizeF(paper.width / 100.0, paper.height / 100.0), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return PrintDocument(printer);
+}
+
+std::unique_ptr<CMultiPagePreviewView> CCoreViewWindow::CreatePrintPreview(std::function<void()> print,
+    std::function<void()> close)
+{
+    // The screen's layout is the default printer's, so the pages shown are
+    // those a print on it gives.
+    return std::make_unique<CMultiPagePreviewView>(platform::PaperSize{GetPageWidth(), GetPageHeight()},
+        GetLastPage(), GetCurrentPage(), [this](platform::Canvas& canvas, int page) { PaintPage(canvas, page); },
+        std::move(print), std::move(close));
+}
+
+QImage CCoreViewWindow::RenderPageImage(int page, int zoom, int dpi)
+{
+    SPageMappingInput in;
+    in.pageWidth = GetPageWidth();
+    in.pageHeight = GetPageHeight();
+    in.zoom = zoom;
+    in.dpiX = in.dpiY = dpi;
+    const SPageMapping m = MapPage(in);
+    QImage image(std::max(m.viewportWidth, 1), std::max(m.viewportHeight, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::QtCanvas canvas(painter, platform::CanvasTarget::Image, {m.ScaleX(), m.ScaleY(), 0, 0});
+    PaintPage(canvas, page);
+    return image;
+}
+
+bool CCoreViewWindow::SelectVoiceConnectionAt(QPoint point)
+{
+    core_->SetCurrentPage(GetCurrentPage());
+    const bool found = core_->SelectVoiceConnectionAt({point.x(), point.y()}, [this](SPagePoint p) {
+        const QPoint device = PageToDevice(p.x, p.y);
+        return SPagePoint{device.x(), device.y()};
+    });
+    if (found)
+        setFocus();
+    viewport()->update();
+    return found;
+}
+
+void CCoreViewWindow::BeginRichEdit(CMIDIevent& element, const QRect& rect)
+{
+    if (richEdited_)
+        return;
+    auto* edit = dynamic_cast<CED_TextEdit*>(element.GetExtraData(tn_type::RichText));
+    if (!edit)
+        return;
+    richEdited_ = &element;
+    editor_ = std::make_unique<CRichTextEditor>(*edit, viewport());
+    editor_->SetZoom(GetEffectiveZoom());
+    editor_->setGeometry(rect);
+    editor_->show();
+    editor_->setFocus();
+}
+
+bool CCoreViewWindow::EndRichEdit()
+{
+    if (!richEdited_)
+        return false;
+    editor_->hide();
+    editor_.reset();
+    richEdited_ = nullptr;
+    setFocus();
+    viewport()->update();
+    return true;
+}

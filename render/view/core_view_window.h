@@ -1,0 +1,90 @@
+// The score view's window: the page view showing the pages of the headless
+// core view (render/core_view.h), which owns and builds the draw objects.
+// The window paints them, prints (always at zoom 100, one layout per job on
+// the printer's own paper, the screen's layout restored afterwards), writes
+// PDF files through the same path, selects voice connections at a pixel and
+// shows the in-place editor of a text block.
+#pragma once
+
+#include "platform/qt_canvas.h"
+#include "render/core_view.h"
+#include "render/page_painter.h"
+#include "render/view/multi_page_view.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMIDIevent;
+class CMultiPagePreviewView;
+class CRichTextEditor;
+class QPrinter;
+
+class CCoreViewWindow : public CMultiPageView {
+public:
+    // `doc`, `settings` and `metrics` must outlive the window. Reads "Zoom"
+    // (0) and "FlickerFix" (1) of "Settings"; the core view reads its own.
+    CCoreViewWindow(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics,
+        QWidget* parent = nullptr);
+    ~CCoreViewWindow() override;
+
+    CTirvonCoreView& Core();
+    CTirvonDoc& GetDocument() const { return doc_; }
+
+    // First showing: the area handler, the whole layout, the focus.
+    void OnInitialUpdate();
+    void OnUpdate(int hint);
+    // The default printer's paper (A4 without a printer), measure and page
+    // layout, current page and the draw objects.
+    void Rebuild();
+
+    void DrawPage(platform::Canvas& canvas, int page) override;
+
+    // Prints every page on the printer's own paper (or into the PDF file its
+    // output names), then lays the screen out again. False when the printer
+    // could not start.
+    bool PrintDocument(QPrinter& printer);
+    // The same path into a PDF file of the default printer's paper.
+    bool ExportPdf(const std::filesystem::path& file);
+    // The print preview of the document as it will be printed on the default
+    // printer's paper (A4 without a printer), opening on the current page;
+    // its Print button calls `print`, its Close button `close`.
+    std::unique_ptr<CMultiPagePreviewView> CreatePrintPreview(std::function<void()> print,
+        std::function<void()> close);
+    // One page at `zoom` percent and `dpi` as printed, without desk or frame.
+    QImage RenderPageImage(int page, int zoom, int dpi = 96);
+
+    // Selects the voice-connection line within 5 pixels of the viewport
+    // point; false when there is none.
+    bool SelectVoiceConnectionAt(QPoint point);
+
+    // In-place editing of a text block over `rect` (viewport pixels); an
+    // edit already open stays as it is.
+    void BeginRichEdit(CMIDIevent& element, const QRect& rect);
+    // False when no edit is open.
+    bool EndRichEdit();
+    const CMIDIevent* GetRichEditedElement() const { return richEdited_; }
+    CRichTextEditor* GetRichEditor() const { return editor_.get(); }
+
+    // What a paint could not draw, each text once; a paint never shows a
+    // message itself.
+    const std::vector<std::string>& GetPaintDiagnostics() const { return diagnostics_; }
+
+private:
+    class CWindowedCore;
+    SPaintSettings PaintSettingsNow(double zoom);
+    SPaintTextServices TextServices();
+    void PaintPage(platform::Canvas& canvas, int page);
+    void Report(std::string text);
+
+    CTirvonDoc& doc_;
+    platform::Settings& settings_;
+    std::unique_ptr<CWindowedCore> core_;
+    CMIDIevent* richEdited_ = nullptr;
+    std::unique_ptr<CRichTextEditor> editor_;
+    std::vector<std::string> diagnostics_;
+};

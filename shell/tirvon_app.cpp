@@ -1,0 +1,234 @@
+#include "shell/tirvon_app.h"
+
+#include "document/doc_templates.h"
+#include "document/tirvon_doc.h"
+#include "platform/app_commands.h"
+#include "platform/message_format.h"
+#include "platform/paths.h"
+#include "platform/qt_canvas.h"
+#include "platform/string_table.h"
+#include "platform/text_encoding.h"
+#include "shell/frame_string_ids.h"
+#include "shell/main_frame.h"
+#include "shell/player_bars.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace shell {
+namespace {
+
+QString text(int id)
+{
+    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
+}
+
+std::optional<std::filesystem::path> askOpenPathWithDialog()
+{
+    const std::string filter = QtFileFilter(platform::loadString(str::OpenDialogFilter));
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), text(str::OpenDialogTitle),
+        QString(), QString::fromStdString(platform::cp1252ToUtf8(filter)));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
+
+} // namespace
+
+SCommandLine SCommandLine::Parse(const QStringList& arguments)
+{
+    SCommandLine line;
+    bool print = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("-p") || argument == QLatin1String("/p") || argument == QLatin1String("--print"))
+            print = true;
+        else if (line.file.empty())
+            line.file = std::filesystem::path(argument.toStdString());
+    }
+    if (!line.file.empty())
+        line.command = print ? Command::Print : Command::Open;
+    return line;
+}
+
+// The player is made before the windows it reports to; this hands its
+// calls on once the main window exists.
+class CTirvonApp::PlayerHostRelay final : public playback::PlayerHost {
+public:
+    playback::PlayerHost* target = nullptr;
+
+    bool PositionBoxHasFocus() const override { return target != nullptr && target->PositionBoxHasFocus(); }
+    void SetPositionText(const std::string& text) override
+    {
+        if (target != nullptr)
+            target->SetPositionText(text);
+    }
+    void SendCommand(int commandId) override
+    {
+        if (target != nullptr)
+            target->SendCommand(commandId);
+    }
+    void StartPositionTimer() override
+    {
+        if (target != nullptr)
+            target->StartPositionTimer();
+    }
+    void StopPositionTimer() override
+    {
+        if (target != nullptr)
+            target->StopPositionTimer();
+    }
+    void BeginWaitCursor() override
+    {
+        if (target != nullptr)
+            target->BeginWaitCursor();
+    }
+    void EndWaitCursor() override
+    {
+        if (target != nullptr)
+            target->EndWaitCursor();
+    }
+};
+
+CTirvonApp::CTirvonApp(SAppServices services)
+    : services_(std::move(services)), playerHost_(std::make_unique<PlayerHostRelay>()),
+      recentFiles_(services_.settings, kRecentFileCount)
+{
+    player_ = std::make_unique<CMidiRecorder>(CMidiRecorder::Services{
+        services_.midi, services_.settings, services_.prompts, services_.deviceDialog, playerHost_.get()});
+    onCommand(cmd::FileNew, [this] { documents_->OpenNewDocument(); });
+    onCommand(cmd::FileOpen, [this] { OnFileOpen(); });
+    onCommand(cmd::AppAbout, [this] {
+        if (services_.hooks.showAbout)
+            services_.hooks.showAbout(*mainFrame_);
+    });
+    onCommand(cmd::CheckForUpdate, [this] {
+        if (services_.hooks.checkForUpdate)
+            services_.hooks.checkForUpdate(*mainFrame_);
+    });
+    onUpdate(cmd::AppAbout,
+        [this](platform::CommandUpdate& u) { u.enable(static_cast<bool>(services_.hooks.showAbout)); });
+    onUpdate(cmd::CheckForUpdate,
+        [this](platform::CommandUpdate& u) { u.enable(static_cast<bool>(services_.hooks.checkForUpdate)); });
+}
+
+CTirvonApp::~CTirvonApp()
+{
+    // The windows go before the documents and the player they show.
+    mainFrame_.reset();
+    if (documents_ != nullptr)
+        documents_->CloseAllDocuments();
+    playerHost_->target = nullptr;
+}
+
+void CTirvonApp::ApplyLanguage()
+{
+    // The interface language: "Settings"/"Language" as a locale id, else the user's locale.
+    if (services_.hooks.loadLanguage)
+        services_.hooks.loadLanguage(ReadTextConventions(services_.settings).language);
+}
+
+bool CTirvonApp::RegisterSymbolFont()
+{
+    // Registered for this process only; nothing stays behind after exit.
+    if (platform::LoadApplicationFont(platform::appPath("fonts/TirvonSymbols.ttf")))
+        return true;
+    return services_.prompts.showString(str::FontMissing, platform::PromptIcon::Warning,
+               platform::PromptButtons::YesNo)
+        == platform::PromptAnswer::Yes;
+}
+
+bool CTirvonApp::InitInstance(const QStringList& arguments)
+{
+    const SCommandLine line = SCommandLine::Parse(arguments);
+    if (!services_.instanceSocket.empty() && line.command != SCommandLine::Command::Print) {
+        if (HandOverToRunningInstance(SInstanceRequest{line.file}, services_.instanceSocket))
+            return false;
+        // Requests that come before the main window are queued by the server.
+        instanceServer_.Listen(services_.instanceSocket);
+    }
+    ApplyLanguage();
+    version_ = kVersionText;
+    // The shipped templates, for a user who has none of their names yet.
+    InstallShippedTemplates();
+
+    recentFiles_.ReadList();
+    auto askSavePath = services_.askSavePath;
+    if (!askSavePath)
+        askSavePath = AskSavePathWithDialog;
+    // The template dialogs attach here once they exist; until then no template can be chosen.
+    composition_ = std::make_unique<CComposition>(SCompositionParts{services_.settings, services_.prompts, &fonts_,
+        nullptr, std::move(askSavePath),
+        [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_});
+    documents_ = std::make_unique<CDocManager>([this] { return composition_->MakeDocument(); },
+        services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
+
+    ViewFactory makeView = services_.makeView;
+    if (!makeView) {
+        makeView = PaintedViewFactory(SPaintedViewContext{services_.settings,
+            [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); },
+            [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); }});
+    }
+    mainFrame_ = std::make_unique<CMainFrame>(SMainFrameServices{services_.settings, services_.prompts,
+        services_.dialogs, *documents_, recentFiles_, std::move(makeView), player_.get(), this});
+    mainFrame_->OnCreate(services_.ignoreSavedLayout);
+    playerHost_->target = &mainFrame_->PlayerHost();
+    if (services_.hooks.attachPalette)
+        services_.hooks.attachPalette(*mainFrame_);
+    if (services_.hooks.showSplash)
+        services_.hooks.showSplash(*mainFrame_);
+
+    if (!RegisterSymbolFont())
+        return false;
+    player_->LoadDevices();
+
+    if (line.command != SCommandLine::Command::Nothing && OpenDocumentFile(line.file) == nullptr)
+        return false;
+    mainFrame_->show();
+    instanceServer_.SetHandler([this](const SInstanceRequest& request) { OnInstanceRequest(request); });
+    return true;
+}
+
+int CTirvonApp::ExitInstance()
+{
+    if (documents_ != nullptr)
+        documents_->CloseAllDocuments();
+    return 0;
+}
+
+CTirvonDoc* CTirvonApp::OpenDocumentFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        const std::string name = platform::utf8ToCp1252(path.string());
+        services_.prompts.show(platform::formatMessage(platform::loadString(str::NotRegularFile), {name}),
+            platform::PromptIcon::Warning);
+        return nullptr;
+    }
+    return documents_->OpenDocumentFile(path);
+}
+
+void CTirvonApp::OnFileOpen()
+{
+    const std::optional<std::filesystem::path> chosen
+        = services_.askOpenPath ? services_.askOpenPath() : askOpenPathWithDialog();
+    if (chosen)
+        OpenDocumentFile(*chosen);
+}
+
+void CTirvonApp::OnInstanceRequest(const SInstanceRequest& request)
+{
+    if (!request.file.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        OpenDocumentFile(request.file);
+        QApplication::restoreOverrideCursor();
+    }
+    if (mainFrame_->isMinimized())
+        mainFrame_->showNormal();
+    else if (!mainFrame_->isVisible())
+        mainFrame_->show();
+    mainFrame_->raise();
+    mainFrame_->activateWindow();
+}
+
+} // namespace shell

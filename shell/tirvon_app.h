@@ -1,0 +1,123 @@
+// The application: the start-up sequence, the objects that live for the
+// whole run (settings, player, documents, main window), the application's
+// own commands (Open, New, About, the version check) and the shutdown.
+#pragma once
+
+#include "platform/command_router.h"
+#include "platform/midi/midi_service.h"
+#include "platform/qt_dialog_base.h"
+#include "platform/settings.h"
+#include "playback/midi_recorder.h"
+#include "shell/doc_manager.h"
+#include "shell/composition.h"
+#include "shell/document_services.h"
+#include "shell/score_view_host.h"
+#include "shell/single_instance.h"
+
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace shell {
+
+class CMainFrame;
+
+// The command line: at most one file; "-p", "/p" or "--print" with a file
+// asks to print it (such a start is never handed over).
+struct SCommandLine {
+    enum class Command { Nothing, Open, Print };
+    Command command = Command::Nothing;
+    std::filesystem::path file;
+
+    static SCommandLine Parse(const QStringList& arguments);
+};
+
+// The places where the start-up's other services attach: the language
+// files, the splash, the About box, the version check and the palette.
+// Each may be left empty.
+struct SAppHooks {
+    // Loads the texts of the interface language (three-letter abbreviation).
+    std::function<void(const std::string& abbreviation)> loadLanguage;
+    std::function<void(CMainFrame& frame)> showSplash;
+    std::function<void(CMainFrame& frame)> showAbout;
+    std::function<void(CMainFrame& frame)> checkForUpdate;
+    std::function<void(CMainFrame& frame)> attachPalette;
+};
+
+struct SAppServices {
+    SAppServices(platform::Settings& settings, platform::Prompts& prompts, platform::DialogRunner& dialogs,
+        platform::midi::MidiService& midi, MidiDevDialogRunner& deviceDialog)
+        : settings(settings), prompts(prompts), dialogs(dialogs), midi(midi), deviceDialog(deviceDialog)
+    {
+    }
+
+    platform::Settings& settings;
+    platform::Prompts& prompts;
+    platform::DialogRunner& dialogs;
+    platform::midi::MidiService& midi;
+    MidiDevDialogRunner& deviceDialog;
+    // The document windows' views; empty: the painted score view.
+    ViewFactory makeView;
+    SAppHooks hooks;
+    // The open-file dialog; without one the desktop's dialog asks.
+    std::function<std::optional<std::filesystem::path>()> askOpenPath;
+    std::function<std::optional<std::filesystem::path>(const SSaveDialogRequest&)> askSavePath;
+    // The single-instance socket; empty: no hand-over and no listening.
+    std::filesystem::path instanceSocket = InstanceSocketPath();
+    // The docking layout is not restored (also while Shift is held at start).
+    bool ignoreSavedLayout = false;
+};
+
+class CTirvonApp final : public platform::CommandTarget {
+public:
+    static constexpr int kRecentFileCount = 8;
+    static constexpr const char* kVersionText = "v2.0.24";
+
+    explicit CTirvonApp(SAppServices services);
+    ~CTirvonApp() override;
+    CTirvonApp(const CTirvonApp&) = delete;
+    CTirvonApp& operator=(const CTirvonApp&) = delete;
+
+    // The start-up sequence; false ends the program before its event loop
+    // (another instance took the request, the window or the font could not
+    // be had, or the file named on the command line did not open).
+    bool InitInstance(const QStringList& arguments);
+    // Closes what is open; the program's exit code (0).
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    CMidiRecorder& Player() { return *player_; }
+    CDocManager& Documents() { return *documents_; }
+    CRecentFileList& RecentFiles() { return recentFiles_; }
+    const std::string& Version() const { return version_; }
+    CInstanceServer& InstanceServer() { return instanceServer_; }
+
+    // Opens a file for the command line, a hand-over or the Open command:
+    // only a regular file; anything else is reported.
+    CTirvonDoc* OpenDocumentFile(const std::filesystem::path& path);
+
+private:
+    class PlayerHostRelay;
+
+    void OnFileOpen();
+    void OnInstanceRequest(const SInstanceRequest& request);
+    void ApplyLanguage();
+    bool RegisterSymbolFont();
+
+    SAppServices services_;
+    std::unique_ptr<PlayerHostRelay> playerHost_;
+    std::unique_ptr<CMidiRecorder> player_;
+    std::string version_;
+    CRecentFileList recentFiles_;
+    CFontDatabaseFonts fonts_;
+    std::unique_ptr<CComposition> composition_;
+    std::unique_ptr<CDocManager> documents_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    CInstanceServer instanceServer_;
+};
+
+} // namespace shell

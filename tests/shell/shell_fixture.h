@@ -1,0 +1,118 @@
+// What the shell's tests share: the one QApplication of the test program,
+// screenshots in the build folder, and an application made with test
+// doubles (in-memory settings, scripted message boxes and dialogs, a MIDI
+// service without devices) and the fixture score.
+#pragma once
+
+#include "platform/midi/manual_runner.h"
+#include "platform/midi/midi_service.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/qt_dialog_base.h"
+#include "platform/settings.h"
+#include "shell/midi_device_window.h"
+#include "shell/tirvon_app.h"
+#include "temp_folder.h"
+#include "test_data.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace shelltest {
+
+inline QApplication& qtApp()
+{
+    static int argc = 1;
+    static char name[] = "tn_shell_tests";
+    static char* argv[] = {name, nullptr};
+    // Made once and kept to the end: Qt's font caches go with the process.
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return made;
+    }();
+    return *app;
+}
+
+inline std::filesystem::path shotPath(const std::string& name)
+{
+    const std::filesystem::path folder = TN_SHOT_DIR;
+    std::filesystem::create_directories(folder);
+    return folder / (name + ".png");
+}
+
+// Grabs the widget into the build folder's screenshots; the picture.
+inline QImage saveShot(QWidget& widget, const std::string& name)
+{
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    image.save(QString::fromStdString(shotPath(name).string()));
+    return image;
+}
+
+// The number of distinct colours, a measure that a picture is not blank.
+inline int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+inline std::filesystem::path fixtureScore()
+{
+    return testdata::projectTestData() / "two_hands.musicxml";
+}
+
+// The application over test doubles, with its user folders in a temporary folder.
+struct AppFixture : ::testing::Test {
+    testdata::TempFolder folder;
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    platform::ScriptedDialogRunner dialogs;
+    platform::midi::MidiService midi{std::make_shared<platform::midi::ManualRunner>(),
+        [] { return platform::midi::DeviceList{}; }};
+    shell::CMidiDeviceDialogRunner deviceDialog{dialogs, prompts};
+    std::unique_ptr<shell::CTirvonApp> app;
+
+    void SetUp() override
+    {
+        qtApp();
+        platform::overrideDocumentsFolder(folder.path() / "Documents");
+        // No device question at start: the user chose none before.
+        settings.setString("MidiDevices", "Input", "none");
+        settings.setString("MidiDevices", "Output", "none");
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        QApplication::processEvents();
+        platform::overrideDocumentsFolder({});
+    }
+
+    shell::SAppServices services()
+    {
+        shell::SAppServices s(settings, prompts, dialogs, midi, deviceDialog);
+        s.instanceSocket.clear();
+        return s;
+    }
+
+    // Starts the application as the program does, with these arguments after the program's name.
+    shell::CTirvonApp& start(const QStringList& arguments = {}, shell::SAppServices* custom = nullptr)
+    {
+        app = std::make_unique<shell::CTirvonApp>(custom != nullptr ? std::move(*custom) : services());
+        EXPECT_TRUE(app->InitInstance(QStringList{QStringLiteral("tirvonote")} + arguments));
+        QApplication::processEvents();
+        return *app;
+    }
+};
+
+} // namespace shelltest
