@@ -45,7 +45,7 @@ SAppHooks CServiceHooks::Hooks()
 {
     SAppHooks hooks;
     hooks.loadLanguage = [this](const std::string& abbreviation) { LoadLanguage(abbreviation); };
-    hooks.showSplash = [this](CMainFrame&) { splash_->ShowSplash(CTirvonApp::kVersionText); };
+    hooks.showSplash = [this](CMainFrame&) { ShowSplash(); };
     hooks.showAbout = [](CMainFrame& frame) { ShowAboutBox(CTirvonApp::kVersionText, &frame); };
     hooks.checkForUpdate = [this](CMainFrame& frame) { CheckForUpdate(frame); };
     hooks.attachPalette = [this](CMainFrame& frame) { AttachPalette(frame); };
@@ -55,6 +55,13 @@ SAppHooks CServiceHooks::Hooks()
 CSymBar* CServiceHooks::Palette() const
 {
     return palette_;
+}
+
+void CServiceHooks::ShowSplash()
+{
+    splash_->ShowSplash(CTirvonApp::kVersionText);
+    // Exit while the splash still shows must end the run: the splash keeps no run alive.
+    splash_->Dialog()->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void CServiceHooks::LoadLanguage(const std::string& abbreviation)

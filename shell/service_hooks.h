@@ -43,6 +43,7 @@ public:
 private:
     class FramePaletteHost;
 
+    void ShowSplash();
     void LoadLanguage(const std::string& abbreviation);
     void AttachPalette(CMainFrame& frame);
     void CheckForUpdate(CMainFrame& frame);

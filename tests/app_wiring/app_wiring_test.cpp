@@ -108,6 +108,17 @@ TEST_F(AppWiringTest, StartShowsTheSplashAndDocksThePaletteRightEnabledOnlyOverA
     EXPECT_FALSE(again.PaletteDock()->isVisible());
 }
 
+TEST_F(AppWiringTest, ClosingTheMainWindowEndsTheRunWhileTheSplashStillShows)
+{
+    CMainFrame& frame = startWithHooks();
+    ASSERT_TRUE(hooks->Splash().IsShown());
+    // As in the program's event loop: the run ends when the last window closes,
+    // before the splash's own timer would close it.
+    QTimer::singleShot(0, &frame, [&frame] { frame.close(); });
+    QTimer::singleShot(shell::CAboutDlg::kSplashCloseTime / 2, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the splash must not keep the program running after File > Exit";
+}
+
 TEST_F(AppWiringTest, HelpOpensTheAboutBoxAndTheVersionCheckAnswersThroughThePrompts)
 {
     CMainFrame& frame = startWithHooks();
