@@ -217,8 +217,7 @@ void CMainFrame::OnCreate(bool ignoreLayout)
     dockDefault();
     restorePlacement();
     const bool shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    if (!ignoreLayout && !shiftHeld)
-        restoreLayout();
+    layoutRestored_ = !ignoreLayout && !shiftHeld && restoreLayout();
     buildMenuBar(kMainMenuId);
     services_.documents.SetHost(this);
     timers_.setTimer(kIdleTimerId, kIdleMilliseconds, [this] { UpdateBars(); });
@@ -320,7 +319,9 @@ void CMainFrame::createDockBars()
 void CMainFrame::AttachPalette(QWidget* palette)
 {
     paletteDock_->setWidget(palette);
-    paletteDock_->show();
+    // A restored layout already shows or hides the palette as the user left it.
+    if (!layoutRestored_)
+        paletteDock_->show();
 }
 
 void CMainFrame::SetPaletteArming(std::function<bool()> isArmed, std::function<void()> disarm)

@@ -104,6 +104,7 @@ public:
     CStatusBarXP* StatusBar() const { return statusBar_; }
     // The docking place of the symbol palette, on the right; empty until a palette attaches.
     QDockWidget* PaletteDock() const { return paletteDock_; }
+    // Puts the palette into its docking place, shown unless a restored layout hid it.
     void AttachPalette(QWidget* palette);
     // While the attached palette is armed (an item waits to be placed), Esc
     // disarms it and goes no further, and a press anywhere but on the palette
@@ -169,6 +170,7 @@ private:
     CStatusBarXP* statusBar_ = nullptr;
     QDockWidget* paletteDock_ = nullptr;
     int menuBarId_ = 0;
+    bool layoutRestored_ = false;
     std::function<bool()> paletteArmed_;
     std::function<void()> disarmPalette_;
     std::unique_ptr<PlayerWindows> playerWindows_;

@@ -175,13 +175,13 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
         services_.dialogs, *documents_, recentFiles_, std::move(makeView), player_.get(), this});
     mainFrame_->OnCreate(services_.ignoreSavedLayout);
     playerHost_->target = &mainFrame_->PlayerHost();
+    // The palette draws its pictures with the symbol font, so the font comes first.
+    if (!RegisterSymbolFont())
+        return false;
     if (services_.hooks.attachPalette)
         services_.hooks.attachPalette(*mainFrame_);
     if (services_.hooks.showSplash)
         services_.hooks.showSplash(*mainFrame_);
-
-    if (!RegisterSymbolFont())
-        return false;
     player_->LoadDevices();
 
     if (line.command != SCommandLine::Command::Nothing && OpenDocumentFile(line.file) == nullptr)

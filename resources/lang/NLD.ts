@@ -3,6 +3,10 @@
 <TS version="2.1" language="nl_NL" sourcelanguage="en_US">
 <context>
     <name>strings</name>
+    <message id="103">
+        <source> Page -/-     </source>
+        <translation> Pagina -/-     </translation>
+    </message>
     <message id="129">
         <source>
 Tirvonote
@@ -34,6 +38,24 @@ Tirvonote-sjablonen (*.tnt)
 .tnt
 Tirvonote.Template
 Tirvonote-sjabloon</translation>
+    </message>
+    <message id="324">
+        <source>Ask whether a newer version is available
+Check for updates</source>
+        <translation>Vragen of er een nieuwere versie is
+Controleren op updates</translation>
+    </message>
+    <message id="327">
+        <source>Insert a stop
+Insert stop</source>
+        <translation>Een stopteken invoegen
+Stopteken invoegen</translation>
+    </message>
+    <message id="328">
+        <source>Insert a continuation
+Insert continuation</source>
+        <translation>Een voortzetting invoegen
+Voortzetting invoegen</translation>
     </message>
     <message id="8192">
         <source>Seq No</source>
@@ -303,6 +325,348 @@ Tirvonote-sjabloon</translation>
         <source>The language file &quot;%1&quot; cannot be read. The program goes on in English.</source>
         <translation>Het taalbestand &quot;%1&quot; kan niet worden gelezen. Het programma gaat verder in het Engels.</translation>
     </message>
+    <message id="32774">
+        <source>Go to the next page
+Next page</source>
+        <translation>Naar de volgende pagina
+Volgende pagina</translation>
+    </message>
+    <message id="32775">
+        <source>Go to the previous page
+Previous page</source>
+        <translation>Naar de vorige pagina
+Vorige pagina</translation>
+    </message>
+    <message id="32776">
+        <source>Show or hide the part overview
+Parts</source>
+        <translation>Het overzicht van de partijen tonen of verbergen
+Partijen</translation>
+    </message>
+    <message id="32777">
+        <source>Show or hide the list of music elements
+Music elements</source>
+        <translation>De lijst met muziekelementen tonen of verbergen
+Muziekelementen</translation>
+    </message>
+    <message id="32784">
+        <source>Zoom to 100 percent
+Zoom 1:1</source>
+        <translation>Zoomen naar 100 procent
+Zoom 1:1</translation>
+    </message>
+    <message id="32785">
+        <source>Zoom to 200 percent
+Zoom 200%</source>
+        <translation>Zoomen naar 200 procent
+Zoom 200%</translation>
+    </message>
+    <message id="32786">
+        <source>Zoom to 50 percent
+Zoom 50%</source>
+        <translation>Zoomen naar 50 procent
+Zoom 50%</translation>
+    </message>
+    <message id="32787">
+        <source>Zoom to 400 percent
+Zoom 400%</source>
+        <translation>Zoomen naar 400 procent
+Zoom 400%</translation>
+    </message>
+    <message id="32790">
+        <source>Enter and edit notes
+Select note edit mode (F2)</source>
+        <translation>Noten invoeren en bewerken
+Noten bewerken (F2)</translation>
+    </message>
+    <message id="32798">
+        <source>Add a measure to the end of the file
+Add measure</source>
+        <translation>Een maat toevoegen aan het eind van het bestand
+Maat toevoegen</translation>
+    </message>
+    <message id="32799">
+        <source>Select measures and ticks
+Select measures / ticks (F3)</source>
+        <translation>Maten en ticks selecteren
+Maten / ticks selecteren (F3)</translation>
+    </message>
+    <message id="32800">
+        <source>Split notes into left- and right-hand parts
+Split in left- and righthand parts (Ctrl+F2)</source>
+        <translation>Noten verdelen over partijen voor de linker- en de rechterhand
+Verdelen over linker- en rechterhand (Ctrl+F2)</translation>
+    </message>
+    <message id="32804">
+        <source>Edit toolbar</source>
+        <translation>Werkbalk Bewerken</translation>
+    </message>
+    <message id="32809">
+        <source>Record
+Record</source>
+        <translation>Opnemen
+Opnemen</translation>
+    </message>
+    <message id="32811">
+        <source>Play the score
+Play</source>
+        <translation>De partituur afspelen
+Afspelen</translation>
+    </message>
+    <message id="32812">
+        <source>Pause or resume playing
+Pause</source>
+        <translation>Het afspelen onderbreken of hervatten
+Pauze</translation>
+    </message>
+    <message id="32814">
+        <source>Go to the last measure
+To the last measure</source>
+        <translation>Naar de laatste maat
+Naar de laatste maat</translation>
+    </message>
+    <message id="32816">
+        <source>Go to the start of the score
+To the start</source>
+        <translation>Naar het begin van de partituur
+Naar het begin</translation>
+    </message>
+    <message id="32817">
+        <source>Go forward one measure
+One measure forward</source>
+        <translation>Eén maat vooruit
+Eén maat vooruit</translation>
+    </message>
+    <message id="32818">
+        <source>Go back one measure
+One measure back</source>
+        <translation>Eén maat terug
+Eén maat terug</translation>
+    </message>
+    <message id="32820">
+        <source>Zoom
+Zoom</source>
+        <translation>Zoomen
+Zoom</translation>
+    </message>
+    <message id="32821">
+        <source>Views toolbar</source>
+        <translation>Werkbalk Weergaven</translation>
+    </message>
+    <message id="32826">
+        <source>MIDI player and recorder</source>
+        <translation>MIDI-speler en -recorder</translation>
+    </message>
+    <message id="32827">
+        <source>Rich Editing</source>
+        <translation>Tekstopmaak</translation>
+    </message>
+    <message id="32829">
+        <source>Enter notes without a grid
+No grid</source>
+        <translation>Noten invoeren zonder raster
+Geen raster</translation>
+    </message>
+    <message id="32830">
+        <source>Enter notes on each beat
+Each beat</source>
+        <translation>Noten invoeren op elke tel
+Elke tel</translation>
+    </message>
+    <message id="32831">
+        <source>Enter notes on each half beat
+Each half beat</source>
+        <translation>Noten invoeren op elke halve tel
+Elke halve tel</translation>
+    </message>
+    <message id="32832">
+        <source>Enter notes on each quarter beat
+Each quarter beat</source>
+        <translation>Noten invoeren op elke kwart tel
+Elke kwart tel</translation>
+    </message>
+    <message id="32833">
+        <source>Enter notes on each eighth beat
+Each eighth beat</source>
+        <translation>Noten invoeren op elke achtste tel
+Elke achtste tel</translation>
+    </message>
+    <message id="32842">
+        <source>Edit the meter and tempo
+Meter and tempo</source>
+        <translation>De maatsoort en het tempo bewerken
+Maatsoort en tempo</translation>
+    </message>
+    <message id="32847">
+        <source>Choose the MIDI devices
+Setup MIDI devices</source>
+        <translation>De MIDI-apparaten kiezen
+MIDI-apparaten instellen</translation>
+    </message>
+    <message id="32858">
+        <source>Delete the selection
+Delete</source>
+        <translation>De selectie verwijderen
+Verwijderen</translation>
+    </message>
+    <message id="32861">
+        <source>Edit the title and copyright texts
+Title and copyright</source>
+        <translation>De titel- en copyrightteksten bewerken
+Titel en copyright</translation>
+    </message>
+    <message id="32907">
+        <source>Enter new notes as anti-metric figures
+Anti-metric figures</source>
+        <translation>Nieuwe noten invoeren als antimetrische figuren
+Antimetrische figuren</translation>
+    </message>
+    <message id="32909">
+        <source>Bold
+Bold</source>
+        <translation>Vet
+Vet</translation>
+    </message>
+    <message id="32910">
+        <source>Italic
+Italic</source>
+        <translation>Cursief
+Cursief</translation>
+    </message>
+    <message id="32912">
+        <source>Underline
+Underline</source>
+        <translation>Onderstrepen
+Onderstrepen</translation>
+    </message>
+    <message id="32913">
+        <source>Align left
+Align left</source>
+        <translation>Links uitlijnen
+Links uitlijnen</translation>
+    </message>
+    <message id="32914">
+        <source>Centre
+Centre</source>
+        <translation>Centreren
+Centreren</translation>
+    </message>
+    <message id="32915">
+        <source>Align right
+Align right</source>
+        <translation>Rechts uitlijnen
+Rechts uitlijnen</translation>
+    </message>
+    <message id="32916">
+        <source>Choose the font
+Font</source>
+        <translation>Het lettertype kiezen
+Lettertype</translation>
+    </message>
+    <message id="32964">
+        <source>Select objects
+Select object (Ctrl+F3)</source>
+        <translation>Objecten selecteren
+Object selecteren (Ctrl+F3)</translation>
+    </message>
+    <message id="32974">
+        <source>Add texts on the page
+Add text</source>
+        <translation>Teksten op de pagina toevoegen
+Tekst toevoegen</translation>
+    </message>
+    <message id="32975">
+        <source>Add texts at notes
+Add note text</source>
+        <translation>Teksten bij noten toevoegen
+Noottekst toevoegen</translation>
+    </message>
+    <message id="32976">
+        <source>Add lyrics
+Add Lyrics (F9)</source>
+        <translation>Liedteksten toevoegen
+Liedtekst toevoegen (F9)</translation>
+    </message>
+    <message id="32996">
+        <source>Advanced Editting Toolbar</source>
+        <translation>Werkbalk Geavanceerd bewerken</translation>
+    </message>
+    <message id="33011">
+        <source>Show the codes of elements that are not visible
+View codes</source>
+        <translation>De codes tonen van elementen die niet zichtbaar zijn
+Codes tonen</translation>
+    </message>
+    <message id="33012">
+        <source>Show the whole page
+Full page</source>
+        <translation>De hele pagina tonen
+Hele pagina</translation>
+    </message>
+    <message id="33013">
+        <source>Fit the page width
+Page width</source>
+        <translation>Aanpassen aan de paginabreedte
+Paginabreedte</translation>
+    </message>
+    <message id="33017">
+        <source>Stop playing
+Stop</source>
+        <translation>Het afspelen stoppen
+Stoppen</translation>
+    </message>
+    <message id="33018">
+        <source>The play position: type bar:beat and press Enter to play from there
+Position</source>
+        <translation>De afspeelpositie: typ maat:tel en druk op Enter om vanaf daar af te spelen
+Positie</translation>
+    </message>
+    <message id="33020">
+        <source>Silence every note of the MIDI device
+All notes off</source>
+        <translation>Alle noten van het MIDI-apparaat laten zwijgen
+Alle noten uit</translation>
+    </message>
+    <message id="33021">
+        <source>Symbols</source>
+        <translation>Symbolen</translation>
+    </message>
+    <message id="33099">
+        <source>Send the document as an e-mail attachment
+Send as E-mail</source>
+        <translation>Het document verzenden als bijlage bij een e-mail
+Verzenden als e-mail</translation>
+    </message>
+    <message id="33102">
+        <source>Select the template of the score
+Select template</source>
+        <translation>Het sjabloon van de partituur kiezen
+Sjabloon kiezen</translation>
+    </message>
+    <message id="33120">
+        <source>Advanced editing
+Advanced editing</source>
+        <translation>Geavanceerd bewerken
+Geavanceerd bewerken</translation>
+    </message>
+    <message id="33129">
+        <source>Edit stems and beams
+Edit stems and beams (Shift+F2)</source>
+        <translation>Stokken en waardestrepen bewerken
+Stokken en waardestrepen bewerken (Shift+F2)</translation>
+    </message>
+    <message id="33197">
+        <source>Select systems
+Select system</source>
+        <translation>Systemen selecteren
+Systeem selecteren</translation>
+    </message>
+    <message id="33198">
+        <source>Export the score as a Standard MIDI File
+Export as MIDI</source>
+        <translation>De partituur exporteren als standaard-MIDI-bestand
+Exporteren als MIDI</translation>
+    </message>
     <message id="41449">
         <source>Merge selection</source>
         <translation>Selectie samenvoegen</translation>
@@ -495,6 +859,10 @@ Write, lay out, print and play scores in the vertical piano notation, and exchan
 &#13;Notatieprogramma voor de Tirvon-notatie
 Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en wissel ze uit als MIDI- en MusicXML-bestanden. Zonder enige garantie.</translation>
     </message>
+    <message id="42455">
+        <source>Page %1</source>
+        <translation>Pagina %1</translation>
+    </message>
     <message id="42461">
         <source>Insert %1 %2</source>
         <translation>%1 %2 invoegen</translation>
@@ -603,9 +971,117 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>An error communicating to the MIDI device occured. The system returned: %1</source>
         <translation>Er is een fout opgetreden in de verbinding met het MIDI-apparaat. Het systeem meldde: %1</translation>
     </message>
+    <message id="42517">
+        <source>Page Width</source>
+        <translation>Paginabreedte</translation>
+    </message>
+    <message id="42518">
+        <source>Full Page</source>
+        <translation>Hele pagina</translation>
+    </message>
     <message id="42529">
         <source>Modify document properties</source>
         <translation>Documenteigenschappen wijzigen</translation>
+    </message>
+    <message id="42560">
+        <source>Bold</source>
+        <translation>Vet</translation>
+    </message>
+    <message id="42561">
+        <source>Italic</source>
+        <translation>Cursief</translation>
+    </message>
+    <message id="42562">
+        <source>Underscore</source>
+        <translation>Onderstrepen</translation>
+    </message>
+    <message id="42563">
+        <source>Align Left</source>
+        <translation>Links uitlijnen</translation>
+    </message>
+    <message id="42564">
+        <source>Align Center</source>
+        <translation>Centreren</translation>
+    </message>
+    <message id="42565">
+        <source>Align Right</source>
+        <translation>Rechts uitlijnen</translation>
+    </message>
+    <message id="42566">
+        <source>Font...</source>
+        <translation>Lettertype...</translation>
+    </message>
+    <message id="42567">
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message id="42568">
+        <source>Cut</source>
+        <translation>Knippen</translation>
+    </message>
+    <message id="42569">
+        <source>Paste</source>
+        <translation>Plakken</translation>
+    </message>
+    <message id="42570">
+        <source>Undo</source>
+        <translation>Ongedaan maken</translation>
+    </message>
+    <message id="42571">
+        <source>&amp;Single page</source>
+        <translation>&amp;Eén pagina</translation>
+    </message>
+    <message id="42572">
+        <source>&amp;2 pages</source>
+        <translation>&amp;2 pagina's</translation>
+    </message>
+    <message id="42573">
+        <source>&amp;3 Pages</source>
+        <translation>&amp;3 pagina's</translation>
+    </message>
+    <message id="42574">
+        <source>&amp;4 pages</source>
+        <translation>&amp;4 pagina's</translation>
+    </message>
+    <message id="42575">
+        <source>&amp;6 pages</source>
+        <translation>&amp;6 pagina's</translation>
+    </message>
+    <message id="42576">
+        <source>&amp;9 pages</source>
+        <translation>&amp;9 pagina's</translation>
+    </message>
+    <message id="42577">
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Sluiten</translation>
+    </message>
+    <message id="42578">
+        <source>&amp;P</source>
+        <translation>&amp;A</translation>
+    </message>
+    <message id="42579">
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message id="42580">
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message id="42581">
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message id="42582">
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message id="42583">
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message id="42584">
+        <source>&amp;F</source>
+        <translation>&amp;V</translation>
     </message>
     <message id="51446">
         <source>The maximum Undo level has been reached and you cannot anymore undo. If you want to increase the number of Undo levels, choose Undo levels in the Settings menu.</source>
@@ -715,6 +1191,438 @@ Wilt u ook de namen en instellingen van de partijen uit dit sjabloon overnemen?<
         <source>select grace and note and klick</source>
         <translation>kies de voorslag en de noot en klik</translation>
     </message>
+    <message id="57344">
+        <source>Tirvonote</source>
+        <translation>Tirvonote</translation>
+    </message>
+    <message id="57345">
+        <source>Ready</source>
+        <translation>Gereed</translation>
+    </message>
+    <message id="57600">
+        <source>Create a new document
+New</source>
+        <translation>Een nieuw document maken
+Nieuw</translation>
+    </message>
+    <message id="57601">
+        <source>Open an existing document
+Open</source>
+        <translation>Een bestaand document openen
+Openen</translation>
+    </message>
+    <message id="57602">
+        <source>Close the active document
+Close</source>
+        <translation>Het actieve document sluiten
+Sluiten</translation>
+    </message>
+    <message id="57603">
+        <source>Save the active document
+Save</source>
+        <translation>Het actieve document opslaan
+Opslaan</translation>
+    </message>
+    <message id="57604">
+        <source>Save the active document with a new name
+Save As</source>
+        <translation>Het actieve document onder een nieuwe naam opslaan
+Opslaan als</translation>
+    </message>
+    <message id="57606">
+        <source>Change the printer and printing options
+Print Setup</source>
+        <translation>De printer en de afdrukopties wijzigen
+Printerinstelling</translation>
+    </message>
+    <message id="57607">
+        <source>Print the active document
+Print</source>
+        <translation>Het actieve document afdrukken
+Afdrukken</translation>
+    </message>
+    <message id="57609">
+        <source>Display full pages
+Print Preview</source>
+        <translation>Hele pagina's weergeven
+Afdrukvoorbeeld</translation>
+    </message>
+    <message id="57616">
+        <source>Open this document</source>
+        <translation>Dit document openen</translation>
+    </message>
+    <message id="57634">
+        <source>Copy the selection and put it on the Clipboard
+Copy</source>
+        <translation>De selectie kopiëren naar het Klembord
+Kopiëren</translation>
+    </message>
+    <message id="57635">
+        <source>Cut the selection and put it on the Clipboard
+Cut</source>
+        <translation>De selectie knippen en op het Klembord plaatsen
+Knippen</translation>
+    </message>
+    <message id="57637">
+        <source>Insert Clipboard contents
+Paste</source>
+        <translation>De inhoud van het Klembord invoegen
+Plakken</translation>
+    </message>
+    <message id="57642">
+        <source>Select the entire document
+Select All</source>
+        <translation>Het hele document selecteren
+Alles selecteren</translation>
+    </message>
+    <message id="57643">
+        <source>Undo the last action
+Undo</source>
+        <translation>De laatste handeling ongedaan maken
+Ongedaan maken</translation>
+    </message>
+    <message id="57644">
+        <source>Redo the previously undone action
+Redo</source>
+        <translation>De laatst ongedaan gemaakte handeling opnieuw uitvoeren
+Opnieuw</translation>
+    </message>
+    <message id="57664">
+        <source>Display program information, version number and copyright
+About</source>
+        <translation>Programma-informatie, versienummer en copyright weergeven
+Info</translation>
+    </message>
+    <message id="57665">
+        <source>Quit the application; prompts to save documents
+Exit</source>
+        <translation>Het programma afsluiten; vraagt of documenten moeten worden opgeslagen
+Afsluiten</translation>
+    </message>
+    <message id="59137">
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message id="59138">
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message id="59139">
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+    <message id="59392">
+        <source>Show or hide the file toolbar
+File toolbar</source>
+        <translation>De werkbalk Bestand tonen of verbergen
+Werkbalk Bestand</translation>
+    </message>
+    <message id="59393">
+        <source>Show or hide the status bar
+Status bar</source>
+        <translation>De statusbalk tonen of verbergen
+Statusbalk</translation>
+    </message>
+    <message id="60000">
+        <source>Unset</source>
+        <translation>Niet ingesteld</translation>
+    </message>
+    <message id="60001">
+        <source>Recent File</source>
+        <translation>Recent bestand</translation>
+    </message>
+    <message id="60010">
+        <source>&amp;File</source>
+        <translation>&amp;Bestand</translation>
+    </message>
+    <message id="60011">
+        <source>&amp;Edit</source>
+        <translation>Be&amp;werken</translation>
+    </message>
+    <message id="60012">
+        <source>&amp;View</source>
+        <translation>Beel&amp;d</translation>
+    </message>
+    <message id="60013">
+        <source>&amp;Toolbars</source>
+        <translation>&amp;Werkbalken</translation>
+    </message>
+    <message id="60014">
+        <source>&amp;Layout</source>
+        <translation>&amp;Opmaak</translation>
+    </message>
+    <message id="60015">
+        <source>&amp;Play</source>
+        <translation>&amp;Afspelen</translation>
+    </message>
+    <message id="60016">
+        <source>&amp;Settings</source>
+        <translation>&amp;Instellingen</translation>
+    </message>
+    <message id="60017">
+        <source>&amp;Window</source>
+        <translation>&amp;Venster</translation>
+    </message>
+    <message id="60018">
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message id="60019">
+        <source>&amp;Zoom</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message id="60100">
+        <source>&amp;New&#9;Ctrl+N</source>
+        <translation>&amp;Nieuw&#9;Ctrl+N</translation>
+    </message>
+    <message id="60101">
+        <source>&amp;Open...&#9;Ctrl+O</source>
+        <translation>&amp;Openen...&#9;Ctrl+O</translation>
+    </message>
+    <message id="60102">
+        <source>&amp;Close</source>
+        <translation>Sl&amp;uiten</translation>
+    </message>
+    <message id="60103">
+        <source>&amp;Save&#9;Ctrl+S</source>
+        <translation>Op&amp;slaan&#9;Ctrl+S</translation>
+    </message>
+    <message id="60104">
+        <source>Save &amp;As...</source>
+        <translation>Opslaan a&amp;ls...</translation>
+    </message>
+    <message id="60105">
+        <source>Export as &amp;MIDI...</source>
+        <translation>Exporteren als &amp;MIDI...</translation>
+    </message>
+    <message id="60106">
+        <source>P&amp;rint Setup...</source>
+        <translation>Printer&amp;instelling...</translation>
+    </message>
+    <message id="60107">
+        <source>&amp;Print...&#9;Ctrl+P</source>
+        <translation>&amp;Afdrukken...&#9;Ctrl+P</translation>
+    </message>
+    <message id="60108">
+        <source>Print Pre&amp;view&#9;Shift+Ctrl+P</source>
+        <translation>Afdruk&amp;voorbeeld&#9;Shift+Ctrl+P</translation>
+    </message>
+    <message id="60109">
+        <source>Send as E-mail...</source>
+        <translation>Ver&amp;zenden als e-mail...</translation>
+    </message>
+    <message id="60110">
+        <source>E&amp;xit</source>
+        <translation>Afsluit&amp;en</translation>
+    </message>
+    <message id="60111">
+        <source>&amp;Undo&#9;Ctrl+Z</source>
+        <translation>&amp;Ongedaan maken&#9;Ctrl+Z</translation>
+    </message>
+    <message id="60112">
+        <source>Redo&#9;Ctrl+Y</source>
+        <translation>Opnie&amp;uw&#9;Ctrl+Y</translation>
+    </message>
+    <message id="60113">
+        <source>Cu&amp;t&#9;Ctrl+X</source>
+        <translation>K&amp;nippen&#9;Ctrl+X</translation>
+    </message>
+    <message id="60114">
+        <source>&amp;Copy&#9;Ctrl+C</source>
+        <translation>&amp;Kopiëren&#9;Ctrl+C</translation>
+    </message>
+    <message id="60115">
+        <source>&amp;Paste&#9;Ctrl+V</source>
+        <translation>&amp;Plakken&#9;Ctrl+V</translation>
+    </message>
+    <message id="60116">
+        <source>&amp;Delete&#9;Del</source>
+        <translation>&amp;Verwijderen&#9;Del</translation>
+    </message>
+    <message id="60117">
+        <source>Select &amp;All&#9;Ctrl+A</source>
+        <translation>&amp;Alles selecteren&#9;Ctrl+A</translation>
+    </message>
+    <message id="60118">
+        <source>&amp;Parts...&#9;Ctrl+T</source>
+        <translation>Pa&amp;rtijen...&#9;Ctrl+T</translation>
+    </message>
+    <message id="60119">
+        <source>Music &amp;elements...&#9;Ctrl+E</source>
+        <translation>Muziek&amp;elementen...&#9;Ctrl+E</translation>
+    </message>
+    <message id="60120">
+        <source>&amp;File toolbar</source>
+        <translation>Werkbalk &amp;Bestand</translation>
+    </message>
+    <message id="60121">
+        <source>&amp;Edit toolbar</source>
+        <translation>Werkbalk Be&amp;werken</translation>
+    </message>
+    <message id="60122">
+        <source>&amp;Views toolbar</source>
+        <translation>Werkbalk Weer&amp;gaven</translation>
+    </message>
+    <message id="60123">
+        <source>MIDI &amp;player and recorder</source>
+        <translation>MIDI-s&amp;peler en -recorder</translation>
+    </message>
+    <message id="60124">
+        <source>&amp;Rich editing</source>
+        <translation>&amp;Tekstopmaak</translation>
+    </message>
+    <message id="60125">
+        <source>&amp;Advanced editing</source>
+        <translation>Ge&amp;avanceerd bewerken</translation>
+    </message>
+    <message id="60126">
+        <source>&amp;Symbols</source>
+        <translation>&amp;Symbolen</translation>
+    </message>
+    <message id="60127">
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Statusbalk</translation>
+    </message>
+    <message id="60128">
+        <source>&amp;Next Page&#9;PgDn</source>
+        <translation>&amp;Volgende pagina&#9;PgDn</translation>
+    </message>
+    <message id="60129">
+        <source>&amp;Previous Page&#9;PgUp</source>
+        <translation>Vo&amp;rige pagina&#9;PgUp</translation>
+    </message>
+    <message id="60130">
+        <source>&amp;Goto...&#9;Ctrl+G</source>
+        <translation>&amp;Ga naar...&#9;Ctrl+G</translation>
+    </message>
+    <message id="60131">
+        <source>Zoom &amp;1:1</source>
+        <translation>Zoom &amp;1:1</translation>
+    </message>
+    <message id="60132">
+        <source>Zoom &amp;50%</source>
+        <translation>Zoom &amp;50%</translation>
+    </message>
+    <message id="60133">
+        <source>Zoom &amp;200%</source>
+        <translation>Zoom &amp;200%</translation>
+    </message>
+    <message id="60134">
+        <source>Zoom &amp;400%</source>
+        <translation>Zoom &amp;400%</translation>
+    </message>
+    <message id="60135">
+        <source>&amp;Select template...&#9;Ctrl+L</source>
+        <translation>&amp;Sjabloon kiezen...&#9;Ctrl+L</translation>
+    </message>
+    <message id="60136">
+        <source>&amp;Title and copyright...</source>
+        <translation>&amp;Titel en copyright...</translation>
+    </message>
+    <message id="60137">
+        <source>M&amp;eter and tempo...</source>
+        <translation>&amp;Maatsoort en tempo...</translation>
+    </message>
+    <message id="60138">
+        <source>&amp;Play&#9;F5</source>
+        <translation>&amp;Afspelen&#9;F5</translation>
+    </message>
+    <message id="60139">
+        <source>P&amp;ause&#9;F6</source>
+        <translation>&amp;Pauze&#9;F6</translation>
+    </message>
+    <message id="60140">
+        <source>&amp;Stop&#9;F7</source>
+        <translation>&amp;Stoppen&#9;F7</translation>
+    </message>
+    <message id="60141">
+        <source>&amp;Record</source>
+        <translation>&amp;Opnemen</translation>
+    </message>
+    <message id="60142">
+        <source>To the s&amp;tart&#9;Home</source>
+        <translation>Naar het &amp;begin&#9;Home</translation>
+    </message>
+    <message id="60143">
+        <source>To the &amp;last measure&#9;End</source>
+        <translation>Naar de &amp;laatste maat&#9;End</translation>
+    </message>
+    <message id="60144">
+        <source>One measure &amp;back</source>
+        <translation>Eén maat &amp;terug</translation>
+    </message>
+    <message id="60145">
+        <source>One measure &amp;forward</source>
+        <translation>Eén maat &amp;vooruit</translation>
+    </message>
+    <message id="60146">
+        <source>All &amp;notes off</source>
+        <translation>Alle &amp;noten uit</translation>
+    </message>
+    <message id="60147">
+        <source>&amp;Setup MIDI devices...</source>
+        <translation>MIDI-apparaten &amp;instellen...</translation>
+    </message>
+    <message id="60148">
+        <source>&amp;Options...</source>
+        <translation>&amp;Opties...</translation>
+    </message>
+    <message id="60149">
+        <source>&amp;Cascade</source>
+        <translation>&amp;Trapsgewijs</translation>
+    </message>
+    <message id="60150">
+        <source>&amp;Tile</source>
+        <translation>&amp;Naast elkaar</translation>
+    </message>
+    <message id="60151">
+        <source>&amp;Arrange Icons</source>
+        <translation>&amp;Pictogrammen schikken</translation>
+    </message>
+    <message id="60152">
+        <source>&amp;About Tirvonote...</source>
+        <translation>&amp;Info over Tirvonote...</translation>
+    </message>
+    <message id="60153">
+        <source>Check for &amp;updates...</source>
+        <translation>Controleren op &amp;updates...</translation>
+    </message>
+    <message id="60200">
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message id="60201">
+        <source>Language after restart:</source>
+        <translation>Taal na herstart:</translation>
+    </message>
+    <message id="60202">
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message id="60203">
+        <source>Tirvonote and MIDI files (*.tnc;*.mid)|*.tnc;*.mid|MusicXML files (*.xml;*.musicxml;*.mxl)|*.xml;*.musicxml;*.mxl|All files (*.*)|*.*||</source>
+        <translation>Tirvonote- en MIDI-bestanden (*.tnc;*.mid)|*.tnc;*.mid|MusicXML-bestanden (*.xml;*.musicxml;*.mxl)|*.xml;*.musicxml;*.mxl|Alle bestanden (*.*)|*.*||</translation>
+    </message>
+    <message id="60204">
+        <source>Save changes to %1?</source>
+        <translation>Wijzigingen in %1 opslaan?</translation>
+    </message>
+    <message id="60206">
+        <source>%1 is not a file that can be opened.</source>
+        <translation>%1 is geen bestand dat kan worden geopend.</translation>
+    </message>
+    <message id="60209">
+        <source>Untitled</source>
+        <translation>Naamloos</translation>
+    </message>
+    <message id="60210">
+        <source>Tirvonote could not load the &quot;TirvonSymbols&quot; Font. This file has to be present in the Tirvonote installation directory. Please try re-installing Tirvonote. If you choose to continue, Tirvonote may not function properly
+
+Continue ?</source>
+        <translation>Tirvonote kon het lettertype &quot;TirvonSymbols&quot; niet laden. Dit bestand moet aanwezig zijn in de installatiemap van Tirvonote. Installeer Tirvonote opnieuw. Als u doorgaat, werkt Tirvonote mogelijk niet goed.
+
+Doorgaan?</translation>
+    </message>
     <message id="61450">
         <source>The document &quot;%1&quot; cannot be opened.
 
@@ -754,6 +1662,30 @@ Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</trans
     <message id="61455">
         <source>MusicXML files cannot be opened: the importer is missing.</source>
         <translation>MusicXML-bestanden kunnen niet worden geopend: de importfunctie ontbreekt.</translation>
+    </message>
+    <message id="61456">
+        <source>The file &quot;%1&quot; is neither a MIDI file nor a MusicXML file, or its header is damaged: it opens as an empty score.
+
+So that the file stays as it is, saving will ask for a new name.</source>
+        <translation>Het bestand &quot;%1&quot; is geen MIDI-bestand en geen MusicXML-bestand, of de kop ervan is beschadigd: het wordt geopend als een lege partituur.
+
+Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</translation>
+    </message>
+    <message id="61457">
+        <source>The earlier state cannot be restored: its template &quot;%1&quot; cannot be applied, nor the basic template. The document is unchanged.</source>
+        <translation>De eerdere toestand kan niet worden hersteld: het sjabloon &quot;%1&quot; ervan kan niet worden toegepast, en het basissjabloon evenmin. Het document is ongewijzigd.</translation>
+    </message>
+    <message id="61705">
+        <source>The command could not be carried out.</source>
+        <translation>De opdracht kon niet worden uitgevoerd.</translation>
+    </message>
+    <message id="61750">
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>Voer een geheel getal in tussen %1 en %2.</translation>
+    </message>
+    <message id="61751">
+        <source>Please enter an integer.</source>
+        <translation>Voer een geheel getal in.</translation>
     </message>
 </context>
 </TS>
