@@ -671,6 +671,10 @@ Exporteren als MIDI</translation>
         <source>Merge selection</source>
         <translation>Selectie samenvoegen</translation>
     </message>
+    <message id="41450">
+        <source>Before you can place notes or other music elements, a part has to be assigned to this bar. Do you want Tirvonote to create a new part? Choose No if you want to use an existing part.</source>
+        <translation>Voordat u noten of andere muziekelementen kunt plaatsen, moet aan deze maat een partij worden toegewezen. Wilt u dat Tirvonote een nieuwe partij maakt? Kies Nee als u een bestaande partij wilt gebruiken.</translation>
+    </message>
     <message id="41451">
         <source>No MIDI device available</source>
         <translation>Geen MIDI-apparaat beschikbaar</translation>
@@ -819,6 +823,10 @@ Exporteren als MIDI</translation>
         <source>per</source>
         <translation>per</translation>
     </message>
+    <message id="41498">
+        <source>at</source>
+        <translation>op</translation>
+    </message>
     <message id="41509">
         <source>bpm</source>
         <translation>bpm</translation>
@@ -882,6 +890,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42468">
         <source>Trim selection</source>
         <translation>Selectie inkorten</translation>
+    </message>
+    <message id="42476">
+        <source>Insert part %1</source>
+        <translation>Partij %1 invoegen</translation>
     </message>
     <message id="42478">
         <source>Move %1 %2</source>
@@ -978,6 +990,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42518">
         <source>Full Page</source>
         <translation>Hele pagina</translation>
+    </message>
+    <message id="42524">
+        <source>Part &quot;%1&quot;</source>
+        <translation>Partij &quot;%1&quot;</translation>
     </message>
     <message id="42529">
         <source>Modify document properties</source>
@@ -1082,6 +1098,86 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42584">
         <source>&amp;F</source>
         <translation>&amp;V</translation>
+    </message>
+    <message id="45100">
+        <source>Measure numbers</source>
+        <translation>Maatnummers</translation>
+    </message>
+    <message id="45101">
+        <source>&amp;Align:</source>
+        <translation>&amp;Uitlijning:</translation>
+    </message>
+    <message id="45102">
+        <source>Off</source>
+        <translation>Uit</translation>
+    </message>
+    <message id="45103">
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message id="45104">
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message id="45105">
+        <source>Quantity:</source>
+        <translation>Aantal:</translation>
+    </message>
+    <message id="45106">
+        <source>&amp;Top of every bar</source>
+        <translation>&amp;Boven elke maat</translation>
+    </message>
+    <message id="45107">
+        <source>&amp;Bottom of every bar</source>
+        <translation>&amp;Onder elke maat</translation>
+    </message>
+    <message id="45108">
+        <source>&amp;Every</source>
+        <translation>&amp;Elke</translation>
+    </message>
+    <message id="45109">
+        <source>measures</source>
+        <translation>maten</translation>
+    </message>
+    <message id="45110">
+        <source>First measure:</source>
+        <translation>Eerste maat:</translation>
+    </message>
+    <message id="45111">
+        <source>From tick:</source>
+        <translation>Vanaf tik:</translation>
+    </message>
+    <message id="45120">
+        <source>No template found</source>
+        <translation>Geen sjabloon gevonden</translation>
+    </message>
+    <message id="45121">
+        <source>This file has not template setting. Normally, this is the case when a file is opened that was not editting with Tirvonote. Based on its contents, Tirvonote has determined that the following template could be suitable. Please choose:</source>
+        <translation>Dit bestand heeft geen sjablooninstelling. Dat is meestal zo bij een bestand dat niet met Tirvonote is bewerkt. Op grond van de inhoud heeft Tirvonote bepaald dat het volgende sjabloon geschikt kan zijn. Maak een keuze:</translation>
+    </message>
+    <message id="45122">
+        <source>Use the template suggested by Tirvonote</source>
+        <translation>Het door Tirvonote voorgestelde sjabloon gebruiken</translation>
+    </message>
+    <message id="45123">
+        <source>Select a template from the full list</source>
+        <translation>Een sjabloon kiezen uit de volledige lijst</translation>
+    </message>
+    <message id="45124">
+        <source>Use the default template</source>
+        <translation>Het standaardsjabloon gebruiken</translation>
+    </message>
+    <message id="45125">
+        <source>Default:</source>
+        <translation>Standaard:</translation>
+    </message>
+    <message id="45126">
+        <source>Suggested templates:</source>
+        <translation>Voorgestelde sjablonen:</translation>
+    </message>
+    <message id="45127">
+        <source>If you press Cancel, Tirvonote will use a basic template. You can also make your selection afterward by the Layout-&gt;Template menu option</source>
+        <translation>Als u op Annuleren drukt, gebruikt Tirvonote een basissjabloon. U kunt ook later een keuze maken via het menu Opmaak-&gt;Sjabloon</translation>
     </message>
     <message id="51446">
         <source>The maximum Undo level has been reached and you cannot anymore undo. If you want to increase the number of Undo levels, choose Undo levels in the Settings menu.</source>
