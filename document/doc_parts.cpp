@@ -5,28 +5,6 @@
 
 namespace {
 
-// A copy of every field and attribute. The live extra-data object stays with
-// the element in the score (an editor may be open on it); the copy makes its
-// own from the attributes when it is asked for one.
-std::unique_ptr<CMIDIevent> copyWithoutExtraData(CMIDIevent& source)
-{
-    source.SaveExtraData();
-    auto copy = std::make_unique<CMIDIevent>(source.type);
-    copy->time = source.time;
-    copy->duration = source.duration;
-    copy->bot = source.bot;
-    copy->channel = source.channel;
-    copy->selected = source.selected;
-    copy->level = source.level;
-    copy->ndata = source.ndata;
-    copy->data = source.data;
-    copy->text = source.text;
-    copy->profile = source.profile;
-    copy->pos = source.pos;
-    copy->attributes = source.attributes;
-    return copy;
-}
-
 bool changesPartOrder(int kind)
 {
     return kind == tn_atom::PartInserted || kind == tn_atom::PartRemoved || kind == tn_atom::PartsSwapped;
@@ -61,7 +39,7 @@ void CTirvonDoc::RecordTrack(int partIndex)
     CMIDItrack::Elements copies;
     copies.reserve(part.GetElements().size());
     for (const auto& e : part.GetElements())
-        copies.push_back(copyWithoutExtraData(*e));
+        copies.push_back(CMIDIevent::CopyKeepingExtraData(*e));
     atom->savedPart.SwapEvents(copies);
     atom->savedPart.end = part.end;
 }

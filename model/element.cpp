@@ -125,6 +125,25 @@ std::unique_ptr<CMIDIevent> CMIDIevent::Clone(CMIDIevent& source)
     return copy;
 }
 
+std::unique_ptr<CMIDIevent> CMIDIevent::CopyKeepingExtraData(CMIDIevent& source)
+{
+    source.SaveExtraData();
+    auto copy = std::make_unique<CMIDIevent>(source.type);
+    copy->time = source.time;
+    copy->duration = source.duration;
+    copy->bot = source.bot;
+    copy->channel = source.channel;
+    copy->selected = source.selected;
+    copy->level = source.level;
+    copy->ndata = source.ndata;
+    copy->data = source.data;
+    copy->text = source.text;
+    copy->profile = source.profile;
+    copy->pos = source.pos;
+    copy->attributes = source.attributes;
+    return copy;
+}
+
 int CMIDIevent::GetAttrInt(const std::string& key, int defaultValue) const
 {
     const auto it = attributes.find(key);

@@ -53,6 +53,12 @@ public:
     // A new element made by Assign from `source`.
     static std::unique_ptr<CMIDIevent> Clone(CMIDIevent& source);
 
+    // A copy of every field and attribute that leaves `source` its live
+    // extra-data object (an editor may be open on it, or the document's
+    // profile holds it): the extra data first writes itself into the source's
+    // attributes, and the copy makes its own from them when first asked.
+    static std::unique_ptr<CMIDIevent> CopyKeepingExtraData(CMIDIevent& source);
+
     // The type code without the superseded bit.
     std::uint16_t TypeCode() const { return ::TypeCode(type); }
     bool IsSuperseded() const { return ::IsSuperseded(type); }

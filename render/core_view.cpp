@@ -7,6 +7,7 @@
 #include "platform/text_metrics.h"
 #include "render/build_lookup.h"
 #include "render/element_words.h"
+#include "render/paint_resources.h"
 #include "render/score_layout.h"
 
 #include <cstdlib>
@@ -311,15 +312,7 @@ std::int32_t CTirvonCoreView::PartBandSize(int part) const
 
 platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const
 {
-    platform::FontSpec spec;
-    spec.face = platform::cp1252ToUtf8(font.faceName);
-    spec.height = std::abs(font.height);
-    spec.weight = font.weight == 0 ? 400 : font.weight;
-    spec.italic = font.italic != 0;
-    spec.underline = font.underline != 0;
-    spec.strikeOut = font.strikeOut != 0;
-    spec.escapement = font.escapement;
-    return spec;
+    return FontSpecOf(font);
 }
 
 platform::TextExtent CTirvonCoreView::MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant)

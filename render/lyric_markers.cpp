@@ -39,27 +39,6 @@ std::optional<std::pair<int, const CVisMeasure*>> SixthBeat(const CVisMeasCreato
     return std::nullopt;
 }
 
-// A copy that leaves the source its live extra-data object: the copy makes
-// its own from the attributes when it is first asked for it.
-std::unique_ptr<CMIDIevent> DeepCopy(CMIDIevent& source)
-{
-    source.SaveExtraData();
-    auto copy = std::make_unique<CMIDIevent>(source.type);
-    copy->time = source.time;
-    copy->duration = source.duration;
-    copy->bot = source.bot;
-    copy->channel = source.channel;
-    copy->selected = source.selected;
-    copy->level = source.level;
-    copy->ndata = source.ndata;
-    copy->data = source.data;
-    copy->text = source.text;
-    copy->profile = source.profile;
-    copy->pos = source.pos;
-    copy->attributes = source.attributes;
-    return copy;
-}
-
 std::string ProfileName(const CMIDIevent& profile)
 {
     std::string name = profile.text;
@@ -161,7 +140,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
         return false;
     if (dx == 0)
         return true;
-    std::unique_ptr<CMIDIevent> clone = DeepCopy(*marker->profile);
+    std::unique_ptr<CMIDIevent> clone = CMIDIevent::CopyKeepingExtraData(*marker->profile);
     CED_Profile* data = GetProfileData(*clone);
     CMIDIevent lyric(tn_type::Lyric);
     lyric.profile = ProfileName(*marker->profile);
