@@ -49,14 +49,14 @@ QPolygonF ToPolygon(std::span<const CanvasPoint> points)
     return polygon;
 }
 
-QFont MakeQFont(const FontSpec& spec)
+QFont MakeQFont(const FontSpec& wanted)
 {
-    QFont font(QString::fromStdString(spec.face));
-    font.setPixelSize(std::max(1, std::abs(spec.height)));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight == 0 ? 400 : spec.weight, 100, 900)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(QString::fromStdString(wanted.face));
+    font.setPixelSize(std::max(1, std::abs(wanted.height)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight == 0 ? 400 : wanted.weight, 100, 900)));
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     // Metrics must not follow the device's pixel grid: text is measured in
     // page units and drawn scaled.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -73,13 +73,13 @@ struct QtCanvas::FontCache {
     };
     std::vector<std::pair<FontSpec, std::unique_ptr<Entry>>> entries;
 
-    const Entry& Get(const FontSpec& spec)
+    const Entry& Get(const FontSpec& wanted)
     {
         for (const auto& [key, entry] : entries)
-            if (key == spec)
+            if (key == wanted)
                 return *entry;
-        QFont font = MakeQFont(spec);
-        entries.emplace_back(spec, std::make_unique<Entry>(Entry{font, QFontMetricsF(font)}));
+        QFont font = MakeQFont(wanted);
+        entries.emplace_back(wanted, std::make_unique<Entry>(Entry{font, QFontMetricsF(font)}));
         return *entries.back().second;
     }
 };
@@ -164,22 +164,22 @@ void QtCanvas::SetAntiAliasing(bool on)
 
 void QtCanvas::ApplyPen()
 {
-    const PenSpec& spec = state_.pen;
-    if (spec.style == PenStyle::Null) {
+    const PenSpec& wanted = state_.pen;
+    if (wanted.style == PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
     }
-    QPen pen(ToQColor(spec.color));
-    pen.setWidthF(std::abs(spec.width));
-    pen.setCosmetic(spec.width == 0);
+    QPen pen(ToQColor(wanted.color));
+    pen.setWidthF(std::abs(wanted.width));
+    pen.setCosmetic(wanted.width == 0);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
-    if (spec.dashOn > 0 && spec.dashOff > 0) {
-        const double unit = std::max(1, std::abs(spec.width));
-        pen.setDashPattern({spec.dashOn / unit, spec.dashOff / unit});
+    if (wanted.dashOn > 0 && wanted.dashOff > 0) {
+        const double unit = std::max(1, std::abs(wanted.width));
+        pen.setDashPattern({wanted.dashOn / unit, wanted.dashOff / unit});
         pen.setCapStyle(Qt::FlatCap);
     } else {
-        switch (spec.style) {
+        switch (wanted.style) {
         case PenStyle::Dash: pen.setStyle(Qt::DashLine); break;
         case PenStyle::Dot: pen.setStyle(Qt::DotLine); break;
         case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
@@ -310,14 +310,14 @@ struct SGlyphPath {
     double advance = 0;
 };
 
-const SGlyphPath& GlyphPathOf(const FontSpec& spec, const QFont& font, const QFontMetricsF& metrics,
+const SGlyphPath& GlyphPathOf(const FontSpec& wanted, const QFont& font, const QFontMetricsF& metrics,
     std::string_view text)
 {
     static std::map<std::pair<std::string, std::string>, SGlyphPath> cache;
     constexpr std::size_t kMaxEntries = 4096;
-    std::string key = spec.face;
-    key += '\x1f' + std::to_string(spec.height) + '\x1f' + std::to_string(spec.weight) + (spec.italic ? "i" : "")
-        + std::to_string(spec.escapement);
+    std::string key = wanted.face;
+    key += '\x1f' + std::to_string(wanted.height) + '\x1f' + std::to_string(wanted.weight) + (wanted.italic ? "i" : "")
+        + std::to_string(wanted.escapement);
     auto found = cache.find({key, std::string(text)});
     if (found != cache.end())
         return found->second;

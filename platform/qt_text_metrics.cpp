@@ -12,14 +12,14 @@ namespace platform {
 
 namespace {
 
-    QFont ReferenceFont(const FontSpec& spec)
+    QFont ReferenceFont(const FontSpec& wanted)
     {
-        QFont font(QString::fromStdString(spec.face));
+        QFont font(QString::fromStdString(wanted.face));
         font.setPixelSize(QtTextMetrics::ReferencePixels);
-        font.setWeight(static_cast<QFont::Weight>(spec.weight));
-        font.setItalic(spec.italic);
-        font.setUnderline(spec.underline);
-        font.setStrikeOut(spec.strikeOut);
+        font.setWeight(static_cast<QFont::Weight>(wanted.weight));
+        font.setItalic(wanted.italic);
+        font.setUnderline(wanted.underline);
+        font.setStrikeOut(wanted.strikeOut);
         font.setHintingPreference(QFont::PreferNoHinting);
         font.setKerning(false);
         font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
@@ -33,17 +33,17 @@ namespace {
 
 } // namespace
 
-TextExtent QtTextMetrics::Measure(const FontSpec& spec, std::string_view text) const
+TextExtent QtTextMetrics::Measure(const FontSpec& wanted, std::string_view text) const
 {
-    const std::int32_t height = std::abs(spec.height);
-    const QFontMetricsF metrics(ReferenceFont(spec));
+    const std::int32_t height = std::abs(wanted.height);
+    const QFontMetricsF metrics(ReferenceFont(wanted));
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {Scaled(metrics.horizontalAdvance(string), height), Scaled(metrics.height(), height)};
 }
 
-bool QtTextMetrics::HasGlyph(const FontSpec& spec, char32_t codePoint) const
+bool QtTextMetrics::HasGlyph(const FontSpec& wanted, char32_t codePoint) const
 {
-    return QRawFont::fromFont(ReferenceFont(spec)).supportsCharacter(static_cast<uint>(codePoint));
+    return QRawFont::fromFont(ReferenceFont(wanted)).supportsCharacter(static_cast<uint>(codePoint));
 }
 
 } // namespace platform

@@ -24,15 +24,15 @@ inline platform::CanvasPoint ToCanvasPoint(const SPagePoint& p)
 // which is what the descriptor holds).
 inline platform::FontSpec FontSpecOf(const SLogFont& font)
 {
-    platform::FontSpec spec;
-    spec.face = platform::cp1252ToUtf8(font.faceName);
-    spec.height = std::abs(font.height);
-    spec.weight = font.weight == 0 ? 400 : font.weight;
-    spec.italic = font.italic != 0;
-    spec.underline = font.underline != 0;
-    spec.strikeOut = font.strikeOut != 0;
-    spec.escapement = font.escapement;
-    return spec;
+    platform::FontSpec wanted;
+    wanted.face = platform::cp1252ToUtf8(font.faceName);
+    wanted.height = std::abs(font.height);
+    wanted.weight = font.weight == 0 ? 400 : font.weight;
+    wanted.italic = font.italic != 0;
+    wanted.underline = font.underline != 0;
+    wanted.strikeOut = font.strikeOut != 0;
+    wanted.escapement = font.escapement;
+    return wanted;
 }
 
 inline platform::PenSpec PenSpecOf(const SProfilePen& pen)
