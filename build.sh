@@ -59,7 +59,7 @@ case "${1:-}" in
     # finding fails the command (tests/fuzz/README.md has the longer run).
     fuzz_dir="${TN_FUZZ_DIR:-build-fuzz}"
     CC=clang-14 CXX=clang++-14 build "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTN_FUZZ=ON
-    tests/fuzz/run.sh "$fuzz_dir" "${TN_FUZZ_SECONDS:-20}"
+    TN_FUZZ_SHORT=1 tests/fuzz/run.sh "$fuzz_dir" "${TN_FUZZ_SECONDS:-20}"
     ;;
   *)
     echo "usage: $0 start|test" >&2
