@@ -4,6 +4,8 @@
 
 #include "platform/text_encoding.h"
 
+#include "qt_test_app.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -19,16 +21,7 @@ namespace commandstest {
 
 inline QApplication& qtApp()
 {
-    static int argc = 1;
-    static char name[] = "tn_commands_tests";
-    static char* argv[] = {name, nullptr};
-    // Made once and kept to the end: Qt's font caches go with the process.
-    static QApplication* app = [] {
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+    return tn_test::qtTestApp();
 }
 
 // Grabs the widget into the build folder's screenshots; the picture.

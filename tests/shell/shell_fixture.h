@@ -15,6 +15,8 @@
 #include "temp_folder.h"
 #include "test_data.h"
 
+#include "qt_test_app.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -28,16 +30,7 @@ namespace shelltest {
 
 inline QApplication& qtApp()
 {
-    static int argc = 1;
-    static char name[] = "tn_shell_tests";
-    static char* argv[] = {name, nullptr};
-    // Made once and kept to the end: Qt's font caches go with the process.
-    static QApplication* app = [] {
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+    return tn_test::qtTestApp();
 }
 
 inline std::filesystem::path shotPath(const std::string& name)
