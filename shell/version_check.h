@@ -8,6 +8,7 @@
 #include "platform/http_get.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 
 #include <chrono>
 #include <functional>
@@ -16,7 +17,6 @@
 #include <string>
 #include <string_view>
 
-class QProgressDialog;
 class QWidget;
 
 namespace platform {
