@@ -244,7 +244,7 @@ void CTirvonDoc::AddLyricProfiles()
         const std::string name = "LYRICRIGHT" + std::to_string(k);
         if (std::any_of(elements.begin(), elements.end(), [&](const auto& e) { return isProfile(*e, name); }))
             continue;
-        std::unique_ptr<CMIDIevent> copy = CMIDIevent::Clone(lyric);
+        std::unique_ptr<CMIDIevent> copy = CMIDIevent::CopyKeepingExtraData(lyric);
         copy->text = name;
         copy->pos[0].ref = withOffset24(copy->pos[0].ref, copy->pos[0].GetRefOffset() + (k - 1) * kLyricProfileStep);
         GetProfileData(*copy)->description = platform::cformat("NL=Zangtekst (rechts %d);EN=Lyrics (right %d)", k, k);
