@@ -1783,5 +1783,77 @@ Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</trans
         <source>Please enter an integer.</source>
         <translation>Voer een geheel getal in.</translation>
     </message>
+    <message id="45300">
+        <source>Select template</source>
+        <translation>Sjabloon kiezen</translation>
+    </message>
+    <message id="45301">
+        <source>Set as default</source>
+        <translation>Als standaard instellen</translation>
+    </message>
+    <message id="45302">
+        <source>Edit...</source>
+        <translation>Bewerken...</translation>
+    </message>
+    <message id="45303">
+        <source>Copy...</source>
+        <translation>Kopiëren...</translation>
+    </message>
+    <message id="45304">
+        <source>Remove</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message id="45305">
+        <source>Tracks:</source>
+        <translation>Sporen:</translation>
+    </message>
+    <message id="45306">
+        <source>Bars:</source>
+        <translation>Balken:</translation>
+    </message>
+    <message id="45310">
+        <source>Create new template</source>
+        <translation>Nieuw sjabloon maken</translation>
+    </message>
+    <message id="45311">
+        <source>Code:</source>
+        <translation>Code:</translation>
+    </message>
+    <message id="45312">
+        <source>Description:</source>
+        <translation>Omschrijving:</translation>
+    </message>
+    <message id="45313">
+        <source>Staff setup:</source>
+        <translation>Balkindeling:</translation>
+    </message>
+    <message id="45314">
+        <source>Modify...</source>
+        <translation>Wijzigen...</translation>
+    </message>
+    <message id="51470">
+        <source>Description:Staffs:Code:Based on</source>
+        <translation>Omschrijving:Balken:Code:Gebaseerd op</translation>
+    </message>
+    <message id="51481">
+        <source>Copying of the template failed. Maybe the template already exists or you specified an illegal code for the new template.</source>
+        <translation>Het kopiëren van het sjabloon is mislukt. Misschien bestaat het sjabloon al of is de code voor het nieuwe sjabloon niet geldig.</translation>
+    </message>
+    <message id="51482">
+        <source>You are about to delete template %1. This action cannot be undone.
+
+Are you sure you want to delete this template?</source>
+        <translation>U staat op het punt sjabloon %1 te verwijderen. Dit kan niet ongedaan worden gemaakt.
+
+Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
+    </message>
+    <message id="42502">
+        <source>Accordeon</source>
+        <translation>Accordeon</translation>
+    </message>
+    <message id="42503">
+        <source>Guitar</source>
+        <translation>Gitaar</translation>
+    </message>
 </context>
 </TS>
