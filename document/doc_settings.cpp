@@ -4,6 +4,8 @@
 #include "model/profile.h"
 #include "platform/settings.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kSection = "Settings";
@@ -32,6 +34,21 @@ void CTirvonDoc::LoadSettings()
     symbolPercent_ = readTenthsOfPercent(settings, "SymPercent");
     ResetGlobalState();
     BuildRootProfile();
+}
+
+void CTirvonDoc::SetUndoLevels(int levels)
+{
+    undoLevels_ = std::max(levels, 0);
+}
+
+void CTirvonDoc::SetLinePercent(double percent)
+{
+    linePercent_ = percent;
+}
+
+void CTirvonDoc::SetSymbolPercent(double percent)
+{
+    symbolPercent_ = percent;
 }
 
 void CTirvonDoc::SetPageSize(std::int32_t width, std::int32_t height)

@@ -111,6 +111,11 @@ public:
     int GetUndoLevels() const { return undoLevels_; }     // 0: no limit
     double GetLinePercent() const { return linePercent_; } // percent, 100 = normal
     double GetSymbolPercent() const { return symbolPercent_; }
+    // The settings' values for this document (the Settings command); the
+    // caller stores them in the profile.
+    void SetUndoLevels(int levels);
+    void SetLinePercent(double percent);
+    void SetSymbolPercent(double percent);
     std::int32_t GetPageWidth() const { return pageWidth_; }   // 0.01 mm
     std::int32_t GetPageHeight() const { return pageHeight_; }
     void SetPageSize(std::int32_t width, std::int32_t height);

@@ -1,6 +1,7 @@
 #include "platform/qt_dialog_base.h"
 
 #include "platform/message_format.h"
+#include "platform/numbers.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -45,6 +47,20 @@ std::optional<int> parseInteger(const std::string& text)
     int value = 0;
     const auto [ptr, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// The whole text, blanks around it aside, as a decimal number.
+std::optional<double> parseReal(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const std::string_view number(text.data() + first, text.find_last_not_of(" \t") + 1 - first);
+    std::size_t consumed = 0;
+    const double value = atofCompat(number, &consumed);
+    if (consumed != number.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -199,6 +215,29 @@ void DataExchange::integer(int id, int& value, int min, int max)
     }
     if (*read < min || *read > max) {
         fail(id, str::DialogIntegerRange, {std::to_string(min), std::to_string(max)});
+        return;
+    }
+    value = *read;
+}
+
+void DataExchange::real(int id, double& value, double min, double max)
+{
+    if (failed_)
+        return;
+    auto* edit = qobject_cast<QLineEdit*>(&controlOrThrow(id));
+    if (edit == nullptr)
+        throw std::invalid_argument("real exchange needs a line edit");
+    if (!saving_) {
+        edit->setText(QString::fromStdString(cformat("%g", value)));
+        return;
+    }
+    const std::optional<double> read = parseReal(fromQt(edit->text()));
+    if (!read) {
+        fail(id, str::DialogReal, {});
+        return;
+    }
+    if (*read < min || *read > max) {
+        fail(id, str::DialogRealRange, {cformat("%g", min), cformat("%g", max)});
         return;
     }
     value = *read;

@@ -22,6 +22,10 @@ namespace str {
 constexpr int DialogIntegerRange = 61750;
 // "Please enter an integer."
 constexpr int DialogInteger = 61751;
+// "Please enter a number between %1 and %2."
+constexpr int DialogRealRange = 61752;
+// "Please enter a number."
+constexpr int DialogReal = 61753;
 } // namespace str
 
 namespace platform {
@@ -101,6 +105,8 @@ public:
     void text(int id, std::string& value);
     // A line edit or spin box holding an integer in min..max.
     void integer(int id, int& value, int min, int max);
+    // A line edit holding a decimal number (C locale) in min..max.
+    void real(int id, double& value, double min, double max);
     void check(int id, bool& value);
     // The index of the checked radio button among those registered from firstId on, -1 for none.
     void radio(int firstId, int count, int& index);

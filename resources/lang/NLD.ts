@@ -1783,6 +1783,14 @@ Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</trans
         <source>Please enter an integer.</source>
         <translation>Voer een geheel getal in.</translation>
     </message>
+    <message id="61752">
+        <source>Please enter a number between %1 and %2.</source>
+        <translation>Voer een getal in tussen %1 en %2.</translation>
+    </message>
+    <message id="61753">
+        <source>Please enter a number.</source>
+        <translation>Voer een getal in.</translation>
+    </message>
     <message id="45300">
         <source>Select template</source>
         <translation>Sjabloon kiezen</translation>
@@ -1854,6 +1862,106 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
     <message id="42503">
         <source>Guitar</source>
         <translation>Gitaar</translation>
+    </message>
+    <message id="45320">
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message id="45321">
+        <source>Show accordion chords as text</source>
+        <translation>Accordeonakkoorden als tekst tonen</translation>
+    </message>
+    <message id="45322">
+        <source>palet objects without dragging</source>
+        <translation>paletobjecten zonder slepen</translation>
+    </message>
+    <message id="45323">
+        <source>Suppress note beams in XML</source>
+        <translation>Waardestrepen uit XML weglaten</translation>
+    </message>
+    <message id="45324">
+        <source>Voice connection lines</source>
+        <translation>Stemverbindingslijnen</translation>
+    </message>
+    <message id="45325">
+        <source>Tirvon20</source>
+        <translation>Tirvon20</translation>
+    </message>
+    <message id="45326">
+        <source>Colorize voices</source>
+        <translation>Stemmen kleuren</translation>
+    </message>
+    <message id="45327">
+        <source>Show voices in noteheads</source>
+        <translation>Stemmen in nootkoppen tonen</translation>
+    </message>
+    <message id="45328">
+        <source>Mark alterations</source>
+        <translation>Alteraties markeren</translation>
+    </message>
+    <message id="45329">
+        <source>Continue voice numbering L/R</source>
+        <translation>Stemnummering L/R doortellen</translation>
+    </message>
+    <message id="45330">
+        <source>Extra sustain dots:</source>
+        <translation>Extra aanhoudpunten:</translation>
+    </message>
+    <message id="45331">
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message id="45332">
+        <source>Levels of &amp;Undo:</source>
+        <translation>Niveaus van &amp;ongedaan maken:</translation>
+    </message>
+    <message id="45333">
+        <source>&amp;Change line thickness:</source>
+        <translation>&amp;Lijndikte wijzigen:</translation>
+    </message>
+    <message id="45334">
+        <source>Change symbol size:</source>
+        <translation>Symboolgrootte wijzigen:</translation>
+    </message>
+    <message id="45335">
+        <source>Minimal beatline length between left/right notes</source>
+        <translation>Minimale lengte van de tellijn tussen linker en rechter noten</translation>
+    </message>
+    <message id="45336">
+        <source>staff lines</source>
+        <translation>balklijnen</translation>
+    </message>
+    <message id="45337">
+        <source>Language after restart:</source>
+        <translation>Taal na herstart:</translation>
+    </message>
+    <message id="45338">
+        <source>Setup MIDI devices...</source>
+        <translation>MIDI-apparaten instellen...</translation>
+    </message>
+    <message id="45339">
+        <source>Check for new version...</source>
+        <translation>Op nieuwe versie controleren...</translation>
+    </message>
+    <message id="45340">
+        <source>nederlands</source>
+        <translation>nederlands</translation>
+    </message>
+    <message id="45341">
+        <source>engels</source>
+        <translation>engels</translation>
+    </message>
+    <message id="51486">
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message id="51487">
+        <source>At staff break</source>
+        <translation>Bij balkovergang</translation>
+    </message>
+    <message id="51488">
+        <source>At measure transition</source>
+        <translation>Bij maatovergang</translation>
     </message>
 </context>
 </TS>

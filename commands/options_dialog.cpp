@@ -1,0 +1,189 @@
+#include "commands/options_dialog.h"
+
+#include "commands/options_string_ids.h"
+#include "platform/numbers.h"
+#include "platform/string_table.h"
+#include "platform/text_case.h"
+#include "platform/text_encoding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace commands {
+namespace {
+
+QString text(int id)
+{
+    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
+}
+
+// The arrows beside a number's edit: each press moves the number in the
+// edit by one within the arrows' range; what is typed may lie outside it.
+class SpinArrows final : public QWidget {
+public:
+    SpinArrows(QLineEdit& buddy, int min, int max, QWidget* parent) : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (const auto& [arrow, step] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+            auto* button = new QToolButton(this);
+            button->setArrowType(arrow);
+            button->setAutoRepeat(true);
+            button->setFixedSize(16, buddy.sizeHint().height() / 2);
+            column->addWidget(button);
+            connect(button, &QToolButton::clicked, this, [&buddy, min, max, step = step] {
+                const double value = platform::atofCompat(buddy.text().toStdString()) + step;
+                buddy.setText(QString::fromStdString(platform::cformat("%g", std::clamp<double>(value, min, max))));
+            });
+        }
+    }
+};
+
+constexpr std::array<int, 3> kSustainDotTexts{
+    str::SustainDotsNone, str::SustainDotsAtStaffBreak, str::SustainDotsAtMeasure};
+
+} // namespace
+
+COptions::COptions(int dialogId, platform::Prompts& prompts, QWidget* parent) : DialogBase(dialogId, prompts, parent)
+{
+    if (isSettings())
+        buildSettings();
+    else
+        buildOptions();
+}
+
+void COptions::buildOptions()
+{
+    setWindowTitle(text(str::OptionsTitle));
+    auto* layout = new QVBoxLayout(this);
+    const auto addCheck = [this](int id, int label, QBoxLayout& into) {
+        auto* box = new QCheckBox(text(label), this);
+        addControl(id, box);
+        into.addWidget(box);
+    };
+    addCheck(kAccordionChordTextId, str::OptionsAccordionChords, *layout);
+    addCheck(kPersistentPaletteId, str::OptionsPersistentPalette, *layout);
+    addCheck(kSuppressXmlBeamsId, str::OptionsSuppressXmlBeams, *layout);
+    addCheck(kVoiceConnectionsId, str::OptionsVoiceConnections, *layout);
+    auto* group = new QGroupBox(text(str::OptionsGroup), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    addCheck(kColorizeVoicesId, str::OptionsColorizeVoices, *groupLayout);
+    addCheck(kVoicesInHeadsId, str::OptionsVoicesInHeads, *groupLayout);
+    addCheck(kMarkAlterationsId, str::OptionsMarkAlterations, *groupLayout);
+    addCheck(kContinueVoicesId, str::OptionsContinueVoices, *groupLayout);
+    layout->addWidget(group);
+    auto* dots = new QComboBox(this);
+    for (const int label : kSustainDotTexts)
+        dots->addItem(text(label));
+    addControl(kSustainDotsId, dots);
+    auto* dotsRow = new QHBoxLayout;
+    dotsRow->addWidget(new QLabel(text(str::OptionsSustainDots), this));
+    dotsRow->addWidget(dots, 1);
+    layout->addLayout(dotsRow);
+    layout->addWidget(makeOkCancelButtons());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void COptions::buildSettings()
+{
+    setWindowTitle(text(str::SettingsTitle));
+    auto* fields = new QGridLayout;
+    int row = 0;
+    const auto addNumber = [&](int editId, int spinId, int label, int min, int max, const QString& after) {
+        auto* edit = new QLineEdit(this);
+        edit->setFixedWidth(fontMetrics().averageCharWidth() * 8);
+        auto* arrows = new SpinArrows(*edit, min, max, this);
+        addControl(editId, edit);
+        addControl(spinId, arrows);
+        auto* box = new QHBoxLayout;
+        box->setSpacing(0);
+        box->addWidget(edit);
+        box->addWidget(arrows);
+        if (!after.isEmpty())
+            box->addWidget(new QLabel(QStringLiteral(" ") + after, this));
+        box->addStretch();
+        auto* caption = new QLabel(text(label), this);
+        caption->setBuddy(edit);
+        fields->addWidget(caption, row, 0);
+        fields->addLayout(box, row, 1);
+        ++row;
+    };
+    addNumber(kUndoLevelsId, kUndoSpinId, str::SettingsUndoLevels, 0, 100, {});
+    addNumber(kLinePercentId, kLineSpinId, str::SettingsLineThickness, 1, 250, QStringLiteral("%"));
+    addNumber(kSymbolPercentId, kSymbolSpinId, str::SettingsSymbolSize, 1, 250, QStringLiteral("%"));
+    addNumber(kBeatLineId, kBeatLineSpinId, str::SettingsBeatLine, 0, 127, text(str::SettingsStaffLines));
+    auto* language = new QComboBox(this);
+    language->addItem(text(str::SettingsDutch));
+    language->addItem(text(str::SettingsEnglish));
+    addControl(kLanguageId, language);
+    auto* languageCaption = new QLabel(text(str::SettingsLanguage), this);
+    languageCaption->setBuddy(language);
+    fields->addWidget(languageCaption, row, 0);
+    fields->addWidget(language, row, 1, Qt::AlignLeft);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [id, label] : {std::pair{kSetupMidiId, str::SettingsSetupMidi},
+             std::pair{kCheckVersionId, str::SettingsCheckVersion}}) {
+        auto* button = new QPushButton(text(label), this);
+        button->setAutoDefault(false);
+        addControl(id, button);
+        buttons->addWidget(button);
+        // These end the dialog at once and store nothing, whatever the fields hold.
+        connect(button, &QPushButton::clicked, this, [this, id = id] { endWith(id); });
+    }
+    buttons->addStretch();
+    buttons->addWidget(makeOkCancelButtons());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void COptions::onInitDialog()
+{
+    if (isSettings()) {
+        const bool dutch = platform::upperCase(language.substr(0, 2)) == "NL";
+        controlAs<QComboBox>(kLanguageId)->setCurrentIndex(dutch ? 0 : 1);
+    } else {
+        controlAs<QComboBox>(kSustainDotsId)->setCurrentIndex(std::clamp(sustainDots, 0, 2));
+    }
+    DialogBase::onInitDialog();
+}
+
+void COptions::doDataExchange(platform::DataExchange& exchange)
+{
+    if (isSettings()) {
+        // The spin range only limits the arrows: a typed undo limit above it is kept.
+        exchange.integer(kUndoLevelsId, undoLevels, 0, 0x7FFFFFFF);
+        exchange.real(kLinePercentId, linePercent, 1, 500);
+        exchange.real(kSymbolPercentId, symbolPercent, 1, 500);
+        exchange.integer(kBeatLineId, beatLineLength, 0, 127);
+        if (exchange.saving())
+            language = controlAs<QComboBox>(kLanguageId)->currentIndex() == 0 ? "NLD" : "ENU";
+        return;
+    }
+    exchange.check(kAccordionChordTextId, accordionChordText);
+    exchange.check(kPersistentPaletteId, persistentPalette);
+    exchange.check(kSuppressXmlBeamsId, suppressXmlBeams);
+    exchange.check(kVoiceConnectionsId, voiceConnections);
+    exchange.check(kColorizeVoicesId, colorizeVoices);
+    exchange.check(kVoicesInHeadsId, voicesInHeads);
+    exchange.check(kMarkAlterationsId, markAlterations);
+    exchange.check(kContinueVoicesId, continueVoices);
+    if (exchange.saving())
+        sustainDots = std::max(controlAs<QComboBox>(kSustainDotsId)->currentIndex(), 0);
+}
+
+} // namespace commands
