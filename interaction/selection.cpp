@@ -1,5 +1,6 @@
 #include "interaction/selection.h"
 
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/string_ids.h"
 #include "model/element_types.h"
@@ -598,7 +599,7 @@ int CTirvonSelection::EnsurePartForBar(int staff)
     auto part = std::make_unique<CMIDItrack>();
     part->band = staff;
     part->active = 1;
-    doc.BeginAction(str::InsertPart, "");
+    doc.BeginAction(str::InsertPartStep, "");
     const int index = doc.InsertTrack(-1, std::move(part));
     RefreshDrawing();
     return index;

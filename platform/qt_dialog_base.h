@@ -115,8 +115,11 @@ public:
     // A combo box's text: the typed text, or the selected entry's.
     void comboText(int id, std::string& value);
 
-private:
+    // A check of the dialog's own failed: shows the message, puts the focus
+    // on the control and stops the exchange.
     void fail(int id, unsigned stringId, std::initializer_list<std::string> arguments);
+
+private:
     QWidget& controlOrThrow(int id) const;
 
     DialogBase& dialog_;

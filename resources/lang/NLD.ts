@@ -1963,5 +1963,33 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
         <source>At measure transition</source>
         <translation>Bij maatovergang</translation>
     </message>
+    <message id="45350">
+        <source>Write out chords</source>
+        <translation>Akkoorden uitschrijven</translation>
+    </message>
+    <message id="45351">
+        <source>Octave for bass part:</source>
+        <translation>Octaaf voor de baspartij:</translation>
+    </message>
+    <message id="45352">
+        <source>Octave for chords:</source>
+        <translation>Octaaf voor de akkoorden:</translation>
+    </message>
+    <message id="45353">
+        <source>Enter a bass octave from C-2 through G#7 (for example C1).</source>
+        <translation>Geef een basoctaaf van C-2 tot en met G#7 (bijvoorbeeld C1).</translation>
+    </message>
+    <message id="45354">
+        <source>Enter a chord octave from C-2 through G#7 (for example C2).</source>
+        <translation>Geef een akkoordoctaaf van C-2 tot en met G#7 (bijvoorbeeld C2).</translation>
+    </message>
+    <message id="45355">
+        <source>Internal Error: vm = NULL, timestamp = </source>
+        <translation>Interne fout: vm = NULL, tijdstip = </translation>
+    </message>
+    <message id="45356">
+        <source>expanded chords</source>
+        <translation>uitgeschreven akkoorden</translation>
+    </message>
 </context>
 </TS>
