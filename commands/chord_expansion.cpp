@@ -2,6 +2,7 @@
 
 #include "commands/chord_symbols.h"
 #include "commands/chord_string_ids.h"
+#include "commands/staff_bands.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
@@ -11,7 +12,6 @@
 #include "platform/string_table.h"
 #include "platform/text_case.h"
 #include "platform/text_encoding.h"
-#include "render/layout_generator.h"
 #include "render/vis_meas_creator.h"
 
 #include <QGridLayout>
@@ -163,11 +163,10 @@ void assignPartBand(CTirvonDoc& doc, const SGeneratedPart& kind)
     const int part = FindPartByName(doc, kind.english, kind.dutch);
     if (part <= 0)
         return;
-    CLayoutGenerator bands(doc.GetServices().prompts);
-    bands.SetStaffSetup(doc.GetLayout().GetStaffSetup(), 100);
+    const std::unique_ptr<CLayoutGenerator> bands = StaffBandsOf(doc);
     const std::string& language = doc.GetServices().texts.language;
-    for (int band = 0; band < bands.GetBandCount(); ++band) {
-        const std::string name = PickLanguageText(bands.GetBand(band).name, language);
+    for (int band = 0; band < bands->GetBandCount(); ++band) {
+        const std::string name = PickLanguageText(bands->GetBand(band).name, language);
         if (!platform::equalNoCase(name, kind.english) && !platform::equalNoCase(name, kind.dutch))
             continue;
         doc.RecordTrackHeader(part);

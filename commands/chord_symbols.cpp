@@ -1,5 +1,6 @@
 #include "commands/chord_symbols.h"
 
+#include "commands/staff_bands.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
@@ -7,7 +8,6 @@
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 #include "render/band_layout.h"
-#include "render/layout_generator.h"
 
 #include <algorithm>
 #include <array>
@@ -299,11 +299,9 @@ std::optional<std::string> StradellaChordName(CTirvonDoc& doc, int part, const C
     const int shape = view.Shape();
     if (shape < kAccordionShapeFirst || shape > kAccordionShapeFirst + 6)
         return std::nullopt;
-    CLayoutGenerator bands(doc.GetServices().prompts);
-    bands.SetStaffSetup(doc.GetLayout().GetStaffSetup(), 100);
     std::int32_t kind = -1;
     std::int32_t low = 0;
-    if (!bands.GetBandInfo(track->band, nullptr, &low, nullptr, nullptr, nullptr, &kind) || kind != tn_band::Accordion)
+    if (!StaffBandsOf(doc)->GetBandInfo(track->band, nullptr, &low, nullptr, nullptr, nullptr, &kind) || kind != tn_band::Accordion)
         return std::nullopt;
     if (low <= 0)
         low = 60;

@@ -1,6 +1,7 @@
 #include "commands/template_select.h"
 
 #include "commands/no_template_dialog.h"
+#include "commands/staff_bands.h"
 #include "commands/template_string_ids.h"
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
@@ -12,7 +13,6 @@
 #include "platform/string_table.h"
 #include "platform/text_case.h"
 #include "platform/text_encoding.h"
-#include "render/layout_generator.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,15 +65,6 @@ std::string textAtStart(const CTirvonDoc& doc, std::uint16_t type, int part = 0)
             return e->text;
     }
     return {};
-}
-
-// The staff bands of a template, read from its staff setup as its layout
-// would read them.
-std::unique_ptr<CLayoutGenerator> bandsOf(CTirvonDoc& doc, platform::Prompts& prompts)
-{
-    auto bands = std::make_unique<CLayoutGenerator>(prompts);
-    bands->SetStaffSetup(doc.GetLayout().GetStaffSetup(), 100);
-    return bands;
 }
 
 std::string noteName(std::int32_t key, const STextConventions& conventions)
@@ -246,7 +237,7 @@ std::string CTemplateSelect::DescribeTemplate(int row) const
     if (names.size() >= 2)
         names.resize(names.size() - 2);
     info += names + "\r\n" + platform::loadString(str::TemplateBars) + "\r\n";
-    const std::unique_ptr<CLayoutGenerator> bands = bandsOf(doc, prompts_);
+    const std::unique_ptr<CLayoutGenerator> bands = StaffBandsOf(doc);
     for (int band = 0; band < bands->GetBandCount(); ++band) {
         const SBarLayoutInfo& each = bands->GetBand(band);
         info += platform::cformat("  - %s: %s - %s, %s %s %s\r\n",
