@@ -15,6 +15,8 @@ constexpr int DeleteStep = 42462;  // "Delete %1 %2"
 constexpr int ChangeStep = 42463;  // "Change %1 %2"
 constexpr int MoveStep = 42478;    // "Move %1 %2"
 constexpr int InsertPartStep = 42476; // "Insert part %1"
+// A part by its name: Part "%1".
+constexpr int PartQuoted = 42524;
 constexpr int MergeSelectionStep = 41449;
 constexpr int QuantizeSelectionStep = 42466;
 constexpr int TrimSelectionStep = 42468;

@@ -217,7 +217,7 @@ bool CTirvonSelection::SwitchOffLineTail(SPagePoint client)
     CTirvonDoc& doc = GetDocument();
     auto copy = CMIDIevent::Clone(*line);
     copy->attributes[key] = "0";
-    doc.BeginEventAction(str::ChangeElement, *line);
+    doc.BeginEventAction(str::ChangeStep, *line);
     doc.ReplaceEvent(part, index, std::move(copy));
     RefreshDrawing();
     return true;
@@ -342,7 +342,7 @@ bool CTirvonSelection::FlipSlurUnderMouse()
     SlurView view = AsSlur(*copy);
     view.KeepWords(SlurView::SlurTypeWord + 1);
     view.SetSlurType(view.SlurType() ^ 1);
-    doc.BeginEventAction(str::ChangeElement, *slur);
+    doc.BeginEventAction(str::ChangeStep, *slur);
     doc.ReplaceEvent(part, index, std::move(copy));
     RefreshDrawing();
     return true;

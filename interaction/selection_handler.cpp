@@ -1,5 +1,6 @@
 #include "interaction/selection_handler.h"
 
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
 #include "interaction/string_ids.h"
@@ -354,7 +355,7 @@ bool CTirvonSelectionHandler::NudgeObjectOffset(const CTirvonDrawObject& object,
     CObjPos& moved = copy->pos[PositionIndex(object)];
     moved.x = PercentWord(x);
     moved.y = PercentWord(y);
-    doc.BeginEventAction(str::ChangeElement, *object.element);
+    doc.BeginEventAction(str::ChangeStep, *object.element);
     doc.ReplaceEvent(object.part, object.index, std::move(copy));
     GetSelection().RefreshDrawing();
     return true;
@@ -420,7 +421,7 @@ bool CTirvonSelectionHandler::EndOffsetDrag(SPagePoint client)
     auto copy = CMIDIevent::Clone(*drag.element);
     copy->pos[drag.position].x = offsets.x & 0xFFFFFF;
     copy->pos[drag.position].y = offsets.y & 0xFFFFFF;
-    doc.BeginEventAction(str::MoveElement, *drag.element);
+    doc.BeginEventAction(str::MoveStep, *drag.element);
     doc.ReplaceEvent(drag.part, drag.index, std::move(copy));
     GetSelection().RefreshLayout();
     return true;

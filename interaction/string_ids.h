@@ -7,9 +7,6 @@ namespace str {
 
 constexpr int AskCreatePart = 41450; // asked before a part is made for an empty staff
 constexpr int At = 41498; // "at", before a position in the status line
-constexpr int ChangeElement = 42463; // "Change %1 %2"
-constexpr int MoveElement = 42478; // "Move %1 %2"
-constexpr int PartQuoted = 42524; // "Part "%1""
 constexpr int VoiceConnectionsSuppressed = 8202;
 constexpr int Ready = 57345; // the idle status text
 

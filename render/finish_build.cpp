@@ -4,8 +4,8 @@
 // with their selection and hiding.
 #include "render/core_view.h"
 
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
-#include "render/build_string_ids.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -387,7 +387,7 @@ bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
     const int index = connection.index;
     std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
     hidden->attributes["voice.connection.hidden"] = "*";
-    doc_.BeginAction(str::DeleteSelection);
+    doc_.BeginAction(str::DeleteSelectionStep);
     doc_.ReplaceEvent(part, index, std::move(hidden));
     doc_.UpdateAllViews(nullptr, 1);
     EnsureCurrent();

@@ -3,10 +3,10 @@
 // sideways drag of a marker that moves its whole lyric line.
 #include "render/core_view.h"
 
+#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/profile.h"
-#include "render/build_string_ids.h"
 #include "render/score_layout.h"
 
 #include <cmath>
@@ -161,7 +161,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     clone->pos[0] = pos;
     if (data != nullptr)
         data->flags |= CED_Profile::AspectPosition;
-    doc_.BeginEventAction(str::ChangeElement, *marker->profile);
+    doc_.BeginEventAction(str::ChangeStep, *marker->profile);
     doc_.ReplaceEvent(0, marker->profileIndex, std::move(clone));
     RebuildDrawObjects();
     selection_->UpdateAllViews();

@@ -1991,5 +1991,105 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
         <source>expanded chords</source>
         <translation>uitgeschreven akkoorden</translation>
     </message>
+    <message id="51472">
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message id="42520">
+        <source>AND </source>
+        <translation>EN </translation>
+    </message>
+    <message id="42521">
+        <source>OR </source>
+        <translation>OF </translation>
+    </message>
+    <message id="42522">
+        <source>XOR </source>
+        <translation>XOF </translation>
+    </message>
+    <message id="42523">
+        <source>NOT </source>
+        <translation>NIET </translation>
+    </message>
+    <message id="42525">
+        <source>(Add selection)</source>
+        <translation>(Selectie toevoegen)</translation>
+    </message>
+    <message id="42526">
+        <source>From %1 to %2</source>
+        <translation>Van %1 tot %2</translation>
+    </message>
+    <message id="45360">
+        <source>Select notes</source>
+        <translation>Noten selecteren</translation>
+    </message>
+    <message id="45361">
+        <source>Staff:</source>
+        <translation>Balk:</translation>
+    </message>
+    <message id="45362">
+        <source>Part:</source>
+        <translation>Partij:</translation>
+    </message>
+    <message id="45363">
+        <source>MIDI channel:</source>
+        <translation>MIDI-kanaal:</translation>
+    </message>
+    <message id="45364">
+        <source>Voice:</source>
+        <translation>Stem:</translation>
+    </message>
+    <message id="45365">
+        <source>Advanced event selection</source>
+        <translation>Uitgebreide selectie</translation>
+    </message>
+    <message id="45366">
+        <source>&amp;Event</source>
+        <translation>&amp;Element</translation>
+    </message>
+    <message id="45367">
+        <source>&amp;Note</source>
+        <translation>&amp;Noot</translation>
+    </message>
+    <message id="45368">
+        <source>Note from:</source>
+        <translation>Noot van:</translation>
+    </message>
+    <message id="45369">
+        <source>Velocity from:</source>
+        <translation>Aanslag van:</translation>
+    </message>
+    <message id="45370">
+        <source>Duration from:</source>
+        <translation>Duur van:</translation>
+    </message>
+    <message id="45371">
+        <source>Time from:</source>
+        <translation>Tijd van:</translation>
+    </message>
+    <message id="45372">
+        <source>to</source>
+        <translation>tot</translation>
+    </message>
+    <message id="45373">
+        <source>(All parts)</source>
+        <translation>(Alle partijen)</translation>
+    </message>
+    <message id="45374">
+        <source>(All Channels)</source>
+        <translation>(Alle kanalen)</translation>
+    </message>
+    <message id="45375">
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message id="45376">
+        <source>Select...</source>
+        <translation>Kiezen...</translation>
+    </message>
+    <message id="45377">
+        <source>Channel:</source>
+        <translation>Kanaal:</translation>
+    </message>
 </context>
 </TS>

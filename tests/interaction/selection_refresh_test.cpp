@@ -3,6 +3,7 @@
 // makes itself.
 #include "selection_fixture.h"
 
+#include "document/string_ids.h"
 #include "interaction/string_ids.h"
 #include "model/element_views.h"
 #include "platform/input_keys.h"
@@ -103,7 +104,7 @@ TEST_F(SelectionRefresh, EveryBuildUndoStepAndLiveEditForgetsTheHotObject)
     view->RebuildDrawObjects();
     EXPECT_EQ(selection->GetHotObject(), nullptr) << "a build of the view";
     ASSERT_TRUE(hover());
-    doc->BeginAction(str::ChangeElement, "a", "b");
+    doc->BeginAction(str::ChangeStep, "a", "b");
     EXPECT_EQ(selection->GetHotObject(), nullptr) << "an undo step opened";
     ASSERT_TRUE(hover());
     selection->NoteLiveEdit();
@@ -129,7 +130,7 @@ TEST_F(SelectionRefresh, AnEditInOneViewNeverLeavesTheOtherWithARemovedElement)
     secondSelection.OnMouseMove(0, at);
     ASSERT_NE(secondSelection.GetHotObject(), nullptr);
 
-    doc->BeginAction(str::ChangeElement, "note", "");
+    doc->BeginAction(str::ChangeStep, "note", "");
     ASSERT_TRUE(doc->DeleteEvent(1, IndexOf(Part(1), tn_type::Note, 0)));
     selection->RefreshDrawing();
 
