@@ -2091,5 +2091,53 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
         <source>Channel:</source>
         <translation>Kanaal:</translation>
     </message>
+    <message id="42472">
+        <source>Change meter and tempo</source>
+        <translation>Maatsoort en tempo wijzigen</translation>
+    </message>
+    <message id="45380">
+        <source>Change time signature and tempo</source>
+        <translation>Maatsoort en tempo wijzigen</translation>
+    </message>
+    <message id="45381">
+        <source>Define values to change:</source>
+        <translation>Te wijzigen waarden:</translation>
+    </message>
+    <message id="45382">
+        <source>Change time &amp;signature:</source>
+        <translation>&amp;Maatsoort wijzigen:</translation>
+    </message>
+    <message id="45383">
+        <source>Change t&amp;empo:</source>
+        <translation>T&amp;empo wijzigen:</translation>
+    </message>
+    <message id="45384">
+        <source>Change &amp;key signature:</source>
+        <translation>&amp;Toonsoort wijzigen:</translation>
+    </message>
+    <message id="45385">
+        <source>&amp;Tick:</source>
+        <translation>T&amp;ik:</translation>
+    </message>
+    <message id="45386">
+        <source>&amp;Change most recent value</source>
+        <translation>Laatste waarde &amp;wijzigen</translation>
+    </message>
+    <message id="45387">
+        <source>&amp;Insert new value at tick</source>
+        <translation>Nieuwe waarde &amp;invoegen op tik</translation>
+    </message>
+    <message id="45388">
+        <source>Tempo sign</source>
+        <translation>Tempoteken</translation>
+    </message>
+    <message id="45389">
+        <source>Tempo:</source>
+        <translation>Tempo:</translation>
+    </message>
+    <message id="45390">
+        <source>bpm</source>
+        <translation>slagen per minuut</translation>
+    </message>
 </context>
 </TS>
