@@ -1,11 +1,8 @@
 #include "shell/small_controls.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMap>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -19,17 +16,6 @@ constexpr int kCheckBoxPadding = 45;
 constexpr const char* kCheckBoxesProperty = "tnCheckBoxes";
 constexpr const char* kColumnsProperty = "tnColumnsInserted";
 
-QColor toQColor(platform::ColorRef color)
-{
-    return {platform::RedOf(color), platform::GreenOf(color), platform::BlueOf(color)};
-}
-
-platform::ColorRef toColorRef(const QColor& color)
-{
-    return platform::MakeColor(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-        static_cast<std::uint8_t>(color.blue()));
-}
-
 QMap<int, QImage>& bitmaps()
 {
     static QMap<int, QImage> registered;
@@ -42,32 +28,6 @@ int textWidth(const QTreeWidget& list, const QString& text)
 }
 
 } // namespace
-
-CColorButton::CColorButton(QWidget* parent) : QPushButton(parent)
-{
-    QObject::connect(this, &QPushButton::clicked, this, [this] { ChooseColor(); });
-}
-
-void CColorButton::paintEvent(QPaintEvent*)
-{
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    painter.fillRect(ColorRect(rect()), isEnabled() ? toQColor(color_) : palette().color(QPalette::Mid));
-}
-
-void CColorButton::ChooseColor()
-{
-    QColorDialog dialog(toQColor(color_), this);
-    // The program's own dialog, the same on every desktop and answerable in tests.
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    color_ = toColorRef(dialog.selectedColor());
-    repaint();
-}
 
 void RegisterBitmap(int id, QImage bitmap)
 {

@@ -1,7 +1,7 @@
-// Small controls and helpers that several dialogs and views share: a button
-// that shows a colour and lets the user choose another, a push button drawn
-// from a strip of four pictures whose greys follow the system colours, two
-// helpers that size list columns to their texts, and a guard that restores a
+// Small controls and helpers that several views share (the colour button of
+// the dialogs is platform/qt_color_button.h): a push button drawn from a
+// strip of four pictures whose greys follow the system colours, two helpers
+// that size list columns to their texts, and a guard that restores a
 // painter's state at the end of a scope.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QPainter>
-#include <QPushButton>
 #include <QString>
 
 #include <vector>
@@ -18,30 +17,6 @@
 class QTreeWidget;
 
 namespace shell {
-
-// A push button filled with a colour (0x00BBGGRR; black after construction).
-// A click opens the colour dialog on the current colour; OK takes the chosen
-// colour and repaints at once, Cancel changes nothing.
-class CColorButton : public QPushButton {
-public:
-    explicit CColorButton(QWidget* parent = nullptr);
-
-    platform::ColorRef Color() const { return color_; }
-    // Sets the colour without repainting, as the dialogs do before showing.
-    void SetColor(platform::ColorRef color) { color_ = color; }
-
-    // The frame of a push button, and inside it (3 pixels in at the left and
-    // top, 4 at the right and bottom) the colour.
-    static QRect ColorRect(QRect item) { return item.adjusted(3, 3, -4, -4); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void ChooseColor();
-
-    platform::ColorRef color_ = 0;
-};
 
 // The program's bitmaps by resource id: strips of pictures that the code
 // draws or loads once and registers at start-up.

@@ -1,6 +1,7 @@
 #include "shell/small_controls.h"
 
 #include "gui_test_support.h"
+#include "platform/qt_color_button.h"
 #include "platform/toolkit_translation.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@
 
 namespace {
 
-using shell::CColorButton;
+using platform::CColorButton;
 using shell::CMappedBitmapButton;
 
 // Counts the paint events a widget gets.
