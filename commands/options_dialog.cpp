@@ -1,7 +1,7 @@
 #include "commands/options_dialog.h"
 
 #include "commands/options_string_ids.h"
-#include "platform/numbers.h"
+#include "platform/qt_spin_arrows.h"
 #include "platform/string_table.h"
 #include "platform/text_case.h"
 #include "platform/text_encoding.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,29 +26,6 @@ QString text(int id)
 {
     return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
 }
-
-// The arrows beside a number's edit: each press moves the number in the
-// edit by one within the arrows' range; what is typed may lie outside it.
-class SpinArrows final : public QWidget {
-public:
-    SpinArrows(QLineEdit& buddy, int min, int max, QWidget* parent) : QWidget(parent)
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const auto& [arrow, step] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
-            auto* button = new QToolButton(this);
-            button->setArrowType(arrow);
-            button->setAutoRepeat(true);
-            button->setFixedSize(16, buddy.sizeHint().height() / 2);
-            column->addWidget(button);
-            connect(button, &QToolButton::clicked, this, [&buddy, min, max, step = step] {
-                const double value = platform::atofCompat(buddy.text().toStdString()) + step;
-                buddy.setText(QString::fromStdString(platform::cformat("%g", std::clamp<double>(value, min, max))));
-            });
-        }
-    }
-};
 
 constexpr std::array<int, 3> kSustainDotTexts{
     str::SustainDotsNone, str::SustainDotsAtStaffBreak, str::SustainDotsAtMeasure};
@@ -104,7 +80,7 @@ void COptions::buildSettings()
     const auto addNumber = [&](int editId, int spinId, int label, int min, int max, const QString& after) {
         auto* edit = new QLineEdit(this);
         edit->setFixedWidth(fontMetrics().averageCharWidth() * 8);
-        auto* arrows = new SpinArrows(*edit, min, max, this);
+        auto* arrows = new platform::SpinArrows(*edit, min, max, this);
         addControl(editId, edit);
         addControl(spinId, arrows);
         auto* box = new QHBoxLayout;

@@ -2139,5 +2139,149 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
         <source>bpm</source>
         <translation>slagen per minuut</translation>
     </message>
+    <message id="45400">
+        <source>Anti-metric figures</source>
+        <translation>Antimetrische figuren</translation>
+    </message>
+    <message id="45401">
+        <source>&amp;Add number</source>
+        <translation>&amp;Getal toevoegen</translation>
+    </message>
+    <message id="45402">
+        <source>&amp;Fix beam</source>
+        <translation>&amp;Waardestreep vastzetten</translation>
+    </message>
+    <message id="45403">
+        <source>Notes:</source>
+        <translation>Noten:</translation>
+    </message>
+    <message id="45404">
+        <source>Duration:</source>
+        <translation>Duur:</translation>
+    </message>
+    <message id="45405">
+        <source>6 beats
+5 beats
+4 beats
+3 beats
+2 beats
+1½ beat
+1 beat
+half beat
+quarter beat
+eighth beat</source>
+        <translation>6 tellen
+5 tellen
+4 tellen
+3 tellen
+2 tellen
+1½ tel
+1 tel
+halve tel
+kwart tel
+achtste tel</translation>
+    </message>
+    <message id="45410">
+        <source>Postprocessing</source>
+        <translation>Nabewerking</translation>
+    </message>
+    <message id="45411">
+        <source>Quantize</source>
+        <translation>Kwantiseren</translation>
+    </message>
+    <message id="45412">
+        <source>&amp;Start Time</source>
+        <translation>&amp;Begintijd</translation>
+    </message>
+    <message id="45413">
+        <source>&amp;Duration</source>
+        <translation>&amp;Duur</translation>
+    </message>
+    <message id="45414">
+        <source>&amp;Only notes and lyrics</source>
+        <translation>&amp;Alleen noten en zangtekst</translation>
+    </message>
+    <message id="45415">
+        <source>&amp;Duration:</source>
+        <translation>D&amp;uur:</translation>
+    </message>
+    <message id="45416">
+        <source>Trim notes</source>
+        <translation>Noten bijwerken</translation>
+    </message>
+    <message id="45417">
+        <source>R&amp;ests</source>
+        <translation>R&amp;usten</translation>
+    </message>
+    <message id="45418">
+        <source>Over&amp;lap</source>
+        <translation>Over&amp;lap</translation>
+    </message>
+    <message id="45419">
+        <source>&amp;Quantize remaining</source>
+        <translation>&amp;Rest kwantiseren</translation>
+    </message>
+    <message id="45420">
+        <source>D&amp;uration:</source>
+        <translation>Duu&amp;r:</translation>
+    </message>
+    <message id="45421">
+        <source>&amp;Quantize</source>
+        <translation>&amp;Kwantiseren</translation>
+    </message>
+    <message id="45422">
+        <source>Tri&amp;m</source>
+        <translation>Bij&amp;werken</translation>
+    </message>
+    <message id="45423">
+        <source>&amp;Close</source>
+        <translation>&amp;Sluiten</translation>
+    </message>
+    <message id="45424">
+        <source>Measure
+Half measure
+Beat
+Half beat
+Quarter beat
+Eighth beat</source>
+        <translation>Maat
+Halve maat
+Tel
+Halve tel
+Kwart tel
+Achtste tel</translation>
+    </message>
+    <message id="45430">
+        <source>Border and fill</source>
+        <translation>Rand en vulling</translation>
+    </message>
+    <message id="45431">
+        <source>Border</source>
+        <translation>Rand</translation>
+    </message>
+    <message id="45432">
+        <source>Color:</source>
+        <translation>Kleur:</translation>
+    </message>
+    <message id="45433">
+        <source>Pen Size:</source>
+        <translation>Pendikte:</translation>
+    </message>
+    <message id="45434">
+        <source>Fill</source>
+        <translation>Vulling</translation>
+    </message>
+    <message id="45435">
+        <source>Style:</source>
+        <translation>Stijl:</translation>
+    </message>
+    <message id="45436">
+        <source>(No fill)</source>
+        <translation>(Geen vulling)</translation>
+    </message>
+    <message id="45437">
+        <source>Solid</source>
+        <translation>Effen</translation>
+    </message>
 </context>
 </TS>
