@@ -2283,5 +2283,73 @@ Achtste tel</translation>
         <source>Solid</source>
         <translation>Effen</translation>
     </message>
+    <message id="51491">
+        <source>pedal</source>
+        <translation>pedaal</translation>
+    </message>
+    <message id="51492">
+        <source>keyboard</source>
+        <translation>klavier</translation>
+    </message>
+    <message id="51493">
+        <source>solo</source>
+        <translation>solo</translation>
+    </message>
+    <message id="51494">
+        <source>big</source>
+        <translation>groot</translation>
+    </message>
+    <message id="51496">
+        <source>stradella</source>
+        <translation>stradella</translation>
+    </message>
+    <message id="51497">
+        <source>new</source>
+        <translation>nieuw</translation>
+    </message>
+    <message id="51498">
+        <source>Pedal</source>
+        <translation>Pedaal</translation>
+    </message>
+    <message id="45440">
+        <source>New bar</source>
+        <translation>Nieuwe balk</translation>
+    </message>
+    <message id="45441">
+        <source>Type</source>
+        <translation>Soort</translation>
+    </message>
+    <message id="45442">
+        <source>Piano keyboard</source>
+        <translation>Pianoklavier</translation>
+    </message>
+    <message id="45443">
+        <source>Stradella</source>
+        <translation>Stradella</translation>
+    </message>
+    <message id="45444">
+        <source>Name:</source>
+        <translation>Naam:</translation>
+    </message>
+    <message id="45445">
+        <source>Party name:</source>
+        <translation>Partijnaam:</translation>
+    </message>
+    <message id="45446">
+        <source>Grid:</source>
+        <translation>Raster:</translation>
+    </message>
+    <message id="45447">
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message id="45448">
+        <source>Voer een geldige naam zonder komma of dubbele punt in.</source>
+        <translation>Voer een geldige naam zonder komma of dubbele punt in.</translation>
+    </message>
+    <message id="45449">
+        <source>Insert Chord</source>
+        <translation>Akkoord invoegen</translation>
+    </message>
 </context>
 </TS>
