@@ -2351,5 +2351,85 @@ Achtste tel</translation>
         <source>Insert Chord</source>
         <translation>Akkoord invoegen</translation>
     </message>
+    <message id="51462">
+        <source>% grid</source>
+        <translation>% raster</translation>
+    </message>
+    <message id="51463">
+        <source>x 0.1mm</source>
+        <translation>x 0,1 mm</translation>
+    </message>
+    <message id="45460">
+        <source>Object position</source>
+        <translation>Objectpositie</translation>
+    </message>
+    <message id="45461">
+        <source>&amp;Automatic</source>
+        <translation>&amp;Automatisch</translation>
+    </message>
+    <message id="45462">
+        <source>Ab&amp;ove</source>
+        <translation>Bo&amp;ven</translation>
+    </message>
+    <message id="45463">
+        <source>&amp;Below</source>
+        <translation>&amp;Onder</translation>
+    </message>
+    <message id="45464">
+        <source>&amp;Flat</source>
+        <translation>&amp;Plat</translation>
+    </message>
+    <message id="45465">
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message id="45466">
+        <source>&amp;Right</source>
+        <translation>&amp;Rechts</translation>
+    </message>
+    <message id="45467">
+        <source>&amp;Stem direction</source>
+        <translation>&amp;Stokrichting</translation>
+    </message>
+    <message id="45468">
+        <source>&amp;Inner</source>
+        <translation>&amp;Binnen</translation>
+    </message>
+    <message id="45469">
+        <source>&amp;Outer</source>
+        <translation>B&amp;uiten</translation>
+    </message>
+    <message id="45470">
+        <source>&amp;Note:</source>
+        <translation>&amp;Noot:</translation>
+    </message>
+    <message id="45471">
+        <source>&amp;Horizontal:</source>
+        <translation>&amp;Horizontaal:</translation>
+    </message>
+    <message id="45472">
+        <source>&amp;Vertical:</source>
+        <translation>&amp;Verticaal:</translation>
+    </message>
+    <message id="45473">
+        <source>&amp;Page:</source>
+        <translation>&amp;Pagina:</translation>
+    </message>
+    <message id="45474">
+        <source>&amp;Mirror (odd and even pages)</source>
+        <translation>&amp;Spiegelen (oneven en even pagina's)</translation>
+    </message>
+    <message id="45475">
+        <source>&amp;Every other page</source>
+        <translation>&amp;Om de andere pagina</translation>
+    </message>
+    <message id="45476">
+        <source>&amp;till end</source>
+        <translation>&amp;tot het einde</translation>
+    </message>
+    <message id="45477">
+        <source>&amp;till</source>
+        <translation>t&amp;ot</translation>
+    </message>
 </context>
 </TS>
