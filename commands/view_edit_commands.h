@@ -12,6 +12,7 @@
 #include <functional>
 
 class CMIDIevent;
+class CObjPos;
 class CTirvonDoc;
 class CVisMeasCreator;
 class QWidget;
@@ -64,6 +65,9 @@ struct SViewEditContext {
     // the note selection dialog, which selects what matches on OK. Empty:
     // the selection stays as it is.
     std::function<void()> selectMatchingNotes;
+    // Page setup's "Position...": the object position dialog on the page
+    // number's position; true on OK. Empty: the button is disabled.
+    std::function<bool(CObjPos& position)> editPageNumberPosition;
     // Measure distribution: edits the measure-setup element `probe` (its
     // tick and data words) in the element property dialog; true on OK.
     // Empty: the command is disabled.
@@ -74,5 +78,6 @@ struct SViewEditContext {
 // (cmd::EditSelectAll, cmd::EditVelocity, cmd::EditTranspose, cmd::EditMerge,
 // cmd::GotoMeasure, cmd::LayoutPageSetup, cmd::LayoutMeasureDistribution,
 // cmd::MeasureSizeDialog, cmd::AddMeasure) on `target`. `context.doc`,
-// `context.prompts` and `context.dialogs` must be set.
+// `context.prompts` and `context.dialogs` must be set
+// (platform::InvalidArgumentError otherwise).
 void AddViewEditCommands(platform::CommandTarget& target, SViewEditContext context);
