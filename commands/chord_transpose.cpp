@@ -77,5 +77,6 @@ int ChordFifthsForSemitones(int semitones, bool flats)
 {
     const std::int64_t shift = std::int64_t{kSemitonesPerFifth} * semitones;
     const auto fifths = static_cast<int>(shift - kOctave * platform::floorDiv(shift, kOctave));
-    return flats ? fifths - kOctave : fifths;
+    // Whole octaves keep the names: 12 fifths down would respell C as Dbb.
+    return flats && fifths != 0 ? fifths - kOctave : fifths;
 }

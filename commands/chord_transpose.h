@@ -14,5 +14,6 @@
 std::string TransposeChordSymbol(std::string_view text, int fifths);
 
 // The shift in fifths that moves a chord by `semitones`: 7 x semitones
-// brought into 0..11, less 12 when the chords are to be written with flats.
+// brought into 0..11, less 12 when the chords are to be written with flats
+// (a shift of 0, whole octaves, stays 0).
 int ChordFifthsForSemitones(int semitones, bool flats);
