@@ -136,6 +136,8 @@ void CViewEditCommands::Goto()
     const SPagePoint point = viewedit::GotoScrollPoint(*measures, *target);
     if (c_.setCurrentPage)
         c_.setCurrentPage(measures->GetMeasure(*target).page);
+    // The object under the mouse was on the page left behind.
+    Call(c_.forgetHotObject);
     Call(c_.updateAllViews);
     if (c_.scrollToPagePoint)
         c_.scrollToPagePoint(point);

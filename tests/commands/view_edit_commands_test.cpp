@@ -321,7 +321,7 @@ TEST_P(Goto, TurnsToTheMeasureOrThePageOrSaysWhatExists)
     const int expected = row.expectedMeasure == 1000 ? Measures().FirstMeasureOnPage(1) : row.expectedMeasure;
     const CVisMeasure& measure = Measures().GetMeasure(expected);
     EXPECT_TRUE(prompts.messages().empty());
-    EXPECT_EQ(log, (std::vector<std::string>{"page " + std::to_string(measure.page), "update",
+    EXPECT_EQ(log, (std::vector<std::string>{"page " + std::to_string(measure.page), "forget", "update",
                        "scroll " + std::to_string(std::max(0, measure.measureRect.left - 500)) + ","
                            + std::to_string(std::max(0, measure.measureRect.top - 500))}));
 }
