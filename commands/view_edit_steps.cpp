@@ -275,7 +275,8 @@ SMeasureSetupProbe MakeMeasureSetupProbe(CTirvonDoc& doc, std::int32_t tick)
     SMeasureSetupProbe probe;
     probe.element = std::make_unique<CMIDIevent>(tn_type::MeasureSetup);
     CMIDIevent& e = *probe.element;
-    SetDataWords(e, {CVisMeasCreator::DefaultSizePerQuarter, kDefaultMeasurePercent, CVisMeasCreator::StretchLastColumn});
+    SetDataWords(
+        e, {CVisMeasCreator::DefaultSizePerQuarter, kDefaultMeasurePercent, CVisMeasCreator::StretchLastColumn});
     e.time = tick;
     if (CMIDItrack* global = doc.GetPart(0)) {
         probe.foundIndex = global->FindLastOfTypeAt(e);

@@ -219,6 +219,17 @@ TEST_F(ViewEditCommands, TransposeMovesNotesWithinTheKeyRange)
     }
 }
 
+TEST_F(ViewEditCommands, TransposeKeepsThePartInItsOrder)
+{
+    const int low = Add(1, Note(0, 60));
+    Add(1, Note(0, 62));
+    doc.Select(1, low, false, true);
+    answerTranspose(runner, "+5");
+    target.runCommand(cmd::EditTranspose);
+    EXPECT_EQ((std::vector<int>{AsNote(At(1, 0)).Key(), AsNote(At(1, 1)).Key()}), (std::vector<int>{62, 65}));
+    EXPECT_TRUE(At(1, 1).selected);
+}
+
 TEST_F(ViewEditCommands, TransposeSpellsChordSymbolsBySharpsOrFlats)
 {
     struct Row {

@@ -72,7 +72,8 @@ TEST_F(EditDialogs, TransposeWithChordsOffersSharpsAndFlatsInTheInterfaceLanguag
         const char* sharps;
         const char* flats;
     };
-    for (const Row& row : {Row{"ENU", "Transpose", "Sharps", "Flats"}, Row{"NLD", "Transponeren", "Kruizen", "Mollen"}}) {
+    for (const Row& row :
+        {Row{"ENU", "Transpose", "Sharps", "Flats"}, Row{"NLD", "Transponeren", "Kruizen", "Mollen"}}) {
         SCOPED_TRACE(row.language);
         commands::CTransposeDialog dialog(prompts, row.language);
         dialog.chordsSelected = true;

@@ -87,7 +87,8 @@ TEST_F(PageSetupCommand, AsksBeforePagesWithMarginsOfTheirOwnTakeTheNewOnes)
         bool pageTakesTheNewMargins;
     };
     const SPageMargins own{900, 800, 700, 600};
-    for (const Row& row : {Row{"Yes", platform::PromptAnswer::Yes, true}, Row{"No", platform::PromptAnswer::No, false}}) {
+    for (const Row& row :
+        {Row{"Yes", platform::PromptAnswer::Yes, true}, Row{"No", platform::PromptAnswer::No, false}}) {
         SCOPED_TRACE(row.name);
         GivePageOneItsOwnMargins(own);
         const SPageMargins text = doc.GetPageMargins(true);

@@ -405,7 +405,6 @@ TEST_F(UndoSteps, StepWithoutAtomsIsNotKept)
 // change makes it a step like any other.
 struct EmptyStepCase {
     const char* name;
-    int undoLevels;
     std::function<void(CTirvonDoc&)> change; // after the empty step opened; may do nothing
     std::string undoText;
     std::string redoText;
@@ -422,7 +421,7 @@ class EmptySteps : public UndoSteps, public ::testing::WithParamInterface<EmptyS
 TEST_P(EmptySteps, LeaveTheRedoListAndTheModifiedFlagAsTheyWere)
 {
     const EmptyStepCase& row = GetParam();
-    open(row.undoLevels);
+    open(25);
     insertLyrics(3);
     doc->Undo();
     doc->MarkSaved();
@@ -437,16 +436,17 @@ TEST_P(EmptySteps, LeaveTheRedoListAndTheModifiedFlagAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EmptySteps,
-    ::testing::Values(EmptyStepCase{"NothingChanged", 25, [](CTirvonDoc&) {}, "Insert Lyric 1", "Insert Lyric 2", false},
-        EmptyStepCase{"AnotherEmptyStepOpened", 25, [](CTirvonDoc& doc) { doc.BeginAction(str::InsertStep); },
+    ::testing::Values(
+        EmptyStepCase{"NothingChanged", [](CTirvonDoc&) {}, "Insert Lyric 1", "Insert Lyric 2", false},
+        EmptyStepCase{"AnotherEmptyStepOpened", [](CTirvonDoc& doc) { doc.BeginAction(str::InsertStep); },
             "Insert Lyric 1", "Insert Lyric 2", false},
-        EmptyStepCase{"AFailedEditRecordsNothing", 25,
+        EmptyStepCase{"AFailedEditRecordsNothing",
             [](CTirvonDoc& doc) { EXPECT_EQ(doc.InsertNote(9, std::make_unique<CMIDIevent>(tn_type::Note)), -1); },
             "Insert Lyric 1", "Insert Lyric 2", false},
-        EmptyStepCase{"AChangeRecordsTheStep", 25,
+        EmptyStepCase{"AChangeRecordsTheStep",
             [](CTirvonDoc& doc) { doc.InsertEvent(1, element(tn_type::Lyric, 4000, {}, "z")); },
             "Change Text nothing", "", true},
-        EmptyStepCase{"ARecordedPartIsAChange", 25, [](CTirvonDoc& doc) { doc.RecordTrack(1); },
+        EmptyStepCase{"ARecordedPartIsAChange", [](CTirvonDoc& doc) { doc.RecordTrack(1); },
             "Change Text nothing", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
