@@ -6,6 +6,7 @@
 #include "commands/goto_dialog.h"
 #include "commands/page_setup_dialog.h"
 #include "commands/transpose_dialogs.h"
+#include "commands/view_edit_steps.h"
 #include "model/element_views.h"
 #include "render/vis_meas_creator.h"
 
@@ -172,6 +173,16 @@ TEST_F(ViewEditCommands, VelocityWithoutSelectedNotesOpensAt64AndChangesNothing)
     EXPECT_EQ(shown, "64");
     EXPECT_EQ(doc.GetUndoText(), "");
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ViewEditCommands, AVelocityIsAlwaysOneTo127)
+{
+    const int index = Add(1, Note(0, 60));
+    doc.Select(1, index, false, true);
+    for (const auto& [asked, set] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{128, 127}, std::pair{64, 64}}) {
+        viewedit::SetSelectedVelocity(doc, asked);
+        EXPECT_EQ(AsNote(At(1, index)).Velocity(), set) << asked;
+    }
 }
 
 TEST_F(ViewEditCommands, CommandsOnTheSelectionAreDisabledWithoutOne)
