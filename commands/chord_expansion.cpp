@@ -73,7 +73,7 @@ std::vector<SSymbol> collectChordSymbols(const CTirvonDoc& doc)
     std::vector<SSymbol> symbols;
     for (const auto& part : doc.GetScore().parts) {
         for (const auto& e : part->GetElements()) {
-            if (e->TypeCode() == tn_type::Text && e->profile == kChordProfile)
+            if (IsChordSymbol(*e))
                 symbols.push_back({e->time, e->text});
         }
     }

@@ -145,17 +145,17 @@ int accidentalCount(std::string_view text)
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c == '#' || c == 'b'; }));
 }
 
-bool isChordText(const CMIDIevent& e)
-{
-    return e.TypeCode() == tn_type::Text && e.profile == kChordProfile;
-}
-
 constexpr std::array<const char*, 12> kFifthNames{
     "C#", "G#", "D#", "A#", "F", "C", "G", "D", "A", "E", "B", "F#"};
 constexpr int kAccordionShapeFirst = 6;
 constexpr std::array<const char*, 7> kStradellaFormats{"/%s=", "/%s_", "/%s", "%s", "%sm", "%s7", "%sdim"};
 
 } // namespace
+
+bool IsChordSymbol(const CMIDIevent& e)
+{
+    return e.TypeCode() == tn_type::Text && e.profile == kChordProfile;
+}
 
 int NoteLetterIndex(char c)
 {
@@ -326,7 +326,7 @@ int MakeStradellaChordTexts(CTirvonDoc& doc)
             const auto& elements = doc.GetPart(part)->GetElements();
             const std::int32_t tick = e.time;
             if (std::any_of(elements.begin(), elements.end(),
-                    [tick](const auto& other) { return other->time == tick && isChordText(*other); }))
+                    [tick](const auto& other) { return other->time == tick && IsChordSymbol(*other); }))
                 continue;
             auto chord = std::make_unique<CMIDIevent>(tn_type::Text);
             chord->time = tick;

@@ -15,6 +15,9 @@ namespace commands {
 
 inline constexpr std::string_view kChordProfile = "CHORD";
 
+// A text element with the chord profile.
+bool IsChordSymbol(const CMIDIevent& e);
+
 // The pitch class of a note letter (C 0, D 2 ... B 11, either case); -1 for
 // any other character.
 int NoteLetterIndex(char c);

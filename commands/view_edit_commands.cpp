@@ -2,10 +2,13 @@
 
 #include "commands/goto_dialog.h"
 #include "commands/measure_numbers.h"
+#include "commands/note_selection.h"
+#include "commands/objpos_dialog.h"
 #include "commands/page_setup_dialog.h"
 #include "commands/string_ids.h"
 #include "commands/transpose_dialogs.h"
 #include "commands/view_edit_steps.h"
+#include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
 #include "platform/command_router.h"
 #include "platform/errors.h"
@@ -202,5 +205,21 @@ void AddViewEditCommands(platform::CommandTarget& target, SViewEditContext conte
 {
     if (context.doc == nullptr || context.prompts == nullptr || context.dialogs == nullptr)
         platform::throwInvalidArgument("AddViewEditCommands: the document, prompts and dialog runner must be set");
+    platform::DialogRunner& runner = *context.dialogs;
+    platform::Prompts& prompts = *context.prompts;
+    CTirvonDoc& doc = *context.doc;
+    QWidget* parent = context.dialogParent;
+    if (!context.selectMatchingNotes) {
+        context.selectMatchingNotes = [&doc, &prompts, &runner, parent] {
+            commands::CNoteSelectionDialog dialog(doc, prompts, parent);
+            if (runner.runModal(dialog) == platform::kIdOk)
+                dialog.SelectMatching();
+        };
+    }
+    if (!context.editPageNumberPosition) {
+        context.editPageNumberPosition = [&doc, &prompts, &runner, parent](CObjPos& position) {
+            return commands::EditObjPos(position, true, doc.GetServices().texts.measurement, runner, prompts, parent);
+        };
+    }
     CViewEditCommands::Register(target, std::make_shared<CViewEditCommands>(std::move(context)));
 }

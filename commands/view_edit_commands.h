@@ -63,10 +63,10 @@ struct SViewEditContext {
 
     // Select All when single elements with a note among them are selected:
     // the note selection dialog, which selects what matches on OK. Empty:
-    // the selection stays as it is.
+    // that dialog through `dialogs`.
     std::function<void()> selectMatchingNotes;
     // Page setup's "Position...": the object position dialog on the page
-    // number's position; true on OK. Empty: the button is disabled.
+    // number's position; true on OK. Empty: that dialog through `dialogs`.
     std::function<bool(CObjPos& position)> editPageNumberPosition;
     // Measure distribution: edits the measure-setup element `probe` (its
     // tick and data words) in the element property dialog; true on OK.

@@ -1,6 +1,6 @@
 #include "commands/view_edit_steps.h"
 
-#include "commands/chord_transpose.h"
+#include "commands/chord_symbols.h"
 #include "commands/string_ids.h"
 #include "document/string_ids.h"
 #include "model/element_types.h"
@@ -18,17 +18,11 @@ namespace {
 constexpr int kMaxKey = 127;
 constexpr std::int32_t kGotoMargin = 500; // 5 mm of room above and left of the measure
 constexpr int kEmptyScoreQuarters = 8;
-constexpr const char* kChordProfile = "CHORD";
 constexpr int kDefaultMeasurePercent = 50;
 
 bool isOwnNote(const CMIDIevent& e)
 {
     return e.type == tn_type::Note && e.level <= 0;
-}
-
-bool isChordSymbol(const CMIDIevent& e)
-{
-    return e.type == tn_type::Text && e.profile == kChordProfile;
 }
 
 std::int32_t limitedKey(std::int64_t key)
@@ -149,7 +143,7 @@ bool ChordSymbolsSelected(CTirvonDoc& doc)
     int part = 0;
     int index = 0;
     for (CMIDIevent* e = doc.GetFirstSelected(part, index); e != nullptr; e = doc.GetNextSelected(part, index)) {
-        if (isChordSymbol(*e))
+        if (commands::IsChordSymbol(*e))
             return true;
     }
     return false;
@@ -158,7 +152,7 @@ bool ChordSymbolsSelected(CTirvonDoc& doc)
 void TransposeSelection(CTirvonDoc& doc, const std::string& semitoneText, bool chordsSelected, int accidentals)
 {
     const int semitones = platform::atoiCompat(semitoneText);
-    const int fifths = chordsSelected ? ChordFifthsForSemitones(semitones, accidentals == kFlats) : 0;
+    const bool flats = accidentals == kFlats;
     bool opened = false;
     std::set<int> touched;
     int part = 0;
@@ -170,8 +164,10 @@ void TransposeSelection(CTirvonDoc& doc, const std::string& semitoneText, bool c
         }
         doc.RecordTrack(part);
         touched.insert(part);
-        if (isChordSymbol(*e))
-            e->text = TransposeChordSymbol(e->text, fifths);
+        if (commands::IsChordSymbol(*e)) {
+            if (chordsSelected)
+                e->text = commands::TransposeChordSymbolBySemitones(e->text, semitones, flats);
+        }
         else if (e->type == tn_type::Note)
             AsNote(*e).SetKey(limitedKey(std::int64_t{AsNote(*e).Key()} + semitones));
         else

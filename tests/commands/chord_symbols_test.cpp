@@ -68,7 +68,8 @@ TEST(ChordTransposition, MovesRootAndSlashBassByFifths)
 {
     const std::tuple<const char*, int, const char*> cases[] = {{"C", 1, "G"}, {"F#m", 2, "G#m"}, {"C", -1, "F"},
         {"C", -5, "Db"}, {"C/E", 1, "G/B"}, {"F#m7/C#", 2, "G#m7/D#"}, {"/G", 1, "/D"}, {"Hm", 3, "Hm"},
-        {"Bbmaj7", 2, "Cmaj7"}};
+        {"Bbmaj7", 2, "Cmaj7"}, {"bb7", 1, "F7"}, {"E", 12, "D##"}, {"Gsus/x", 1, "Dsus/x"}, {"", 3, ""}, {"/", 1, "/"},
+        {"N.C.", 4, "N.C."}};
     for (const auto& [text, fifths, moved] : cases)
         EXPECT_EQ(commands::TransposeChordSymbol(text, fifths), moved) << text << " by " << fifths;
     EXPECT_EQ(commands::ChordShiftInFifths(7, false), 1);

@@ -248,8 +248,9 @@ TEST_F(ViewEditCommands, TransposeSpellsChordSymbolsBySharpsOrFlats)
         int accidentals;
         std::vector<std::string> chords;
     };
-    for (const Row& row : {Row{"+7", 0, {"G", "C#m7/G#"}}, Row{"+7", 1, {"Abb", "Dbm7/Ab"}},
-             Row{"+2", 0, {"D", "G#m7/D#"}}}) {
+    // Flats are asked for, but "C" never becomes "Abb": the spelling with fewer accidentals wins.
+    for (const Row& row : {Row{"+7", 0, {"G", "C#m7/G#"}}, Row{"+7", 1, {"G", "Dbm7/Ab"}},
+             Row{"+2", 0, {"D", "G#m7/D#"}}, Row{"0", 1, {"C", "F#m7/C#"}}}) {
         SCOPED_TRACE(std::string(row.semitones) + " " + std::to_string(row.accidentals));
         doc.GetScore().parts[1] = std::make_unique<CMIDItrack>();
         Add(1, text(0, "CHORD", "C"));
