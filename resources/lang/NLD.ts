@@ -2579,5 +2579,101 @@ Achtste tel</translation>
         <source>&amp;till</source>
         <translation>t&amp;ot</translation>
     </message>
+    <message id="42483">
+        <source>Part Name:MIDI Ch.:Ins:#Elements:Note+:Stem:Staff</source>
+        <translation>Partijnaam:MIDI-kan.:Instr.:#Elementen:Noot+:Stok:Balk</translation>
+    </message>
+    <message id="42474">
+        <source>Change part %1</source>
+        <translation>Partij %1 wijzigen</translation>
+    </message>
+    <message id="42475">
+        <source>Delete part %1</source>
+        <translation>Partij %1 verwijderen</translation>
+    </message>
+    <message id="42477">
+        <source>Move part %1</source>
+        <translation>Partij %1 verplaatsen</translation>
+    </message>
+    <message id="42458">
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message id="42459">
+        <source>Insert</source>
+        <translation>Invoegen</translation>
+    </message>
+    <message id="42452">
+        <source>You changed the MIDI channel assignment of this part. Do you want all existing elements in this part to meet this new assignment?</source>
+        <translation>U hebt het MIDI-kanaal van deze partij gewijzigd. Wilt u dat alle bestaande elementen van deze partij dit nieuwe kanaal krijgen?</translation>
+    </message>
+    <message id="45480">
+        <source>Part Overview</source>
+        <translation>Partijoverzicht</translation>
+    </message>
+    <message id="45481">
+        <source>&amp;Omhoog</source>
+        <translation>&amp;Omhoog</translation>
+    </message>
+    <message id="45482">
+        <source>Om&amp;laag</source>
+        <translation>Om&amp;laag</translation>
+    </message>
+    <message id="45483">
+        <source>&amp;Modify...</source>
+        <translation>&amp;Wijzigen...</translation>
+    </message>
+    <message id="45484">
+        <source>&amp;Remove</source>
+        <translation>&amp;Verwijderen</translation>
+    </message>
+    <message id="45485">
+        <source>&amp;Merge</source>
+        <translation>&amp;Samenvoegen</translation>
+    </message>
+    <message id="45486">
+        <source>Modify part parameters</source>
+        <translation>Partijinstellingen wijzigen</translation>
+    </message>
+    <message id="45487">
+        <source>&amp;Part Name:</source>
+        <translation>&amp;Partijnaam:</translation>
+    </message>
+    <message id="45488">
+        <source>&amp;Key Offset:</source>
+        <translation>&amp;Toonverschuiving:</translation>
+    </message>
+    <message id="45489">
+        <source>Bar assignment:</source>
+        <translation>Balktoewijzing:</translation>
+    </message>
+    <message id="45490">
+        <source>&amp;Name:</source>
+        <translation>&amp;Naam:</translation>
+    </message>
+    <message id="45491">
+        <source>&amp;Instrument:</source>
+        <translation>&amp;Instrument:</translation>
+    </message>
+    <message id="45492">
+        <source>&amp;Channel:</source>
+        <translation>&amp;Kanaal:</translation>
+    </message>
+    <message id="45493">
+        <source>Force all notes to this channel</source>
+        <translation>Alle noten op dit kanaal zetten</translation>
+    </message>
+    <message id="45494">
+        <source>Stem direction:</source>
+        <translation>Stokrichting:</translation>
+    </message>
+    <message id="45495">
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message id="45496">
+        <source>&amp;Right</source>
+        <translation>&amp;Rechts</translation>
+    </message>
 </context>
 </TS>
