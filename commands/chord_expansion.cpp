@@ -1,5 +1,6 @@
 #include "commands/chord_expansion.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/chord_symbols.h"
 #include "commands/chord_string_ids.h"
 #include "commands/staff_bands.h"
@@ -37,11 +38,6 @@ SRememberedBases& rememberedBases()
 {
     static SRememberedBases bases;
     return bases;
-}
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
 }
 
 struct SGeneratedPart {
@@ -211,15 +207,15 @@ bool isNote(const CMIDIevent& e)
 CExpandChordsDialog::CExpandChordsDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
 {
-    setWindowTitle(text(str::ExpandChordsTitle));
+    setWindowTitle(DialogText(str::ExpandChordsTitle));
     auto* bassEdit = new QLineEdit(this);
     auto* chordEdit = new QLineEdit(this);
     addControl(kBassOctaveId, bassEdit);
     addControl(kChordOctaveId, chordEdit);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(text(str::ExpandChordsBassOctave), this), 0, 0);
+    fields->addWidget(new QLabel(DialogText(str::ExpandChordsBassOctave), this), 0, 0);
     fields->addWidget(bassEdit, 0, 1);
-    fields->addWidget(new QLabel(text(str::ExpandChordsChordOctave), this), 1, 0);
+    fields->addWidget(new QLabel(DialogText(str::ExpandChordsChordOctave), this), 1, 0);
     fields->addWidget(chordEdit, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

@@ -1,5 +1,6 @@
 #include "commands/measure_number_dialog.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/dialog_units.h"
 #include "commands/string_ids.h"
 #include "platform/string_table.h"
@@ -18,11 +19,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
 
 // The radio buttons by id from kTopId on, and the mode each stands for.
 constexpr std::array<int, 3> kModeOfRadio{CMeasureNumberDialog::ModeTop, CMeasureNumberDialog::ModeEvery,
@@ -45,19 +41,19 @@ int radioOfMode(int mode)
 CMeasureNumberDialog::CMeasureNumberDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
 {
-    setWindowTitle(text(str::MeasureNumbersTitle));
+    setWindowTitle(DialogText(str::MeasureNumbersTitle));
 
     auto* align = new QComboBox(this);
     for (int id : {str::MeasureNumbersOff, str::MeasureNumbersLeft, str::MeasureNumbersRight})
-        align->addItem(text(id));
+        align->addItem(DialogText(id));
     addControl(kAlignId, align);
-    auto* alignLabel = new QLabel(text(str::MeasureNumbersAlign), this);
+    auto* alignLabel = new QLabel(DialogText(str::MeasureNumbersAlign), this);
     alignLabel->setBuddy(align);
 
-    auto* quantity = new QGroupBox(text(str::MeasureNumbersQuantity), this);
-    auto* top = new QRadioButton(text(str::MeasureNumbersTop), quantity);
-    auto* bottom = new QRadioButton(text(str::MeasureNumbersBottom), quantity);
-    auto* everyMode = new QRadioButton(text(str::MeasureNumbersEvery), quantity);
+    auto* quantity = new QGroupBox(DialogText(str::MeasureNumbersQuantity), this);
+    auto* top = new QRadioButton(DialogText(str::MeasureNumbersTop), quantity);
+    auto* bottom = new QRadioButton(DialogText(str::MeasureNumbersBottom), quantity);
+    auto* everyMode = new QRadioButton(DialogText(str::MeasureNumbersEvery), quantity);
     auto* every = new QLineEdit(quantity);
     every->setFixedWidth(DialogUnitsAcross(*this, kNumberEditUnits));
     addControl(kTopId, top);
@@ -70,7 +66,7 @@ CMeasureNumberDialog::CMeasureNumberDialog(platform::Prompts& prompts, QWidget* 
     auto* everyRow = new QHBoxLayout;
     everyRow->addWidget(everyMode);
     everyRow->addWidget(every);
-    everyRow->addWidget(new QLabel(text(str::MeasureNumbersMeasures), quantity));
+    everyRow->addWidget(new QLabel(DialogText(str::MeasureNumbersMeasures), quantity));
     everyRow->addStretch(1);
     auto* quantityLayout = new QVBoxLayout(quantity);
     quantityLayout->addWidget(top);
@@ -88,9 +84,9 @@ CMeasureNumberDialog::CMeasureNumberDialog(platform::Prompts& prompts, QWidget* 
     fields->addWidget(alignLabel, 0, 0);
     fields->addWidget(align, 0, 1, Qt::AlignLeft);
     fields->addWidget(quantity, 1, 0, 1, 2);
-    fields->addWidget(new QLabel(text(str::MeasureNumbersFirst), this), 2, 0);
+    fields->addWidget(new QLabel(DialogText(str::MeasureNumbersFirst), this), 2, 0);
     fields->addWidget(firstEdit, 2, 1, Qt::AlignLeft);
-    fields->addWidget(new QLabel(text(str::MeasureNumbersFrom), this), 3, 0);
+    fields->addWidget(new QLabel(DialogText(str::MeasureNumbersFrom), this), 3, 0);
     fields->addWidget(fromEdit, 3, 1, Qt::AlignLeft);
 
     auto* layout = new QVBoxLayout(this);

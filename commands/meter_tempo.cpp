@@ -1,5 +1,6 @@
 #include "commands/meter_tempo.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/measure_numbers.h"
 #include "commands/meter_tempo_string_ids.h"
 #include "document/string_ids.h"
@@ -22,11 +23,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
 
 // The own (template level 0) element of `type` in force at `tick` in part
 // 0; its index, or -1.
@@ -61,14 +57,14 @@ void putGlobal(CTirvonDoc& doc, std::unique_ptr<CMIDIevent> element, int mode)
 CMeterTempoDialog::CMeterTempoDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
 {
-    setWindowTitle(text(str::MeterTempoTitle));
-    auto* group = new QGroupBox(text(str::MeterTempoGroup), this);
+    setWindowTitle(DialogText(str::MeterTempoTitle));
+    auto* group = new QGroupBox(DialogText(str::MeterTempoGroup), this);
     auto* fields = new QGridLayout(group);
     const std::tuple<int, int, int> rows[] = {{kChangeMeterId, kMeterId, str::MeterTempoChangeMeter},
         {kChangeTempoId, kTempoId, str::MeterTempoChangeTempo}, {kChangeKeyId, kKeyId, str::MeterTempoChangeKey}};
     int row = 0;
     for (const auto& [boxId, editId, label] : rows) {
-        auto* box = new QCheckBox(text(label), this);
+        auto* box = new QCheckBox(DialogText(label), this);
         auto* edit = new QLineEdit(this);
         edit->setFixedWidth(fontMetrics().averageCharWidth() * 10);
         addControl(boxId, box);
@@ -80,13 +76,13 @@ CMeterTempoDialog::CMeterTempoDialog(platform::Prompts& prompts, QWidget* parent
     controlAs<QLineEdit>(kKeyId)->setMaxLength(2);
     auto* tickEdit = new QLineEdit(this);
     addControl(kTickId, tickEdit);
-    auto* tickLabel = new QLabel(text(str::MeterTempoTick), this);
+    auto* tickLabel = new QLabel(DialogText(str::MeterTempoTick), this);
     tickLabel->setBuddy(tickEdit);
     fields->addWidget(tickLabel, row, 0);
     fields->addWidget(tickEdit, row++, 1);
     for (const auto& [id, label, value] : {std::tuple{kChangeRecentId, str::MeterTempoChangeRecent, ModeChangeRecent},
              std::tuple{kInsertNewId, str::MeterTempoInsertNew, ModeInsertNew}}) {
-        auto* radio = new QRadioButton(text(label), this);
+        auto* radio = new QRadioButton(DialogText(label), this);
         addControl(id, radio);
         fields->addWidget(radio, row++, 0, 1, 2);
         connect(radio, &QRadioButton::clicked, this, [this, value = value] {
@@ -142,14 +138,14 @@ void CMeterTempoDialog::boxToggled(int box, int edit)
 CTempoSignDialog::CTempoSignDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
 {
-    setWindowTitle(text(str::TempoSignTitle));
+    setWindowTitle(DialogText(str::TempoSignTitle));
     auto* edit = new QLineEdit(this);
     edit->setFixedWidth(fontMetrics().averageCharWidth() * 8);
     addControl(kTempoId, edit);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(text(str::TempoSignTempo), this));
+    row->addWidget(new QLabel(DialogText(str::TempoSignTempo), this));
     row->addWidget(edit);
-    row->addWidget(new QLabel(text(str::TempoSignBpm), this));
+    row->addWidget(new QLabel(DialogText(str::TempoSignBpm), this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(makeOkCancelButtons());

@@ -1,5 +1,6 @@
 #include "commands/no_template_dialog.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/string_ids.h"
 #include "document/doc_templates.h"
 #include "document/template_dialogs.h"
@@ -20,16 +21,6 @@
 namespace commands {
 namespace {
 
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
-QString shown(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
 // The radio buttons in the order of the choices they stand for.
 constexpr std::array<int, 3> kChoiceRadios{CNoTemplateDialog::kSuggestedId, CNoTemplateDialog::kFullListId,
     CNoTemplateDialog::kDefaultId};
@@ -49,10 +40,10 @@ CNoTemplateDialog::CNoTemplateDialog(CTirvonDoc* document, platform::Settings& s
     platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), document_(document), settings_(settings)
 {
-    setWindowTitle(text(str::NoTemplateTitle));
-    auto* suggested = new QRadioButton(text(str::NoTemplateSuggested), this);
-    auto* fullList = new QRadioButton(text(str::NoTemplateFullList), this);
-    auto* useDefault = new QRadioButton(text(str::NoTemplateDefault), this);
+    setWindowTitle(DialogText(str::NoTemplateTitle));
+    auto* suggested = new QRadioButton(DialogText(str::NoTemplateSuggested), this);
+    auto* fullList = new QRadioButton(DialogText(str::NoTemplateFullList), this);
+    auto* useDefault = new QRadioButton(DialogText(str::NoTemplateDefault), this);
     auto* suggestions = new QComboBox(this);
     suggestions->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* defaultText = new QLabel(this);
@@ -65,17 +56,17 @@ CNoTemplateDialog::CNoTemplateDialog(CTirvonDoc* document, platform::Settings& s
     auto* choices = new QGridLayout;
     choices->setColumnMinimumWidth(0, fontMetrics().averageCharWidth() * 3);
     choices->addWidget(suggested, 0, 0, 1, 3);
-    choices->addWidget(new QLabel(text(str::NoTemplateSuggestions), this), 1, 1);
+    choices->addWidget(new QLabel(DialogText(str::NoTemplateSuggestions), this), 1, 1);
     choices->addWidget(suggestions, 1, 2, Qt::AlignLeft);
     choices->addWidget(fullList, 2, 0, 1, 3);
     choices->addWidget(useDefault, 3, 0, 1, 3);
-    choices->addWidget(new QLabel(text(str::NoTemplateDefaultLabel), this), 4, 1);
+    choices->addWidget(new QLabel(DialogText(str::NoTemplateDefaultLabel), this), 4, 1);
     choices->addWidget(defaultText, 4, 2);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(wrappedLabel(text(str::NoTemplateIntro), this));
+    layout->addWidget(wrappedLabel(DialogText(str::NoTemplateIntro), this));
     layout->addLayout(choices);
-    layout->addWidget(wrappedLabel(text(str::NoTemplateCancelNote), this));
+    layout->addWidget(wrappedLabel(DialogText(str::NoTemplateCancelNote), this));
     layout->addWidget(makeOkCancelButtons());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -106,10 +97,10 @@ void CNoTemplateDialog::onInitDialog()
     const int choice = settings_.getInt("Settings", "DefaultNoTName", ChoiceFullList);
     for (std::size_t i = 0; i < kChoiceRadios.size(); ++i)
         controlAs<QRadioButton>(kChoiceRadios[i])->setChecked(static_cast<int>(i) == choice);
-    controlAs<QLabel>(kDefaultTextId)->setText(shown(defaultDescription_));
+    controlAs<QLabel>(kDefaultTextId)->setText(ShownText(defaultDescription_));
     auto* suggestions = controlAs<QComboBox>(kSuggestionsId);
     for (const STemplate& suggestion : suggestions_)
-        suggestions->addItem(shown(suggestion.description));
+        suggestions->addItem(ShownText(suggestion.description));
     suggestions->setCurrentIndex(suggestions_.empty() ? -1 : 0);
     if (document_ == nullptr) {
         control(kSuggestedId)->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "commands/note_selection.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/selection_string_ids.h"
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
@@ -29,16 +30,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
-QString shown(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
 
 QComboBox* dropDown(QWidget* parent)
 {
@@ -75,7 +66,7 @@ int noteVoice(const CMIDIevent& note)
 CNoteSelectionDialog::CNoteSelectionDialog(CTirvonDoc& doc, platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), doc_(doc)
 {
-    setWindowTitle(text(str::NoteSelectionTitle));
+    setWindowTitle(DialogText(str::NoteSelectionTitle));
     auto* fields = new QGridLayout;
     const std::pair<int, int> rows[] = {{kStaffId, str::NoteSelectionStaff}, {kPartId, str::NoteSelectionPart},
         {kChannelId, str::NoteSelectionChannel}, {kVoiceId, str::NoteSelectionVoice}};
@@ -83,10 +74,10 @@ CNoteSelectionDialog::CNoteSelectionDialog(CTirvonDoc& doc, platform::Prompts& p
     for (const auto& [id, label] : rows) {
         auto* combo = dropDown(this);
         addControl(id, combo);
-        fields->addWidget(new QLabel(text(label), this), row, 0);
+        fields->addWidget(new QLabel(DialogText(label), this), row, 0);
         fields->addWidget(combo, row++, 1);
     }
-    auto* all = new QPushButton(text(str::SelectAllItem), this);
+    auto* all = new QPushButton(DialogText(str::SelectAllItem), this);
     all->setAutoDefault(false);
     addControl(kAllId, all);
     fields->addWidget(all, row, 1, Qt::AlignLeft);
@@ -127,15 +118,15 @@ void CNoteSelectionDialog::prefillFromSelection()
 void CNoteSelectionDialog::onInitDialog()
 {
     auto* staffs = controlAs<QComboBox>(kStaffId);
-    staffs->addItem(text(str::SelectAllItem));
+    staffs->addItem(DialogText(str::SelectAllItem));
     const std::unique_ptr<CLayoutGenerator> bands = StaffBandsOf(doc_);
     for (int band = 0; band < bands->GetBandCount(); ++band) {
         const std::string name = PickLanguageText(bands->GetBand(band).name, doc_.GetServices().texts.language);
-        staffs->addItem(shown(platform::cformat("%d: %s", band + 1, name.c_str())));
+        staffs->addItem(ShownText(platform::cformat("%d: %s", band + 1, name.c_str())));
     }
     for (const auto& [id, count] : {std::pair{kChannelId, 16}, std::pair{kVoiceId, 8}}) {
         auto* combo = controlAs<QComboBox>(id);
-        combo->addItem(text(str::SelectAllItem));
+        combo->addItem(DialogText(str::SelectAllItem));
         addNumbers(*combo, 1, count);
     }
     fillParts();
@@ -147,11 +138,11 @@ void CNoteSelectionDialog::fillParts()
     auto* parts = controlAs<QComboBox>(kPartId);
     const int remembered = parts->currentIndex() >= 0 ? parts->currentData().toInt() : partFilter;
     parts->clear();
-    parts->addItem(text(str::SelectAllItem), 0);
+    parts->addItem(DialogText(str::SelectAllItem), 0);
     for (int p = 1; p < doc_.GetScore().GetPartCount(); ++p) {
         if (staffFilter != 0 && doc_.GetPart(p)->band + 1 != staffFilter)
             continue;
-        parts->addItem(shown(platform::cformat("%d: %s", p, partName(doc_, p).c_str())), p);
+        parts->addItem(ShownText(platform::cformat("%d: %s", p, partName(doc_, p).c_str())), p);
     }
     const int row = parts->findData(remembered);
     partRow_ = row >= 0 ? row : 0;
@@ -217,15 +208,15 @@ CAdvancedSelection::CAdvancedSelection(CTirvonDoc& doc, const CVisMeasCreator& m
     platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), doc_(doc), measures_(measures)
 {
-    setWindowTitle(text(str::AdvancedSelectionTitle));
+    setWindowTitle(DialogText(str::AdvancedSelectionTitle));
     buildControls();
 }
 
 void CAdvancedSelection::buildControls()
 {
     auto* criteria = new QGridLayout;
-    auto* event = new QRadioButton(text(str::RuleEvent), this);
-    auto* note = new QRadioButton(text(str::RuleNote), this);
+    auto* event = new QRadioButton(DialogText(str::RuleEvent), this);
+    auto* note = new QRadioButton(DialogText(str::RuleNote), this);
     addControl(kEventId, event);
     addControl(kNoteId, note);
     criteria->addWidget(event, 0, 0);
@@ -235,7 +226,7 @@ void CAdvancedSelection::buildControls()
         {str::RuleDurationRange, kDurationFromId, kDurationToId}, {str::RuleTimeRange, kTimeFromId, kTimeToId}};
     int row = 1;
     for (const auto& [label, fromId, toId] : ranges) {
-        criteria->addWidget(new QLabel(text(label), this), row, 0);
+        criteria->addWidget(new QLabel(DialogText(label), this), row, 0);
         for (const auto& [id, column] : {std::pair{fromId, 1}, std::pair{toId, 3}}) {
             auto* edit = new QLineEdit(this);
             edit->setFixedWidth(fontMetrics().averageCharWidth() * 10);
@@ -253,15 +244,15 @@ void CAdvancedSelection::buildControls()
                 }
             });
         }
-        criteria->addWidget(new QLabel(text(str::RuleTo), this), row++, 2);
+        criteria->addWidget(new QLabel(DialogText(str::RuleTo), this), row++, 2);
     }
     auto* parts = dropDown(this);
     auto* channels = dropDown(this);
     addControl(kPartId, parts);
     addControl(kChannelId, channels);
-    criteria->addWidget(new QLabel(text(str::NoteSelectionPart), this), row, 0);
+    criteria->addWidget(new QLabel(DialogText(str::NoteSelectionPart), this), row, 0);
     criteria->addWidget(parts, row++, 1, 1, 3);
-    criteria->addWidget(new QLabel(text(str::RuleChannel), this), row, 0);
+    criteria->addWidget(new QLabel(DialogText(str::RuleChannel), this), row, 0);
     criteria->addWidget(channels, row++, 1, 1, 3);
     criteria->setColumnStretch(4, 1);
     connect(parts, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -277,12 +268,12 @@ void CAdvancedSelection::buildControls()
 
     auto* joins = new QHBoxLayout;
     const std::tuple<int, QString, std::function<void()>> buttons[] = {
-        {kAndId, text(str::RuleAnd).trimmed(), [this] { setJoin(SSelectionRule::Join::And); }},
-        {kOrId, text(str::RuleOr).trimmed(), [this] { setJoin(SSelectionRule::Join::Or); }},
-        {kXorId, text(str::RuleXor).trimmed(), [this] { setJoin(SSelectionRule::Join::Xor); }},
-        {kNotId, text(str::RuleNot).trimmed(), [this] { toggleNegate(); }},
-        {kDeleteId, text(str::RuleDelete), [this] { deleteRule(); }},
-        {kProbeId, text(str::RuleSelectElement), [this] { selectProbe(); }}};
+        {kAndId, DialogText(str::RuleAnd).trimmed(), [this] { setJoin(SSelectionRule::Join::And); }},
+        {kOrId, DialogText(str::RuleOr).trimmed(), [this] { setJoin(SSelectionRule::Join::Or); }},
+        {kXorId, DialogText(str::RuleXor).trimmed(), [this] { setJoin(SSelectionRule::Join::Xor); }},
+        {kNotId, DialogText(str::RuleNot).trimmed(), [this] { toggleNegate(); }},
+        {kDeleteId, DialogText(str::RuleDelete), [this] { deleteRule(); }},
+        {kProbeId, DialogText(str::RuleSelectElement), [this] { selectProbe(); }}};
     for (const auto& [id, label, action] : buttons) {
         auto* button = new QPushButton(label, this);
         button->setAutoDefault(false);
@@ -308,11 +299,11 @@ void CAdvancedSelection::buildControls()
 void CAdvancedSelection::onInitDialog()
 {
     auto* parts = controlAs<QComboBox>(kPartId);
-    parts->addItem(text(str::RuleAllParts));
+    parts->addItem(DialogText(str::RuleAllParts));
     for (int p = 0; p < doc_.GetScore().GetPartCount(); ++p)
-        parts->addItem(shown(partName(doc_, p)));
+        parts->addItem(ShownText(partName(doc_, p)));
     auto* channels = controlAs<QComboBox>(kChannelId);
-    channels->addItem(text(str::RuleAllChannels));
+    channels->addItem(DialogText(str::RuleAllChannels));
     addNumbers(*channels, 1, 16);
     int start = 0;
     int end = 0;
@@ -351,8 +342,8 @@ void CAdvancedSelection::drawRules()
     showing_ = true;
     list->clear();
     for (int i = 0; i < static_cast<int>(rules_.size()); ++i)
-        list->addItem(shown(DescribeRule(i)));
-    list->addItem(text(str::RuleAddSelection));
+        list->addItem(ShownText(DescribeRule(i)));
+    list->addItem(DialogText(str::RuleAddSelection));
     list->setCurrentRow(remembered >= 0 && remembered < list->count() ? remembered : 0);
     showing_ = false;
 }

@@ -1,5 +1,6 @@
 #include "commands/objpos_dialog.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/objpos_string_ids.h"
 #include "model/element.h"
 #include "model/string_ids.h"
@@ -25,16 +26,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
-QString shown(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
 
 std::string fromQt(const QString& value)
 {
@@ -64,14 +55,14 @@ const std::array<STabInfo, 6>& tabs()
 
 QLabel* buddyLabel(int label, QWidget* buddy, QWidget* parent)
 {
-    auto* caption = new QLabel(text(label), parent);
+    auto* caption = new QLabel(DialogText(label), parent);
     caption->setBuddy(buddy);
     return caption;
 }
 
 QString tabLabel(int tab)
 {
-    QString label = text(tabs()[static_cast<std::size_t>(tab)].label);
+    QString label = DialogText(tabs()[static_cast<std::size_t>(tab)].label);
     if (!label.isEmpty())
         label[0] = label[0].toUpper();
     return label;
@@ -104,7 +95,7 @@ void CObjPosPage::buildChoices()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
     for (const auto& [id, label] : tabs()[static_cast<std::size_t>(tab_)].choices) {
-        auto* radio = new QRadioButton(text(label), this);
+        auto* radio = new QRadioButton(DialogText(label), this);
         addControl(id, radio);
         column->addWidget(radio);
         choiceIds_.push_back(id);
@@ -130,11 +121,11 @@ void CObjPosPage::buildPageRange()
     column->addLayout(row);
     for (const auto& [id, label] : {std::pair{kMirrorId, str::ObjPosMirror}, std::pair{kEveryOtherId, str::ObjPosEveryOther},
              std::pair{kTillEndId, str::ObjPosTillEnd}}) {
-        auto* box = new QCheckBox(text(label), this);
+        auto* box = new QCheckBox(DialogText(label), this);
         addControl(id, box);
         column->addWidget(box);
     }
-    auto* till = new QCheckBox(text(str::ObjPosTill), this);
+    auto* till = new QCheckBox(DialogText(str::ObjPosTill), this);
     auto* tillPage = new QLineEdit(this);
     addControl(kTillId, till);
     addControl(kTillPageId, tillPage);
@@ -179,8 +170,10 @@ void CObjPosPage::showUnits()
 {
     if (tab_ == CObjPos::KindPage)
         return;
-    controlAs<QPushButton>(kHorizontalUnitId)->setText(text(values_.xPercent ? str::OffsetPercentGrid : str::OffsetTenthMm));
-    controlAs<QPushButton>(kVerticalUnitId)->setText(text(values_.yPercent ? str::OffsetPercentGrid : str::OffsetTenthMm));
+    controlAs<QPushButton>(kHorizontalUnitId)->setText(
+        DialogText(values_.xPercent ? str::OffsetPercentGrid : str::OffsetTenthMm));
+    controlAs<QPushButton>(kVerticalUnitId)->setText(
+        DialogText(values_.yPercent ? str::OffsetPercentGrid : str::OffsetTenthMm));
 }
 
 void CObjPosPage::tillChanged(int box)
@@ -257,8 +250,8 @@ void CObjPosPage::doDataExchange(platform::DataExchange& exchange)
                 values_.subOption = static_cast<int>(i);
         }
     } else {
-        horizontal->setText(shown(lengthText(values_.x)));
-        vertical->setText(shown(lengthText(values_.y)));
+        horizontal->setText(ShownText(lengthText(values_.x)));
+        vertical->setText(ShownText(lengthText(values_.y)));
         for (std::size_t i = 0; i < choiceIds_.size(); ++i) {
             auto* radio = controlAs<QRadioButton>(choiceIds_[i]);
             radio->setAutoExclusive(false);
@@ -304,7 +297,7 @@ void CObjPosPage::keyPressEvent(QKeyEvent* event)
 CObjPosDialog::CObjPosDialog(MeasurementSystem units, platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), units_(units), prompts_(prompts)
 {
-    setWindowTitle(text(str::ObjPosTitle));
+    setWindowTitle(DialogText(str::ObjPosTitle));
     auto* tabsWidget = new QTabWidget(this);
     addControl(kTabsId, tabsWidget);
     auto* layout = new QVBoxLayout(this);

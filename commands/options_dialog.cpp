@@ -1,5 +1,6 @@
 #include "commands/options_dialog.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/options_string_ids.h"
 #include "platform/qt_spin_arrows.h"
 #include "platform/string_table.h"
@@ -22,11 +23,6 @@
 namespace commands {
 namespace {
 
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
 constexpr std::array<int, 3> kSustainDotTexts{
     str::SustainDotsNone, str::SustainDotsAtStaffBreak, str::SustainDotsAtMeasure};
 
@@ -42,10 +38,10 @@ COptions::COptions(int dialogId, platform::Prompts& prompts, QWidget* parent) : 
 
 void COptions::buildOptions()
 {
-    setWindowTitle(text(str::OptionsTitle));
+    setWindowTitle(DialogText(str::OptionsTitle));
     auto* layout = new QVBoxLayout(this);
     const auto addCheck = [this](int id, int label, QBoxLayout& into) {
-        auto* box = new QCheckBox(text(label), this);
+        auto* box = new QCheckBox(DialogText(label), this);
         addControl(id, box);
         into.addWidget(box);
     };
@@ -53,7 +49,7 @@ void COptions::buildOptions()
     addCheck(kPersistentPaletteId, str::OptionsPersistentPalette, *layout);
     addCheck(kSuppressXmlBeamsId, str::OptionsSuppressXmlBeams, *layout);
     addCheck(kVoiceConnectionsId, str::OptionsVoiceConnections, *layout);
-    auto* group = new QGroupBox(text(str::OptionsGroup), this);
+    auto* group = new QGroupBox(DialogText(str::OptionsGroup), this);
     auto* groupLayout = new QVBoxLayout(group);
     addCheck(kColorizeVoicesId, str::OptionsColorizeVoices, *groupLayout);
     addCheck(kVoicesInHeadsId, str::OptionsVoicesInHeads, *groupLayout);
@@ -62,10 +58,10 @@ void COptions::buildOptions()
     layout->addWidget(group);
     auto* dots = new QComboBox(this);
     for (const int label : kSustainDotTexts)
-        dots->addItem(text(label));
+        dots->addItem(DialogText(label));
     addControl(kSustainDotsId, dots);
     auto* dotsRow = new QHBoxLayout;
-    dotsRow->addWidget(new QLabel(text(str::OptionsSustainDots), this));
+    dotsRow->addWidget(new QLabel(DialogText(str::OptionsSustainDots), this));
     dotsRow->addWidget(dots, 1);
     layout->addLayout(dotsRow);
     layout->addWidget(makeOkCancelButtons());
@@ -74,7 +70,7 @@ void COptions::buildOptions()
 
 void COptions::buildSettings()
 {
-    setWindowTitle(text(str::SettingsTitle));
+    setWindowTitle(DialogText(str::SettingsTitle));
     auto* fields = new QGridLayout;
     int row = 0;
     const auto addNumber = [&](int editId, int spinId, int label, int min, int max, const QString& after) {
@@ -90,7 +86,7 @@ void COptions::buildSettings()
         if (!after.isEmpty())
             box->addWidget(new QLabel(QStringLiteral(" ") + after, this));
         box->addStretch();
-        auto* caption = new QLabel(text(label), this);
+        auto* caption = new QLabel(DialogText(label), this);
         caption->setBuddy(edit);
         fields->addWidget(caption, row, 0);
         fields->addLayout(box, row, 1);
@@ -99,12 +95,12 @@ void COptions::buildSettings()
     addNumber(kUndoLevelsId, kUndoSpinId, str::SettingsUndoLevels, 0, 100, {});
     addNumber(kLinePercentId, kLineSpinId, str::SettingsLineThickness, 1, 250, QStringLiteral("%"));
     addNumber(kSymbolPercentId, kSymbolSpinId, str::SettingsSymbolSize, 1, 250, QStringLiteral("%"));
-    addNumber(kBeatLineId, kBeatLineSpinId, str::SettingsBeatLine, 0, 127, text(str::SettingsStaffLines));
+    addNumber(kBeatLineId, kBeatLineSpinId, str::SettingsBeatLine, 0, 127, DialogText(str::SettingsStaffLines));
     auto* language = new QComboBox(this);
-    language->addItem(text(str::SettingsDutch));
-    language->addItem(text(str::SettingsEnglish));
+    language->addItem(DialogText(str::SettingsDutch));
+    language->addItem(DialogText(str::SettingsEnglish));
     addControl(kLanguageId, language);
-    auto* languageCaption = new QLabel(text(str::SettingsLanguage), this);
+    auto* languageCaption = new QLabel(DialogText(str::SettingsLanguage), this);
     languageCaption->setBuddy(language);
     fields->addWidget(languageCaption, row, 0);
     fields->addWidget(language, row, 1, Qt::AlignLeft);
@@ -112,7 +108,7 @@ void COptions::buildSettings()
     auto* buttons = new QHBoxLayout;
     for (const auto& [id, label] : {std::pair{kSetupMidiId, str::SettingsSetupMidi},
              std::pair{kCheckVersionId, str::SettingsCheckVersion}}) {
-        auto* button = new QPushButton(text(label), this);
+        auto* button = new QPushButton(DialogText(label), this);
         button->setAutoDefault(false);
         addControl(id, button);
         buttons->addWidget(button);

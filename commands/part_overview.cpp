@@ -1,5 +1,6 @@
 #include "commands/part_overview.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/part_overview_string_ids.h"
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
@@ -35,29 +36,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
-QString shown(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-std::vector<std::string> splitAtColons(const std::string& titles)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type colon = titles.find(':', start);
-        parts.push_back(titles.substr(start, colon - start));
-        if (colon == std::string::npos)
-            return parts;
-        start = colon + 1;
-    }
-}
 
 bool isChannelMessage(const CMIDIevent& e)
 {
@@ -97,16 +75,16 @@ CTrackModify::CTrackModify(std::vector<std::string> bandNames, std::vector<std::
     platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), bandNames_(std::move(bandNames)), programNames_(std::move(programNames))
 {
-    setWindowTitle(text(str::PartSettingsTitle));
+    setWindowTitle(DialogText(str::PartSettingsTitle));
     auto* name = new QLineEdit(this);
     name->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     auto* key = new QLineEdit(this);
     auto* staff = new QComboBox(this);
     auto* instrument = new QComboBox(this);
     auto* channel = new QComboBox(this);
-    auto* force = new QCheckBox(text(str::PartSettingsForce), this);
-    auto* left = new QRadioButton(text(str::PartSettingsLeft), this);
-    auto* right = new QRadioButton(text(str::PartSettingsRight), this);
+    auto* force = new QCheckBox(DialogText(str::PartSettingsForce), this);
+    auto* left = new QRadioButton(DialogText(str::PartSettingsLeft), this);
+    auto* right = new QRadioButton(DialogText(str::PartSettingsRight), this);
     addControl(kNameId, name);
     addControl(kKeyOffsetId, key);
     addControl(kStaffId, staff);
@@ -124,19 +102,19 @@ CTrackModify::CTrackModify(std::vector<std::string> bandNames, std::vector<std::
         {str::PartSettingsInstrument, instrument}, {str::PartSettingsChannel, channel}};
     int row = 0;
     for (const auto& [label, control] : rows) {
-        auto* caption = new QLabel(text(label), this);
+        auto* caption = new QLabel(DialogText(label), this);
         caption->setBuddy(control);
         fields->addWidget(caption, row, 0);
         fields->addWidget(control, row++, 1);
     }
     fields->addWidget(force, row++, 1);
-    auto* bars = new QGroupBox(text(str::PartSettingsBars), this);
+    auto* bars = new QGroupBox(DialogText(str::PartSettingsBars), this);
     auto* barsLayout = new QHBoxLayout(bars);
-    auto* staffCaption = new QLabel(text(str::PartSettingsBarName), this);
+    auto* staffCaption = new QLabel(DialogText(str::PartSettingsBarName), this);
     staffCaption->setBuddy(staff);
     barsLayout->addWidget(staffCaption);
     barsLayout->addWidget(staff, 1);
-    auto* stems = new QGroupBox(text(str::PartSettingsStem), this);
+    auto* stems = new QGroupBox(DialogText(str::PartSettingsStem), this);
     auto* stemsLayout = new QHBoxLayout(stems);
     stemsLayout->addWidget(left);
     stemsLayout->addWidget(right);
@@ -152,11 +130,11 @@ void CTrackModify::onInitDialog()
 {
     auto* staff = controlAs<QComboBox>(kStaffId);
     for (const std::string& band : bandNames_)
-        staff->addItem(shown(band));
+        staff->addItem(ShownText(band));
     auto* instrument = controlAs<QComboBox>(kInstrumentId);
-    instrument->addItem(text(str::UnassignedName));
+    instrument->addItem(DialogText(str::UnassignedName));
     for (const std::string& program : programNames_)
-        instrument->addItem(shown(program));
+        instrument->addItem(ShownText(program));
     auto* channel = controlAs<QComboBox>(kChannelId);
     channel->addItem(QStringLiteral("--"));
     for (int n = 1; n <= 16; ++n)
@@ -196,7 +174,7 @@ void CTrackModify::channelChosen(int row)
 CTrackMeasureDialog::CTrackMeasureDialog(SPartOverviewContext context, QWidget* parent)
     : DialogBase(kDialogId, context.prompts, parent), c_(std::move(context))
 {
-    setWindowTitle(text(str::PartOverviewTitle));
+    setWindowTitle(DialogText(str::PartOverviewTitle));
     setModal(false);
     buildControls();
 }
@@ -216,11 +194,11 @@ void CTrackMeasureDialog::buildControls()
     list->verticalHeader()->hide();
     list->installEventFilter(this);
     addControl(kListId, list);
-    const std::vector<std::string> titles = splitAtColons(platform::loadString(str::PartColumns));
+    const std::vector<std::string> titles = SplitAtColons(platform::loadString(str::PartColumns));
     list->setColumnCount(static_cast<int>(titles.size()));
     QStringList headers;
     for (const std::string& title : titles)
-        headers << shown(title);
+        headers << ShownText(title);
     list->setHorizontalHeaderLabels(headers);
     connect(list, &QTableWidget::itemChanged, this, [this] { rowsChanged(); });
     connect(list, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -239,7 +217,7 @@ void CTrackMeasureDialog::buildControls()
                  c_.merge();
          }}};
     for (const auto& [id, label, action] : actions) {
-        auto* button = new QPushButton(text(label), this);
+        auto* button = new QPushButton(DialogText(label), this);
         button->setAutoDefault(false);
         addControl(id, button);
         buttons->addWidget(button);
@@ -324,7 +302,7 @@ void CTrackMeasureDialog::Refresh(bool relayout, int row)
     for (int i = 0; i < parts; ++i) {
         const std::vector<std::string> cells = RowTexts(i);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-            auto* item = new QTableWidgetItem(shown(cells[static_cast<std::size_t>(column)]));
+            auto* item = new QTableWidgetItem(ShownText(cells[static_cast<std::size_t>(column)]));
             if (column == 0) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(c_.doc.IsSelected(i, -1) ? Qt::Checked : Qt::Unchecked);
@@ -355,7 +333,7 @@ void CTrackMeasureDialog::UpdateButtons()
     control(kUpId)->setEnabled(r > 1);
     control(kDownId)->setEnabled(r > 0 && r < last);
     control(kMergeId)->setEnabled(c_.doc.GetSelection() != tn_select::None);
-    controlAs<QPushButton>(kInsertId)->setText(text(r > 0 ? str::PartInsert : str::PartAdd));
+    controlAs<QPushButton>(kInsertId)->setText(DialogText(r > 0 ? str::PartInsert : str::PartAdd));
 }
 
 void CTrackMeasureDialog::rowsChanged()

@@ -1,5 +1,6 @@
 #include "commands/staff_chord_dialogs.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/staff_chord_string_ids.h"
 #include "platform/numbers.h"
 #include "platform/string_table.h"
@@ -19,11 +20,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
 
 constexpr std::array<int, 5> kGridNames{str::GridPedal, str::GridKeyboard, str::GridSolo, str::GridBig, str::GridStradella};
 
@@ -54,12 +50,12 @@ CAddBarDialog::CAddBarDialog(const std::array<int, 5>& gridSizes, const std::vec
     }
     partEntry = static_cast<int>(entries_.size()); // the "new" entry
 
-    setWindowTitle(text(str::AddBarTitle));
-    auto* type = new QGroupBox(text(str::AddBarType), this);
+    setWindowTitle(DialogText(str::AddBarTitle));
+    auto* type = new QGroupBox(DialogText(str::AddBarType), this);
     auto* typeLayout = new QHBoxLayout(type);
     for (const auto& [id, label, value] : {std::tuple{kPianoId, str::AddBarPiano, 0},
              std::tuple{kStradellaId, str::AddBarStradella, 1}}) {
-        auto* radio = new QRadioButton(text(label), this);
+        auto* radio = new QRadioButton(DialogText(label), this);
         addControl(id, radio);
         typeLayout->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this, value = value] { chooseKind(value); });
@@ -74,7 +70,7 @@ CAddBarDialog::CAddBarDialog(const std::array<int, 5>& gridSizes, const std::vec
     const std::pair<int, QWidget*> rows[] = {{str::AddBarName, nameEdit}, {str::AddBarPart, parts}, {str::AddBarGrid, grids}};
     int row = 0;
     for (const auto& [label, control] : rows) {
-        fields->addWidget(new QLabel(text(label), this), row, 0);
+        fields->addWidget(new QLabel(DialogText(label), this), row, 0);
         fields->addWidget(control, row++, 1);
     }
     auto* buttons = new QHBoxLayout;
@@ -82,7 +78,7 @@ CAddBarDialog::CAddBarDialog(const std::array<int, 5>& gridSizes, const std::vec
     buttons->addWidget(makeOkCancelButtons());
     // The OK button reads "Add".
     if (auto* add = qobject_cast<QPushButton*>(control(platform::kIdOk)))
-        add->setText(text(str::AddBarAdd));
+        add->setText(DialogText(str::AddBarAdd));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(type);
     layout->addLayout(fields);
@@ -94,11 +90,11 @@ void CAddBarDialog::onInitDialog()
 {
     auto* grids = controlAs<QComboBox>(kGridId);
     for (const int label : kGridNames)
-        grids->addItem(text(label));
+        grids->addItem(DialogText(label));
     auto* parts = controlAs<QComboBox>(kPartId);
     for (const std::string& entry : entries_)
         parts->addItem(QString::fromStdString(platform::cp1252ToUtf8(entry)));
-    parts->addItem(text(str::NewPartEntry));
+    parts->addItem(DialogText(str::NewPartEntry));
     DialogBase::onInitDialog();
 }
 
@@ -163,7 +159,7 @@ int CAddBarDialog::GetPartIndex() const
 CInsertChordDialog::CInsertChordDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
 {
-    setWindowTitle(text(str::InsertChordTitle));
+    setWindowTitle(DialogText(str::InsertChordTitle));
     auto* edit = new QLineEdit(this);
     edit->setMinimumWidth(fontMetrics().averageCharWidth() * 20);
     edit->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "commands/template_select.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/no_template_dialog.h"
 #include "commands/staff_bands.h"
 #include "commands/template_string_ids.h"
@@ -28,29 +29,6 @@
 
 namespace commands {
 namespace {
-
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
-QString shown(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-std::vector<std::string> splitAtColons(const std::string& titles)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type colon = titles.find(':', start);
-        parts.push_back(titles.substr(start, colon - start));
-        if (colon == std::string::npos)
-            return parts;
-        start = colon + 1;
-    }
-}
 
 // The text of the first element of `type` in part 0 at tick 0; empty when
 // there is none.
@@ -91,7 +69,7 @@ std::string bandKindWord(std::int32_t kind)
 
 QTableWidgetItem* readOnlyItem(const std::string& content)
 {
-    auto* item = new QTableWidgetItem(shown(content));
+    auto* item = new QTableWidgetItem(ShownText(content));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
@@ -105,7 +83,7 @@ CTemplateSelect::CTemplateSelect(const SDocServices& services, platform::DialogR
     : DialogBase(kDialogId, prompts, parent), services_(services), runner_(runner), prompts_(prompts),
       defaultCode_(GetDefaultTemplateCode(services.settings))
 {
-    setWindowTitle(text(str::TemplateSelectTitle));
+    setWindowTitle(DialogText(str::TemplateSelectTitle));
     auto* list = new QTableWidget(this);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -122,7 +100,7 @@ CTemplateSelect::CTemplateSelect(const SDocServices& services, platform::DialogR
     const std::pair<int, int> actions[] = {{kSetDefaultId, str::TemplateSetDefault}, {kEditId, str::TemplateEdit},
         {kCopyId, str::TemplateCopy}, {kRemoveId, str::TemplateRemove}};
     for (const auto& [id, label] : actions) {
-        auto* button = new QPushButton(text(label), this);
+        auto* button = new QPushButton(DialogText(label), this);
         button->setAutoDefault(false);
         addControl(id, button);
         buttons->addWidget(button);
@@ -181,11 +159,11 @@ void CTemplateSelect::fillList()
     auto* list = controlAs<QTableWidget>(kListId);
     const QSignalBlocker quiet(list);
     list->clear();
-    const std::vector<std::string> titles = splitAtColons(platform::loadString(str::TemplateColumns));
+    const std::vector<std::string> titles = SplitAtColons(platform::loadString(str::TemplateColumns));
     list->setColumnCount(static_cast<int>(titles.size()));
     QStringList headers;
     for (const std::string& title : titles)
-        headers << shown(title);
+        headers << ShownText(title);
     list->setHorizontalHeaderLabels(headers);
     list->setRowCount(static_cast<int>(templates_.size()));
     const std::string& language = services_.texts.language;
@@ -256,7 +234,7 @@ void CTemplateSelect::showRow(int row)
         if (refreshPreview_)
             refreshPreview_(*preview_);
     }
-    QString info = shown(DescribeTemplate(row));
+    QString info = ShownText(DescribeTemplate(row));
     info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     controlAs<QPlainTextEdit>(kInfoId)->setPlainText(info);
 }
@@ -347,11 +325,11 @@ void CTemplateSelect::removeTemplate()
 CNewTemplateDialog::CNewTemplateDialog(platform::Prompts& prompts, StaffSetupEditor editor, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), editor_(std::move(editor))
 {
-    setWindowTitle(text(str::NewTemplateTitle));
+    setWindowTitle(DialogText(str::NewTemplateTitle));
     auto* codeEdit = new QLineEdit(this);
     auto* descriptionEdit = new QLineEdit(this);
     descriptionEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    auto* modify = new QPushButton(text(str::NewTemplateModify), this);
+    auto* modify = new QPushButton(DialogText(str::NewTemplateModify), this);
     modify->setAutoDefault(false);
     modify->setEnabled(static_cast<bool>(editor_));
     auto* staffSetupText = new QLabel(this);
@@ -363,11 +341,11 @@ CNewTemplateDialog::CNewTemplateDialog(platform::Prompts& prompts, StaffSetupEdi
     connect(modify, &QPushButton::clicked, this, [this] { modifyStaffSetup(); });
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(text(str::NewTemplateCode), this), 0, 0);
+    fields->addWidget(new QLabel(DialogText(str::NewTemplateCode), this), 0, 0);
     fields->addWidget(codeEdit, 0, 1);
-    fields->addWidget(new QLabel(text(str::NewTemplateDescription), this), 1, 0);
+    fields->addWidget(new QLabel(DialogText(str::NewTemplateDescription), this), 1, 0);
     fields->addWidget(descriptionEdit, 1, 1);
-    fields->addWidget(new QLabel(text(str::NewTemplateStaffSetup), this), 2, 0);
+    fields->addWidget(new QLabel(DialogText(str::NewTemplateStaffSetup), this), 2, 0);
     fields->addWidget(modify, 2, 1, Qt::AlignLeft);
     fields->addWidget(staffSetupText, 3, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
@@ -384,7 +362,7 @@ void CNewTemplateDialog::doDataExchange(platform::DataExchange& exchange)
 void CNewTemplateDialog::onInitDialog()
 {
     DialogBase::onInitDialog();
-    controlAs<QLabel>(kStaffSetupTextId)->setText(shown(staffSetup));
+    controlAs<QLabel>(kStaffSetupTextId)->setText(ShownText(staffSetup));
 }
 
 void CNewTemplateDialog::modifyStaffSetup()
@@ -393,7 +371,7 @@ void CNewTemplateDialog::modifyStaffSetup()
         return;
     if (std::optional<std::string> edited = editor_(staffSetup)) {
         staffSetup = std::move(*edited);
-        controlAs<QLabel>(kStaffSetupTextId)->setText(shown(staffSetup));
+        controlAs<QLabel>(kStaffSetupTextId)->setText(ShownText(staffSetup));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "commands/value_dialogs.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/value_dialog_string_ids.h"
 #include "document/tirvon_doc.h"
 #include "platform/numbers.h"
@@ -25,14 +26,9 @@
 namespace commands {
 namespace {
 
-QString text(int id)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(platform::loadString(static_cast<unsigned>(id))));
-}
-
 QStringList rowsOf(int id)
 {
-    return text(id).split(QLatin1Char('\n'));
+    return DialogText(id).split(QLatin1Char('\n'));
 }
 
 constexpr std::array<double, 10> kDurationBeats{6, 5, 4, 3, 2, 1.5, 1, 0.5, 0.25, 0.125};
@@ -50,7 +46,7 @@ constexpr std::int32_t kPenStep = 10;
 
 QCheckBox* addCheck(platform::DialogBase& dialog, int id, int label, QBoxLayout& into)
 {
-    auto* box = new QCheckBox(text(label), &dialog);
+    auto* box = new QCheckBox(DialogText(label), &dialog);
     dialog.addControl(id, box);
     into.addWidget(box);
     return box;
@@ -67,7 +63,7 @@ QComboBox* gridList(platform::DialogBase& dialog, int id)
 QHBoxLayout* labelled(platform::DialogBase& dialog, int label, QWidget* control)
 {
     auto* row = new QHBoxLayout;
-    auto* caption = new QLabel(text(label), &dialog);
+    auto* caption = new QLabel(DialogText(label), &dialog);
     caption->setBuddy(control);
     row->addWidget(caption);
     row->addWidget(control, 1);
@@ -83,7 +79,7 @@ CAntiMetricDialog::CAntiMetricDialog(platform::Settings& settings, platform::Pro
 {
     addNumber = settings.getInt("Settings", "AntiMetricNumber", 1) != 0;
     fixBeam = settings.getInt("Settings", "AntiMetricBeam", 1) != 0;
-    setWindowTitle(text(str::AntiMetricTitle));
+    setWindowTitle(DialogText(str::AntiMetricTitle));
     auto* layout = new QVBoxLayout(this);
     auto* notes = new QComboBox(this);
     notes->setEditable(true);
@@ -151,14 +147,14 @@ CAutomationDialog::CAutomationDialog(CTirvonDoc& doc, std::function<void()> refr
     QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), doc_(doc), refresh_(std::move(refresh))
 {
-    setWindowTitle(text(str::PostprocessTitle));
-    auto* quantizeGroup = new QGroupBox(text(str::PostprocessQuantize), this);
+    setWindowTitle(DialogText(str::PostprocessTitle));
+    auto* quantizeGroup = new QGroupBox(DialogText(str::PostprocessQuantize), this);
     auto* quantizeLayout = new QVBoxLayout(quantizeGroup);
     addCheck(*this, kStartTimeId, str::PostprocessStartTime, *quantizeLayout);
     addCheck(*this, kDurationId, str::PostprocessDuration, *quantizeLayout);
     addCheck(*this, kOnlyNotesId, str::PostprocessOnlyNotes, *quantizeLayout);
     quantizeLayout->addLayout(labelled(*this, str::PostprocessGrid, gridList(*this, kQuantizeGridId)));
-    auto* trimGroup = new QGroupBox(text(str::PostprocessTrimNotes), this);
+    auto* trimGroup = new QGroupBox(DialogText(str::PostprocessTrimNotes), this);
     auto* trimLayout = new QVBoxLayout(trimGroup);
     addCheck(*this, kRestsId, str::PostprocessRests, *trimLayout);
     addCheck(*this, kOverlapId, str::PostprocessOverlap, *trimLayout);
@@ -171,7 +167,7 @@ CAutomationDialog::CAutomationDialog(CTirvonDoc& doc, std::function<void()> refr
         {kTrimId, str::PostprocessTrimButton, [this] { trim(); }},
         {kCloseId, str::PostprocessClose, [this] { endWith(platform::kIdOk); }}};
     for (const auto& [id, label, action] : actions) {
-        auto* button = new QPushButton(text(label), this);
+        auto* button = new QPushButton(DialogText(label), this);
         button->setAutoDefault(false);
         addControl(id, button);
         buttons->addWidget(button);
@@ -230,8 +226,8 @@ void CAutomationDialog::trim()
 CBorderFillDialog::CBorderFillDialog(MeasurementSystem units, platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent), units_(units)
 {
-    setWindowTitle(text(str::BorderFillTitle));
-    auto* border = new QGroupBox(text(str::BorderFillBorder), this);
+    setWindowTitle(DialogText(str::BorderFillTitle));
+    auto* border = new QGroupBox(DialogText(str::BorderFillBorder), this);
     auto* borderLayout = new QGridLayout(border);
     auto* borderColor = new platform::CColorButton(this);
     auto* pen = new QLineEdit(this);
@@ -248,9 +244,9 @@ CBorderFillDialog::CBorderFillDialog(MeasurementSystem units, platform::Prompts&
     addControl(kBorderColorId, borderColor);
     addControl(kPenSizeId, pen);
     addControl(kPenSpinId, penArrows);
-    borderLayout->addWidget(new QLabel(text(str::BorderFillColor), this), 0, 0);
+    borderLayout->addWidget(new QLabel(DialogText(str::BorderFillColor), this), 0, 0);
     borderLayout->addWidget(borderColor, 0, 1);
-    borderLayout->addWidget(new QLabel(text(str::BorderFillPenSize), this), 1, 0);
+    borderLayout->addWidget(new QLabel(DialogText(str::BorderFillPenSize), this), 1, 0);
     auto* penRow = new QHBoxLayout;
     penRow->setSpacing(0);
     penRow->addWidget(pen);
@@ -258,17 +254,17 @@ CBorderFillDialog::CBorderFillDialog(MeasurementSystem units, platform::Prompts&
     penRow->addStretch();
     borderLayout->addLayout(penRow, 1, 1);
 
-    auto* fill = new QGroupBox(text(str::BorderFillFill), this);
+    auto* fill = new QGroupBox(DialogText(str::BorderFillFill), this);
     auto* fillLayout = new QGridLayout(fill);
     auto* fillColor = new platform::CColorButton(this);
     auto* style = new QComboBox(this);
-    style->addItem(text(str::BorderFillNoFill));
-    style->addItem(text(str::BorderFillSolid));
+    style->addItem(DialogText(str::BorderFillNoFill));
+    style->addItem(DialogText(str::BorderFillSolid));
     addControl(kFillColorId, fillColor);
     addControl(kFillStyleId, style);
-    fillLayout->addWidget(new QLabel(text(str::BorderFillColor), this), 0, 0);
+    fillLayout->addWidget(new QLabel(DialogText(str::BorderFillColor), this), 0, 0);
     fillLayout->addWidget(fillColor, 0, 1);
-    fillLayout->addWidget(new QLabel(text(str::BorderFillStyle), this), 1, 0);
+    fillLayout->addWidget(new QLabel(DialogText(str::BorderFillStyle), this), 1, 0);
     fillLayout->addWidget(style, 1, 1);
 
     auto* layout = new QVBoxLayout(this);
