@@ -157,20 +157,6 @@ bool IsChordSymbol(const CMIDIevent& e)
     return e.TypeCode() == tn_type::Text && e.profile == kChordProfile;
 }
 
-int NoteLetterIndex(char c)
-{
-    switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
-    }
-}
-
 std::optional<SChordSymbol> ParseChordSymbol(std::string_view text)
 {
     text = trimmed(text);

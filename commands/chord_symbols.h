@@ -18,10 +18,6 @@ inline constexpr std::string_view kChordProfile = "CHORD";
 // A text element with the chord profile.
 bool IsChordSymbol(const CMIDIevent& e);
 
-// The pitch class of a note letter (C 0, D 2 ... B 11, either case); -1 for
-// any other character.
-int NoteLetterIndex(char c);
-
 struct SChordSymbol {
     int root = 0;               // pitch class 0..11
     int bass = 0;               // the root unless a slash bass is given

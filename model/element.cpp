@@ -31,21 +31,6 @@ std::string stemBendKey(int point)
 
 constexpr auto& equalsNoCase = platform::equalNoCase;
 
-// Semitone of a note letter within its octave, -1 for anything else.
-int letterSemitone(char letter)
-{
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
-    }
-}
-
 // "-1" or "-2" (the two negative octaves of the key range) not followed by
 // another digit.
 bool isNegativeOctave(std::string_view rest)
@@ -349,11 +334,25 @@ std::string PitchToName(int pitch)
     return kPitchNames[key % 12] + std::to_string(key / 12 - 2);
 }
 
+int NoteLetterIndex(char letter)
+{
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    case 'C': return 0;
+    case 'D': return 2;
+    case 'E': return 4;
+    case 'F': return 5;
+    case 'G': return 7;
+    case 'A': return 9;
+    case 'B': return 11;
+    default: return -1;
+    }
+}
+
 int ParsePitchName(std::string_view name)
 {
     if (name.empty())
         return 0;
-    const int semitone = letterSemitone(name[0]);
+    const int semitone = NoteLetterIndex(name[0]);
     if (semitone < 0)
         return platform::atoiCompat(name);
     std::int64_t pitch = semitone;

@@ -144,3 +144,6 @@ std::string PitchToName(int pitch);
 // octave ("C-1" is 12, as PitchToName writes it), otherwise "-" is a flat
 // ("E-3" is 63). Text not beginning with a letter is read as a number.
 int ParsePitchName(std::string_view text);
+// The semitone of a note letter (C 0, D 2 ... B 11, either case) within its
+// octave; -1 for any other character.
+int NoteLetterIndex(char letter);
