@@ -140,7 +140,8 @@ void CTirvonCoreView::PlaceTitleBlock()
         std::optional<STitleTextBox> PlaceText(const CMIDIevent& e) override
         {
             const CVisMeasure& first = view_.Measures().GetMeasure(0);
-            const platform::TextExtent extent = view_.MeasureTextExtent(e, view_.ExpandTextPlaceholders(e.text, &first));
+            const std::string text = view_.ExpandTextPlaceholders(e.text, &first);
+            const platform::TextExtent extent = view_.MeasureTextExtent(e, text);
             SPagePoint size{extent.width, extent.height};
             STextPlacement placed;
             if (view_.PlaceTextObject(0, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)

@@ -218,8 +218,8 @@ SPageRect PlaceBoxOnPage(
     return {std::min(x, x + width), std::min(y, y + size.y), std::max(x, x + width), std::max(y, y + size.y)};
 }
 
-std::string ExpandTextPlaceholders(
-    const CTirvonDoc& doc, const CVisMeasCreator& measures, std::string_view text, const CVisMeasure* m, int pageOverride)
+std::string ExpandTextPlaceholders(const CTirvonDoc& doc, const CVisMeasCreator& measures, std::string_view text,
+    const CVisMeasure* m, int pageOverride)
 {
     if (m == nullptr)
         return std::string(text);
