@@ -172,7 +172,18 @@ private:
     private:
         std::vector<std::uint64_t> keys_;
         std::vector<CTirvonDrawObject*> objects_;
+        std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> merged_; // reused by every merge
     };
+    // An object's place in the sort: page, layer and top in one word, left
+    // and kind in another, then its list position.
+    struct SSortKey {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t position;
+        CTirvonDrawObject* object;
+        bool operator<(const SSortKey& o) const;
+    };
+    static void SortKeys(std::vector<SSortKey>& keys, std::vector<SSortKey>& scratch);
 
     static std::uint64_t PartTickKey(int part, int tick);
 
@@ -186,4 +197,10 @@ private:
     bool sortedSinceIndex_ = false;
     CNoteIndex byPartTick_;
     CNoteIndex byTick_;
+    // Kept from build to build, so a build allocates nothing for its sort
+    // and its index once the list has its size.
+    std::vector<SSortKey> sortKeys_;
+    std::vector<SSortKey> sortScratch_;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> addedByPartTick_;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> addedByTick_;
 };
