@@ -365,7 +365,8 @@ void CDrawObjectList::SortKeys(std::vector<SSortKey>& keys, std::vector<SSortKey
     for (const SSortKey& k : keys) {
         firstPage = std::min(firstPage, pageOf(k));
         lastPage = std::max(lastPage, pageOf(k));
-        if (std::find(layers.begin(), layers.end(), layerOf(k)) == layers.end())
+        if ((layers.empty() || layers.back() != layerOf(k))
+            && std::find(layers.begin(), layers.end(), layerOf(k)) == layers.end())
             layers.push_back(layerOf(k));
     }
     const std::size_t groups = (static_cast<std::size_t>(lastPage - firstPage) + 1) * layers.size();
@@ -374,19 +375,25 @@ void CDrawObjectList::SortKeys(std::vector<SSortKey>& keys, std::vector<SSortKey
         return;
     }
     std::sort(layers.begin(), layers.end());
-    const auto groupOf = [&](const SSortKey& k) {
-        const auto layer = std::lower_bound(layers.begin(), layers.end(), layerOf(k)) - layers.begin();
-        return static_cast<std::size_t>(pageOf(k) - firstPage) * layers.size() + static_cast<std::size_t>(layer);
-    };
     std::vector<std::size_t> starts(groups + 1, 0);
-    for (const SSortKey& k : keys)
-        ++starts[groupOf(k) + 1];
+    std::uint16_t layer = layers.front();
+    std::size_t layerIndex = 0;
+    for (SSortKey& k : keys) {
+        if (layerOf(k) != layer) {
+            layer = layerOf(k);
+            layerIndex = static_cast<std::size_t>(
+                std::lower_bound(layers.begin(), layers.end(), layer) - layers.begin());
+        }
+        const std::size_t page = static_cast<std::size_t>(pageOf(k) - firstPage);
+        k.group = static_cast<std::uint32_t>(page * layers.size() + layerIndex);
+        ++starts[k.group + 1];
+    }
     for (std::size_t g = 0; g < groups; ++g)
         starts[g + 1] += starts[g];
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     scratch.resize(keys.size());
     for (const SSortKey& k : keys)
-        scratch[next[groupOf(k)]++] = k;
+        scratch[next[k.group]++] = k;
     for (std::size_t g = 0; g < groups; ++g)
         std::sort(scratch.begin() + static_cast<std::ptrdiff_t>(starts[g]),
             scratch.begin() + static_cast<std::ptrdiff_t>(starts[g + 1]));
@@ -403,7 +410,7 @@ void CDrawObjectList::Sort()
     for (std::size_t i = 0; i < inUse_; ++i) {
         CTirvonDrawObject* o = pointers_[i];
         sortKeys_.push_back({Biased(o->page) << 48 | Biased(o->layer) << 32 | Biased(o->rect.top),
-            Biased(o->rect.left) << 32 | Biased(o->kind), static_cast<std::uint32_t>(i), o});
+            Biased(o->rect.left) << 32 | Biased(o->kind), static_cast<std::uint32_t>(i), 0, o});
     }
     SortKeys(sortKeys_, sortScratch_);
     for (std::size_t i = 0; i < inUse_; ++i)

@@ -180,6 +180,7 @@ private:
         std::uint64_t high;
         std::uint64_t low;
         std::uint32_t position;
+        std::uint32_t group; // the page and layer group the sort deals it to
         CTirvonDrawObject* object;
         bool operator<(const SSortKey& o) const;
     };
