@@ -53,20 +53,22 @@ constexpr std::int16_t Top = 3072;
 
 class CTirvonDrawObject {
 public:
+    // The fields the build's passes over the list read come first, so that
+    // they share a cache line.
     std::int16_t page = -1; // -1: not placed, or to be copied onto every page it repeats on
     std::int16_t layer = tn_layer::Normal;
+    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
     SPageRect rect; // not normalised: a curve keeps its start in left/top
     SPagePoint anchor; // the head's centre, the text origin, a curve's control point
-    std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
-    std::string ownedLabel;
-    const char* label = nullptr; // a literal, ownedLabel's text, or null
     std::int32_t tick = -1; // negative: the element's time
     std::int32_t part = -1;
     std::int32_t index = -1;
+    std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
+    bool selectOnly = false; // hit only while its element is selected
     CMIDIevent* element = nullptr; // not owned
     const CVisMeasure* measure = nullptr; // not owned
-    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
-    bool selectOnly = false; // hit only while its element is selected
+    const char* label = nullptr; // a literal, ownedLabel's text, or null
+    std::string ownedLabel;
 
     CTirvonDrawObject() = default;
     virtual ~CTirvonDrawObject() = default;
