@@ -435,25 +435,31 @@ void CDrawObjectList::CNoteIndex::Merge(std::vector<std::pair<std::uint64_t, CTi
 {
     const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(added.begin(), added.end(), byKey);
-    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& merged = merged_;
-    merged.clear();
-    merged.reserve(keys_.size() + added.size());
-    std::size_t i = 0;
-    for (const auto& entry : added) {
-        while (i < keys_.size() && keys_[i] <= entry.first) {
-            merged.emplace_back(keys_[i], objects_[i]);
-            ++i;
+    // Entries of equal keys: the ones held first, as they come earlier in the list.
+    if (keys_.empty() || added.empty() || keys_.back() <= added.front().first) {
+        for (const auto& [key, object] : added) {
+            keys_.push_back(key);
+            objects_.push_back(object);
         }
-        merged.push_back(entry);
+        return;
     }
-    for (; i < keys_.size(); ++i)
-        merged.emplace_back(keys_[i], objects_[i]);
-    keys_.resize(merged.size());
-    objects_.resize(merged.size());
-    for (std::size_t k = 0; k < merged.size(); ++k) {
-        keys_[k] = merged[k].first;
-        objects_[k] = merged[k].second;
+    mergedKeys_.clear();
+    mergedObjects_.clear();
+    mergedKeys_.reserve(keys_.size() + added.size());
+    mergedObjects_.reserve(keys_.size() + added.size());
+    std::size_t i = 0;
+    for (const auto& [key, object] : added) {
+        for (; i < keys_.size() && keys_[i] <= key; ++i) {
+            mergedKeys_.push_back(keys_[i]);
+            mergedObjects_.push_back(objects_[i]);
+        }
+        mergedKeys_.push_back(key);
+        mergedObjects_.push_back(object);
     }
+    mergedKeys_.insert(mergedKeys_.end(), keys_.begin() + static_cast<std::ptrdiff_t>(i), keys_.end());
+    mergedObjects_.insert(mergedObjects_.end(), objects_.begin() + static_cast<std::ptrdiff_t>(i), objects_.end());
+    keys_.swap(mergedKeys_);
+    objects_.swap(mergedObjects_);
 }
 
 CDrawObjectList::ObjectArray CDrawObjectList::CNoteIndex::Find(std::uint64_t key) const

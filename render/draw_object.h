@@ -174,7 +174,9 @@ private:
     private:
         std::vector<std::uint64_t> keys_;
         std::vector<CTirvonDrawObject*> objects_;
-        std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> merged_; // reused by every merge
+        // The merge writes into these and swaps them in; kept for the next.
+        std::vector<std::uint64_t> mergedKeys_;
+        std::vector<CTirvonDrawObject*> mergedObjects_;
     };
     // An object's place in the sort: page, layer and top in one word, left
     // and kind in another, then its list position.
