@@ -4,9 +4,14 @@
 // (SDocServices), so every document, a temporary one too, gets its own.
 #pragma once
 
+#include "model/objpos.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+
+class CMIDIevent;
 
 // The meter of one laid-out measure, as the automatic beams read it.
 struct SMeasureMeter {
@@ -59,4 +64,11 @@ public:
     virtual int GetFirstBandSize() const { return 64; }
     // The number shown for the first measure: the measure-number offset + 1.
     virtual int GetFirstMeasureNumber() const { return 1; }
+
+    // Lays the measures out and gives the new first positions of the texts
+    // of part 0 that the title-block rules move (the default title,
+    // subtitle, composer and catalogue number still standing where an
+    // earlier version of the program put them), by element. None when the
+    // layout cannot measure text or part 0 holds no such text.
+    virtual std::map<const CMIDIevent*, CObjPos> FindTitleBlockMoves() { return {}; }
 };

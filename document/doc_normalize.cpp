@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -291,6 +292,17 @@ void CTirvonDoc::NormalizeTrack(int partIndex)
     }
     if (partIndex > 0)
         NoteDocumentEffects(part, documentEffects);
+}
+
+void CTirvonDoc::NormalizeTitleBlock()
+{
+    CMIDItrack* global = GetPart(0);
+    if (global == nullptr)
+        return;
+    const std::map<const CMIDIevent*, CObjPos> moves = layout_->FindTitleBlockMoves();
+    for (const auto& e : global->GetElements())
+        if (const auto move = moves.find(e.get()); move != moves.end())
+            e->pos[0] = move->second;
 }
 
 void CTirvonDoc::NoteDocumentEffects(const CMIDItrack& part, bool documentEffects)

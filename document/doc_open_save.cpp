@@ -167,6 +167,7 @@ bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
     }
     SetPathName(path.string());
     SetTitle(PathText(path.filename()));
+    NormalizeTitleBlock();
     return true;
 }
 
@@ -338,6 +339,7 @@ bool CTirvonDoc::OnNewDocument()
         ApplyTemplate(*code, 0);
         for (int i = 0; i < score_.GetPartCount(); ++i)
             NormalizeTrack(i);
+        NormalizeTitleBlock();
     } catch (const std::exception&) {
         return false;
     }

@@ -155,6 +155,12 @@ public:
     // NormalizeEvent over the whole part (part 0 is rescanned first);
     // elements marked for removal (type 0x1FFF) are dropped.
     void NormalizeTrack(int partIndex);
+    // Moves the default title-block texts of part 0 that still stand where
+    // an earlier version of the program put them to where the layout's
+    // title-block rules place them now, by rewriting their first positions.
+    // It is the last step of normalising an opened or new score: no undo
+    // step, and the document stays unmodified.
+    void NormalizeTitleBlock();
 
     // --- undo and redo (doc_undo.cpp) ----------------------------------------
     CDocUndoManager& GetUndoManager() { return undo_; }

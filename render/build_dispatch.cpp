@@ -8,6 +8,7 @@
 #include "platform/text_metrics.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
+#include "render/title_block.h"
 
 #include <algorithm>
 
@@ -122,103 +123,38 @@ void CTirvonCoreView::BuildCrescendoOrOrnament(int part, CMIDIevent& e, int inde
 
 // --- the title block -----------------------------------------------------------
 
-namespace {
-
-// A word of a position decoded; a negative word stands for the reference word.
-std::int32_t DecodedWord(const CObjPos& pos, std::int32_t word)
-{
-    return CObjPos::Offset24(word < 0 ? pos.ref : word);
-}
-
-bool IsPageReferenceTo(const CObjPos& pos, int page)
-{
-    return pos.GetRefKind() == CObjPos::KindPage && pos.GetSubOption() == 0 && pos.GetRefOffset() == page;
-}
-
-CObjPos PagePosition(int page, std::int32_t x, std::int32_t y)
-{
-    CObjPos pos;
-    pos.Set(CObjPos::KindPage, page, 0, x, y, false);
-    return pos;
-}
-
-// The first own text of part 0 containing the placeholder.
-CMIDIevent* FindTextWith(const CMIDItrack& global, std::string_view placeholder)
-{
-    for (const auto& e : global.GetElements())
-        if (e->type == tn_type::Text && e->text.find(placeholder) != std::string::npos)
-            return e.get();
-    return nullptr;
-}
-
-bool IsDefaultTitleText(const CMIDIevent* e, const char* profile, const char* text)
-{
-    return e != nullptr && e->level == 0 && e->profile == profile && e->text == text;
-}
-
-} // namespace
-
 void CTirvonCoreView::PlaceTitleBlock()
 {
-    titlePositions_.clear();
-    const CMIDItrack* global = doc_.GetPart(0);
-    if (global == nullptr || Measures().IsEmpty())
-        return;
-    const CVisMeasure& first = Measures().GetMeasure(0);
-    const int p = first.page;
-    const std::int32_t w = doc_.GetPageWidth();
-    const std::int32_t h = doc_.GetPageHeight();
-    const std::int32_t top = first.measureRect.top;
-    const STitleTexts& titles = doc_.GetTitleTexts();
-    CMIDIevent* title = FindTextWith(*global, "%T");
-    CMIDIevent* subtitle = FindTextWith(*global, "%s");
-    CMIDIevent* composer = FindTextWith(*global, "%C");
-    CMIDIevent* catalogue = FindTextWith(*global, "%n");
-    const auto placeExpanded = [&](CMIDIevent& e, STextPlacement& placed) {
-        const platform::TextExtent extent = MeasureTextExtent(e, ExpandTextPlaceholders(e.text, &first));
-        SPagePoint size{extent.width, extent.height};
-        return PlaceTextObject(0, e, 0, 0, e.time, e.bot != 0, size, placed) == 0
-            && (placed.page == p || placed.page == -1);
-    };
-
-    if (IsDefaultTitleText(title, "TITLE", "%T") && TextAlignment(*title) == 2) {
-        const CObjPos& pos = PositionOf(*title, 0);
-        const std::int32_t th = MeasureTextExtent(*title, titles.title).height;
-        if (IsPageReferenceTo(pos, p) && DecodedWord(pos, pos.x) == w / 2 && DecodedWord(pos, pos.y) == (top - th) / 2)
-            titlePositions_[title] = PagePosition(p, w / 2, (top - th) / 2 - 300);
-    }
-    STextPlacement titlePlaced;
-    if (title != nullptr && IsDefaultTitleText(subtitle, "SUBTITLE", "%s") && placeExpanded(*title, titlePlaced)) {
-        const CObjPos& pos = PositionOf(*subtitle, 0);
-        const std::int32_t sh = MeasureTextExtent(*subtitle, titles.subtitle).height;
-        const std::int32_t y = (top - sh + titlePlaced.rect.bottom) / 2;
-        if (IsPageReferenceTo(pos, p) && DecodedWord(pos, pos.x) == w / 2 && DecodedWord(pos, pos.y) == y)
-            titlePositions_[subtitle] = PagePosition(p, w / 2, y - 200);
-    }
-    STextPlacement subtitlePlaced;
-    if (IsDefaultTitleText(composer, "COMPOSER", "%C") && TextAlignment(*composer) == 2
-        && IsPageReferenceTo(PositionOf(*composer, 0), p) && subtitle != nullptr
-        && placeExpanded(*subtitle, subtitlePlaced)) {
-        std::int32_t x = 0;
-        for (int i = 0; i < Measures().GetMeasureCount(); ++i) {
-            const CVisMeasure& m = Measures().GetMeasure(i);
-            if (m.page == p)
-                x = std::max(x, (m.barLeftX + m.barRightX) / 2);
+    // The build's own text measuring and placement, so the rules see the
+    // texts where this build puts them.
+    class CViewPlacer final : public ITitleBlockPlacer {
+    public:
+        explicit CViewPlacer(CTirvonCoreView& view)
+            : view_(view)
+        {
         }
-        const CObjPos& pos = PositionOf(*composer, 0);
-        if (DecodedWord(pos, pos.x) != x || DecodedWord(pos, pos.y) != subtitlePlaced.rect.top)
-            titlePositions_[composer] = PagePosition(p, x, subtitlePlaced.rect.top);
-    }
-    if (IsDefaultTitleText(catalogue, "CATALOGUE", "%n")) {
-        const CObjPos& pos = PositionOf(*catalogue, 0);
-        const platform::TextExtent extent = MeasureTextExtent(*catalogue, titles.catalogueNumber);
-        const std::int32_t x = (w - extent.width) / 2;
-        const std::int32_t y = h - extent.height - doc_.GetPageMargins(true).bottom;
-        const bool automatic = pos.GetRefKind() == CObjPos::KindAuto;
-        const bool standsThere = IsPageReferenceTo(pos, p) && DecodedWord(pos, pos.x) == x;
-        if ((automatic || standsThere) && !(standsThere && DecodedWord(pos, pos.y) == y))
-            titlePositions_[catalogue] = PagePosition(p, x, y);
-    }
+        platform::TextExtent MeasureText(const CMIDIevent& e, std::string_view text) override
+        {
+            return view_.MeasureTextExtent(e, text);
+        }
+        std::optional<STitleTextBox> PlaceText(const CMIDIevent& e) override
+        {
+            const CVisMeasure& first = view_.Measures().GetMeasure(0);
+            const std::string text = view_.ExpandTextPlaceholders(e.text, &first);
+            const platform::TextExtent extent = view_.MeasureTextExtent(e, text);
+            SPagePoint size{extent.width, extent.height};
+            STextPlacement placed;
+            if (view_.PlaceTextObject(0, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
+                return std::nullopt;
+            return STitleTextBox{placed.page, placed.rect};
+        }
+
+    private:
+        CTirvonCoreView& view_;
+    };
+    titlePositions_.clear();
+    CViewPlacer placer(*this);
+    ApplyTitleBlockRules(doc_, Measures(), placer, titlePositions_);
 }
 
 // --- page-positioned objects on every page --------------------------------------

@@ -9,6 +9,8 @@
 #include "render/element_words.h"
 #include "render/paint_resources.h"
 #include "render/score_layout.h"
+#include "render/text_placement.h"
+#include "render/title_block.h"
 
 #include <cstdlib>
 
@@ -317,17 +319,12 @@ platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const
 
 platform::TextExtent CTirvonCoreView::MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant)
 {
-    const platform::TextMetrics& metrics = buildMetrics_ != nullptr ? *buildMetrics_ : metrics_;
-    const std::string utf8 = platform::cp1252ToUtf8(text.empty() ? std::string_view(" ") : text);
-    return metrics.Measure(FontOf(doc_.GetProfileFont(&element, variant)), utf8);
+    return MeasureProfileText(doc_, buildMetrics_ != nullptr ? *buildMetrics_ : metrics_, element, text, variant);
 }
 
 const CObjPos& CTirvonCoreView::PositionOf(const CMIDIevent& element, int posIndex) const
 {
-    if (posIndex == 0) {
-        const auto it = titlePositions_.find(&element);
-        if (it != titlePositions_.end())
-            return it->second;
-    }
+    if (posIndex == 0)
+        return TitleBlockPosition(titlePositions_, element);
     return element.pos[static_cast<std::size_t>(posIndex < 0 || posIndex > 2 ? 0 : posIndex)];
 }

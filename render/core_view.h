@@ -12,6 +12,7 @@
 #include "render/build_target.h"
 #include "render/draw_object.h"
 #include "render/stem_layout.h"
+#include "render/title_block.h"
 #include "render/view_selection.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class CLayoutGenerator;
 class CScoreLayout;
 struct SLogFont;
 struct SBeatOfPart;
+struct SSymbolRow;
 
 namespace platform {
 class Settings;
@@ -282,6 +284,8 @@ private:
         int part, CMIDIevent& element, int index, SPagePoint size, const char* label, std::int16_t layer);
     void BuildCrescendoOrOrnament(int part, CMIDIevent& element, int index);
     bool BuildGraceHead(int part, CMIDIevent& element, int index, int relative);
+    SPageRect GlyphBox(const CMIDIevent& element, const SSymbolRow& row, const std::string& label, bool byNote,
+        const STextPlacement& placed, SPagePoint& ref);
     void AddLastLineSegment(int part, CMIDIevent* element, int index, SLineSegment segment, std::int32_t startMargin,
         std::int32_t endMargin, bool startApplies, bool endApplies, bool alongX, const CVisMeasure& measure,
         bool connection);
@@ -334,7 +338,7 @@ private:
     std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.
-    std::map<const CMIDIevent*, CObjPos> titlePositions_;
+    TitleBlockMoves titlePositions_;
     // Continuation dots of the notes taking part in the voice pairing, by
     // note and tick, for ConnectNotes.
     std::map<const CMIDIevent*, std::map<int, const CTirvonDrawObject*>> pairingDots_;

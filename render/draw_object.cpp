@@ -313,11 +313,91 @@ CTirvonDrawObject& CDrawObjectList::Acquire(
 
 void CDrawObjectList::Reset()
 {
+    // The last sort left the pointers in page order, scattered over the
+    // pool; a build that takes the objects in the pool's own order walks
+    // its memory straight through, and so do its passes over the list.
+    std::size_t at = 0;
+    for (const auto& block : pool_)
+        for (std::size_t i = 0; i < GrowthStep; ++i)
+            pointers_[at++] = &block[i];
     inUse_ = 0;
     indexed_ = 0;
     sortedSinceIndex_ = false;
     byPartTick_.Clear();
     byTick_.Clear();
+}
+
+namespace {
+
+std::uint64_t Biased(std::int16_t v)
+{
+    return static_cast<std::uint16_t>(v) ^ 0x8000u;
+}
+
+std::uint64_t Biased(std::int32_t v)
+{
+    return static_cast<std::uint32_t>(v) ^ 0x80000000u;
+}
+
+} // namespace
+
+// Each field is moved to unsigned so that the words compare as the fields do.
+bool CDrawObjectList::SSortKey::operator<(const SSortKey& o) const
+{
+    if (high != o.high)
+        return high < o.high;
+    if (low != o.low)
+        return low < o.low;
+    return position < o.position;
+}
+
+// A score has few pages and fewer layers, so the keys are first dealt out by
+// page and layer (keeping their order) and each group is then sorted on its
+// own, small enough to stay in the cache; with more groups than keys
+// everything is sorted at once.
+void CDrawObjectList::SortKeys(std::vector<SSortKey>& keys, std::vector<SSortKey>& scratch)
+{
+    const auto pageOf = [](const SSortKey& k) { return static_cast<std::uint16_t>(k.high >> 48); };
+    const auto layerOf = [](const SSortKey& k) { return static_cast<std::uint16_t>(k.high >> 32); };
+    std::uint16_t firstPage = 0xFFFF;
+    std::uint16_t lastPage = 0;
+    std::vector<std::uint16_t> layers;
+    for (const SSortKey& k : keys) {
+        firstPage = std::min(firstPage, pageOf(k));
+        lastPage = std::max(lastPage, pageOf(k));
+        if ((layers.empty() || layers.back() != layerOf(k))
+            && std::find(layers.begin(), layers.end(), layerOf(k)) == layers.end())
+            layers.push_back(layerOf(k));
+    }
+    const std::size_t groups = (static_cast<std::size_t>(lastPage - firstPage) + 1) * layers.size();
+    if (groups > keys.size()) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::sort(layers.begin(), layers.end());
+    std::vector<std::size_t> starts(groups + 1, 0);
+    std::uint16_t layer = layers.front();
+    std::size_t layerIndex = 0;
+    for (SSortKey& k : keys) {
+        if (layerOf(k) != layer) {
+            layer = layerOf(k);
+            layerIndex = static_cast<std::size_t>(
+                std::lower_bound(layers.begin(), layers.end(), layer) - layers.begin());
+        }
+        const std::size_t page = static_cast<std::size_t>(pageOf(k) - firstPage);
+        k.group = static_cast<std::uint32_t>(page * layers.size() + layerIndex);
+        ++starts[k.group + 1];
+    }
+    for (std::size_t g = 0; g < groups; ++g)
+        starts[g + 1] += starts[g];
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    scratch.resize(keys.size());
+    for (const SSortKey& k : keys)
+        scratch[next[k.group]++] = k;
+    for (std::size_t g = 0; g < groups; ++g)
+        std::sort(scratch.begin() + static_cast<std::ptrdiff_t>(starts[g]),
+            scratch.begin() + static_cast<std::ptrdiff_t>(starts[g + 1]));
+    keys.swap(scratch);
 }
 
 void CDrawObjectList::Sort()
@@ -326,36 +406,15 @@ void CDrawObjectList::Sort()
         return;
     // The keys are copied out first so the sort runs over contiguous memory;
     // the list position as the last key keeps equal objects in their order.
-    struct SSortKey {
-        std::int16_t page;
-        std::int16_t layer;
-        std::int32_t top;
-        std::int32_t left;
-        std::int32_t kind;
-        std::uint32_t position;
-        CTirvonDrawObject* object;
-    };
-    std::vector<SSortKey> keys;
-    keys.reserve(inUse_);
+    sortKeys_.clear();
     for (std::size_t i = 0; i < inUse_; ++i) {
         CTirvonDrawObject* o = pointers_[i];
-        keys.push_back({o->page, o->layer, o->rect.top, o->rect.left, o->kind, static_cast<std::uint32_t>(i), o});
+        sortKeys_.push_back({Biased(o->page) << 48 | Biased(o->layer) << 32 | Biased(o->rect.top),
+            Biased(o->rect.left) << 32 | Biased(o->kind), static_cast<std::uint32_t>(i), 0, o});
     }
-    std::sort(keys.begin(), keys.end(), [](const SSortKey& a, const SSortKey& b) {
-        if (a.page != b.page)
-            return a.page < b.page;
-        if (a.layer != b.layer)
-            return a.layer < b.layer;
-        if (a.top != b.top)
-            return a.top < b.top;
-        if (a.left != b.left)
-            return a.left < b.left;
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        return a.position < b.position;
-    });
+    SortKeys(sortKeys_, sortScratch_);
     for (std::size_t i = 0; i < inUse_; ++i)
-        pointers_[i] = keys[i].object;
+        pointers_[i] = sortKeys_[i].object;
     // The indexes stay valid; the next RebuildIndex files every object
     // again, in the new order.
     sortedSinceIndex_ = true;
@@ -376,24 +435,31 @@ void CDrawObjectList::CNoteIndex::Merge(std::vector<std::pair<std::uint64_t, CTi
 {
     const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(added.begin(), added.end(), byKey);
-    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> merged;
-    merged.reserve(keys_.size() + added.size());
-    std::size_t i = 0;
-    for (const auto& entry : added) {
-        while (i < keys_.size() && keys_[i] <= entry.first) {
-            merged.emplace_back(keys_[i], objects_[i]);
-            ++i;
+    // Entries of equal keys: the ones held first, as they come earlier in the list.
+    if (keys_.empty() || added.empty() || keys_.back() <= added.front().first) {
+        for (const auto& [key, object] : added) {
+            keys_.push_back(key);
+            objects_.push_back(object);
         }
-        merged.push_back(entry);
+        return;
     }
-    for (; i < keys_.size(); ++i)
-        merged.emplace_back(keys_[i], objects_[i]);
-    keys_.resize(merged.size());
-    objects_.resize(merged.size());
-    for (std::size_t k = 0; k < merged.size(); ++k) {
-        keys_[k] = merged[k].first;
-        objects_[k] = merged[k].second;
+    mergedKeys_.clear();
+    mergedObjects_.clear();
+    mergedKeys_.reserve(keys_.size() + added.size());
+    mergedObjects_.reserve(keys_.size() + added.size());
+    std::size_t i = 0;
+    for (const auto& [key, object] : added) {
+        for (; i < keys_.size() && keys_[i] <= key; ++i) {
+            mergedKeys_.push_back(keys_[i]);
+            mergedObjects_.push_back(objects_[i]);
+        }
+        mergedKeys_.push_back(key);
+        mergedObjects_.push_back(object);
     }
+    mergedKeys_.insert(mergedKeys_.end(), keys_.begin() + static_cast<std::ptrdiff_t>(i), keys_.end());
+    mergedObjects_.insert(mergedObjects_.end(), objects_.begin() + static_cast<std::ptrdiff_t>(i), objects_.end());
+    keys_.swap(mergedKeys_);
+    objects_.swap(mergedObjects_);
 }
 
 CDrawObjectList::ObjectArray CDrawObjectList::CNoteIndex::Find(std::uint64_t key) const
@@ -410,8 +476,10 @@ void CDrawObjectList::RebuildIndex()
         byTick_.Clear();
         sortedSinceIndex_ = false;
     }
-    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> byPartTick;
-    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> byTick;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& byPartTick = addedByPartTick_;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>>& byTick = addedByTick_;
+    byPartTick.clear();
+    byTick.clear();
     for (std::size_t i = indexed_; i < inUse_; ++i) {
         CTirvonDrawObject* o = pointers_[i];
         if (o->ResolvedKind() != tn_kind::NoteHead)

@@ -53,20 +53,22 @@ constexpr std::int16_t Top = 3072;
 
 class CTirvonDrawObject {
 public:
+    // The fields the build's passes over the list read come first, so that
+    // they share a cache line.
     std::int16_t page = -1; // -1: not placed, or to be copied onto every page it repeats on
     std::int16_t layer = tn_layer::Normal;
+    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
     SPageRect rect; // not normalised: a curve keeps its start in left/top
     SPagePoint anchor; // the head's centre, the text origin, a curve's control point
-    std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
-    std::string ownedLabel;
-    const char* label = nullptr; // a literal, ownedLabel's text, or null
     std::int32_t tick = -1; // negative: the element's time
     std::int32_t part = -1;
     std::int32_t index = -1;
+    std::uint8_t subIndex = 0; // which position the object shows; a voice link's selected mark
+    bool selectOnly = false; // hit only while its element is selected
     CMIDIevent* element = nullptr; // not owned
     const CVisMeasure* measure = nullptr; // not owned
-    std::int32_t kind = -1; // a private kind, an element type, or -1 for the element's type
-    bool selectOnly = false; // hit only while its element is selected
+    const char* label = nullptr; // a literal, ownedLabel's text, or null
+    std::string ownedLabel;
 
     CTirvonDrawObject() = default;
     virtual ~CTirvonDrawObject() = default;
@@ -172,7 +174,21 @@ private:
     private:
         std::vector<std::uint64_t> keys_;
         std::vector<CTirvonDrawObject*> objects_;
+        // The merge writes into these and swaps them in; kept for the next.
+        std::vector<std::uint64_t> mergedKeys_;
+        std::vector<CTirvonDrawObject*> mergedObjects_;
     };
+    // An object's place in the sort: page, layer and top in one word, left
+    // and kind in another, then its list position.
+    struct SSortKey {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t position;
+        std::uint32_t group; // the page and layer group the sort deals it to
+        CTirvonDrawObject* object;
+        bool operator<(const SSortKey& o) const;
+    };
+    static void SortKeys(std::vector<SSortKey>& keys, std::vector<SSortKey>& scratch);
 
     static std::uint64_t PartTickKey(int part, int tick);
 
@@ -186,4 +202,10 @@ private:
     bool sortedSinceIndex_ = false;
     CNoteIndex byPartTick_;
     CNoteIndex byTick_;
+    // Kept from build to build, so a build allocates nothing for its sort
+    // and its index once the list has its size.
+    std::vector<SSortKey> sortKeys_;
+    std::vector<SSortKey> sortScratch_;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> addedByPartTick_;
+    std::vector<std::pair<std::uint64_t, CTirvonDrawObject*>> addedByTick_;
 };

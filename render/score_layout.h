@@ -8,6 +8,7 @@
 #include "render/vis_meas_creator.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class CLayoutFonts;
@@ -45,9 +46,14 @@ public:
     int GetPartBandSize(int partIndex) const override;
     int GetFirstBandSize() const override;
     int GetFirstMeasureNumber() const override { return measures_.GetMeasureNumberOffset() + 1; }
+    // With the text measuring of the device's fonts; the texts are placed as
+    // a build places page-positioned texts, and a rule whose text stands
+    // otherwise is left to the build.
+    std::map<const CMIDIevent*, CObjPos> FindTitleBlockMoves() override;
 
 private:
     CTirvonDoc& doc_;
+    const CLayoutFonts* fonts_;
     CLayoutGenerator bands_;
     CVisMeasCreator measures_;
 };

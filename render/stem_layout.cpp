@@ -99,6 +99,7 @@ void CStemLayout::Reset()
 {
     BeginPart();
     stemLines_.clear();
+    stemKeys_.clear();
     ends_.Collect(Doc().GetScore());
 }
 
@@ -388,6 +389,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
         BendHeads(*stem, tick, x1, x2, stemReach);
     line.Init(static_cast<std::int16_t>(measure->page), kind, {x1, y - 100, x2, y + 100}, tick);
     stemLines_.push_back(&line);
+    stemKeys_.push_back(StemKey(line.part, line.GetTick()));
 }
 
 // A bent stem moves the heads of its chord down, the more the farther
@@ -422,6 +424,12 @@ CTirvonDrawObject* CStemLayout::SpareLine(
     return &line;
 }
 
+std::uint64_t CStemLayout::StemKey(int part, int tick)
+{
+    const auto biased = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u); };
+    return biased(part) << 32 | biased(tick);
+}
+
 CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, int* next, bool* interpolated)
 {
     bool guessed = false;
@@ -436,14 +444,15 @@ CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, in
             answer = SpareLine(0, m, m.barLeftX, m.barRightX, tick);
         }
     } else if (part != 0) {
-        const auto less = [](const CTirvonDrawObject* line, std::pair<int, int> key) {
-            return line->part != key.first ? line->part < key.first : line->GetTick() < key.second;
-        };
-        const auto it = std::lower_bound(stemLines_.begin(), stemLines_.end(), std::pair{part, tick}, less);
-        if (it != stemLines_.end() && (*it)->part == part && (*it)->GetTick() == tick) {
-            if (it != stemLines_.begin() && (*(it - 1))->part == part)
-                before = (*(it - 1))->GetTick();
-            after = it + 1 != stemLines_.end() && (*(it + 1))->part == part ? (*(it + 1))->GetTick() : tick + 1000000;
+        const auto key = std::lower_bound(stemKeys_.begin(), stemKeys_.end(), StemKey(part, tick));
+        const auto it = stemLines_.begin() + (key - stemKeys_.begin());
+        if (key != stemKeys_.end() && *key == StemKey(part, tick)) {
+            const auto samePart = [&](std::uint64_t k) { return k >> 32 == StemKey(part, 0) >> 32; };
+            const auto tickOf
+                = [](std::uint64_t k) { return static_cast<int>(static_cast<std::uint32_t>(k) ^ 0x80000000u); };
+            if (key != stemKeys_.begin() && samePart(*(key - 1)))
+                before = tickOf(*(key - 1));
+            after = key + 1 != stemKeys_.end() && samePart(*(key + 1)) ? tickOf(*(key + 1)) : tick + 1000000;
             answer = *it;
         } else {
             guessed = true;

@@ -92,7 +92,11 @@ private:
     int soundingHigh_ = -1;
     int stemIndex_ = -1;
     std::vector<int> sounding_; // element indexes of the part's sounding notes; -1 a free slot
+    static std::uint64_t StemKey(int part, int tick);
     std::vector<CTirvonDrawObject*> stemLines_;
+    // The (part, tick) of each stem line as one ordered word, beside the
+    // lines, so that a lookup searches packed keys.
+    std::vector<std::uint64_t> stemKeys_;
     CScoreEnds ends_;
     CTirvonDrawObject spares_[2];
 };

@@ -8,24 +8,48 @@
 #include "platform/settings.h"
 #include "platform/text_metrics.h"
 #include "render/element_words.h"
+#include "render/note_heads.h"
 #include "render/score_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using namespace tn_words;
 
 namespace {
 
-bool IsKeyAccidental(const std::string& text)
+// +1 for a key sharp, -1 for a key flat, 0 for every other symbol.
+int AlterationOf(const std::string& text)
 {
-    return text == "key-sharp" || text == "key-flat";
+    return text == "key-sharp" ? 1 : text == "key-flat" ? -1 : 0;
+}
+
+// The area a key accidental is painted in: its head, drawn at `ref` as a note
+// head is, widened by half its outline, and the alteration stroke that leaves
+// the head's bottom for one band size down and one band size sideways
+// (left for a sharp, right for a flat). None when the glyph is no head.
+std::optional<SPageRect> AccidentalHeadRect(
+    std::string_view glyph, SPagePoint ref, std::int32_t band, double symbolPercent, int alteration)
+{
+    const auto head = GetNoteHeadGeometry(glyph, ref, band, symbolPercent);
+    if (!head)
+        return std::nullopt;
+    const std::int32_t half = head->lineWidth / 2;
+    SPageRect r{head->rect.left - half, head->rect.top - half, head->rect.right + half, head->rect.bottom + half};
+    r.bottom += band;
+    const std::int32_t strokeEnd = ref.x - band * alteration;
+    r.left = std::min(r.left, strokeEnd - half);
+    r.right = std::max(r.right, strokeEnd + half);
+    return r;
 }
 
 } // namespace
 
 void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
 {
-    if (IsKeyAccidental(e.text) && settings_.getInt("Settings", "MarkAlterations", 0) == 0)
+    const int alteration = AlterationOf(e.text);
+    if (alteration != 0 && settings_.getInt("Settings", "MarkAlterations", 0) == 0)
         return;
     const int relative = e.GetAttrInt("grace.relative");
     if ((relative == -1 || relative == 1) && e.text == "t-small" && BuildGraceHead(part, e, index, relative))
@@ -44,12 +68,29 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     const bool twoGlyphs = row->glyph2 != 0;
     const char glyph = twoGlyphs && byNote && placed.side == 0 ? row->glyph2 : row->glyph1;
     const std::string label(1, glyph);
+    std::optional<SPageRect> box;
+    if (alteration != 0)
+        box = AccidentalHeadRect(label, ref, PartBandSize(part), doc_.GetSymbolPercent(), alteration);
+    if (!box)
+        box = GlyphBox(e, *row, label, byNote, placed, ref);
+    CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, placed.measure);
+    o.SetShape(static_cast<std::int16_t>(placed.page), *box, nullptr, ref);
+    o.SetOwnedLabel(label);
+}
+
+// The glyph's extent in the band's symbol font, scaled and centred on the
+// reference point, moved by the symbol's vertical offset and, for a symbol
+// centred at a fixed distance from its tick, to that place (the reference
+// point moves with it).
+SPageRect CTirvonCoreView::GlyphBox(const CMIDIevent& e, const SSymbolRow& row, const std::string& label, bool byNote,
+    const STextPlacement& placed, SPagePoint& ref)
+{
     const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
-    const std::int32_t height = extent.height * row->sizePercent / 100;
+    const std::int32_t height = extent.height * row.sizePercent / 100;
     SPageRect box{ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
         ref.y - height / 2 + height};
-    int shift = row->verticalOffsetPercent;
-    if (row->noteAttached != 0 && twoGlyphs && byNote && placed.side == 1)
+    int shift = row.verticalOffsetPercent;
+    if (row.noteAttached != 0 && row.glyph2 != 0 && byNote && placed.side == 1)
         shift = -shift;
     if (shift != 0)
         box = box.Offset(0, height * shift / 100);
@@ -59,9 +100,7 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
         box = box.Offset(0, dy);
         ref.y += dy;
     }
-    CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, placed.measure);
-    o.SetShape(static_cast<std::int16_t>(placed.page), box, nullptr, ref);
-    o.SetOwnedLabel(label);
+    return box;
 }
 
 // A grace note drawn as a small head beside its target note; false when the

@@ -5,8 +5,11 @@
 
 #include "document/tirvon_doc.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 #include "render/element_words.h"
+#include "render/paint_resources.h"
 #include "render/score_layout.h"
+#include "render/text_placement.h"
 
 #include <algorithm>
 
@@ -178,30 +181,51 @@ void CTirvonCoreView::PlaceOnPage(
     SPlacementRequest& r, const CObjPos::Offsets& offsets, const CObjPos* own, STextPlacement& out)
 {
     out.page = r.sub == 0 ? r.refOffset : -1;
-    std::int32_t x = offsets.x;
-    std::int32_t width = r.size.x;
-    // A negative offset counts from the right edge, and the box extends leftwards.
-    if (x < 0) {
-        x = pageWidth_ + offsets.x;
-        width = -width;
-        r.size.x = -r.size.x;
-    }
-    std::int32_t y = offsets.y < 0 ? pageHeight_ + offsets.y : offsets.y;
-    if (own != nullptr) {
-        const CObjPos::Offsets extra = own->GetOffsets(r.grid);
-        x += extra.x;
-        y += extra.y;
-    }
-    out.rect = {std::min(x, x + width), std::min(y, y + r.size.y), std::max(x, x + width), std::max(y, y + r.size.y)};
+    CObjPos::Offsets extra{};
+    if (own != nullptr)
+        extra = own->GetOffsets(r.grid);
+    out.rect = PlaceBoxOnPage({pageWidth_, pageHeight_}, offsets, own != nullptr ? &extra : nullptr, r.size);
 }
 
 std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const CVisMeasure* m, int pageOverride)
 {
+    return ::ExpandTextPlaceholders(doc_, Measures(), text, m, pageOverride);
+}
+
+platform::TextExtent MeasureProfileText(CTirvonDoc& doc, const platform::TextMetrics& metrics,
+    const CMIDIevent& element, std::string_view text, int variant)
+{
+    const std::string utf8 = platform::cp1252ToUtf8(text.empty() ? std::string_view(" ") : text);
+    return metrics.Measure(FontSpecOf(doc.GetProfileFont(&element, variant)), utf8);
+}
+
+SPageRect PlaceBoxOnPage(
+    SPagePoint pageSize, const CObjPos::Offsets& offsets, const CObjPos::Offsets* extra, SPagePoint& size)
+{
+    std::int32_t x = offsets.x;
+    std::int32_t width = size.x;
+    // A negative offset counts from the right edge, and the box extends leftwards.
+    if (x < 0) {
+        x = pageSize.x + offsets.x;
+        width = -width;
+        size.x = -size.x;
+    }
+    std::int32_t y = offsets.y < 0 ? pageSize.y + offsets.y : offsets.y;
+    if (extra != nullptr) {
+        x += extra->x;
+        y += extra->y;
+    }
+    return {std::min(x, x + width), std::min(y, y + size.y), std::max(x, x + width), std::max(y, y + size.y)};
+}
+
+std::string ExpandTextPlaceholders(const CTirvonDoc& doc, const CVisMeasCreator& measures, std::string_view text,
+    const CVisMeasure* m, int pageOverride)
+{
     if (m == nullptr)
         return std::string(text);
-    const STitleTexts& titles = doc_.GetTitleTexts();
-    const int pageOffset = doc_.GetFirstPageNumber();
-    const int lastPage = Measures().GetLastPage();
+    const STitleTexts& titles = doc.GetTitleTexts();
+    const int pageOffset = doc.GetFirstPageNumber();
+    const int lastPage = measures.GetLastPage();
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -231,10 +255,10 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
             out += titles.catalogueNumber;
             break;
         case 'f':
-            out += doc_.GetPathName();
+            out += doc.GetPathName();
             break;
         case 'F': {
-            std::string name = doc_.GetPathName();
+            std::string name = doc.GetPathName();
             const std::size_t slash = name.find_last_of("\\/");
             if (slash != std::string::npos)
                 name.erase(0, slash + 1);
@@ -254,10 +278,10 @@ std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const
             out += std::to_string(lastPage);
             break;
         case 'M':
-            out += std::to_string(Measures().GetMeasureCount());
+            out += std::to_string(measures.GetMeasureCount());
             break;
         case 'm':
-            out += std::to_string(layout_.GetFirstMeasureNumber() + m->index);
+            out += std::to_string(measures.GetMeasureNumberOffset() + 1 + m->index);
             break;
         case '{': {
             const std::size_t close = text.find('}', i);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/doc_file_services.h"
+#include "platform/qt_canvas.h"
 #include "render/layout_fonts.h"
 
 #include <filesystem>
@@ -16,6 +17,10 @@ namespace shell {
 class CFontDatabaseFonts final : public CLayoutFonts {
 public:
     bool CanMakeFont(const SLogFont& font) const override;
+    const platform::TextMetrics* GetTextMetrics() const override { return &metrics_; }
+
+private:
+    platform::QtTextMetrics metrics_;
 };
 
 // The desktop's file-save dialog for a request.

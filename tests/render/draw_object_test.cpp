@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,46 @@ TEST_F(DrawObjects, SortOrdersByPageLayerTopLeftKindAndKeepsEqualObjectsInOrder)
             + std::to_string(o->index) + " ";
     EXPECT_EQ(order, "0:1024:100:0 0:1024:500:2 0:1024:500:1 0:2048:500:0 1:1024:500:0 ");
 }
+
+// The sort deals the objects out by page and layer when there are fewer of
+// those than objects, and sorts them all at once otherwise; either way the
+// order is that of a stable sort by page, layer, top, left and kind, with
+// negative values (an unplaced page, a kind of the element's own) first.
+struct SSortCase {
+    const char* name;
+    int objects;
+    int pageSpread; // pages from -1 on
+};
+
+class DrawObjectSort : public DrawObjects, public ::testing::WithParamInterface<SSortCase> { };
+
+TEST_P(DrawObjectSort, MatchesAStableSortByItsKeys)
+{
+    const SSortCase& c = GetParam();
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    std::vector<const CTirvonDrawObject*> made;
+    for (int i = 0; i < c.objects; ++i) {
+        CTirvonDrawObject& o = Make(0, {next(5) - 2, next(5) - 2, 10, 10}, next(3) == 0 ? -1 : tn_kind::Line + next(3));
+        o.page = static_cast<std::int16_t>(next(c.pageSpread) - 1);
+        o.layer = next(2) == 0 ? tn_layer::Normal : tn_layer::Background;
+        made.push_back(&o);
+    }
+    std::vector<const CTirvonDrawObject*> expected = made;
+    std::stable_sort(expected.begin(), expected.end(), [](const CTirvonDrawObject* a, const CTirvonDrawObject* b) {
+        return std::tuple{a->page, a->layer, a->rect.top, a->rect.left, a->kind}
+            < std::tuple{b->page, b->layer, b->rect.top, b->rect.left, b->kind};
+    });
+    list.Sort();
+    EXPECT_EQ(std::vector<const CTirvonDrawObject*>(list.begin(), list.end()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DrawObjectSort,
+    ::testing::Values(SSortCase{"ManyObjectsOnFewPages", 400, 3}, SSortCase{"FewObjectsOnFarPages", 40, 30000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawObjects, TypeNamesForStatusLines)
 {

@@ -2,6 +2,8 @@
 // pieces, grace heads beside their targets and key-signature accidentals.
 #include "view_fixture.h"
 
+#include "render/note_heads.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -170,5 +172,50 @@ TEST_F(Lines, KeyAccidentalsShowOnlyWhileMarkedAndShareAFramePerBandAndTick)
     EXPECT_EQ(OfKind(tn_type::Symbol).size(), 3u);
     EXPECT_EQ(OfKind(tn_kind::Backdrop).size(), 2u);
 }
+
+// A key accidental is painted as a note head at the key with a stroke from
+// the head's bottom one band size down and one band size sideways (left for
+// a sharp, right for a flat); its object covers both, so that it is hit and
+// repainted where it shows, whatever the glyph's box in the symbol font.
+struct SAccidentalCase {
+    const char* name;
+    const char* text;
+    int symbolTenths; // "SymPercent": the symbol size in tenths of a percent
+    SPageRect expected; // relative to the object's anchor
+};
+
+class KeyAccidentalPlacement : public ViewFixture, public ::testing::WithParamInterface<SAccidentalCase> { };
+
+TEST_P(KeyAccidentalPlacement, CoversTheHeadAndTheAlterationStroke)
+{
+    const SAccidentalCase& c = GetParam();
+    settings.setInt("Settings", "MarkAlterations", 1);
+    settings.setInt("Settings", "SymPercent", c.symbolTenths);
+    doc->LoadSettings();
+    auto accidental = element(tn_type::Symbol, 0, {}, c.text);
+    accidental->pos[0].Set(CObjPos::KindNote, 70, 0, 0, 0, false);
+    Add(1, std::move(accidental));
+    Build(kBar);
+    const auto symbols = OfKind(tn_type::Symbol);
+    ASSERT_EQ(symbols.size(), 1u);
+    const CTirvonDrawObject& o = *symbols[0];
+    EXPECT_STREQ(o.label, "p") << "the filled head glyph";
+    int side = 2;
+    const SPageRect notePlace = view->GetNoteRectAt(1, 70, false, 0, side);
+    EXPECT_EQ(o.anchor, (SPagePoint{(notePlace.left + notePlace.right) / 2, Measures().GetMeasure(0).TickToY(0)}));
+    EXPECT_EQ(o.rect.Offset(-o.anchor.x, -o.anchor.y), c.expected);
+}
+
+// Band size 64. The filled head "p" stands on the anchor, 2 band sizes
+// wide at full symbol size with an outline of 30 / 64 band sizes; both
+// scale with the symbol size, the stroke does not. At full size the head
+// reaches as far as the stroke, at half size the stroke reaches beyond it.
+INSTANTIATE_TEST_SUITE_P(Accidentals, KeyAccidentalPlacement,
+    ::testing::Values(
+        SAccidentalCase{"SharpAtFullSize", "key-sharp", 1000, {-64 - 30 / 2, -128 - 30 / 2, 64 + 30 / 2, 30 / 2 + 64}},
+        SAccidentalCase{"FlatAtFullSize", "key-flat", 1000, {-64 - 30 / 2, -128 - 30 / 2, 64 + 30 / 2, 30 / 2 + 64}},
+        SAccidentalCase{"SharpAtHalfSize", "key-sharp", 500, {-64 - 15 / 2, -64 - 15 / 2, 32 + 15 / 2, 15 / 2 + 64}},
+        SAccidentalCase{"FlatAtHalfSize", "key-flat", 500, {-32 - 15 / 2, -64 - 15 / 2, 64 + 15 / 2, 15 / 2 + 64}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

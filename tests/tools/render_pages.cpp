@@ -109,8 +109,9 @@ int main(int argc, char** argv)
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     prompts.setDefaultAnswer(platform::PromptAnswer::Ok);
-    CFixedLayoutFonts fonts;
     platform::QtTextMetrics metrics;
+    // The document measures with the view's metrics too, as the program's does.
+    CFixedLayoutFonts fonts(true, &metrics);
     CTirvonDoc doc(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)});
     SDocFileServices files;
     files.importMusicXml = [](CMIDIfile& score, const std::filesystem::path& path, platform::Prompts& p) {
