@@ -1,6 +1,6 @@
 // Measuring text: the Qt service over the installed fonts and the test
 // double.
-#include "platform/qt_text_metrics.h"
+#include "platform/qt_canvas.h"
 #include "platform/text_metrics.h"
 
 #include <QGuiApplication>
