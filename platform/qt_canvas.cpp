@@ -66,7 +66,7 @@ QFont MakeQFont(const FontSpec& wanted)
 } // namespace
 
 // QFont and its metrics are costly to make; a page uses a handful of fonts.
-struct QtCanvas::FontCache {
+struct QtFontCache {
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
@@ -88,7 +88,7 @@ QtCanvas::QtCanvas(QPainter& painter, CanvasTarget target, const PageTransform& 
     : painter_(painter)
     , target_(target)
     , transform_(transform)
-    , fonts_(std::make_unique<FontCache>())
+    , fonts_(std::make_unique<QtFontCache>())
 {
     painter_.save();
     QTransform t;
@@ -402,9 +402,13 @@ bool QtCanvas::IsRectVisible(const CanvasRect& rect) const
     return !painter_.hasClipping() || painter_.clipBoundingRect().intersects(r);
 }
 
+QtTextMetrics::QtTextMetrics() : fonts_(std::make_unique<QtFontCache>()) {}
+
+QtTextMetrics::~QtTextMetrics() = default;
+
 TextExtent QtTextMetrics::Measure(const FontSpec& font, std::string_view text) const
 {
-    const QFontMetricsF metrics(MakeQFont(font));
+    const QFontMetricsF& metrics = fonts_->Get(font).metrics;
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {static_cast<std::int32_t>(std::lround(metrics.horizontalAdvance(string))),
         static_cast<std::int32_t>(std::lround(metrics.height()))};
@@ -412,7 +416,7 @@ TextExtent QtTextMetrics::Measure(const FontSpec& font, std::string_view text) c
 
 bool QtTextMetrics::HasGlyph(const FontSpec& font, char32_t codePoint) const
 {
-    return QFontMetricsF(MakeQFont(font)).inFontUcs4(codePoint);
+    return fonts_->Get(font).metrics.inFontUcs4(codePoint);
 }
 
 bool LoadApplicationFont(const std::filesystem::path& file)

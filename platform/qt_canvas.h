@@ -19,6 +19,8 @@ class QPrinter;
 
 namespace platform {
 
+struct QtFontCache;
+
 struct PageTransform {
     double scaleX = 1.0; // device pixels per page unit
     double scaleY = 1.0;
@@ -88,8 +90,6 @@ private:
         bool opaque = false;
         ColorRef background = 0xFFFFFF;
     };
-    struct FontCache;
-
     void ApplyPen();
     void ApplyBrush();
 
@@ -98,15 +98,24 @@ private:
     PageTransform transform_;
     State state_;
     std::vector<State> saved_;
-    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<QtFontCache> fonts_;
 };
 
 // Text measured with the same fonts the Qt canvas draws with, so a layout
 // made with these metrics and its painting agree.
+// The fonts it made are kept for the next measuring.
 class QtTextMetrics final : public TextMetrics {
 public:
+    QtTextMetrics();
+    ~QtTextMetrics() override;
+    QtTextMetrics(const QtTextMetrics&) = delete;
+    QtTextMetrics& operator=(const QtTextMetrics&) = delete;
+
     TextExtent Measure(const FontSpec& font, std::string_view text) const override;
     bool HasGlyph(const FontSpec& font, char32_t codePoint) const override;
+
+private:
+    std::unique_ptr<QtFontCache> fonts_;
 };
 
 // Makes a font file's families available to this process (the symbol font
