@@ -47,7 +47,7 @@ TEST_P(BreakLayout, StaysAsItWas)
 {
     Generate(GetParam().score);
     const std::string text = LayoutText(BuildGenerated());
-    EXPECT_EQ(Digest(text), GetParam().digest) << text.substr(0, 4000);
+    EXPECT_EQ(render_test::layoutDigest(text), GetParam().digest) << text.substr(0, 4000);
 }
 
 constexpr std::int32_t kNatural = CVisMeasCreator::StretchNone;
@@ -108,9 +108,91 @@ INSTANTIATE_TEST_SUITE_P(Scores, BreakLayout,
                     g.textBlocks = 5;
                 }),
             13981551502699602984ull},
+        BreakLayoutCase{"RoomOnlyOnTheFirstPages",
+            with(breaks(36, 2, kColumn),
+                [](SGeneratedLayout& g) {
+                    g.sizePerQuarter = 375;
+                    g.textBlocks = 6;
+                    g.ownMargins = 3;
+                }),
+            4230313850101210660ull},
         BreakLayoutCase{"LongScoreBreakEvery4WithBlocks",
             with(breaks(2000, 4, kColumn), [](SGeneratedLayout& g) { g.textBlocks = 3; }), 3278647943622379803ull}),
     render_test::CaseName{});
+
+// Measure lists given straight to the layout, with measures of no length
+// (whose start tick a lookup answers with another measure), stretch modes
+// changed on the way, pages of their own and rectangles at random.
+struct DirectLayoutCase {
+    int seed;
+    std::uint64_t digest;
+};
+
+class DirectBreakLayout : public ::testing::TestWithParam<DirectLayoutCase> {};
+
+std::string layOutDirectly(int seed)
+{
+    render_test::CLayoutRandom r(static_cast<std::uint64_t>(seed) * 31 + 5);
+    platform::ScriptedPrompts prompts;
+    CLayoutGenerator bands{prompts};
+    CVisMeasCreator m{prompts};
+    m.ClearMeasures();
+    const std::int32_t height = r.Below(3) == 0 ? 9000 : 29700;
+    m.SetPageSize(r.Below(3) == 0 ? 8000 : 21000, height);
+    m.SetBandLayout(&bands);
+    CVisMeasCreator::PageMarginMap map;
+    if (r.Below(3) == 0) {
+        const std::int32_t top = r.Between(100, 8000);
+        const std::int32_t bottom = r.Between(100, 5000);
+        map[r.Below(4)] = {1500, top, 1500, bottom};
+    }
+    m.Reset({1500, 2200, 1500, 2200}, map);
+    for (int i = r.Below(4); i > 0; --i) {
+        const std::int32_t left = r.Below(21000);
+        const std::int32_t top = r.Below(29700);
+        const std::int32_t right = r.Below(21000) + 2000;
+        const std::int32_t bottom = r.Below(29700) + 500;
+        m.AddPageRect(r.Between(-3, 5), {left, top, right, bottom});
+    }
+    const int count = r.Between(1, 80);
+    for (int i = 0; i < count; ++i) {
+        if (r.Below(10) == 0) {
+            const std::int32_t mode = r.Between(-1, 3);
+            m.SetUnits(r.Between(0, 2000), 100, mode);
+        }
+        const std::int32_t length = r.Below(5) == 0 ? 0 : r.Between(1, 3000);
+        const std::uint16_t flags = r.Below(3) == 0 ? tn_meas::ColumnBreak : 0;
+        const std::int32_t upbeat = r.Below(6) == 0 ? r.Between(1, 900) : 0;
+        const int denominator = 1 << r.Below(4);
+        m.AddMeasure(r.Between(0, 9), denominator, 0, length, flags, -1, upbeat);
+    }
+    std::string text = std::to_string(m.Finish());
+    for (int i = 0; i < m.GetMeasureCount(); ++i) {
+        const CVisMeasure& v = m.GetMeasure(i);
+        text += " " + std::to_string(v.page) + "," + std::to_string(v.measureRect.top) + ","
+            + std::to_string(v.measureRect.bottom) + "," + std::to_string(v.measureRect.left) + ","
+            + std::to_string(v.flags);
+    }
+    for (const auto& a : m.GetAreas())
+        text += "|" + std::to_string(a->page) + "," + std::to_string(a->top) + "," + std::to_string(a->bottom) + ","
+            + std::to_string(a->endMeasure);
+    for (const platform::PromptMessage& message : prompts.messages())
+        text += "!" + message.text;
+    return text;
+}
+
+TEST_P(DirectBreakLayout, StaysAsItWas)
+{
+    const std::string text = layOutDirectly(GetParam().seed);
+    EXPECT_EQ(render_test::layoutDigest(text), GetParam().digest) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DirectBreakLayout,
+    ::testing::Values(DirectLayoutCase{0, 17362977049299529898ull}, DirectLayoutCase{1, 7723032386606336098ull},
+        DirectLayoutCase{2, 9666698759983578277ull}, DirectLayoutCase{50, 17281121045672992943ull},
+        DirectLayoutCase{56, 18402820212318262021ull}, DirectLayoutCase{93, 3805435277316852228ull},
+        DirectLayoutCase{99, 16846899868486405070ull}, DirectLayoutCase{165, 17030296875047909548ull}),
+    [](const ::testing::TestParamInfo<DirectLayoutCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // One score in full, so that a change shows where it lies.
 TEST_F(GeneratedLayoutFixture, BreaksWithBlocksAndOwnMarginsGiveTheListing)

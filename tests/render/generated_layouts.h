@@ -31,7 +31,8 @@ struct SGeneratedLayout {
     // middle of every page.
     int textBlocks = 0;
     // 0: none; 1: the first page has a deep top margin; 2: a few pages at
-    // random have margins of their own.
+    // random have margins of their own; 3: the first three pages have
+    // shallow top and bottom margins.
     int ownMargins = 0;
     std::int32_t pageWidth = 21000;
     std::int32_t pageHeight = 29700;
@@ -56,6 +57,17 @@ public:
 private:
     std::uint64_t state_;
 };
+
+// The FNV-1a digest of a layout's text.
+inline std::uint64_t layoutDigest(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
 
 class GeneratedLayoutFixture : public LayoutFixture {
 protected:
@@ -112,21 +124,13 @@ protected:
         return text;
     }
 
-    static std::uint64_t Digest(std::string_view text)
-    {
-        std::uint64_t hash = 0xcbf29ce484222325ull;
-        for (const unsigned char c : text) {
-            hash ^= c;
-            hash *= 0x100000001b3ull;
-        }
-        return hash;
-    }
-
 private:
     void AddMargins(const SGeneratedLayout& g, CLayoutRandom& random)
     {
         if (g.ownMargins == 1)
             pageMargins[0] = {1500, 7000, 1500, 2200};
+        for (int page = 0; g.ownMargins == 3 && page < 3; ++page)
+            pageMargins[page] = {1500, 100, 1500, 200};
         if (g.ownMargins != 2)
             return;
         for (int i = random.Between(1, 4); i > 0; --i) {
@@ -157,12 +161,17 @@ private:
         case 4:
             for (int i = random.Between(1, 6); i > 0; --i) {
                 const int filter = random.Between(-3, 6);
-                Add(textBlock(0, filter, random.Below(g.pageWidth), random.Below(g.pageHeight),
-                    random.Between(300, 12000), random.Between(300, 9000)));
+                const int h = random.Between(300, 9000);
+                const int w = random.Between(300, 12000);
+                const int y = random.Below(g.pageHeight);
+                Add(textBlock(0, filter, random.Below(g.pageWidth), y, w, h));
             }
             break;
         case 5:
             Add(textBlock(0, Filter::EveryPage, 0, 6000, g.pageWidth, 16000));
+            break;
+        case 6:
+            Add(textBlock(0, Filter::EveryPage, 0, 3000, g.pageWidth, 23000));
             break;
         default:
             break;
