@@ -11,7 +11,11 @@
 #include "render/vis_meas_creator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <tuple>
+#include <utility>
 
 void CVisMeasCreator::ApplyMeasureBreaks()
 {
@@ -209,12 +213,8 @@ void CVisMeasCreator::PrepareLookAhead()
         least = std::min<std::int64_t>(least, std::int64_t{BottomLimitOf(margins)} - margins.top);
     const auto highest = std::max_element(heights_.begin(), heights_.end());
     lookAhead_ = highest == heights_.end() || *highest < least;
-    lastKeyedPage_ = marginMap_.empty() ? -1 : marginMap_.rbegin()->first;
-    for (const auto& [filter, rects] : rectsByFilter_)
-        lastKeyedPage_ = std::max(lastKeyedPage_, filter);
     parityRects_ = rectsByFilter_.count(pagerect::OddPages) != 0 || rectsByFilter_.count(pagerect::EvenPages) != 0;
-    const bool rectsOnEveryPage = !rectsGivenUp_ && (parityRects_ || rectsByFilter_.count(pagerect::EveryPage) != 0);
-    columnsAlike_ = !rectsOnEveryPage && stretchMode_ != StretchLastPage;
+    FindPageRuns();
     lastStretchMark_ = -1;
     for (std::size_t m = 0; m < stretchMarks_.size(); ++m) {
         if (stretchMarks_[m] != 0)
@@ -227,11 +227,71 @@ void CVisMeasCreator::PrepareLookAhead()
     aheadFirst_.assign(heights_.size(), -1);
 }
 
-CVisMeasCreator::SAhead CVisMeasCreator::AheadPlace() const
+void CVisMeasCreator::FindPageRuns()
+{
+    // The pages with margins or rectangles of their own, in order; the pages
+    // between them and after the last are plain.
+    std::map<int, std::pair<std::optional<SPageMargins>, std::vector<SPageRect>>> own;
+    for (const auto& [page, margins] : marginMap_) {
+        if (page >= 0)
+            own[page].first = margins;
+    }
+    for (const auto& [filter, indexes] : rectsByFilter_) {
+        for (const std::size_t index : indexes) {
+            if (filter >= 0)
+                own[filter].second.push_back(pageRects_[index].rect);
+        }
+    }
+    const auto byPlace = [](const SPageRect& a, const SPageRect& b) {
+        return std::tie(a.top, a.bottom, a.left, a.right) < std::tie(b.top, b.bottom, b.left, b.right);
+    };
+    for (auto& [page, keys] : own)
+        std::sort(keys.second.begin(), keys.second.end(), byPlace);
+    const bool rectsOnEveryPage = !rectsGivenUp_ && (parityRects_ || rectsByFilter_.count(pagerect::EveryPage) != 0);
+    const bool columnsMayBeAlike = !rectsOnEveryPage && stretchMode_ != StretchLastPage;
+    pageRuns_.clear();
+    int plainFrom = 0;
+    for (auto at = own.begin(); at != own.end(); ++at) {
+        const int page = at->first;
+        if (page > plainFrom)
+            pageRuns_.push_back({plainFrom, page - 1, columnsMayBeAlike});
+        const auto before = std::prev(at);
+        if (at != own.begin() && before->first == page - 1 && before->second == at->second)
+            pageRuns_.back().last = page;
+        else
+            pageRuns_.push_back({page, page, columnsMayBeAlike && at->second.second.empty()});
+        plainFrom = page + 1;
+    }
+    if (own.empty() || own.rbegin()->first < std::numeric_limits<int>::max())
+        pageRuns_.push_back({plainFrom, std::numeric_limits<int>::max(), columnsMayBeAlike});
+}
+
+int CVisMeasCreator::PageRunOf(int page) const
+{
+    const auto after = std::upper_bound(
+        pageRuns_.begin(), pageRuns_.end(), page, [](int p, const SPageRun& run) { return p < run.first; });
+    return static_cast<int>(after - pageRuns_.begin()) - 1;
+}
+
+std::int64_t CVisMeasCreator::ColumnInRun(int run) const
+{
+    return (std::int64_t{currentPage_} - pageRuns_[static_cast<std::size_t>(run)].first) * columns_ + currentColumn_;
+}
+
+std::int64_t CVisMeasCreator::LastColumnOfRun(int run) const
+{
+    const SPageRun& pages = pageRuns_[static_cast<std::size_t>(run)];
+    if (pages.last == std::numeric_limits<int>::max())
+        return std::numeric_limits<std::int64_t>::max();
+    return (std::int64_t{pages.last} - pages.first + 1) * columns_ - 1;
+}
+
+CVisMeasCreator::SAhead CVisMeasCreator::AheadPlace(int run) const
 {
     SAhead place;
-    place.pageClass = parityRects_ && !rectsGivenUp_ ? currentPage_ % 2 : 0;
-    if (!columnsAlike_) {
+    place.run = run;
+    place.parity = parityRects_ && !rectsGivenUp_ ? currentPage_ % 2 : 0;
+    if (!pageRuns_[static_cast<std::size_t>(run)].columnsAlike) {
         place.column = currentColumn_;
         place.left = currentArea_->left;
     }
@@ -246,24 +306,38 @@ std::optional<std::int64_t> CVisMeasCreator::MeasureAhead(int fromMeasure)
     probedHeight_ = 0;
     aheadSteps_.clear();
     std::optional<std::int64_t> total;
+    int endRun = 0;
+    std::int64_t endColumn = 0;
     bool givenUp = false;
     for (int j = fromMeasure; j < GetMeasureCount() && !total && !givenUp; ++j) {
         const std::int32_t placed = AllocateHeight(heights_[static_cast<std::size_t>(j)]);
         givenUp = rectsGivenUp_ != saved.rectsGivenUp;
-        // Only an area that this measure begins on a page like every later
-        // one is a place to remember.
-        if (givenUp || currentPage_ <= lastKeyedPage_ || currentArea_->Height() != placed)
+        // Only an area that this measure begins is a place to remember.
+        if (givenUp || currentArea_->Height() != placed)
             continue;
-        const SAhead place = AheadPlace();
+        const int run = PageRunOf(currentPage_);
+        const SAhead place = AheadPlace(run);
+        const std::int64_t column = ColumnInRun(run);
+        const std::int64_t room = LastColumnOfRun(run) - column;
         int known = aheadFirst_[static_cast<std::size_t>(j)];
-        while (known >= 0 && !ahead_[static_cast<std::size_t>(known)].SamePlace(place))
-            known = ahead_[static_cast<std::size_t>(known)].next;
-        if (known >= 0)
-            total = probedHeight_ + ahead_[static_cast<std::size_t>(known)].areasHeight;
-        else
-            aheadSteps_.push_back({j, place, probedHeight_});
+        while (known >= 0) {
+            const SAhead& entry = ahead_[static_cast<std::size_t>(known)];
+            if (entry.SamePlace(place) && entry.columnsAhead <= room)
+                break;
+            known = entry.next;
+        }
+        if (known < 0) {
+            aheadSteps_.push_back({j, place, probedHeight_, column});
+            continue;
+        }
+        const SAhead& entry = ahead_[static_cast<std::size_t>(known)];
+        total = probedHeight_ + entry.areasHeight;
+        endRun = run;
+        endColumn = column + entry.columnsAhead;
     }
     if (!givenUp && !total) {
+        endRun = PageRunOf(currentPage_);
+        endColumn = ColumnInRun(endRun);
         CloseLastColumns(stretchMode_);
         total = probedHeight_;
     }
@@ -271,9 +345,14 @@ std::optional<std::int64_t> CVisMeasCreator::MeasureAhead(int fromMeasure)
     RestoreFill(saved);
     if (givenUp)
         return std::nullopt;
+    // A place is remembered only when the layout from it ends in its own
+    // run of pages.
     for (SAheadStep& step : aheadSteps_) {
+        if (step.place.run != endRun)
+            continue;
         int& first = aheadFirst_[static_cast<std::size_t>(step.measure)];
         step.place.areasHeight = *total - step.heightBefore;
+        step.place.columnsAhead = endColumn - step.columnAt;
         step.place.next = first;
         first = static_cast<int>(ahead_.size());
         ahead_.push_back(step.place);

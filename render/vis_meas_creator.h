@@ -157,28 +157,38 @@ private:
         std::int64_t areasSoFar = 0;
         std::int64_t measuresSoFar = 0;
     };
+    // Pages from `first` to `last` that lay out alike: the same margins and
+    // reserved rectangles of their own (or none), so that a layout moved
+    // from one of them to another, in whole columns, stays the same.
+    struct SPageRun {
+        int first = 0;
+        int last = 0;
+        bool columnsAlike = false; // no rectangle on them and the last page not filled
+    };
     // The height of the areas from a measure that begins an area to the end
-    // of the layout, remembered by where that area lies; pages past the last
-    // one with margins or rectangles of their own differ only by parity, and
-    // without rectangles on them their columns differ in nothing unless the
-    // last page is filled.
+    // of the layout, remembered by where that area lies (page run, parity
+    // where odd and even pages differ, and column unless columns are alike)
+    // and by how many columns ahead the layout ends, in the same run.
     struct SAhead {
-        int pageClass = 0;
+        int run = 0;
+        int parity = 0;
         int column = 0;
         std::int32_t top = 0;
         std::int32_t left = 0;
         std::int64_t areasHeight = 0;
+        std::int64_t columnsAhead = 0;
         int next = -1; // the next place remembered for the same measure
 
         bool SamePlace(const SAhead& o) const
         {
-            return pageClass == o.pageClass && column == o.column && top == o.top && left == o.left;
+            return run == o.run && parity == o.parity && column == o.column && top == o.top && left == o.left;
         }
     };
     struct SAheadStep {
         int measure = 0;
         SAhead place;
         std::int64_t heightBefore = 0;
+        std::int64_t columnAt = 0;
     };
 
     // Page geometry and areas (meas_creator_fill.cpp).
@@ -240,7 +250,12 @@ private:
     // nothing when filling them would give up the reserved rectangles.
     std::optional<std::int64_t> MeasureAhead(int fromMeasure);
     // Where the open area lies, as far as the rest of the layout can tell.
-    SAhead AheadPlace() const;
+    SAhead AheadPlace(int run) const;
+    void FindPageRuns();
+    int PageRunOf(int page) const;
+    // The column of the allocation counted from the start of its page run.
+    std::int64_t ColumnInRun(int run) const;
+    std::int64_t LastColumnOfRun(int run) const;
 
     // Queries (meas_creator_query.cpp).
     int SearchMeasure(std::int32_t tick, int low, int high) const;
@@ -285,9 +300,8 @@ private:
     std::int64_t probedHeight_ = 0;
     bool lookAhead_ = false;       // heights and rectangles stay as they are in every pass
     bool lookAheadPrepared_ = false;
-    int lastKeyedPage_ = -1;
     bool parityRects_ = false;
-    bool columnsAlike_ = false;
+    std::vector<SPageRun> pageRuns_;
     int lastStretchMark_ = -1;     // the last measure that stretches
     std::vector<std::int64_t> heightsFrom_; // the heights from each measure to the end
     std::vector<SAhead> ahead_;

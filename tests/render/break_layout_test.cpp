@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +21,13 @@ namespace {
 using render_test::GeneratedLayoutFixture;
 using render_test::SGeneratedLayout;
 
-struct BreakLayoutCase {
+struct BreakLayoutCase{
     const char* name;
     SGeneratedLayout score;
     std::uint64_t digest;
 };
 
-class BreakLayout : public GeneratedLayoutFixture, public ::testing::WithParamInterface<BreakLayoutCase> { };
+class BreakLayout : public GeneratedLayoutFixture, public ::testing::WithParamInterface<BreakLayoutCase> {};
 
 SGeneratedLayout breaks(int measures, int breakEvery, std::int32_t stretchMode)
 {
@@ -116,6 +117,32 @@ INSTANTIATE_TEST_SUITE_P(Scores, BreakLayout,
                     g.ownMargins = 3;
                 }),
             4230313850101210660ull},
+        BreakLayoutCase{"BlocksOfTheirOwnOnLowPages",
+            with(breaks(150, -3, kPage),
+                [](SGeneratedLayout& g) {
+                    g.sizePerQuarter = 300;
+                    g.pageHeight = 9000;
+                    g.blockPages = 20;
+                }),
+            18200631032167960313ull},
+        BreakLayoutCase{"BlocksAndMarginsOfTheirOwn",
+            with(breaks(150, 5, kColumn),
+                [](SGeneratedLayout& g) {
+                    g.sizePerQuarter = 500;
+                    g.pageHeight = 15000;
+                    g.blockPages = 20;
+                    g.marginPages = 11;
+                }),
+            16160999589403928312ull},
+        BreakLayoutCase{"BlocksOfTheirOwnOnNarrowPages",
+            with(breaks(75, -3, kColumn),
+                [](SGeneratedLayout& g) {
+                    g.sizePerQuarter = 500;
+                    g.pageWidth = 4000;
+                    g.pageHeight = 15000;
+                    g.blockPages = 36;
+                }),
+            16396007660374624917ull},
         BreakLayoutCase{"LongScoreBreakEvery4WithBlocks",
             with(breaks(2000, 4, kColumn), [](SGeneratedLayout& g) { g.textBlocks = 3; }), 3278647943622379803ull}),
     render_test::CaseName{});
@@ -123,10 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Scores, BreakLayout,
 // Measure lists given straight to the layout, with measures of no length
 // (whose start tick a lookup answers with another measure), stretch modes
 // changed on the way, pages of their own and rectangles at random.
-struct DirectLayoutCase {
+struct DirectLayoutCase{
     int seed;
     std::uint64_t digest;
 };
+
+void PrintTo(const DirectLayoutCase& row, std::ostream* out)
+{
+    *out << "seed " << row.seed;
+}
 
 class DirectBreakLayout : public ::testing::TestWithParam<DirectLayoutCase> {};
 
@@ -215,7 +247,7 @@ TEST_F(GeneratedLayoutFixture, BreaksWithBlocksAndOwnMarginsGiveTheListing)
     expected << in.rdbuf();
     std::vector<std::string> want;
     std::vector<std::string> got;
-    for (auto [from, into] : {std::pair {expected.str(), &want}, std::pair {text, &got}}) {
+    for (auto [from, into] : {std::pair{expected.str(), &want}, std::pair{text, &got}}) {
         std::istringstream lines(from);
         for (std::string line; std::getline(lines, line);)
             into->push_back(line);

@@ -34,6 +34,10 @@ struct SGeneratedLayout {
     // random have margins of their own; 3: the first three pages have
     // shallow top and bottom margins.
     int ownMargins = 0;
+    // The first this many pages have a block of their own (a wider one on
+    // every fourth page), and the first this many a deeper top margin.
+    int blockPages = 0;
+    int marginPages = 0;
     std::int32_t pageWidth = 21000;
     std::int32_t pageHeight = 29700;
     std::uint64_t seed = 1;
@@ -79,6 +83,10 @@ protected:
         AddMargins(g, random);
         Add(measureSetup(0, g.sizePerQuarter, g.stretchMode));
         AddTextBlocks(g, random);
+        for (int page = 0; page < g.blockPages; ++page)
+            Add(textBlock(0, page, 2000, 4000, page % 4 == 3 ? 9000 : 4000, 3000));
+        for (int page = 0; page < g.marginPages; ++page)
+            pageMargins[page] = {1500, 3000, 1500, 2200};
         int numerator = 4;
         int exponent = 2;
         int tick = 0;
