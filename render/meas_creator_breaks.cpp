@@ -156,11 +156,13 @@ bool CVisMeasCreator::AdvancePass()
         pass_.complete = true;
     }
     // The height filter of the complete layout, on the areas closed since.
-    const auto from = areas_.begin() + static_cast<std::ptrdiff_t>(pass_.checkedAreas);
-    areas_.erase(std::remove_if(from, areas_.end(),
-                     [this](const std::unique_ptr<CVisMeasArea>& area) { return !IsKeptArea(*area); }),
-        areas_.end());
-    pass_.checkedAreas = areas_.size();
+    if (areas_.size() > pass_.checkedAreas) {
+        const auto from = areas_.begin() + static_cast<std::ptrdiff_t>(pass_.checkedAreas);
+        areas_.erase(std::remove_if(from, areas_.end(),
+                         [this](const std::unique_ptr<CVisMeasArea>& area) { return !IsKeptArea(*area); }),
+            areas_.end());
+        pass_.checkedAreas = areas_.size();
+    }
     return true;
 }
 
