@@ -1,5 +1,6 @@
 // The measure and page layout of long scores: plain, with a column break
-// every four measures, and with a reserved text rectangle on every page.
+// every four measures, with a reserved text rectangle on every page, and
+// with both.
 // Sizes are measures; every figure should grow linearly with them.
 #include "bench_scores.h"
 
@@ -14,8 +15,9 @@ namespace {
 
 constexpr int kColumnBreak = 1;
 constexpr int kMeasuresPerPage = 30;
+constexpr int kMeasuresPerPageWithBreaks = 16;
 
-enum class Extra { None, Breaks, PageRects };
+enum class Extra { None, Breaks, PageRects, BreaksAndPageRects };
 
 void addBreaks(CMIDItrack& global, int measures)
 {
@@ -29,9 +31,9 @@ void addBreaks(CMIDItrack& global, int measures)
 
 // A text block of 4 × 3 cm near the top of page p, for every page the score
 // is likely to fill.
-void addPageRects(CMIDItrack& global, int measures)
+void addPageRects(CMIDItrack& global, int measures, int measuresPerPage)
 {
-    for (int page = 0; page <= measures / kMeasuresPerPage; ++page) {
+    for (int page = 0; page <= measures / measuresPerPage; ++page) {
         auto block = bench_scores::makeElement(tn_type::RichText, 0, {4000, 3000, 0});
         block->pos[0].Set(CObjPos::KindPage, page, 0, 2000, 4000, false);
         global.InsertAt(global.GetSize(), std::move(block));
@@ -43,10 +45,11 @@ void BM_MeasureLayout(benchmark::State& state, Extra extra)
     const int measures = static_cast<int>(state.range(0));
     CMIDIfile score;
     bench_scores::appendMusic(score, measures, 1);
-    if (extra == Extra::Breaks)
+    if (extra == Extra::Breaks || extra == Extra::BreaksAndPageRects)
         addBreaks(*score.parts.front(), measures);
-    if (extra == Extra::PageRects)
-        addPageRects(*score.parts.front(), measures);
+    if (extra == Extra::PageRects || extra == Extra::BreaksAndPageRects)
+        addPageRects(*score.parts.front(), measures,
+            extra == Extra::PageRects ? kMeasuresPerPage : kMeasuresPerPageWithBreaks);
     score.SortTracks();
     platform::ScriptedPrompts prompts;
     CLayoutGenerator bands{prompts};
@@ -63,6 +66,7 @@ void sizeArgs(benchmark::internal::Benchmark* b)
 BENCHMARK_CAPTURE(BM_MeasureLayout, plain, Extra::None)->Apply(sizeArgs);
 BENCHMARK_CAPTURE(BM_MeasureLayout, breaks, Extra::Breaks)->Apply(sizeArgs);
 BENCHMARK_CAPTURE(BM_MeasureLayout, page_rects, Extra::PageRects)->Apply(sizeArgs);
+BENCHMARK_CAPTURE(BM_MeasureLayout, breaks_page_rects, Extra::BreaksAndPageRects)->Apply(sizeArgs);
 
 } // namespace
 

@@ -176,6 +176,32 @@ BENCHMARK(BM_ChangeEveryOtherNote)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// Eight notes spread over one long part selected, their velocity changed:
+// the cost should follow the eight notes, not the part.
+void BM_ChangeFewSelectedNotes(benchmark::State& state)
+{
+    Editor editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = editor.makeDocument(static_cast<int>(state.range(0)), 1);
+        const int size = doc->GetPart(1)->GetSize();
+        for (int i = 0; i < 8; ++i)
+            doc->Select(1, size * i / 8, false, true);
+        auto model = bench_scores::makeElement(tn_type::Note, 0, {60, 64});
+        state.ResumeTiming();
+        doc->ChangeSelectedNotes(*model, kVelocityMask);
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChangeFewSelectedNotes)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
+
 // One note inserted in the middle of a part of 8 notes a measure, undone
 // outside the timing.
 void BM_InsertNote(benchmark::State& state)

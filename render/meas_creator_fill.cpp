@@ -215,7 +215,10 @@ void CVisMeasCreator::CloseArea(std::int32_t y)
     const std::int64_t least = std::min<std::int64_t>(kMinAreaHeight, UsableHeight(currentPage_) / 2);
     if (std::int64_t{y} > std::int64_t{currentArea_->top} + least) {
         currentArea_->bottom = y;
-        areas_.push_back(std::move(currentArea_));
+        if (!probing_)
+            areas_.push_back(std::move(currentArea_));
+        else if (IsKeptArea(*currentArea_))
+            probedHeight_ += currentArea_->Height();
     }
     currentArea_.reset();
 }
@@ -284,6 +287,8 @@ const CVisMeasCreator::pagerect* CVisMeasCreator::FindPageRect(int page, const S
 {
     // The highest rectangle in the strip, of those the lowest reaching; the
     // first added of equal ones.
+    if (pageRects_.empty())
+        return nullptr;
     const pagerect* best = nullptr;
     std::size_t bestIndex = 0;
     const auto consider = [&](std::int32_t filter) {
@@ -332,4 +337,40 @@ void CVisMeasCreator::FillColumn()
     }
     CloseArea(currentArea_->bottom);
     NextColumn();
+}
+
+CVisMeasCreator::SFillState CVisMeasCreator::SaveFill() const
+{
+    SFillState state;
+    if (currentArea_)
+        state.area = *currentArea_;
+    state.page = currentPage_;
+    state.column = currentColumn_;
+    state.columns = columns_;
+    state.columnPitch = columnPitch_;
+    state.columnWidth = columnWidth_;
+    state.defaultLeft = defaultLeft_;
+    state.defaultRight = defaultRight_;
+    state.margins = pageMargins_;
+    state.rectsGivenUp = rectsGivenUp_;
+    return state;
+}
+
+void CVisMeasCreator::RestoreFill(const SFillState& state)
+{
+    if (!state.area)
+        currentArea_.reset();
+    else if (currentArea_)
+        *currentArea_ = *state.area;
+    else
+        currentArea_ = std::make_unique<CVisMeasArea>(*state.area);
+    currentPage_ = state.page;
+    currentColumn_ = state.column;
+    columns_ = state.columns;
+    columnPitch_ = state.columnPitch;
+    columnWidth_ = state.columnWidth;
+    defaultLeft_ = state.defaultLeft;
+    defaultRight_ = state.defaultRight;
+    pageMargins_ = state.margins;
+    rectsGivenUp_ = state.rectsGivenUp;
 }

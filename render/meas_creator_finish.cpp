@@ -1,5 +1,5 @@
 // Finishing the measure layout: stretching to fill columns, spreading the
-// measures over the column areas, measure breaks, and the final positions.
+// measures over the column areas, and the final positions.
 #include "platform/numbers.h"
 #include "platform/arithmetic.h"
 #include "platform/prompts.h"
@@ -21,48 +21,48 @@ constexpr auto& saturate = platform::saturateToInt32;
 
 int CVisMeasCreator::Finish()
 {
-    CompleteLayout(0, 0);
+    CloseLastColumns(stretchMode_);
+    areas_.erase(std::remove_if(areas_.begin(), areas_.end(),
+                     [this](const std::unique_ptr<CVisMeasArea>& area) { return !IsKeptArea(*area); }),
+        areas_.end());
+    SpreadMeasures(0, GetMeasureCount(), 0, static_cast<int>(areas_.size()));
+    DropEmptyLastPage();
+    // The start ticks were summed as the measures were added; lengths never
+    // change afterwards.
+    cachedMeasure_ = -1;
     ApplyMeasureBreaks();
     AssignPositions();
     lastPage_ = currentPage_;
     return lastPage_;
 }
 
-void CVisMeasCreator::CompleteLayout(int firstMeasure, int firstArea)
-{
-    ApplyStretchMode(stretchMode_, firstMeasure, GetMeasureCount(), firstArea);
-    // The last step moved onto a page that holds nothing.
-    if (!currentArea_ && currentColumn_ == 0 && currentPage_ > 0)
-        SelectPageGeometry(--currentPage_);
-    // The start ticks were summed as the measures were added; lengths never
-    // change afterwards.
-    cachedMeasure_ = -1;
-}
-
-void CVisMeasCreator::ApplyStretchMode(std::int32_t mode, int firstMeasure, int endMeasure, int firstArea)
+void CVisMeasCreator::CloseLastColumns(std::int32_t mode)
 {
     if (mode == StretchNone) {
         if (currentArea_) {
             CloseArea(currentArea_->bottom);
             ++currentColumn_;
         }
-    } else {
-        FillColumn();
-        if (mode == StretchLastPage) {
-            while (currentColumn_ != 0)
-                FillColumn();
-        }
+        return;
     }
+    FillColumn();
+    if (mode == StretchLastPage) {
+        while (currentColumn_ != 0)
+            FillColumn();
+    }
+}
+
+bool CVisMeasCreator::IsKeptArea(const CVisMeasArea& area) const
+{
     // Never more than a page can hold: a huge quarter would drop every area.
-    // Areas before the first one were judged by an earlier pass.
     const std::int64_t quarters = kMinAreaQuarters * sizePerQuarter_;
-    const auto from = areas_.begin() + std::min<std::ptrdiff_t>(firstArea, static_cast<std::ptrdiff_t>(areas_.size()));
-    areas_.erase(std::remove_if(from, areas_.end(),
-                     [this, quarters](const std::unique_ptr<CVisMeasArea>& area) {
-                         return area->Height() < std::min<std::int64_t>(quarters, UsableHeight(area->page) - 1);
-                     }),
-        areas_.end());
-    SpreadMeasures(firstMeasure, endMeasure, firstArea, static_cast<int>(areas_.size()));
+    return area.Height() >= std::min<std::int64_t>(quarters, UsableHeight(area.page) - 1);
+}
+
+void CVisMeasCreator::DropEmptyLastPage()
+{
+    if (!currentArea_ && currentColumn_ == 0 && currentPage_ > 0)
+        SelectPageGeometry(--currentPage_);
 }
 
 void CVisMeasCreator::SpreadMeasures(int firstMeasure, int endMeasure, int firstArea, int endArea)
@@ -107,61 +107,6 @@ void CVisMeasCreator::SpreadMeasures(int firstMeasure, int endMeasure, int first
         area(a).endMeasure = m;
     }
     area(endArea - 1).endMeasure = endMeasure;
-}
-
-void CVisMeasCreator::ApplyMeasureBreaks()
-{
-    int startMeasure = 0;
-    int startArea = 0;
-    for (int i = 0; i < GetMeasureCount(); ++i) {
-        if (!measures_[static_cast<std::size_t>(i)].HasFlag(tn_meas::ColumnBreak))
-            continue;
-        const int c = TickToMeasureIndex(measures_[static_cast<std::size_t>(i)].startTick, false);
-        const auto holder = std::find_if(areas_.begin(), areas_.end(),
-            [c](const std::unique_ptr<CVisMeasArea>& area) { return area->endMeasure >= c; });
-        if (holder == areas_.end())
-            continue;
-        const int k = static_cast<int>(holder - areas_.begin());
-        CVisMeasArea& area = **holder;
-        if (area.endMeasure == i) {
-            startMeasure = i;
-            startArea = k + 1;
-            continue;
-        }
-        area.endMeasure = i;
-        SpreadMeasures(startMeasure, i, startArea, k + 1);
-        // Where the area after the break begins.
-        int page = area.page;
-        int column = area.column + 1;
-        std::int32_t left = 0;
-        std::int32_t top = 0;
-        const bool nextExists = k + 1 < static_cast<int>(areas_.size());
-        if (nextExists) {
-            const CVisMeasArea& next = *areas_[static_cast<std::size_t>(k + 1)];
-            page = next.page;
-            column = next.column;
-            left = next.left;
-            top = next.top;
-        }
-        areas_.erase(areas_.begin() + k + 1, areas_.end());
-        currentArea_.reset();
-        currentPage_ = page;
-        SelectPageGeometry(currentPage_);
-        if (!nextExists && column >= columns_) {
-            column = 0;
-            SelectPageGeometry(++currentPage_);
-        }
-        currentColumn_ = column;
-        if (nextExists)
-            NewAreaAt(left, top);
-        else
-            NewArea(CurrentColumnX(), pageMargins_.top);
-        for (int j = i; j < GetMeasureCount(); ++j)
-            heights_[static_cast<std::size_t>(j)] = AllocateHeight(heights_[static_cast<std::size_t>(j)]);
-        CompleteLayout(i, k + 1);
-        startMeasure = i;
-        startArea = k + 1;
-    }
 }
 
 void CVisMeasCreator::AssignPositions()

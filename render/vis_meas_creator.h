@@ -126,6 +126,71 @@ public:
     std::int32_t GetStretchMode() const { return stretchMode_; }
 
 private:
+    // The position of the allocation and the page geometry it uses, kept
+    // aside while the rest of a pass is measured ahead.
+    struct SFillState {
+        std::optional<CVisMeasArea> area;
+        int page = 0;
+        int column = 0;
+        int columns = 1;
+        std::int32_t columnPitch = 0;
+        std::int32_t columnWidth = 0;
+        std::int32_t defaultLeft = 0;
+        std::int32_t defaultRight = 0;
+        SPageMargins margins;
+        bool rectsGivenUp = false;
+    };
+    // The layout of the measures from a column break on (or of all measures,
+    // before any break): allocated only as far as the breaks ask, and spread
+    // over its areas one area at a time, as a whole pass would spread them.
+    struct SPass {
+        int firstMeasure = 0;
+        int firstArea = 0;
+        int nextMeasure = 0;          // the next measure to allocate
+        bool complete = false;        // every measure allocated, the last columns closed
+        std::size_t checkedAreas = 0; // areas judged by the height filter
+        bool greedy = false;          // no measure of the pass stretches
+        std::int64_t measuresHeight = 0;
+        std::int64_t areasHeight = 0; // of every area the whole pass fills
+        int spreadArea = 0;           // the next area to get its end measure
+        int spreadMeasure = 0;
+        std::int64_t areasSoFar = 0;
+        std::int64_t measuresSoFar = 0;
+    };
+    // Pages from `first` to `last` that lay out alike: the same margins and
+    // reserved rectangles of their own (or none), so that a layout moved
+    // from one of them to another, in whole columns, stays the same.
+    struct SPageRun {
+        int first = 0;
+        int last = 0;
+        bool columnsAlike = false; // no rectangle on them and the last page not filled
+    };
+    // The height of the areas from a measure that begins an area to the end
+    // of the layout, remembered by where that area lies (page run, parity
+    // where odd and even pages differ, and column unless columns are alike)
+    // and by how many columns ahead the layout ends, in the same run.
+    struct SAhead {
+        int run = 0;
+        int parity = 0;
+        int column = 0;
+        std::int32_t top = 0;
+        std::int32_t left = 0;
+        std::int64_t areasHeight = 0;
+        std::int64_t columnsAhead = 0;
+        int next = -1; // the next place remembered for the same measure
+
+        bool SamePlace(const SAhead& o) const
+        {
+            return run == o.run && parity == o.parity && column == o.column && top == o.top && left == o.left;
+        }
+    };
+    struct SAheadStep {
+        int measure = 0;
+        SAhead place;
+        std::int64_t heightBefore = 0;
+        std::int64_t columnAt = 0;
+    };
+
     // Page geometry and areas (meas_creator_fill.cpp).
     void SelectPageGeometry(int page);
     const SPageMargins& MarginsOf(int page) const;
@@ -136,6 +201,8 @@ private:
     std::int32_t UsableHeight(int page) const;
     void NewArea(std::int32_t columnX, std::int32_t y);
     void NewAreaAt(std::int32_t left, std::int32_t y);
+    // Keeps the open area (or, measuring ahead, counts its height) when it
+    // is high enough.
     void CloseArea(std::int32_t y);
     void NextColumn();
     std::int32_t CurrentColumnX() const;
@@ -148,14 +215,47 @@ private:
     // The page has margins or a reserved rectangle of its own.
     bool IsKeyedPage(int page) const;
     std::int32_t MeasureHeight(const CVisMeasure& measure) const;
+    SFillState SaveFill() const;
+    void RestoreFill(const SFillState& state);
 
     // Finishing (meas_creator_finish.cpp).
-    void CompleteLayout(int firstMeasure, int firstArea);
-    void ApplyStretchMode(std::int32_t mode, int firstMeasure, int endMeasure, int firstArea);
+    // Closes the open area and, stretching, fills the rest of its column or
+    // page.
+    void CloseLastColumns(std::int32_t mode);
+    // Areas lower than a few quarter notes are dropped once the layout is
+    // complete.
+    bool IsKeptArea(const CVisMeasArea& area) const;
+    // The last step moved onto a page that holds nothing.
+    void DropEmptyLastPage();
     void SpreadMeasures(int firstMeasure, int endMeasure, int firstArea, int endArea);
-    void ApplyMeasureBreaks();
     void AssignPositions();
     void ReportUncovered(int covered) const;
+
+    // Column breaks (meas_creator_breaks.cpp).
+    void ApplyMeasureBreaks();
+    // The first area whose end measure is at or after `measure`, or -1.
+    int FindBreakHolder(int measure, int startArea, int endBefore);
+    // Ends area `holder` at measure `breakAt` and starts a pass from there.
+    void RestartAfter(int holder, int breakAt);
+    void StartPass(int firstMeasure, int firstArea);
+    // Allocates the pass's next measure or closes its last columns; false
+    // when the pass is complete.
+    bool AdvancePass();
+    // Allocates until the area exists; false when the pass ends before it.
+    bool HasArea(int area);
+    int EndMeasureOf(int area);
+    void SpreadNextArea();
+    void PrepareLookAhead();
+    // The height of every area the pass fills from the present position, or
+    // nothing when filling them would give up the reserved rectangles.
+    std::optional<std::int64_t> MeasureAhead(int fromMeasure);
+    // Where the open area lies, as far as the rest of the layout can tell.
+    SAhead AheadPlace(int run) const;
+    void FindPageRuns();
+    int PageRunOf(int page) const;
+    // The column of the allocation counted from the start of its page run.
+    std::int64_t ColumnInRun(int run) const;
+    std::int64_t LastColumnOfRun(int run) const;
 
     // Queries (meas_creator_query.cpp).
     int SearchMeasure(std::int32_t tick, int low, int high) const;
@@ -194,4 +294,17 @@ private:
     std::int32_t scoreLength_ = 0;
     const CLayoutGenerator* bands_ = nullptr;
     int lastPage_ = 0;
+    // Column breaks.
+    SPass pass_;
+    bool probing_ = false;         // measuring ahead: closed areas are only counted
+    std::int64_t probedHeight_ = 0;
+    bool lookAhead_ = false;       // heights and rectangles stay as they are in every pass
+    bool lookAheadPrepared_ = false;
+    bool parityRects_ = false;
+    std::vector<SPageRun> pageRuns_;
+    int lastStretchMark_ = -1;     // the last measure that stretches
+    std::vector<std::int64_t> heightsFrom_; // the heights from each measure to the end
+    std::vector<SAhead> ahead_;
+    std::vector<int> aheadFirst_; // by the measure that begins the area, into ahead_
+    std::vector<SAheadStep> aheadSteps_;
 };
