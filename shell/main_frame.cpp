@@ -468,7 +468,9 @@ std::vector<platform::CommandTarget*> CMainFrame::RoutingChain()
     CChildFrame* child = ActiveChild();
     if (child == nullptr)
         return {this, services_.application};
-    return {child->View(), &child->DocumentTarget(), child, this, services_.application};
+    CScoreViewHost* view = child->View();
+    return {view != nullptr ? view->FrontTarget() : nullptr, view, &child->DocumentTarget(), child, this,
+        services_.application};
 }
 
 void CMainFrame::applyUpdate(QAction& action, const platform::CommandUpdate& update, bool inMenu)
@@ -701,8 +703,7 @@ playback::PlayerHost& CMainFrame::PlayerHost()
 
 void CMainFrame::ShowDocument(CTirvonDoc& doc)
 {
-    const SChildFrameServices childServices{
-        services_.settings, services_.documents, services_.player, [this](int barId) { ShowBar(barId); }};
+    const SChildFrameServices childServices{services_.settings, services_.documents};
     auto* frame = new CChildFrame(doc, services_.makeView, childServices);
     mdi_->addSubWindow(frame);
     frame->ShowInitial();

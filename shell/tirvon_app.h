@@ -11,6 +11,9 @@
 #include "shell/doc_manager.h"
 #include "shell/composition.h"
 #include "shell/document_services.h"
+#include "document/template_dialogs.h"
+#include "platform/timers.h"
+#include "shell/score_view.h"
 #include "shell/score_view_host.h"
 #include "shell/single_instance.h"
 
@@ -60,8 +63,12 @@ struct SAppServices {
     platform::DialogRunner& dialogs;
     platform::midi::MidiService& midi;
     MidiDevDialogRunner& deviceDialog;
-    // The document windows' views; empty: the painted score view.
+    // The document windows' views; empty: the score view.
     ViewFactory makeView;
+    // The score views' timers and the clipboard of their picture copy;
+    // empty and null: the event loop's timers, the system's clipboard.
+    std::function<std::unique_ptr<platform::TimerService>()> makeViewTimers;
+    platform::Clipboard* clipboard = nullptr;
     SAppHooks hooks;
     // The open-file dialog; without one the desktop's dialog asks.
     std::function<std::optional<std::filesystem::path>()> askOpenPath;
@@ -102,6 +109,18 @@ public:
 
 private:
     class PlayerHostRelay;
+    // The template dialogs the documents reach: the no-template question.
+    class CAppTemplateDialogs final : public CTemplateDialogs {
+    public:
+        explicit CAppTemplateDialogs(CTirvonApp& app) : app_(app) {}
+        std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) override;
+        std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) override;
+
+    private:
+        CTirvonApp& app_;
+    };
+
+    SScoreViewContext ViewContext();
 
     void OnFileOpen();
     void OnInstanceRequest(const SInstanceRequest& request);
@@ -109,6 +128,7 @@ private:
     bool RegisterSymbolFont();
 
     SAppServices services_;
+    CAppTemplateDialogs templateDialogs_;
     std::unique_ptr<PlayerHostRelay> playerHost_;
     std::unique_ptr<CMidiRecorder> player_;
     std::string version_;

@@ -503,6 +503,12 @@ Setup MIDI devices</source>
         <translation>De MIDI-apparaten kiezen
 MIDI-apparaten instellen</translation>
     </message>
+    <message id="32848">
+        <source>Number the measures
+Measure numbers</source>
+        <translation>De maten nummeren
+Maatnummers</translation>
+    </message>
     <message id="32858">
         <source>Delete the selection
 Delete</source>
@@ -631,6 +637,18 @@ Alle noten uit</translation>
         <source>Symbols</source>
         <translation>Symbolen</translation>
     </message>
+    <message id="33058">
+        <source>Play from the selection or the cursor
+Play via MIDI</source>
+        <translation>Afspelen vanaf de selectie of de cursor
+Afspelen via MIDI</translation>
+    </message>
+    <message id="33098">
+        <source>Copy the current page as a picture
+Copy as image</source>
+        <translation>De huidige pagina als afbeelding kopiëren
+Kopiëren als afbeelding</translation>
+    </message>
     <message id="33099">
         <source>Send the document as an e-mail attachment
 Send as E-mail</source>
@@ -654,6 +672,24 @@ Geavanceerd bewerken</translation>
 Edit stems and beams (Shift+F2)</source>
         <translation>Stokken en waardestrepen bewerken
 Stokken en waardestrepen bewerken (Shift+F2)</translation>
+    </message>
+    <message id="33170">
+        <source>Zoom in one step
+Zoom in</source>
+        <translation>Eén stap inzoomen
+Inzoomen</translation>
+    </message>
+    <message id="33171">
+        <source>Zoom out one step
+Zoom out</source>
+        <translation>Eén stap uitzoomen
+Uitzoomen</translation>
+    </message>
+    <message id="33192">
+        <source>Colour the notes by their voice
+Colorize voices</source>
+        <translation>De noten naar hun stem kleuren
+Stemmen kleuren</translation>
     </message>
     <message id="33197">
         <source>Select systems
@@ -883,6 +919,14 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>Change %1 %2</source>
         <translation>%1 %2 wijzigen</translation>
     </message>
+    <message id="42464">
+        <source>(Nothing to undo)&#9;Ctrl+Z</source>
+        <translation>(Niets om ongedaan te maken)&#9;Ctrl+Z</translation>
+    </message>
+    <message id="42465">
+        <source>Undo: %1&#9;Ctrl+Z</source>
+        <translation>Ongedaan maken: %1&#9;Ctrl+Z</translation>
+    </message>
     <message id="42466">
         <source>Quantize selection</source>
         <translation>Selectie kwantiseren</translation>
@@ -890,6 +934,14 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42468">
         <source>Trim selection</source>
         <translation>Selectie inkorten</translation>
+    </message>
+    <message id="42469">
+        <source>(Nothing to redo)&#9;Ctrl+Y</source>
+        <translation>(Niets om opnieuw te doen)&#9;Ctrl+Y</translation>
+    </message>
+    <message id="42470">
+        <source>Pagenumbering and margins</source>
+        <translation>Paginanummering en marges</translation>
     </message>
     <message id="42476">
         <source>Insert part %1</source>
@@ -947,6 +999,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>The symbol font &quot;TirvonSymbols Normal&quot; could not be loaded. Notes and symbols cannot be shown correctly without it.</source>
         <translation>Het symboollettertype &quot;TirvonSymbols Normal&quot; kon niet worden geladen. Zonder dit lettertype kunnen noten en symbolen niet juist worden weergegeven.</translation>
     </message>
+    <message id="42504">
+        <source>Redo: %1&#9;Ctrl+Y</source>
+        <translation>Opnieuw: %1&#9;Ctrl+Y</translation>
+    </message>
     <message id="42507">
         <source>Invalid Handle</source>
         <translation>Ongeldige handle</translation>
@@ -998,6 +1054,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42529">
         <source>Modify document properties</source>
         <translation>Documenteigenschappen wijzigen</translation>
+    </message>
+    <message id="42530">
+        <source>Apply these margins to all pages?</source>
+        <translation>Deze marges op alle pagina's toepassen?</translation>
     </message>
     <message id="42560">
         <source>Bold</source>
@@ -1282,6 +1342,12 @@ Wilt u ook de namen en instellingen van de partijen uit dit sjabloon overnemen?<
     <message id="51484">
         <source>Outside of %1 (stem side)</source>
         <translation>Buitenkant van %1 (stokzijde)</translation>
+    </message>
+    <message id="51485">
+        <source>drag: move bendpoint
+mousewheel: change bendradius</source>
+        <translation>slepen: buigpunt verplaatsen
+muiswiel: buigstraal wijzigen</translation>
     </message>
     <message id="51495">
         <source>select grace and note and klick</source>
@@ -1682,6 +1748,18 @@ Statusbalk</translation>
     <message id="60153">
         <source>Check for &amp;updates...</source>
         <translation>Controleren op &amp;updates...</translation>
+    </message>
+    <message id="60170">
+        <source>Copy (as &amp;image)&#9;Ctrl+Shift+C</source>
+        <translation>Kopiëren (als &amp;afbeelding)&#9;Ctrl+Shift+C</translation>
+    </message>
+    <message id="60171">
+        <source>Measure &amp;numbers...</source>
+        <translation>Maat&amp;nummers...</translation>
+    </message>
+    <message id="60180">
+        <source>The picture could not be put on the clipboard.</source>
+        <translation>De afbeelding kon niet op het klembord worden gezet.</translation>
     </message>
     <message id="60200">
         <source>Options</source>
