@@ -111,10 +111,10 @@ void CTirvonView::MoveOneMeasure(bool forward)
             target = position == 0 ? -1 : measure->index - 1;
         else
             target = measure->index;
-        if (target >= 0) {
-            player.SetPosition(measures.GetMeasure(target).startTick);
-            player.UpdatePositionDisplay();
-        }
+        // Stopping puts the player back at the start; without a step the
+        // position stays where it was.
+        player.SetPosition(target >= 0 ? measures.GetMeasure(target).startTick : position);
+        player.UpdatePositionDisplay();
     }
     UpdateBackupTimer();
 }
