@@ -180,8 +180,10 @@ CTirvonView::~CTirvonView()
     delete tip_.data();
     // Another document's playback goes on; this one's stops and the player
     // forgets the score that is about to go.
-    if (context_.player != nullptr && PlaysThisDocument())
+    if (context_.player != nullptr && PlaysThisDocument()) {
+        context_.player->Command(&doc_.GetScore(), &positions_, CMidiRecorder::PlayCommand::Stop);
         context_.player->SetSource(nullptr, nullptr);
+    }
     timers_->killTimer(kBackupTimerId);
     timers_->killTimer(kPlayCursorTimerId);
     window_->Detach();

@@ -112,7 +112,9 @@ void CTirvonView::OnLButtonUp(unsigned flags, QPoint point)
         DropItem(static_cast<int>(flags), point, slot, type, code);
         return;
     }
-    if (window_->Core().GetSelectedVoiceConnection() == nullptr)
+    // Only a press the selection took has a release there; one that ended
+    // an edit, selected a line or was cancelled has none.
+    if (window_->Core().GetSelectedVoiceConnection() == nullptr && selection_->IsButtonHeld())
         selection_->OnLButtonUp(flags, {point.x(), point.y()});
 }
 
@@ -126,8 +128,9 @@ void CTirvonView::OnMouseMove(unsigned flags, QPoint point)
         return;
     const int kind = HitPageMargin(point);
     if (kind != margin::None && !captured_ && !window_->Core().HitLyricProfileMarker(PagePoint(point))) {
-        HideToolTip();
+        // The margin's own tip says what a drag does.
         ShowSizingCursor(kind);
+        ScheduleTip(point, flags);
         return;
     }
     window_->viewport()->unsetCursor();

@@ -118,11 +118,12 @@ CTirvonApp::CTirvonApp(SAppServices services)
 
 CTirvonApp::~CTirvonApp()
 {
-    // The windows go before the documents and the player they show.
+    // The windows go before the documents and the player they show; the
+    // player reports to none of them from then on.
+    playerHost_->target = nullptr;
     mainFrame_.reset();
     if (documents_ != nullptr)
         documents_->CloseAllDocuments();
-    playerHost_->target = nullptr;
 }
 
 void CTirvonApp::ApplyLanguage()
@@ -205,8 +206,8 @@ SScoreViewContext CTirvonApp::ViewContext()
         if (mainFrame_ != nullptr && mainFrame_->StatusBar() != nullptr)
             mainFrame_->StatusBar()->showMessage(QString::fromStdString(platform::cp1252ToUtf8(text)));
     };
-    context.makeTimers = services_.makeViewTimers;
-    context.clipboard = services_.clipboard;
+    if (services_.adjustViewContext)
+        services_.adjustViewContext(context);
     return context;
 }
 

@@ -12,7 +12,6 @@
 #include "shell/composition.h"
 #include "shell/document_services.h"
 #include "document/template_dialogs.h"
-#include "platform/timers.h"
 #include "shell/score_view.h"
 #include "shell/score_view_host.h"
 #include "shell/single_instance.h"
@@ -65,10 +64,9 @@ struct SAppServices {
     MidiDevDialogRunner& deviceDialog;
     // The document windows' views; empty: the score view.
     ViewFactory makeView;
-    // The score views' timers and the clipboard of their picture copy;
-    // empty and null: the event loop's timers, the system's clipboard.
-    std::function<std::unique_ptr<platform::TimerService>()> makeViewTimers;
-    platform::Clipboard* clipboard = nullptr;
+    // Changes what the score views are made with (their timers, clipboard,
+    // printer and menu dialogs); empty: the real ones.
+    std::function<void(SScoreViewContext& context)> adjustViewContext;
     SAppHooks hooks;
     // The open-file dialog; without one the desktop's dialog asks.
     std::function<std::optional<std::filesystem::path>()> askOpenPath;

@@ -1,0 +1,252 @@
+// The score view's input, driven by synthetic Qt events on the real view
+// offscreen: the order in which a press is offered round, the margin drags
+// as undo steps, the hover tip after its delay on the manual clock, the
+// tracker overlay, the keys the view keeps, and the presses that end without
+// their release.
+#include "model/element_types.h"
+#include "platform/app_commands.h"
+#include "score_view_fixture.h"
+
+#include <QFocusEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::CTirvonView;
+namespace margin = shell::margin;
+
+struct ScoreViewInput : viewtest::ViewFixture {
+    std::vector<std::string> log;
+
+    // A logging handler in the slot, made active.
+    void useLoggingHandler(int slot)
+    {
+        view().Selection().InstallHandler(slot, std::make_unique<viewtest::LoggingHandler>(log));
+        view().Selection().SetActiveHandler(slot);
+    }
+
+    // The middle of the current page's left margin line, in viewport pixels.
+    QPoint leftMarginPoint()
+    {
+        const SPageRect music = view().GetMusicRect(window().GetCurrentPage());
+        return device(music.left, (music.top + music.bottom) / 2);
+    }
+};
+
+TEST_F(ScoreViewInput, APressGoesToTheEditorTheMarginOrTheSelectionInThatOrder)
+{
+    start();
+    // An open in-place editor: the press only ends it.
+    useLoggingHandler(tn_handler::Area);
+    CMIDIevent block(tn_type::RichText);
+    window().BeginRichEdit(block, QRect(20, 20, 200, 60));
+    ASSERT_NE(window().GetRichEditedElement(), nullptr);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(window().GetRichEditedElement(), nullptr);
+    EXPECT_TRUE(log.empty()) << "the handler saw nothing of the press that ended the edit";
+
+    // The next press reaches the active handler, with its release.
+    QTest::mouseClick(port(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+
+    // On a margin line the area handler still gets the press: margins are
+    // the staff header handler's.
+    log.clear();
+    QTest::mouseClick(port(), Qt::LeftButton, {}, leftMarginPoint());
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+
+    // With the staff header handler the margin takes the press.
+    useLoggingHandler(tn_handler::System);
+    log.clear();
+    QTest::mousePress(port(), Qt::LeftButton, {}, leftMarginPoint());
+    EXPECT_EQ(view().GetMarginDragKind(), margin::Left);
+    EXPECT_TRUE(log.empty());
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, leftMarginPoint());
+    EXPECT_EQ(view().GetMarginDragKind(), margin::None);
+    EXPECT_TRUE(log.empty()) << "the release ends the margin drag, not a handler's press";
+    EXPECT_TRUE(prompts.messages().empty()) << "a drag that moved nothing asks nothing";
+}
+
+TEST_F(ScoreViewInput, MarginsAreHitWithinFivePixelsAndOnlyByTheStaffHeaderHandler)
+{
+    start();
+    frame().SendCommand(cmd::ToolSelectSystem);
+    const SPageRect music = view().GetMusicRect(0);
+    const QPoint left = device(music.left, (music.top + music.bottom) / 2);
+    const QPoint top = device((music.left + music.right) / 2, music.top);
+    const QPoint right = device(music.right, (music.top + music.bottom) / 2);
+    const QPoint bottom = device((music.left + music.right) / 2, music.bottom);
+    struct Row {
+        const char* name;
+        QPoint point;
+        int kind;
+    };
+    for (const Row& row : {Row{"left edge", left, margin::Left}, Row{"5 px outside", left - QPoint(5, 0), margin::Left},
+             Row{"6 px outside", left - QPoint(6, 0), margin::None}, Row{"right", right, margin::Right},
+             Row{"top", top, margin::Top}, Row{"bottom", bottom + QPoint(0, 4), margin::Bottom},
+             Row{"inside", (left + right) / 2, margin::None}}) {
+        EXPECT_EQ(view().HitPageMargin(row.point), row.kind) << row.name;
+    }
+    frame().SendCommand(cmd::ToolSelectObject);
+    EXPECT_EQ(view().HitPageMargin(left), margin::None) << "another handler hits no margin";
+}
+
+TEST_F(ScoreViewInput, AMarginDragIsOneUndoStepAndYesGivesEveryPageTheMargins)
+{
+    start();
+    frame().SendCommand(cmd::ToolSelectSystem);
+    const SPageMargins before = doc().GetPageRect(0);
+    const std::string undoBefore = doc().GetUndoText();
+    const QPoint from = [&] {
+        const SPageRect music = view().GetMusicRect(0);
+        return device(music.left, (music.top + music.bottom) / 2);
+    }();
+    prompts.script({platform::PromptAnswer::No});
+    QTest::mousePress(port(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(port(), from + QPoint(20, 0));
+    QTest::mouseMove(port(), from + QPoint(40, 0));
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    const SPageMargins after = doc().GetPageRect(0);
+    const std::int32_t moved = window().DeviceToPage(from + QPoint(40, 0)).x - window().DeviceToPage(from).x;
+    EXPECT_EQ(after.left, before.left + moved);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(doc().GetUndoText(), "Pagenumbering and margins");
+    ASSERT_EQ(prompts.messages().size(), 1U);
+    EXPECT_EQ(prompts.messages()[0].text, "Apply these margins to all pages?");
+    EXPECT_EQ(prompts.messages()[0].buttons, platform::PromptButtons::YesNo);
+    EXPECT_EQ(prompts.messages()[0].effectiveDefault(), platform::PromptAnswer::No);
+
+    // The whole drag is one step: one undo gives the margins back.
+    EXPECT_TRUE(frame().SendCommand(cmd::EditUndo));
+    EXPECT_EQ(doc().GetPageRect(0), before);
+    EXPECT_EQ(doc().GetUndoText(), undoBefore);
+
+    // Dragged far past the right: the music area keeps 10 mm; Yes makes the
+    // margins the default of every page in the same step.
+    prompts.script({platform::PromptAnswer::Yes});
+    QTest::mousePress(port(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(port(), from + QPoint(3000, 0));
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, from + QPoint(3000, 0));
+    const SPageMargins squeezed = doc().GetPageRect(0);
+    EXPECT_EQ(window().GetPageWidth() - squeezed.left - squeezed.right, 1000);
+    EXPECT_EQ(doc().GetPageRect(5), squeezed) << "a later page takes the new default";
+    EXPECT_TRUE(frame().SendCommand(cmd::EditUndo));
+    EXPECT_EQ(doc().GetPageRect(0), before);
+    EXPECT_EQ(doc().GetPageRect(5), before);
+}
+
+TEST_F(ScoreViewInput, TheMarginTipShowsHalfASecondAfterThePointerStopsThereAndAHeldButtonHidesIt)
+{
+    start();
+    frame().SendCommand(cmd::ToolSelectSystem);
+    const SPageRect music = view().GetMusicRect(0);
+    const QPoint onMargin = device(music.left, (music.top + music.bottom) / 2);
+    QTest::mouseMove(port(), onMargin + QPoint(40, 0));
+    EXPECT_FALSE(timers().isRunning(shell::kTooltipTimerId)) << "no tip inside the music";
+    QTest::mouseMove(port(), onMargin);
+    EXPECT_EQ(port()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(timers().isRunning(shell::kTooltipTimerId));
+    timers().advance(shell::kTooltipMilliseconds - 1);
+    EXPECT_FALSE(view().IsTipShown());
+    // Moving on over the same tip keeps it where it was scheduled.
+    QTest::mouseMove(port(), onMargin + QPoint(0, 3));
+    timers().advance(1);
+    ASSERT_TRUE(view().IsTipShown());
+    ASSERT_NE(view().TipWindow(), nullptr);
+    EXPECT_EQ(view().TipWindow()->text(), "drag for page margin");
+    EXPECT_EQ(view().TipWindow()->pos(), port()->mapToGlobal(onMargin + QPoint(16, 20)));
+    EXPECT_FALSE(timers().isRunning(shell::kTooltipTimerId)) << "the delay fires once";
+    shelltest::saveShot(*frame().ActiveChild(), "score_view_margin_tip");
+
+    QTest::mouseMove(port(), onMargin + QPoint(40, 0));
+    EXPECT_FALSE(view().IsTipShown()) << "a move off the tip hides it";
+    QTest::mouseMove(port(), onMargin);
+    timers().advance(shell::kTooltipMilliseconds);
+    ASSERT_TRUE(view().IsTipShown());
+    view().OnMouseMove(platform::input::MouseLeft, onMargin + QPoint(40, 0));
+    EXPECT_FALSE(view().IsTipShown()) << "a move with the left button held hides the tip";
+}
+
+TEST_F(ScoreViewInput, TheTrackerFrameIsDrawnOverThePageAndGoesWithTheNextPage)
+{
+    start();
+    frame().SendCommand(cmd::Zoom100);
+    const SPageRect music = view().GetMusicRect(0);
+    const SPageRect tracked{music.left + 1000, music.top + 1000, music.left + 5000, music.top + 3000};
+    view().Selection().SetTrackerRect(tracked);
+    const QImage shot = shelltest::saveShot(window(), "score_view_tracker");
+    const QRect frameRect(device(tracked.left, tracked.top), device(tracked.right, tracked.bottom));
+    // Dots of the frame along its top edge, with white between them.
+    int dark = 0;
+    for (int y = frameRect.top() - 1; y <= frameRect.top() + 1; ++y) {
+        int row = 0;
+        for (int x = frameRect.left() + 2; x < frameRect.right() - 2; ++x)
+            row += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+        dark = std::max(dark, row);
+    }
+    EXPECT_GT(dark, frameRect.width() / 6);
+    EXPECT_LT(dark, frameRect.width() - 4) << "a dotted frame";
+    lengthen(200);
+    ASSERT_TRUE(frame().SendCommand(cmd::NextPage));
+    EXPECT_EQ(view().Selection().GetTrackerRect(), SPageRect{}) << "turning the page clears the tracker";
+}
+
+TEST_F(ScoreViewInput, APressThatLosesTheFocusOrTheWindowIsCancelled)
+{
+    start();
+    frame().show();
+    QApplication::setActiveWindow(&frame());
+    useLoggingHandler(tn_handler::Area);
+    QWidget other;
+    struct Row {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Row rows[] = {
+        {"focus out", [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(&window(), &out);
+         }},
+        {"deactivation", [&] {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         }},
+        {"grab lost", [&] {
+             QEvent ungrab(QEvent::UngrabMouse);
+             QApplication::sendEvent(port(), &ungrab);
+         }},
+    };
+    for (const Row& row : rows) {
+        log.clear();
+        QTest::mousePress(port(), Qt::LeftButton, {}, QPoint(300, 300));
+        ASSERT_TRUE(view().Selection().IsButtonHeld()) << row.name;
+        row.lose();
+        EXPECT_EQ(log, (std::vector<std::string>{"down", "cancel"})) << row.name;
+        EXPECT_FALSE(view().Selection().IsButtonHeld()) << row.name;
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, QPoint(300, 300));
+        QApplication::setActiveWindow(&frame());
+    }
+}
+
+TEST_F(ScoreViewInput, CtrlDigitsSetTheGridAndCheckOnlyItsButton)
+{
+    start();
+    struct Row {
+        Qt::Key key;
+        int grid;
+        int command;
+    };
+    for (const Row& row : {Row{Qt::Key_2, 8, cmd::GridHalfBeat}, Row{Qt::Key_0, 0, cmd::GridFirst},
+             Row{Qt::Key_8, 32, cmd::GridEighthBeat}, Row{Qt::Key_4, 16, cmd::GridQuarterBeat},
+             Row{Qt::Key_1, 4, cmd::GridBeat}}) {
+        QTest::keyClick(&window(), row.key, Qt::ControlModifier);
+        EXPECT_EQ(view().Selection().snapGrid, row.grid);
+        for (int id = cmd::GridFirst; id <= cmd::GridEighthBeat; ++id)
+            EXPECT_EQ(frame().Router().update(id).checked(), id == row.command) << "after Ctrl+" << row.grid;
+    }
+    EXPECT_TRUE(frame().SendCommand(cmd::GridQuarterBeat));
+    EXPECT_EQ(view().Selection().snapGrid, 16);
+}
+
+} // namespace
