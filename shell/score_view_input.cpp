@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -404,13 +405,23 @@ void CTirvonView::OnTipTimer()
     if (tip_ == nullptr) {
         tip_ = new QLabel(window_, Qt::ToolTip);
         tip_->setObjectName(QStringLiteral("viewTip"));
-        tip_->setMaximumWidth(kTipWidth);
-        tip_->setWordWrap(true);
         tip_->setTextFormat(Qt::PlainText);
+        tip_->setFrameShape(QFrame::Box);
         tip_->setMargin(3);
+        tip_->setPalette(QToolTip::palette());
+        tip_->setAutoFillBackground(true);
     }
     tip_->setText(QString::fromStdString(platform::cp1252ToUtf8(tipText_)));
+    // One line each, wrapped only where a line is wider than the tip may be.
+    tip_->setWordWrap(false);
+    tip_->setMinimumWidth(0);
+    tip_->setMaximumWidth(QWIDGETSIZE_MAX);
     tip_->adjustSize();
+    if (tip_->width() > kTipWidth) {
+        tip_->setWordWrap(true);
+        tip_->setFixedWidth(kTipWidth);
+        tip_->adjustSize();
+    }
     tip_->move(ScreenPoint(hoverPoint_ + kTipOffset));
     tip_->show();
     tipShown_ = true;

@@ -65,6 +65,7 @@ TEST_F(PersonRoad, OpenPlayRetitleSaveAndReopen)
     });
     EXPECT_TRUE(frame().SendCommand(cmd::LayoutTitles));
     EXPECT_EQ(doc().GetTitleTexts().title, "Mijn pianostuk");
+    frame().SendCommand(cmd::ZoomFullPage);
     shelltest::saveShot(frame(), "person_road_retitled");
 
     // Saved as a score file, closed, opened again.

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,16 @@ TEST_F(ScoreViewCommands, TheImageCopyPutsThePageAsSvgOfItsTrueSizeAndAsPngWitho
     EXPECT_NE(svg.find(QStringLiteral("width=\"%1mm\"").arg(widthMm).toStdString()), std::string::npos) << svg.substr(0, 400);
     EXPECT_NE(svg.find(QStringLiteral("height=\"%1mm\"").arg(heightMm).toStdString()), std::string::npos);
     EXPECT_EQ(svg.find("#e67800"), std::string::npos) << "no margin frame in the picture";
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(600, 850, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    drawn.save(QString::fromStdString(shelltest::shotPath("score_view_copied_svg").string()));
+    EXPECT_GT(shelltest::distinctColours(drawn), 2) << "the picture holds the page's music";
 
     const std::vector<std::uint8_t> pngBytes = clipboard.storedBytes("image/png");
     QImage png;

@@ -8,6 +8,7 @@
 #include "score_view_fixture.h"
 
 #include <QFocusEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST_F(ScoreViewInput, TheMarginTipShowsHalfASecondAfterThePointerStopsThereAndA
     start();
     frame().SendCommand(cmd::ToolSelectSystem);
     const SPageRect music = view().GetMusicRect(0);
-    const QPoint onMargin = device(music.left, (music.top + music.bottom) / 2);
+    const QPoint onMargin = device(music.left, music.top + 6000);
+    ASSERT_TRUE(port()->rect().contains(onMargin + QPoint(60, 60))) << "the tip shows in the picture";
     QTest::mouseMove(port(), onMargin + QPoint(40, 0));
     EXPECT_FALSE(timers().isRunning(shell::kTooltipTimerId)) << "no tip inside the music";
     QTest::mouseMove(port(), onMargin);
@@ -157,7 +159,13 @@ TEST_F(ScoreViewInput, TheMarginTipShowsHalfASecondAfterThePointerStopsThereAndA
     EXPECT_EQ(view().TipWindow()->text(), "drag for page margin");
     EXPECT_EQ(view().TipWindow()->pos(), port()->mapToGlobal(onMargin + QPoint(16, 20)));
     EXPECT_FALSE(timers().isRunning(shell::kTooltipTimerId)) << "the delay fires once";
-    shelltest::saveShot(*frame().ActiveChild(), "score_view_margin_tip");
+    // The tip is a window of its own: the picture puts it over the view where it stands.
+    QImage shot = window().grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window().mapFromGlobal(view().TipWindow()->pos()), view().TipWindow()->grab());
+    }
+    shot.save(QString::fromStdString(shelltest::shotPath("score_view_margin_tip").string()));
 
     QTest::mouseMove(port(), onMargin + QPoint(40, 0));
     EXPECT_FALSE(view().IsTipShown()) << "a move off the tip hides it";
