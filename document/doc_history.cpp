@@ -158,7 +158,7 @@ bool CTirvonDoc::StepBack()
 
 bool CTirvonDoc::UndoOrStepBack()
 {
-    if (undo_.GetCurrent() != nullptr) {
+    if (undo_.GetUndoStep() != nullptr) {
         Undo();
         return true;
     }

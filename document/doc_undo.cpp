@@ -39,13 +39,18 @@ CDocUndoManager::~CDocUndoManager() = default;
 
 CDocAction& CDocUndoManager::BeginAction(unsigned id, std::string_view text1, std::string_view text2)
 {
-    document_.SetModifiedFlag(true);
     document_.RaiseChangeCounter();
-    redo_.clear();
     std::string description = platform::formatMessage(platform::loadString(id), {text1, text2});
+    opened_ = std::make_unique<CDocAction>(shortDescription(std::move(description)));
+    return *opened_;
+}
+
+void CDocUndoManager::RecordOpenedStep()
+{
+    document_.SetModifiedFlag(true);
+    redo_.clear();
     FileCurrentStep();
-    current_ = std::make_unique<CDocAction>(shortDescription(std::move(description)));
-    return *current_;
+    current_ = std::move(opened_);
 }
 
 void CDocUndoManager::FileCurrentStep()
@@ -72,6 +77,8 @@ void CDocUndoManager::FileCurrentStep()
 
 CDocAtomAction* CDocUndoManager::AddAtom(int kind, int partIndex, int elementIndex)
 {
+    if (opened_)
+        RecordOpenedStep();
     if (!current_)
         return nullptr;
     current_->atoms.push_back(std::make_unique<CDocAtomAction>(kind, partIndex, elementIndex));
@@ -80,6 +87,7 @@ CDocAtomAction* CDocUndoManager::AddAtom(int kind, int partIndex, int elementInd
 
 bool CDocUndoManager::Undo()
 {
+    opened_.reset();
     if (!current_) {
         if (truncated_) {
             document_.GetServices().prompts.showString(str::UndoLimitReached);
@@ -103,6 +111,7 @@ bool CDocUndoManager::Undo()
 
 bool CDocUndoManager::Redo()
 {
+    opened_.reset();
     if (redo_.empty())
         return false;
     const bool touchedGlobalPart = Apply(*redo_.back());
@@ -148,6 +157,7 @@ void CDocUndoManager::ClearHistory()
 {
     history_.clear();
     current_.reset();
+    opened_.reset();
     redo_.clear();
     truncated_ = false;
     oldestStateWritten_ = true;
@@ -348,8 +358,8 @@ bool CTirvonDoc::Redo()
 
 std::string CTirvonDoc::GetUndoText() const
 {
-    if (const CDocAction* current = undo_.GetCurrent())
-        return current->description;
+    if (const CDocAction* step = undo_.GetUndoStep())
+        return step->description;
     // Without a step, Undo steps back to the newest history snapshot.
     if (!history_.empty())
         return "autosave snapshot";

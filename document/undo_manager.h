@@ -24,13 +24,16 @@ public:
     CDocUndoManager(const CDocUndoManager&) = delete;
     CDocUndoManager& operator=(const CDocUndoManager&) = delete;
 
-    // Opens a step named by string `id` with %1 = text1 and %2 = text2:
-    // marks the document modified, raises its change counter, deletes the
-    // redo list and files the previous step (a step without atoms is
-    // deleted; at the undo limit the oldest step is dropped).
+    // Opens a step named by string `id` with %1 = text1 and %2 = text2 and
+    // raises the document's change counter. The step is recorded only once
+    // it holds a change: its first atom files the previous step (at the
+    // undo limit the oldest step is dropped), deletes the redo list and
+    // marks the document modified. A step that gets no atom before the next
+    // one opens, or before an undo or redo, vanishes and leaves the history,
+    // the redo list and the modified flag as they were.
     CDocAction& BeginAction(unsigned id, std::string_view text1, std::string_view text2);
-    // A new atom appended to the current step; null (nothing recorded) when
-    // no step is open.
+    // A new atom appended to the step being recorded; null (nothing
+    // recorded) when no step is open.
     CDocAtomAction* AddAtom(int kind, int partIndex, int elementIndex);
 
     // Undoes the current step; true when an atom concerned part 0, and the
@@ -44,7 +47,11 @@ public:
     // True when an atom had part index 0.
     bool Apply(CDocAction& step);
 
-    CDocAction* GetCurrent() const { return current_.get(); }
+    // The step that changes join: the one opened last, also while it is
+    // still without atoms; null when none is open.
+    CDocAction* GetCurrent() const { return opened_ ? opened_.get() : current_.get(); }
+    // The step that Undo would undo, which holds a change; null for none.
+    CDocAction* GetUndoStep() const { return current_.get(); }
     // The name of the step that Redo would redo; empty when there is none.
     std::string GetRedoText() const;
     // Steps were dropped at the undo limit since the history began.
@@ -57,6 +64,8 @@ public:
 
 private:
     void FileCurrentStep();
+    // The opened step takes its first atom: it becomes the current step.
+    void RecordOpenedStep();
     void ApplyAtom(CDocAtomAction& atom);
     void ApplyPartHeader(CDocAtomAction& atom);
     void ApplyPartElements(CDocAtomAction& atom);
@@ -71,6 +80,8 @@ private:
     CTirvonDoc& document_;
     std::vector<std::unique_ptr<CDocAction>> history_; // oldest first, without the current step
     std::unique_ptr<CDocAction> current_;
+    // Opened, without atoms yet: not part of the history.
+    std::unique_ptr<CDocAction> opened_;
     std::vector<std::unique_ptr<CDocAction>> redo_;    // the most recently undone last
     bool truncated_ = false;
     // The state before the oldest step of the history is the one last

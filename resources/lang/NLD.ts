@@ -1239,6 +1239,154 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>If you press Cancel, Tirvonote will use a basic template. You can also make your selection afterward by the Layout-&gt;Template menu option</source>
         <translation>Als u op Annuleren drukt, gebruikt Tirvonote een basissjabloon. U kunt ook later een keuze maken via het menu Opmaak-&gt;Sjabloon</translation>
     </message>
+    <message id="42451">
+        <source>There is no such measure or page. The score has %1 measures on %2 pages.</source>
+        <translation>Deze maat of pagina bestaat niet. De partituur heeft %1 maten op %2 pagina's.</translation>
+    </message>
+    <message id="42470">
+        <source>Pagenumbering and margins</source>
+        <translation>Paginanummering en marges</translation>
+    </message>
+    <message id="42471">
+        <source>Add measure</source>
+        <translation>Maat toevoegen</translation>
+    </message>
+    <message id="42473">
+        <source>Change measure size</source>
+        <translation>Maatgrootte wijzigen</translation>
+    </message>
+    <message id="42480">
+        <source>Transpose %1</source>
+        <translation>Transponeren %1</translation>
+    </message>
+    <message id="45130">
+        <source>Some pages have margins of their own. Should they take the new staff margins too?</source>
+        <translation>Sommige pagina's hebben eigen marges. Moeten zij de nieuwe marges voor balken ook krijgen?</translation>
+    </message>
+    <message id="45131">
+        <source>Goto</source>
+        <translation>Ga naar</translation>
+    </message>
+    <message id="45132">
+        <source>&amp;Measure:</source>
+        <translation>&amp;Maat:</translation>
+    </message>
+    <message id="45133">
+        <source>&amp;Page:</source>
+        <translation>&amp;Pagina:</translation>
+    </message>
+    <message id="45135">
+        <source>Transpose</source>
+        <translation>Transponeren</translation>
+    </message>
+    <message id="45136">
+        <source>&amp;Semitones:</source>
+        <translation>&amp;Halve tonen:</translation>
+    </message>
+    <message id="45137">
+        <source>&amp;Accidental direction:</source>
+        <translation>&amp;Voortekens:</translation>
+    </message>
+    <message id="45138">
+        <source>Set velocity</source>
+        <translation>Aanslagsterkte instellen</translation>
+    </message>
+    <message id="45139">
+        <source>New velocity:</source>
+        <translation>Nieuwe aanslagsterkte:</translation>
+    </message>
+    <message id="45140">
+        <source>Page Setup</source>
+        <translation>Pagina-instelling</translation>
+    </message>
+    <message id="45141">
+        <source>Margins for staffs</source>
+        <translation>Marges voor balken</translation>
+    </message>
+    <message id="45142">
+        <source>Margins for text</source>
+        <translation>Marges voor tekst</translation>
+    </message>
+    <message id="45143">
+        <source>Left:</source>
+        <translation>Links:</translation>
+    </message>
+    <message id="45144">
+        <source>Top:</source>
+        <translation>Boven:</translation>
+    </message>
+    <message id="45145">
+        <source>Right:</source>
+        <translation>Rechts:</translation>
+    </message>
+    <message id="45146">
+        <source>Bottom:</source>
+        <translation>Onder:</translation>
+    </message>
+    <message id="45147">
+        <source>Page numbering</source>
+        <translation>Paginanummering</translation>
+    </message>
+    <message id="45148">
+        <source>&amp;Position:</source>
+        <translation>&amp;Positie:</translation>
+    </message>
+    <message id="45149">
+        <source>Off</source>
+        <translation>Uit</translation>
+    </message>
+    <message id="45150">
+        <source>From template</source>
+        <translation>Uit sjabloon</translation>
+    </message>
+    <message id="45151">
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message id="45152">
+        <source>Top of page</source>
+        <translation>Boven aan de pagina</translation>
+    </message>
+    <message id="45153">
+        <source>Bottom of Page</source>
+        <translation>Onder aan de pagina</translation>
+    </message>
+    <message id="45154">
+        <source>&amp;Align:</source>
+        <translation>&amp;Uitlijning:</translation>
+    </message>
+    <message id="45155">
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message id="45156">
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message id="45157">
+        <source>Centered</source>
+        <translation>Gecentreerd</translation>
+    </message>
+    <message id="45158">
+        <source>Outer</source>
+        <translation>Buiten</translation>
+    </message>
+    <message id="45159">
+        <source>Inner</source>
+        <translation>Binnen</translation>
+    </message>
+    <message id="45160">
+        <source>&amp;Start at:</source>
+        <translation>&amp;Beginnen bij:</translation>
+    </message>
+    <message id="45161">
+        <source>Format:</source>
+        <translation>Opmaak:</translation>
+    </message>
+    <message id="45162">
+        <source>Position...</source>
+        <translation>Positie...</translation>
+    </message>
     <message id="51446">
         <source>The maximum Undo level has been reached and you cannot anymore undo. If you want to increase the number of Undo levels, choose Undo levels in the Settings menu.</source>
         <translation>Het maximale aantal ongedaan-makenstappen is bereikt; u kunt niet verder ongedaan maken. Wilt u meer stappen kunnen terugdraaien, kies dan Aantal ongedaan-makenstappen in het menu Instellingen.</translation>

@@ -248,7 +248,7 @@ protected:
     int undoAll()
     {
         int undone = 0;
-        while (doc->GetUndoManager().GetCurrent() != nullptr) {
+        while (doc->GetUndoManager().GetUndoStep() != nullptr) {
             doc->Undo();
             ++undone;
         }
@@ -270,10 +270,12 @@ TEST_F(UndoSteps, AreNamedByTheStringTableWithTheElementsTypeAndDescription)
     CMIDIevent& title = *doc->GetEvent(0, 2);
     ASSERT_EQ(title.type, tn_type::Title);
     doc->BeginEventAction(str::MoveStep, title);
+    doc->RecordTrack(0);
     EXPECT_EQ(doc->GetUndoText(), "Move Title " + title.Describe(STextConventions{}));
 
     CMIDIevent& melodyNote = *doc->GetEvent(1, 3);
     doc->BeginEventAction(str::DeleteStep, melodyNote);
+    doc->RecordTrack(1);
     EXPECT_EQ(doc->GetUndoText().substr(0, 12), "Delete Note ");
 }
 
@@ -294,6 +296,7 @@ TEST_P(UndoDescriptions, LongerThan32CharactersAreCut)
 {
     open(25);
     doc->BeginAction(str::MoveStep, std::string(GetParam().argumentLength, 'a'));
+    doc->RecordTrack(0);
     EXPECT_EQ(doc->GetUndoText(), GetParam().shown);
 }
 
@@ -382,16 +385,13 @@ TEST_F(UndoSteps, StepWithoutAtomsIsNotKept)
 {
     open(25);
     insertLyrics(1);
+    const int lyrics = lyricCount();
     doc->BeginAction(str::ChangeStep);
-    const int counter = doc->GetChangeCounter();
-    doc->SetModifiedFlag(false);
 
-    // Undoing the empty step changes nothing, but counts and marks.
-    const auto bytes = doc->GetScore().WriteToBytes(0);
+    // The empty step is not the one Undo takes back: the lyric's is.
+    EXPECT_EQ(doc->GetUndoText(), "Insert Lyric 0");
     EXPECT_FALSE(doc->Undo());
-    EXPECT_EQ(doc->GetScore().WriteToBytes(0), bytes);
-    EXPECT_EQ(doc->GetChangeCounter(), counter + 1);
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(lyricCount(), lyrics - 1);
 
     // Opening a step files the previous one only when it holds atoms.
     doc->Redo();
@@ -399,6 +399,71 @@ TEST_F(UndoSteps, StepWithoutAtomsIsNotKept)
     doc->InsertEvent(1, element(tn_type::Lyric, 3000, {}, "y"));
     EXPECT_EQ(undoAll(), 2);
     EXPECT_EQ(lyricCount(), 1);
+}
+
+// A step opened without a change leaves the history as it was; the first
+// change makes it a step like any other.
+struct EmptyStepCase {
+    const char* name;
+    int undoLevels;
+    std::function<void(CTirvonDoc&)> change; // after the empty step opened; may do nothing
+    std::string undoText;
+    std::string redoText;
+    bool modified;
+};
+
+void PrintTo(const EmptyStepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EmptySteps : public UndoSteps, public ::testing::WithParamInterface<EmptyStepCase> {};
+
+TEST_P(EmptySteps, LeaveTheRedoListAndTheModifiedFlagAsTheyWere)
+{
+    const EmptyStepCase& row = GetParam();
+    open(row.undoLevels);
+    insertLyrics(3);
+    doc->Undo();
+    doc->MarkSaved();
+    const int counter = doc->GetChangeCounter();
+    doc->BeginAction(str::ChangeStep, "Text", "nothing");
+    row.change(*doc);
+    EXPECT_EQ(doc->GetUndoText(), row.undoText);
+    EXPECT_EQ(doc->GetRedoText(), row.redoText);
+    EXPECT_EQ(doc->IsModified(), row.modified);
+    // The views build again after any step opened.
+    EXPECT_GT(doc->GetChangeCounter(), counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EmptySteps,
+    ::testing::Values(EmptyStepCase{"NothingChanged", 25, [](CTirvonDoc&) {}, "Insert Lyric 1", "Insert Lyric 2", false},
+        EmptyStepCase{"AnotherEmptyStepOpened", 25, [](CTirvonDoc& doc) { doc.BeginAction(str::InsertStep); },
+            "Insert Lyric 1", "Insert Lyric 2", false},
+        EmptyStepCase{"AFailedEditRecordsNothing", 25,
+            [](CTirvonDoc& doc) { EXPECT_EQ(doc.InsertNote(9, std::make_unique<CMIDIevent>(tn_type::Note)), -1); },
+            "Insert Lyric 1", "Insert Lyric 2", false},
+        EmptyStepCase{"AChangeRecordsTheStep", 25,
+            [](CTirvonDoc& doc) { doc.InsertEvent(1, element(tn_type::Lyric, 4000, {}, "z")); },
+            "Change Text nothing", "", true},
+        EmptyStepCase{"ARecordedPartIsAChange", 25, [](CTirvonDoc& doc) { doc.RecordTrack(1); },
+            "Change Text nothing", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UndoSteps, EmptyStepsPushNoStepOutAtTheLimitAndUndoTakesBackTheLastChange)
+{
+    open(3);
+    const int lyrics = lyricCount();
+    insertLyrics(3);
+    doc->BeginAction(str::ChangeStep);
+    doc->BeginAction(str::MoveStep);
+    EXPECT_EQ(undoAll(), 3);
+    EXPECT_EQ(lyricCount(), lyrics);
+    EXPECT_TRUE(prompts.messages().empty());
+    // Redo after an empty step still redoes.
+    doc->BeginAction(str::ChangeStep);
+    doc->Redo();
+    EXPECT_EQ(lyricCount(), lyrics + 1);
 }
 
 TEST_F(UndoSteps, RedoTextNamesTheLastUndoneStepUntilANewStepOpens)
