@@ -166,6 +166,7 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
     AddEditCommands();
     AddFileCommands();
     AddLayoutCommands();
+    AddDocumentEditCommands();
     if (context_.player != nullptr)
         AddPlayerCommands();
     window_->OnInitialUpdate();

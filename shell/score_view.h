@@ -265,6 +265,7 @@ private:
     void AddEditCommands();
     void AddFileCommands();
     void AddLayoutCommands();
+    void AddDocumentEditCommands();
     void RunTool(int slot);
     void TurnPage(int delta);
     void Print();

@@ -6,6 +6,7 @@
 
 #include "commands/doc_props_dialog.h"
 #include "commands/measure_number_dialog.h"
+#include "commands/view_edit_commands.h"
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
 #include "platform/clipboard.h"
@@ -14,7 +15,10 @@
 #include "platform/qt_clipboard.h"
 #include "platform/settings.h"
 #include "platform/string_table.h"
+#include "render/draw_object.h"
 #include "render/paint_string_ids.h"
+#include "render/score_layout.h"
+#include "render/vis_meas_creator.h"
 #include "render/view/preview_view.h"
 #include "shell/view_string_ids.h"
 
@@ -317,6 +321,43 @@ void CTirvonView::AddFileCommands()
 }
 
 // --- layout -----------------------------------------------------------------------------------
+
+void CTirvonView::AddDocumentEditCommands()
+{
+    SViewEditContext edit;
+    edit.doc = &doc_;
+    edit.prompts = &doc_.GetServices().prompts;
+    edit.dialogs = &context_.dialogs;
+    edit.dialogParent = window_;
+    edit.rebuild = [this] { window_->Rebuild(); };
+    edit.rebuildDrawObjects = [this] { window_->Core().RebuildDrawObjects(); };
+    edit.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, 0); };
+    edit.measures = [this]() -> const CVisMeasCreator* {
+        const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
+        return measures.IsEmpty() ? nullptr : &measures;
+    };
+    edit.currentPage = [this] { return window_->GetCurrentPage(); };
+    edit.setCurrentPage = [this](int page) {
+        window_->SetCurrentPage(page);
+        window_->Core().SetCurrentPage(window_->GetCurrentPage());
+        window_->viewport()->update();
+    };
+    edit.scrollToPagePoint = [this](SPagePoint point) {
+        window_->ScrollToPosition(window_->GetScrollPosition() + window_->PageToDevice(point.x, point.y));
+    };
+    edit.hotObjectTick = [this]() -> std::int32_t {
+        const CTirvonDrawObject* hot = selection_->GetHotObject();
+        if (hot == nullptr)
+            return -1;
+        return hot->tick >= 0 || hot->element == nullptr ? hot->tick : hot->element->time;
+    };
+    edit.cursorTick = [this] { return selection_->cursorTick; };
+    edit.forgetHotObject = [this] {
+        selection_->ForgetHotObject();
+        selection_->SetTrackerRect(std::nullopt);
+    };
+    AddViewEditCommands(*this, std::move(edit));
+}
 
 void CTirvonView::AddLayoutCommands()
 {

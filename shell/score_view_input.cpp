@@ -4,6 +4,7 @@
 // the view keeps for itself; and the cancel of a press.
 #include "shell/score_view.h"
 
+#include "commands/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
@@ -289,7 +290,7 @@ void CTirvonView::StepMarginDrag(QPoint point)
     if (m == doc_.GetPageRect(marginDrag_.page))
         return;
     if (!marginDrag_.changed) {
-        doc_.BeginAction(str::MarginsStep);
+        doc_.BeginAction(str::PageSetupStep);
         marginDrag_.changed = true;
     }
     doc_.SetPageRect(marginDrag_.page, m);

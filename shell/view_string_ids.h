@@ -11,8 +11,7 @@ constexpr int UndoLabel = 42465;          // "Undo: %1\tCtrl+Z"
 constexpr int NothingToRedo = 42469;      // "(Nothing to redo)\tCtrl+Y"
 constexpr int RedoLabel = 42504;          // "Redo: %1\tCtrl+Y"
 
-// Page margins dragged in the view.
-constexpr int MarginsStep = 42470;        // "Pagenumbering and margins"
+// Page margins dragged in the view (their step is str::PageSetupStep).
 constexpr int ApplyMarginsToAll = 42530;  // "Apply these margins to all pages?"
 
 // The tip over a bendable stem.
@@ -24,5 +23,10 @@ constexpr int PictureCopyFailed = 60180;
 // Menu items of the view's commands.
 constexpr int ItemCopyImage = 60170;
 constexpr int ItemMeasureNumbers = 60171;
+constexpr int ItemVelocity = 60181;
+constexpr int ItemTranspose = 60182;
+constexpr int ItemMerge = 60183;
+constexpr int ItemPageSetup = 60184;
+constexpr int ItemMeasureDistribution = 60185;
 
 } // namespace str

@@ -491,11 +491,23 @@ Each eighth beat</source>
         <translation>Noten invoeren op elke achtste tel
 Elke achtste tel</translation>
     </message>
+    <message id="32841">
+        <source>Set the page numbers and the margins
+Page numbers and margins</source>
+        <translation>De paginanummers en de marges instellen
+Paginanummers en marges</translation>
+    </message>
     <message id="32842">
         <source>Edit the meter and tempo
 Meter and tempo</source>
         <translation>De maatsoort en het tempo bewerken
 Maatsoort en tempo</translation>
+    </message>
+    <message id="32843">
+        <source>Set the height of the measures
+Measure distribution</source>
+        <translation>De hoogte van de maten instellen
+Maatverdeling</translation>
     </message>
     <message id="32847">
         <source>Choose the MIDI devices
@@ -575,6 +587,12 @@ Select object (Ctrl+F3)</source>
         <translation>Objecten selecteren
 Object selecteren (Ctrl+F3)</translation>
     </message>
+    <message id="32965">
+        <source>Transpose the selection
+Transpose</source>
+        <translation>De selectie transponeren
+Transponeren</translation>
+    </message>
     <message id="32974">
         <source>Add texts on the page
 Add text</source>
@@ -614,6 +632,12 @@ Hele pagina</translation>
 Page width</source>
         <translation>Aanpassen aan de paginabreedte
 Paginabreedte</translation>
+    </message>
+    <message id="33014">
+        <source>Merge the selected elements into one part
+Merge</source>
+        <translation>De geselecteerde elementen in één partij samenvoegen
+Samenvoegen</translation>
     </message>
     <message id="33017">
         <source>Stop playing
@@ -684,6 +708,12 @@ Inzoomen</translation>
 Zoom out</source>
         <translation>Eén stap uitzoomen
 Uitzoomen</translation>
+    </message>
+    <message id="33185">
+        <source>Change the velocity of the selected notes
+Note velocity</source>
+        <translation>De aanslag van de geselecteerde noten wijzigen
+Nootaanslag</translation>
     </message>
     <message id="33192">
         <source>Colour the notes by their voice
@@ -895,6 +925,10 @@ Do you want to select a device now?</source>
 
 Wilt u nu een apparaat kiezen?</translation>
     </message>
+    <message id="42451">
+        <source>There is no such measure or page. The score has %1 measures on %2 pages.</source>
+        <translation>Deze maat of pagina bestaat niet. De partituur heeft %1 maten op %2 pagina's.</translation>
+    </message>
     <message id="42454">
         <source>&#9;Tirvonote %1
 &#13;Score editor for the Tirvon notation
@@ -943,6 +977,14 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>Pagenumbering and margins</source>
         <translation>Paginanummering en marges</translation>
     </message>
+    <message id="42471">
+        <source>Add measure</source>
+        <translation>Maat toevoegen</translation>
+    </message>
+    <message id="42473">
+        <source>Change measure size</source>
+        <translation>Maatgrootte wijzigen</translation>
+    </message>
     <message id="42476">
         <source>Insert part %1</source>
         <translation>Partij %1 invoegen</translation>
@@ -950,6 +992,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42478">
         <source>Move %1 %2</source>
         <translation>%1 %2 verplaatsen</translation>
+    </message>
+    <message id="42480">
+        <source>Transpose %1</source>
+        <translation>Transponeren %1</translation>
     </message>
     <message id="42486">
         <source>Paste</source>
@@ -1238,26 +1284,6 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="45127">
         <source>If you press Cancel, Tirvonote will use a basic template. You can also make your selection afterward by the Layout-&gt;Template menu option</source>
         <translation>Als u op Annuleren drukt, gebruikt Tirvonote een basissjabloon. U kunt ook later een keuze maken via het menu Opmaak-&gt;Sjabloon</translation>
-    </message>
-    <message id="42451">
-        <source>There is no such measure or page. The score has %1 measures on %2 pages.</source>
-        <translation>Deze maat of pagina bestaat niet. De partituur heeft %1 maten op %2 pagina's.</translation>
-    </message>
-    <message id="42470">
-        <source>Pagenumbering and margins</source>
-        <translation>Paginanummering en marges</translation>
-    </message>
-    <message id="42471">
-        <source>Add measure</source>
-        <translation>Maat toevoegen</translation>
-    </message>
-    <message id="42473">
-        <source>Change measure size</source>
-        <translation>Maatgrootte wijzigen</translation>
-    </message>
-    <message id="42480">
-        <source>Transpose %1</source>
-        <translation>Transponeren %1</translation>
     </message>
     <message id="45130">
         <source>Some pages have margins of their own. Should they take the new staff margins too?</source>
@@ -1908,6 +1934,26 @@ Statusbalk</translation>
     <message id="60180">
         <source>The picture could not be put on the clipboard.</source>
         <translation>De afbeelding kon niet op het klembord worden gezet.</translation>
+    </message>
+    <message id="60181">
+        <source>Change note &amp;velocity...</source>
+        <translation>Noot&amp;aanslag wijzigen...</translation>
+    </message>
+    <message id="60182">
+        <source>T&amp;ranspose...</source>
+        <translation>T&amp;ransponeren...</translation>
+    </message>
+    <message id="60183">
+        <source>&amp;Merge</source>
+        <translation>Samen&amp;voegen</translation>
+    </message>
+    <message id="60184">
+        <source>&amp;Page numbers and margins...</source>
+        <translation>&amp;Paginanummers en marges...</translation>
+    </message>
+    <message id="60185">
+        <source>&amp;Measure distribution...</source>
+        <translation>&amp;Maatverdeling...</translation>
     </message>
     <message id="60200">
         <source>Options</source>
