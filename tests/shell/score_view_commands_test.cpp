@@ -2,11 +2,14 @@
 // steps and by the fixed commands, tools and their checks, pages, undo and
 // redo with their labels, the picture copy, printing and its preview, view
 // codes and voice colours, and the layout commands that open their dialogs.
+#include "commands/goto_dialog.h"
 #include "commands/measure_number_dialog.h"
 #include "commands/measure_numbers.h"
 #include "document/doc_properties.h"
 #include "model/element_types.h"
 #include "platform/app_commands.h"
+#include "render/score_layout.h"
+#include "render/vis_meas_creator.h"
 #include "score_view_fixture.h"
 #include "shell/frame_string_ids.h"
 
@@ -248,6 +251,26 @@ TEST_F(ScoreViewCommands, PrintWritesThePagesPreviewShowsThemAndSetupLaysTheScor
     EXPECT_EQ(printSetups, 1);
     EXPECT_GT(window().Core().GetBuildCount(), builds);
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(ScoreViewCommands, TheDocumentsEditCommandsReachTheViewsLayoutAndPages)
+{
+    start();
+    const CVisMeasCreator& measures = ScoreLayoutOf(doc()).GetMeasures();
+    const int before = measures.GetMeasureCount();
+    EXPECT_TRUE(frame().SendCommand(cmd::AddMeasure));
+    EXPECT_EQ(measures.GetMeasureCount(), before + 1) << "the view laid the score out again";
+
+    lengthen(200);
+    const int target = measures.FirstMeasureOnPage(2);
+    ASSERT_GT(target, 0);
+    dialogs.script([](platform::DialogBase& dialog) {
+        dialog.controlAs<QLineEdit>(commands::CGotoDialog::kPageId)->setText(QStringLiteral("3"));
+        dialog.pressButton(platform::kIdOk);
+    });
+    EXPECT_TRUE(frame().SendCommand(cmd::GotoMeasure));
+    EXPECT_EQ(window().GetCurrentPage(), 2);
+    EXPECT_EQ(window().Core().GetCurrentPage(), 2);
 }
 
 TEST_F(ScoreViewCommands, ViewCodesAndVoiceColoursToggleCheckAndRebuild)
