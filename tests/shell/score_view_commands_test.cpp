@@ -4,6 +4,7 @@
 // codes and voice colours, and the layout commands that open their dialogs.
 #include "commands/goto_dialog.h"
 #include "commands/measure_number_dialog.h"
+#include "commands/no_template_dialog.h"
 #include "commands/measure_numbers.h"
 #include "document/doc_properties.h"
 #include "model/element_types.h"
@@ -16,12 +17,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSvgRenderer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -271,6 +274,30 @@ TEST_F(ScoreViewCommands, TheDocumentsEditCommandsReachTheViewsLayoutAndPages)
     EXPECT_TRUE(frame().SendCommand(cmd::GotoMeasure));
     EXPECT_EQ(window().GetCurrentPage(), 2);
     EXPECT_EQ(window().Core().GetCurrentPage(), 2);
+}
+
+TEST_F(ScoreViewCommands, AFileThatNamesNoTemplateAsksForOneWhenItOpens)
+{
+    start({});
+    CMIDIfile score;
+    score.division = 480;
+    testdata::addPart(score, {}, AddMode::Insert);
+    auto note = testdata::element(tn_type::Note, 0, {60, 80});
+    note->duration = 480;
+    testdata::addPart(score, testdata::elements(std::move(note)), AddMode::Insert);
+    const std::filesystem::path file = folder.path() / "plain.mid";
+    {
+        const std::vector<std::uint8_t> bytes = score.WriteToBytes(0);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    dialogs.script([](platform::DialogBase& dialog) {
+        dialog.controlAs<QRadioButton>(commands::CNoTemplateDialog::kDefaultId)->click();
+        dialog.pressButton(platform::kIdOk);
+    });
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    EXPECT_EQ(dialogs.dialogsRun(), (std::vector<int>{commands::CNoTemplateDialog::kDialogId}));
+    EXPECT_EQ(doc().GetTemplateCode(), settings.getString("Settings", "DefaultTemplate", "DEF"));
 }
 
 TEST_F(ScoreViewCommands, ViewCodesAndVoiceColoursToggleCheckAndRebuild)
