@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -149,6 +150,21 @@ bool CScoreViewWindow::viewportEvent(QEvent* event)
     if (view_ != nullptr && event->type() == QEvent::UngrabMouse)
         view_->CancelPress();
     return CCoreViewWindow::viewportEvent(event);
+}
+
+bool CScoreViewWindow::event(QEvent* event)
+{
+    // Esc is the area tool's shortcut; while a voice-connection line is
+    // selected it first clears that selection, as a key of the view.
+    if (view_ != nullptr && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && Core().GetSelectedVoiceConnection() != nullptr) {
+            event->accept();
+            return true;
+        }
+    }
+    return CCoreViewWindow::event(event);
 }
 
 // --- the view -------------------------------------------------------------------------------

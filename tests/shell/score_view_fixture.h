@@ -17,6 +17,7 @@
 #include "score_builders.h"
 #include "shell_fixture.h"
 
+#include <QMenu>
 #include <QPrinter>
 #include <QTest>
 
@@ -62,6 +63,9 @@ struct ViewFixture : ::testing::Test {
     // Printing goes into this PDF file; without one the print dialog is cancelled.
     std::optional<std::filesystem::path> printFile;
     int printSetups = 0;
+    // The popup menus run, by object name; the first item is chosen when asked.
+    std::vector<std::string> menusShown;
+    bool chooseFirstMenuItem = false;
     std::unique_ptr<CMultiPagePreviewView> preview;
 
     bool choosePrinter(QPrinter& printer)
@@ -100,6 +104,10 @@ struct ViewFixture : ::testing::Test {
             context.choosePrinter = [this](QPrinter& printer) { return choosePrinter(printer); };
             context.setupPrinter = [this](QPrinter&) { return ++printSetups > 0; };
             context.showPreview = [this](std::unique_ptr<CMultiPagePreviewView> shown) { preview = std::move(shown); };
+            context.runMenu = [this](QMenu& menu, QPoint) -> QAction* {
+                menusShown.push_back(menu.objectName().toStdString());
+                return chooseFirstMenuItem && !menu.actions().isEmpty() ? menu.actions().front() : nullptr;
+            };
         };
         services.askSavePath = [this](const SSaveDialogRequest&) { return savePath; };
         app = std::make_unique<shell::CTirvonApp>(std::move(services));

@@ -4,6 +4,8 @@
 // tracker overlay, the keys the view keeps, and the presses that end without
 // their release.
 #include "model/element_types.h"
+#include "render/core_view.h"
+#include "render/draw_object.h"
 #include "platform/app_commands.h"
 #include "score_view_fixture.h"
 
@@ -11,6 +13,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -67,6 +71,53 @@ TEST_F(ScoreViewInput, APressGoesToTheEditorTheMarginOrTheSelectionInThatOrder)
     EXPECT_EQ(view().GetMarginDragKind(), margin::None);
     EXPECT_TRUE(log.empty()) << "the release ends the margin drag, not a handler's press";
     EXPECT_TRUE(prompts.messages().empty()) << "a drag that moved nothing asks nothing";
+}
+
+TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressTheEscapeKeyAndItsMenu)
+{
+    settings.setInt("Settings", "VoiceConnections", 1);
+    start();
+    // Two voices of part 1, two notes each, in a measure of their own after the fixture's.
+    const int bar = 4 * doc().GetScore().division;
+    const int quarter = doc().GetScore().division;
+    for (const auto& [time, key, voice] : {std::tuple{3 * bar, 60, 1}, std::tuple{3 * bar + quarter, 67, 1},
+             std::tuple{3 * bar, 64, 2}, std::tuple{3 * bar + quarter, 62, 2}}) {
+        auto note = testdata::element(tn_type::Note, time, {key, 80, 0, 0, voice});
+        note->duration = quarter;
+        doc().GetPart(1)->Add(AddMode::Insert, std::move(note));
+    }
+    doc().NoteStructureChange();
+    view().LayOutAgain();
+    frame().SendCommand(cmd::Zoom200);
+    useLoggingHandler(tn_handler::Area);
+    CTirvonCoreView& core = window().Core();
+    const CTirvonDrawObject* link = nullptr;
+    for (const CTirvonDrawObject* object : core.GetDrawObjects())
+        if (object->IsKind(tn_kind::VoiceLink) && object->page == 0 && link == nullptr)
+            link = object;
+    ASSERT_NE(link, nullptr);
+    const int part = link->part;
+    const int index = link->index;
+    const SPagePoint middle{(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
+    window().ScrollToPosition(device(middle.x, middle.y) - QPoint(300, 300) + window().GetScrollPosition());
+    const QPoint on = device(middle.x, middle.y);
+
+    // A plain press selects the line and goes no further; Esc clears it again.
+    QTest::mouseClick(port(), Qt::LeftButton, {}, on);
+    EXPECT_NE(core.GetSelectedVoiceConnection(), nullptr);
+    EXPECT_TRUE(log.empty()) << "neither the press nor its release reached the handler";
+    shelltest::saveShot(window(), "score_view_voice_connection");
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    EXPECT_EQ(core.GetSelectedVoiceConnection(), nullptr);
+
+    // The right button shows the line's menu; its Delete hides the line as one step.
+    chooseFirstMenuItem = true;
+    QTest::mouseClick(port(), Qt::RightButton, {}, on);
+    EXPECT_EQ(menusShown, (std::vector<std::string>{"voiceConnectionMenu"}));
+    const CMIDIevent* note = doc().GetEvent(part, index);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->attributes.count("voice.connection.hidden"), 1U);
+    EXPECT_EQ(doc().GetUndoText(), "Delete selection");
 }
 
 TEST_F(ScoreViewInput, MarginsAreHitWithinFivePixelsAndOnlyByTheStaffHeaderHandler)
