@@ -28,12 +28,14 @@ namespace viewtest {
 
 using namespace platform::midi;
 
-// A handler that writes what reaches it into a log ("down", "up", "cancel").
+// A handler that writes what reaches it into a log ("down", "up", "cancel",
+// "drop").
 class LoggingHandler final : public CTirvonSelectionHandler {
 public:
     explicit LoggingHandler(std::vector<std::string>& log) : log_(log) {}
     void OnLButtonDown(unsigned, SPagePoint) override { log_.push_back("down"); }
     void OnLButtonUp(unsigned, SPagePoint) override { log_.push_back("up"); }
+    void DropItem(unsigned, SPagePoint, int, const char*) override { log_.push_back("drop"); }
     void CancelPress() override
     {
         log_.push_back("cancel");

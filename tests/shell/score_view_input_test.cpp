@@ -6,10 +6,12 @@
 #include "model/element_types.h"
 #include "render/core_view.h"
 #include "render/draw_object.h"
+#include "shell/sym_bar.h"
 #include "platform/app_commands.h"
 #include "score_view_fixture.h"
 
 #include <QFocusEvent>
+#include <QTreeWidget>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,32 @@ TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressTheEscapeKeyAndItsMenu)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->attributes.count("voice.connection.hidden"), 1U);
     EXPECT_EQ(doc().GetUndoText(), "Delete selection");
+}
+
+TEST_F(ScoreViewInput, AnArmedPaletteItemTakesThePressUntilTheRightButtonDisarmsIt)
+{
+    start();
+    struct Host final : shell::PaletteHost {
+        std::optional<shell::ActiveScoreView> activeScoreView() override { return std::nullopt; }
+    } host;
+    auto* palette = new shell::CSymBar(settings, host, frame().PaletteDock());
+    frame().AttachPalette(palette);
+    palette->SetPersistentMode(true);
+    palette->Tree().setCurrentItem(palette->Tree().topLevelItem(0)->child(0));
+    ASSERT_TRUE(palette->IsArmed());
+    for (int slot = 1; slot < tn_handler::Count; ++slot)
+        view().Selection().InstallHandler(slot, std::make_unique<viewtest::LoggingHandler>(log));
+    view().Selection().SetActiveHandler(tn_handler::Area);
+
+    QTest::mouseClick(port(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(log, (std::vector<std::string>{"drop"})) << "the item went in, the press went no further";
+    EXPECT_TRUE(palette->IsArmed()) << "a persistent item stays armed";
+
+    log.clear();
+    QTest::mouseClick(port(), Qt::RightButton, {}, QPoint(400, 300));
+    EXPECT_FALSE(palette->IsArmed());
+    QTest::mouseClick(port(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST_F(ScoreViewInput, MarginsAreHitWithinFivePixelsAndOnlyByTheStaffHeaderHandler)
