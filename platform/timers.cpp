@@ -83,7 +83,8 @@ void ManualTimers::setTimer(int id, int milliseconds, std::function<void()> call
 {
     if (milliseconds < 0)
         throw std::invalid_argument("a timer period cannot be negative");
-    entries_[id] = Entry{milliseconds, now_ + milliseconds, std::make_shared<std::function<void()>>(std::move(callback))};
+    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    entries_[id] = Entry{milliseconds, now_ + milliseconds, std::move(shared)};
 }
 
 bool ManualTimers::killTimer(int id)

@@ -396,7 +396,8 @@ bool CTirvonView::AddSlurToSelection(int)
 ViewFactory ScoreViewFactory(SScoreViewContext context)
 {
     auto metrics = std::make_shared<const platform::QtTextMetrics>();
-    return [context = std::move(context), metrics](CTirvonDoc& doc, QWidget* parent) -> std::unique_ptr<CScoreViewHost> {
+    return [context = std::move(context), metrics](
+               CTirvonDoc& doc, QWidget* parent) -> std::unique_ptr<CScoreViewHost> {
         return std::make_unique<CTirvonView>(doc, context, metrics, parent);
     };
 }

@@ -209,13 +209,15 @@ void CTirvonView::AddEditCommands()
     onCommand(cmd::EditRedo, [this, afterStep] { afterStep(doc_.Redo()); });
     const auto label = [](platform::CommandUpdate& u, const std::string& step, int withStep, int without) {
         u.enable(!step.empty());
-        u.setText(step.empty() ? platform::loadString(static_cast<unsigned>(without))
-                               : platform::formatMessage(platform::loadString(static_cast<unsigned>(withStep)), {step}));
+        const auto text = [](int id) { return platform::loadString(static_cast<unsigned>(id)); };
+        u.setText(step.empty() ? text(without) : platform::formatMessage(text(withStep), {step}));
     };
-    onUpdate(cmd::EditUndo,
-        [this, label](platform::CommandUpdate& u) { label(u, doc_.GetUndoText(), str::UndoLabel, str::NothingToUndo); });
-    onUpdate(cmd::EditRedo,
-        [this, label](platform::CommandUpdate& u) { label(u, doc_.GetRedoText(), str::RedoLabel, str::NothingToRedo); });
+    onUpdate(cmd::EditUndo, [this, label](platform::CommandUpdate& u) {
+        label(u, doc_.GetUndoText(), str::UndoLabel, str::NothingToUndo);
+    });
+    onUpdate(cmd::EditRedo, [this, label](platform::CommandUpdate& u) {
+        label(u, doc_.GetRedoText(), str::RedoLabel, str::NothingToRedo);
+    });
     onCommand(cmd::EditCopyImage, [this] {
         if (!CopyPageAsImage())
             doc_.GetServices().prompts.showString(str::PictureCopyFailed, platform::PromptIcon::Warning);

@@ -81,7 +81,8 @@ void CTirvonView::OnLButtonDown(unsigned flags, QPoint point)
         StartMarginDrag(kind, point);
         return;
     }
-    if (CSymBar* palette = Palette(); palette != nullptr && palette->InsertArmedSymbol(this, static_cast<int>(flags), point))
+    CSymBar* palette = Palette();
+    if (palette != nullptr && palette->InsertArmedSymbol(this, static_cast<int>(flags), point))
         return;
     if ((flags & (in::MouseShift | in::MouseControl)) == 0 && !keyboard_.IsAltDown()
         && window_->SelectVoiceConnectionAt(point)) {

@@ -41,7 +41,8 @@ void CScoreViewWindow::DrawPage(platform::Canvas& canvas, int page)
         return;
     if (view_->Selection().GetActiveSlot() == tn_handler::System) {
         const double perUnit = canvas.PixelsPerUnitX();
-        const auto width = std::max<std::int32_t>(1, static_cast<std::int32_t>(perUnit > 0 ? kFramePixels / perUnit : 1));
+        const auto width
+            = std::max<std::int32_t>(1, static_cast<std::int32_t>(perUnit > 0 ? kFramePixels / perUnit : 1));
         const SPageRect music = view_->GetMusicRect(page);
         platform::CanvasStateGuard guard(canvas);
         canvas.SetPen({platform::PenStyle::Solid, width, kMarginFrameColor});

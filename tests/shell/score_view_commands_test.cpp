@@ -196,7 +196,8 @@ TEST_F(ScoreViewCommands, TheImageCopyPutsThePageAsSvgOfItsTrueSizeAndAsPngWitho
     const std::string svg(svgBytes.begin(), svgBytes.end());
     const double widthMm = window().GetPageWidth() / 100.0;
     const double heightMm = window().GetPageHeight() / 100.0;
-    EXPECT_NE(svg.find(QStringLiteral("width=\"%1mm\"").arg(widthMm).toStdString()), std::string::npos) << svg.substr(0, 400);
+    EXPECT_NE(svg.find(QStringLiteral("width=\"%1mm\"").arg(widthMm).toStdString()), std::string::npos)
+        << svg.substr(0, 400);
     EXPECT_NE(svg.find(QStringLiteral("height=\"%1mm\"").arg(heightMm).toStdString()), std::string::npos);
     EXPECT_EQ(svg.find("#e67800"), std::string::npos) << "no margin frame in the picture";
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
