@@ -176,6 +176,11 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
       timers_(context.makeTimers ? context.makeTimers() : std::make_unique<platform::TimerSet>())
 {
     window_->setObjectName(QStringLiteral("scoreView"));
+    if (context_.printer == nullptr)
+        context_.printer = std::make_shared<SPrinterChoice>();
+    window_->SetPaperSource([choice = context_.printer]() -> std::optional<platform::PaperSize> {
+        return choice->chosen ? std::optional(platform::PaperOf(*choice->printer)) : std::nullopt;
+    });
     selection_ = std::make_unique<CTirvonSelection>(window_->Core(), *this);
     AddToolCommands();
     AddViewCommands();

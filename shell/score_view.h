@@ -65,6 +65,15 @@ constexpr int Top = 3;
 constexpr int Bottom = 4;
 } // namespace margin
 
+// The printer the print setup chose; until then the views lay out on the
+// default printer's paper.
+struct SPrinterChoice {
+    SPrinterChoice();
+    ~SPrinterChoice();
+    std::unique_ptr<QPrinter> printer;
+    bool chosen = false;
+};
+
 // What the view reads and shows beside itself. Everything but the settings
 // and the dialog runner may be left empty.
 struct SScoreViewContext {
@@ -85,6 +94,9 @@ struct SScoreViewContext {
     // print setup); false for Cancel. Empty: Qt's dialogs.
     std::function<bool(QPrinter& printer)> choosePrinter{};
     std::function<bool(QPrinter& printer)> setupPrinter{};
+    // The application's printer as the print setup left it, shared by every
+    // view; null: each view keeps its own.
+    std::shared_ptr<SPrinterChoice> printer{};
     // Shows the print preview, which closes itself; empty: a window of its own.
     std::function<void(std::unique_ptr<CMultiPagePreviewView> preview)> showPreview{};
     // Runs a popup menu at a screen point; the chosen item or null. Empty: QMenu::exec.
@@ -317,7 +329,6 @@ private:
 
     SMarginDrag marginDrag_;
     SMarkerDrag markerDrag_;
-    std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CMultiPagePreviewView> preview_;
 };
 

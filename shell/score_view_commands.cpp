@@ -265,12 +265,19 @@ bool CTirvonView::CopyPageAsImage()
 
 // --- printing -------------------------------------------------------------------------------
 
+SPrinterChoice::SPrinterChoice() : printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    platform::UseA4WithoutPrinter(*printer);
+}
+
+SPrinterChoice::~SPrinterChoice() = default;
+
 void CTirvonView::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     platform::UseA4WithoutPrinter(printer);
-    if (printer_ != nullptr)
-        printer.setPageLayout(printer_->pageLayout());
+    if (context_.printer->chosen)
+        printer.setPageLayout(context_.printer->printer->pageLayout());
     const bool chosen = context_.choosePrinter ? context_.choosePrinter(printer)
                                                : QPrintDialog(&printer, window_).exec() == QDialog::Accepted;
     if (!chosen)
@@ -302,14 +309,13 @@ void CTirvonView::PrintPreview()
 
 void CTirvonView::PrintSetup()
 {
-    if (printer_ == nullptr) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        platform::UseA4WithoutPrinter(*printer_);
-    }
-    const bool chosen = context_.setupPrinter ? context_.setupPrinter(*printer_)
-                                              : QPageSetupDialog(printer_.get(), window_).exec() == QDialog::Accepted;
+    QPrinter& printer = *context_.printer->printer;
+    const bool chosen = context_.setupPrinter ? context_.setupPrinter(printer)
+                                              : QPageSetupDialog(&printer, window_).exec() == QDialog::Accepted;
     if (!chosen)
         return;
+    // This view follows the paper now, the others at their next layout.
+    context_.printer->chosen = true;
     window_->Rebuild();
     doc_.UpdateAllViews(nullptr, 0);
 }

@@ -195,6 +195,7 @@ SScoreViewContext CTirvonApp::ViewContext()
 {
     SScoreViewContext context{services_.settings, services_.dialogs};
     context.player = player_.get();
+    context.printer = std::make_shared<SPrinterChoice>();
     context.readZoomBox = [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); };
     context.showZoom = [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); };
     context.showBar = [this](int barId) { mainFrame_->ShowBar(barId); };

@@ -250,10 +250,18 @@ TEST_F(ScoreViewCommands, PrintWritesThePagesPreviewShowsThemAndSetupLaysTheScor
     const QImage shot = shelltest::saveShot(*preview, "score_view_print_preview");
     EXPECT_GT(shelltest::distinctColours(shot), 4);
 
-    const int builds = window().Core().GetBuildCount();
+    // Cancelled, the setup changes nothing; A5 lays the score out on A5.
+    const std::int32_t width = window().GetPageWidth();
     EXPECT_TRUE(frame().SendCommand(cmd::FilePrintSetup));
     EXPECT_EQ(printSetups, 1);
-    EXPECT_GT(window().Core().GetBuildCount(), builds);
+    EXPECT_EQ(window().GetPageWidth(), width);
+    setupPaper = QPageSize::A5;
+    EXPECT_TRUE(frame().SendCommand(cmd::FilePrintSetup));
+    EXPECT_EQ(printSetups, 2);
+    EXPECT_EQ(window().GetPageWidth(), 14800);
+    EXPECT_EQ(window().GetPageHeight(), 21000);
+    frame().SendCommand(cmd::LayoutTitles); // a later re-layout keeps the paper
+    EXPECT_EQ(window().GetPageWidth(), 14800);
     EXPECT_TRUE(prompts.messages().empty());
 }
 

@@ -65,6 +65,8 @@ struct ViewFixture : ::testing::Test {
     // Printing goes into this PDF file; without one the print dialog is cancelled.
     std::optional<std::filesystem::path> printFile;
     int printSetups = 0;
+    // The paper the print setup chooses; none: it is cancelled.
+    std::optional<QPageSize::PageSizeId> setupPaper;
     // The popup menus run, by object name; the first item is chosen when asked.
     std::vector<std::string> menusShown;
     bool chooseFirstMenuItem = false;
@@ -104,7 +106,12 @@ struct ViewFixture : ::testing::Test {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
             context.clipboard = &clipboard;
             context.choosePrinter = [this](QPrinter& printer) { return choosePrinter(printer); };
-            context.setupPrinter = [this](QPrinter&) { return ++printSetups > 0; };
+            context.setupPrinter = [this](QPrinter& printer) {
+                ++printSetups;
+                if (setupPaper)
+                    printer.setPageSize(QPageSize(*setupPaper));
+                return setupPaper.has_value();
+            };
             context.showPreview = [this](std::unique_ptr<CMultiPagePreviewView> shown) { preview = std::move(shown); };
             context.runMenu = [this](QMenu& menu, QPoint) -> QAction* {
                 menusShown.push_back(menu.objectName().toStdString());
