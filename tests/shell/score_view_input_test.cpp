@@ -11,6 +11,7 @@
 #include "score_view_fixture.h"
 
 #include <QFocusEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QPainter>
 
@@ -313,6 +314,38 @@ TEST_F(ScoreViewInput, APressThatLosesTheFocusOrTheWindowIsCancelled)
         EXPECT_FALSE(view().Selection().IsButtonHeld()) << row.name;
         QTest::mouseRelease(port(), Qt::LeftButton, {}, QPoint(300, 300));
         QApplication::setActiveWindow(&frame());
+    }
+}
+
+TEST_F(ScoreViewInput, ArrowKeysScrollByLinesPagesOrToTheEdges)
+{
+    start();
+    frame().SendCommand(cmd::Zoom400);
+    QScrollBar& across = *window().horizontalScrollBar();
+    QScrollBar& down = *window().verticalScrollBar();
+    ASSERT_GT(down.maximum(), down.pageStep());
+    ASSERT_GT(across.maximum(), across.pageStep());
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QPoint()> expected; // horizontal, vertical
+    };
+    const Row rows[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier, [&] { return QPoint(0, down.singleStep()); }},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, [&] { return QPoint(0, down.singleStep() + down.pageStep()); }},
+        {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, [&] { return QPoint(0, down.maximum()); }},
+        {"Up", Qt::Key_Up, Qt::NoModifier, [&] { return QPoint(0, down.maximum() - down.singleStep()); }},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, [&] { return QPoint(0, 0); }},
+        {"Right", Qt::Key_Right, Qt::NoModifier, [&] { return QPoint(across.singleStep(), 0); }},
+        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, [&] { return QPoint(across.maximum(), 0); }},
+        {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier,
+            [&] { return QPoint(across.maximum() - across.pageStep(), 0); }},
+        {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, [&] { return QPoint(0, 0); }},
+    };
+    for (const Row& row : rows) {
+        QTest::keyClick(&window(), row.key, row.modifiers);
+        EXPECT_EQ(window().GetScrollPosition(), row.expected()) << row.name;
     }
 }
 
