@@ -11,7 +11,6 @@
 #include "platform/app_commands.h"
 #include "platform/input_keys.h"
 #include "platform/string_table.h"
-#include "platform/text_case.h"
 #include "platform/text_encoding.h"
 #include "playback/midi_recorder.h"
 #include "render/draw_object.h"
@@ -359,8 +358,7 @@ bool CTirvonView::StemTipCondition()
     if (hot == nullptr || hot->ResolvedKind() != tn_kind::StemBend || hot->element == nullptr
         || hot->element->TypeCode() != tn_type::Stem)
         return false;
-    const auto mode = hot->element->attributes.find("stem.bend.mode");
-    return mode != hot->element->attributes.end() && platform::equalNoCase(mode->second, "middle");
+    return hot->element->IsStemBendMiddle();
 }
 
 void CTirvonView::ScheduleTip(QPoint point, unsigned flags)
