@@ -4,6 +4,7 @@
 // tracker overlay, the keys the view keeps, and the presses that end without
 // their release.
 #include "model/element_types.h"
+#include "model/profile.h"
 #include "render/core_view.h"
 #include "render/draw_object.h"
 #include "shell/sym_bar.h"
@@ -147,6 +148,53 @@ TEST_F(ScoreViewInput, AnArmedPaletteItemTakesThePressUntilTheRightButtonDisarms
     EXPECT_FALSE(palette->IsArmed());
     QTest::mouseClick(port(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ScoreViewInput, ALyricMarkerTakesThePressAndItsDragMovesTheLineAsOneStep)
+{
+    start();
+    // A lyric profile of part 0 and a line of lyrics over the first two measures.
+    auto profile = testdata::element(tn_type::Profile, 0, {}, "LYRIC");
+    profile->pos[0].Set(CObjPos::KindSystem, 0, 1, 300, 0, false);
+    CED_Profile* style = GetProfileData(*profile);
+    style->flags = CED_Profile::AspectPosition;
+    style->description = "EN=LYRIC line";
+    doc().GetPart(0)->Add(AddMode::Insert, std::move(profile));
+    const int quarter = doc().GetScore().division;
+    for (int i = 0; i < 8; ++i)
+        doc().GetPart(1)->Add(AddMode::Insert, testdata::element(tn_type::Lyric, i * quarter, {}, "la"));
+    doc().RescanGlobalPart();
+    doc().NoteStructureChange();
+    view().LayOutAgain();
+    frame().SendCommand(cmd::Zoom100);
+    useLoggingHandler(tn_handler::System);
+    const std::vector<SLyricProfileMarker> markers = window().Core().GetLyricProfileMarkers(0);
+    ASSERT_EQ(markers.size(), 1U);
+    const SPageRect& r = markers[0].rect;
+    const QPoint on = device((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+
+    std::string tip;
+    EXPECT_TRUE(view().GetToolTipText(on, tip));
+    EXPECT_EQ(tip, "Drag to move lyrics");
+
+    const auto lyricLefts = [&] {
+        std::vector<std::int32_t> lefts;
+        for (const CTirvonDrawObject* object : window().Core().GetDrawObjects())
+            if (object->IsKind(tn_type::Lyric))
+                lefts.push_back(object->rect.left);
+        return lefts;
+    };
+    const std::vector<std::int32_t> before = lyricLefts();
+    ASSERT_FALSE(before.empty());
+    QTest::mousePress(port(), Qt::LeftButton, {}, on);
+    QTest::mouseMove(port(), on + QPoint(30, 0));
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, on + QPoint(30, 0));
+    EXPECT_TRUE(log.empty()) << "the marker took the press and its release";
+    const std::vector<std::int32_t> after = lyricLefts();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GT(after.front(), before.front()) << "the line moved to the right";
+    EXPECT_TRUE(frame().SendCommand(cmd::EditUndo));
+    EXPECT_EQ(lyricLefts(), before) << "one undo puts the whole line back";
 }
 
 TEST_F(ScoreViewInput, MarginsAreHitWithinFivePixelsAndOnlyByTheStaffHeaderHandler)
