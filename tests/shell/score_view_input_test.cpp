@@ -77,7 +77,7 @@ TEST_F(ScoreViewInput, APressGoesToTheEditorTheMarginOrTheSelectionInThatOrder)
     EXPECT_TRUE(prompts.messages().empty()) << "a drag that moved nothing asks nothing";
 }
 
-TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressTheEscapeKeyAndItsMenu)
+TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressEscapeDeleteAndItsMenu)
 {
     settings.setInt("Settings", "VoiceConnections", 1);
     start();
@@ -114,13 +114,22 @@ TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressTheEscapeKeyAndItsMenu)
     QTest::keyClick(&window(), Qt::Key_Escape);
     EXPECT_EQ(core.GetSelectedVoiceConnection(), nullptr);
 
+    // Selected again, the Delete key hides the line as one step.
+    const auto hidden = [&] {
+        const CMIDIevent* note = doc().GetEvent(part, index);
+        return note != nullptr && note->attributes.count("voice.connection.hidden") == 1;
+    };
+    QTest::mouseClick(port(), Qt::LeftButton, {}, on);
+    QTest::keyClick(&window(), Qt::Key_Delete);
+    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(frame().SendCommand(cmd::EditUndo));
+    EXPECT_FALSE(hidden());
+
     // The right button shows the line's menu; its Delete hides the line as one step.
     chooseFirstMenuItem = true;
     QTest::mouseClick(port(), Qt::RightButton, {}, on);
     EXPECT_EQ(menusShown, (std::vector<std::string>{"voiceConnectionMenu"}));
-    const CMIDIevent* note = doc().GetEvent(part, index);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->attributes.count("voice.connection.hidden"), 1U);
+    EXPECT_TRUE(hidden());
     EXPECT_EQ(doc().GetUndoText(), "Delete selection");
 }
 

@@ -103,6 +103,23 @@ TEST_F(ScoreViewPlay, OneMeasureOnOrBackStopsThePlayerAndMovesItsStart)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(ScoreViewPlay, PlayViaMidiStartsAtTheSelectedRangeOrElseAtTheCursor)
+{
+    start();
+    const int second = measureStart(1);
+    doc().SelectRange(second, measureStart(2), false);
+    EXPECT_TRUE(frame().SendCommand(cmd::PlayViaMidi));
+    EXPECT_EQ(player().GetState(), State::Playing);
+    EXPECT_EQ(position(), second);
+    frame().SendCommand(cmd::PlayStop);
+
+    doc().ClearSelection();
+    view().Selection().cursorTick = 240;
+    EXPECT_TRUE(frame().SendCommand(cmd::PlayViaMidi));
+    EXPECT_EQ(position(), 240);
+    frame().SendCommand(cmd::PlayStop);
+}
+
 TEST_F(ScoreViewPlay, ThePlayCursorFollowsTheMusicThroughTheMeasuresAndTurnsThePage)
 {
     start();
