@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-#include <algorithm>
 
 namespace shell {
 namespace {
@@ -34,16 +33,6 @@ std::string CLayoutPositions::FormatPosition(int tick) const
 {
     const CVisMeasCreator* measures = measuresOf(doc_);
     return measures == nullptr ? "@" + std::to_string(tick) : measures->FormatPosition(tick);
-}
-
-int CLayoutPositions::MeasureStartFrom(int tick, int measures) const
-{
-    const CVisMeasCreator* layout = measuresOf(doc_);
-    if (layout == nullptr)
-        return 0;
-    const int index = std::max(layout->TickToMeasureIndex(std::max(tick, 0), false), 0);
-    const int target = std::clamp(index + measures, 0, layout->GetMeasureCount() - 1);
-    return layout->GetMeasure(target).startTick;
 }
 
 int CLayoutPositions::LastMeasureStart() const

@@ -29,8 +29,6 @@ public:
     explicit CLayoutPositions(CTirvonDoc& doc) : doc_(doc) {}
     int ParsePosition(const std::string& text) const override;
     std::string FormatPosition(int tick) const override;
-    // The start of the measure holding `tick` moved by `measures`, kept within the score.
-    int MeasureStartFrom(int tick, int measures) const;
     // The start tick of the last measure; 0 without measures.
     int LastMeasureStart() const;
 
