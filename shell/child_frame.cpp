@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-
 namespace shell {
 namespace {
 
