@@ -57,11 +57,13 @@ public:
     void onUpdateRange(int first, int last, std::function<void(CommandUpdate&)> handler);
 
     // Runs this target's handler of `id`; true when it took the command,
-    // false when it has none or passed it on.
-    bool runCommand(int id);
+    // false when it has none or passed it on. A target that decides by
+    // itself which commands it takes (one that hands them on to a changing
+    // set of others) overrides the three.
+    virtual bool runCommand(int id);
     // Runs this target's update handler of the update's id; false when it has none.
-    bool runUpdate(CommandUpdate& update);
-    bool hasCommandHandler(int id) const;
+    virtual bool runUpdate(CommandUpdate& update);
+    virtual bool hasCommandHandler(int id) const;
 
 private:
     struct Range {

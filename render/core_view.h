@@ -135,6 +135,8 @@ public:
     const SStemLayoutOptions& GetStemOptions() const { return stemOptions_; }
     int GetLineGapMode() const { return lineGapMode_; }
     int GetColorizeVoices() const { return colorizeVoices_; }
+    // 1 colours the notes by voice, 2 does not; the next build shows it.
+    void SetColorizeVoices(int value) { colorizeVoices_ = value; }
     int GetSpacingUnit() const { return spacingUnit_; }
     bool GetViewCodes() const { return viewCodes_; }
     void SetViewCodes(bool show) { viewCodes_ = show; }

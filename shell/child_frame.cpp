@@ -4,15 +4,12 @@
 #include "platform/app_commands.h"
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
-#include "playback/midi_recorder.h"
 #include "render/score_layout.h"
 #include "shell/doc_manager.h"
 #include "shell/frame_string_ids.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
-
-#include <algorithm>
 
 namespace shell {
 namespace {
@@ -37,16 +34,6 @@ std::string CLayoutPositions::FormatPosition(int tick) const
     return measures == nullptr ? "@" + std::to_string(tick) : measures->FormatPosition(tick);
 }
 
-int CLayoutPositions::MeasureStartFrom(int tick, int measures) const
-{
-    const CVisMeasCreator* layout = measuresOf(doc_);
-    if (layout == nullptr)
-        return 0;
-    const int index = std::max(layout->TickToMeasureIndex(std::max(tick, 0), false), 0);
-    const int target = std::clamp(index + measures, 0, layout->GetMeasureCount() - 1);
-    return layout->GetMeasure(target).startTick;
-}
-
 int CLayoutPositions::LastMeasureStart() const
 {
     const CVisMeasCreator* layout = measuresOf(doc_);
@@ -62,7 +49,7 @@ CDocCommands::CDocCommands(CTirvonDoc& doc, std::function<void()> closeDocument)
 }
 
 CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SChildFrameServices& services)
-    : doc_(doc), services_(services), docCommands_(doc, [this] { close(); }), positions_(doc)
+    : doc_(doc), services_(services), docCommands_(doc, [this] { close(); })
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("childFrame"));
@@ -71,8 +58,6 @@ CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SCh
     view_ = makeView(doc_, this);
     setWidget(view_->Widget());
     doc_.SetViews(&views_);
-    if (services_.player != nullptr)
-        addPlayerCommands();
     // The page pane shows the view's page text, or its own while the view has none.
     onUpdate(str::PagePane, [this](platform::CommandUpdate& update) {
         if (view_ != nullptr && !view_->PageText().isEmpty())
@@ -84,6 +69,12 @@ CChildFrame::~CChildFrame()
 {
     if (!released_ && doc_.GetViews() == &views_)
         doc_.SetViews(nullptr);
+}
+
+void CChildFrame::CFrameViews::OnUndoApplied(CDocAtomAction& atom)
+{
+    if (CScoreViewHost* view = frame_.View())
+        view->OnUndoApplied(atom);
 }
 
 void CChildFrame::CFrameViews::UpdateAllViews(const void* sender, int hint)
@@ -113,8 +104,6 @@ void CChildFrame::Release()
     released_ = true;
     if (doc_.GetViews() == &views_)
         doc_.SetViews(nullptr);
-    if (services_.player != nullptr)
-        services_.player->SetSource(nullptr, nullptr);
     // The view holds the document: it goes now, the frame once its events are done.
     if (view_ != nullptr) {
         QWidget* widget = view_->Widget();
@@ -139,55 +128,6 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     if (!services_.documents.SaveModified(doc_))
         return;
     services_.documents.CloseDocument(doc_);
-}
-
-bool CChildFrame::playerIdle() const
-{
-    return services_.player->GetState() == CMidiRecorder::State::Idle
-        || services_.player->GetState() == CMidiRecorder::State::PlainOutput;
-}
-
-void CChildFrame::playCommand(int command)
-{
-    services_.player->Command(&doc_.GetScore(), &positions_, static_cast<CMidiRecorder::PlayCommand>(command));
-}
-
-void CChildFrame::moveTo(int tick)
-{
-    services_.player->SetSource(&doc_.GetScore(), &positions_);
-    services_.player->SetPosition(tick);
-    services_.player->UpdatePositionDisplay();
-}
-
-void CChildFrame::addPlayerCommands()
-{
-    using Play = CMidiRecorder::PlayCommand;
-    onCommand(cmd::PlayPlay, [this] {
-        if (services_.showBar)
-            services_.showBar(cmd::BarRecorder);
-        playCommand(static_cast<int>(Play::Play));
-    });
-    onCommand(cmd::PlayStop, [this] { playCommand(static_cast<int>(Play::Stop)); });
-    onCommand(cmd::PlayPause, [this] { playCommand(static_cast<int>(Play::Pause)); });
-    onCommand(cmd::PlayAllNotesOff, [this] { playCommand(static_cast<int>(Play::AllNotesOff)); });
-    onUpdate(cmd::PlayStop, [this](platform::CommandUpdate& u) { u.enable(!playerIdle()); });
-    onUpdate(cmd::PlayPause, [this](platform::CommandUpdate& u) {
-        u.enable(!playerIdle());
-        u.setCheck(services_.player->GetState() == CMidiRecorder::State::Paused);
-    });
-    onUpdate(cmd::PlayPlay, [this](platform::CommandUpdate& u) {
-        u.setCheck(services_.player->GetState() == CMidiRecorder::State::Playing);
-    });
-    onCommand(cmd::PlayToStart, [this] { moveTo(0); });
-    onCommand(cmd::PlayToEnd, [this] { moveTo(positions_.LastMeasureStart()); });
-    onCommand(cmd::PlayMeasureBack, [this] {
-        const playback::PositionText* layout = nullptr;
-        moveTo(positions_.MeasureStartFrom(services_.player->GetPosition(layout), -1));
-    });
-    onCommand(cmd::PlayMeasureForward, [this] {
-        const playback::PositionText* layout = nullptr;
-        moveTo(positions_.MeasureStartFrom(services_.player->GetPosition(layout), 1));
-    });
 }
 
 } // namespace shell

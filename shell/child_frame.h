@@ -1,6 +1,5 @@
 // A document window: an MDI child holding the view that the view factory
-// made, the document's commands (save, save as, export, close) and the
-// player's commands for this document. It opens maximised or restored as
+// made and the document's commands (save, save as, export, close). It opens maximised or restored as
 // the user last left the document windows ("Settings"/"MaxState").
 #pragma once
 
@@ -14,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class CMidiRecorder;
 class CTirvonDoc;
 
 namespace platform {
@@ -31,8 +29,6 @@ public:
     explicit CLayoutPositions(CTirvonDoc& doc) : doc_(doc) {}
     int ParsePosition(const std::string& text) const override;
     std::string FormatPosition(int tick) const override;
-    // The start of the measure holding `tick` moved by `measures`, kept within the score.
-    int MeasureStartFrom(int tick, int measures) const;
     // The start tick of the last measure; 0 without measures.
     int LastMeasureStart() const;
 
@@ -43,9 +39,6 @@ private:
 struct SChildFrameServices {
     platform::Settings& settings;
     CDocManager& documents;
-    CMidiRecorder* player = nullptr; // null: the player commands are not offered
-    // Shows a bar of the main window by its id (playing shows the recorder bar).
-    std::function<void(int barId)> showBar{};
 };
 
 // The document's own command target, second in the routing order.
@@ -76,11 +69,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void addPlayerCommands();
-    bool playerIdle() const;
-    void playCommand(int command);
-    void moveTo(int tick);
-
     CTirvonDoc& doc_;
     SChildFrameServices services_;
     std::unique_ptr<CScoreViewHost> view_;
@@ -89,14 +77,13 @@ private:
     public:
         explicit CFrameViews(CChildFrame& frame) : frame_(frame) {}
         void UpdateAllViews(const void* sender, int hint) override;
-        void OnUndoApplied(CDocAtomAction&) override {}
+        void OnUndoApplied(CDocAtomAction& atom) override;
 
     private:
         CChildFrame& frame_;
     };
 
     CDocCommands docCommands_;
-    CLayoutPositions positions_;
     CFrameViews views_{*this};
     bool released_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/app_commands.h"
 #include "shell/frame_string_ids.h"
+#include "shell/view_string_ids.h"
 
 #include <stdexcept>
 

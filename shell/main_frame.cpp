@@ -335,10 +335,19 @@ void CMainFrame::SetPaletteArming(std::function<bool()> isArmed, std::function<v
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The press that follows a shortcut override the palette took goes no further either.
+    if (escapeTaken_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        escapeTaken_ = false;
+        return true;
+    }
     if (!paletteArmed_ || !paletteArmed_())
         return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Esc is a shortcut of its own (the area tool): the palette takes it first.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         disarmPalette_();
+        event->accept();
+        escapeTaken_ = event->type() == QEvent::ShortcutOverride;
         return true;
     }
     // A press travels up from the widget under the pointer to its parents;
@@ -468,7 +477,9 @@ std::vector<platform::CommandTarget*> CMainFrame::RoutingChain()
     CChildFrame* child = ActiveChild();
     if (child == nullptr)
         return {this, services_.application};
-    return {child->View(), &child->DocumentTarget(), child, this, services_.application};
+    CScoreViewHost* view = child->View();
+    return {view != nullptr ? view->FrontTarget() : nullptr, view, &child->DocumentTarget(), child, this,
+        services_.application};
 }
 
 void CMainFrame::applyUpdate(QAction& action, const platform::CommandUpdate& update, bool inMenu)
@@ -701,8 +712,7 @@ playback::PlayerHost& CMainFrame::PlayerHost()
 
 void CMainFrame::ShowDocument(CTirvonDoc& doc)
 {
-    const SChildFrameServices childServices{
-        services_.settings, services_.documents, services_.player, [this](int barId) { ShowBar(barId); }};
+    const SChildFrameServices childServices{services_.settings, services_.documents};
     auto* frame = new CChildFrame(doc, services_.makeView, childServices);
     mdi_->addSubWindow(frame);
     frame->ShowInitial();

@@ -173,6 +173,7 @@ private:
     bool layoutRestored_ = false;
     std::function<bool()> paletteArmed_;
     std::function<void()> disarmPalette_;
+    bool escapeTaken_ = false;
     std::unique_ptr<PlayerWindows> playerWindows_;
 };
 

@@ -11,12 +11,9 @@
 #include <functional>
 #include <memory>
 
+class CDocAtomAction;
 class CTirvonDoc;
 class QWidget;
-
-namespace platform {
-class Settings;
-}
 
 namespace shell {
 
@@ -29,20 +26,13 @@ public:
     virtual void OnUpdate(int hint) = 0;
     // The text of the status bar's page pane; empty leaves the pane's text.
     virtual QString PageText() const { return {}; }
+    // The target asked before this one (the view's editor and selection);
+    // null for none.
+    virtual platform::CommandTarget* FrontTarget() { return nullptr; }
+    // An undo or redo applied an atom that carries the view's own state.
+    virtual void OnUndoApplied(CDocAtomAction&) {}
 };
 
 using ViewFactory = std::function<std::unique_ptr<CScoreViewHost>(CTirvonDoc& doc, QWidget* parent)>;
-
-// What the painted view reads and shows beside itself: the views bar's zoom
-// box, and the settings where the zoom is kept.
-struct SPaintedViewContext {
-    platform::Settings& settings;
-    std::function<int()> readZoomBox;          // the zoom the box shows
-    std::function<void(int zoom)> showZoom;    // writes a zoom into the box
-};
-
-// The painted score view: the document's pages as they print, with the
-// page and zoom commands.
-ViewFactory PaintedViewFactory(SPaintedViewContext context);
 
 } // namespace shell

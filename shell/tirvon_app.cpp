@@ -1,5 +1,6 @@
 #include "shell/tirvon_app.h"
 
+#include "commands/no_template_dialog.h"
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
@@ -11,6 +12,7 @@
 #include "shell/frame_string_ids.h"
 #include "shell/main_frame.h"
 #include "shell/player_bars.h"
+#include "shell/sym_bar.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -91,7 +93,7 @@ public:
 };
 
 CTirvonApp::CTirvonApp(SAppServices services)
-    : services_(std::move(services)), playerHost_(std::make_unique<PlayerHostRelay>()),
+    : services_(std::move(services)), templateDialogs_(*this), playerHost_(std::make_unique<PlayerHostRelay>()),
       recentFiles_(services_.settings, kRecentFileCount)
 {
     // The player names its programs in the interface language of the run.
@@ -116,11 +118,12 @@ CTirvonApp::CTirvonApp(SAppServices services)
 
 CTirvonApp::~CTirvonApp()
 {
-    // The windows go before the documents and the player they show.
+    // The windows go before the documents and the player they show; the
+    // player reports to none of them from then on.
+    playerHost_->target = nullptr;
     mainFrame_.reset();
     if (documents_ != nullptr)
         documents_->CloseAllDocuments();
-    playerHost_->target = nullptr;
 }
 
 void CTirvonApp::ApplyLanguage()
@@ -158,19 +161,16 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     auto askSavePath = services_.askSavePath;
     if (!askSavePath)
         askSavePath = AskSavePathWithDialog;
-    // The template dialogs attach here once they exist; until then no template can be chosen.
+    // Of the template dialogs only the no-template question exists; the chooser offers nothing yet.
     composition_ = std::make_unique<CComposition>(SCompositionParts{services_.settings, services_.prompts, &fonts_,
-        nullptr, std::move(askSavePath),
+        &templateDialogs_, std::move(askSavePath),
         [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_});
     documents_ = std::make_unique<CDocManager>([this] { return composition_->MakeDocument(); },
         services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
 
     ViewFactory makeView = services_.makeView;
-    if (!makeView) {
-        makeView = PaintedViewFactory(SPaintedViewContext{services_.settings,
-            [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); },
-            [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); }});
-    }
+    if (!makeView)
+        makeView = ScoreViewFactory(ViewContext());
     mainFrame_ = std::make_unique<CMainFrame>(SMainFrameServices{services_.settings, services_.prompts,
         services_.dialogs, *documents_, recentFiles_, std::move(makeView), player_.get(), this});
     mainFrame_->OnCreate(services_.ignoreSavedLayout);
@@ -189,6 +189,37 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     mainFrame_->show();
     instanceServer_.SetHandler([this](const SInstanceRequest& request) { OnInstanceRequest(request); });
     return true;
+}
+
+SScoreViewContext CTirvonApp::ViewContext()
+{
+    SScoreViewContext context{services_.settings, services_.dialogs};
+    context.player = player_.get();
+    context.printer = std::make_shared<SPrinterChoice>();
+    context.readZoomBox = [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); };
+    context.showZoom = [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); };
+    context.showBar = [this](int barId) { mainFrame_->ShowBar(barId); };
+    context.palette = [this]() -> CSymBar* {
+        QDockWidget* dock = mainFrame_ != nullptr ? mainFrame_->PaletteDock() : nullptr;
+        return dock != nullptr ? dynamic_cast<CSymBar*>(dock->widget()) : nullptr;
+    };
+    context.showStatus = [this](const std::string& text) {
+        if (mainFrame_ != nullptr && mainFrame_->StatusBar() != nullptr)
+            mainFrame_->StatusBar()->showMessage(QString::fromStdString(platform::cp1252ToUtf8(text)));
+    };
+    if (services_.adjustViewContext)
+        services_.adjustViewContext(context);
+    return context;
+}
+
+std::optional<std::string> CTirvonApp::CAppTemplateDialogs::ChooseTemplate(CTirvonDoc&, std::string_view)
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> CTirvonApp::CAppTemplateDialogs::ChooseTemplateForUntemplated(CTirvonDoc& document)
+{
+    return commands::AskTemplateForUntemplated(document, app_.services_.dialogs, app_.services_.prompts);
 }
 
 int CTirvonApp::ExitInstance()

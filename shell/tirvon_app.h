@@ -11,6 +11,8 @@
 #include "shell/doc_manager.h"
 #include "shell/composition.h"
 #include "shell/document_services.h"
+#include "document/template_dialogs.h"
+#include "shell/score_view.h"
 #include "shell/score_view_host.h"
 #include "shell/single_instance.h"
 
@@ -60,8 +62,11 @@ struct SAppServices {
     platform::DialogRunner& dialogs;
     platform::midi::MidiService& midi;
     MidiDevDialogRunner& deviceDialog;
-    // The document windows' views; empty: the painted score view.
+    // The document windows' views; empty: the score view.
     ViewFactory makeView;
+    // Changes what the score views are made with (their timers, clipboard,
+    // printer and menu dialogs); empty: the real ones.
+    std::function<void(SScoreViewContext& context)> adjustViewContext;
     SAppHooks hooks;
     // The open-file dialog; without one the desktop's dialog asks.
     std::function<std::optional<std::filesystem::path>()> askOpenPath;
@@ -102,6 +107,18 @@ public:
 
 private:
     class PlayerHostRelay;
+    // The template dialogs the documents reach: the no-template question.
+    class CAppTemplateDialogs final : public CTemplateDialogs {
+    public:
+        explicit CAppTemplateDialogs(CTirvonApp& app) : app_(app) {}
+        std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) override;
+        std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) override;
+
+    private:
+        CTirvonApp& app_;
+    };
+
+    SScoreViewContext ViewContext();
 
     void OnFileOpen();
     void OnInstanceRequest(const SInstanceRequest& request);
@@ -109,6 +126,7 @@ private:
     bool RegisterSymbolFont();
 
     SAppServices services_;
+    CAppTemplateDialogs templateDialogs_;
     std::unique_ptr<PlayerHostRelay> playerHost_;
     std::unique_ptr<CMidiRecorder> player_;
     std::string version_;

@@ -65,7 +65,11 @@ void CCoreViewWindow::OnUpdate(int hint)
 
 void CCoreViewWindow::Rebuild()
 {
-    QueryPrinterPageSize();
+    const std::optional<platform::PaperSize> chosen = paper_ ? paper_() : std::nullopt;
+    if (chosen)
+        SetPageSize(chosen->width, chosen->height);
+    else
+        QueryPrinterPageSize();
     core_->SetPrinterPageSize(GetPageWidth(), GetPageHeight());
     core_->SetCurrentPage(GetCurrentPage());
     core_->Rebuild();

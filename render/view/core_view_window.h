@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ public:
     // First showing: the area handler, the whole layout, the focus.
     void OnInitialUpdate();
     void OnUpdate(int hint);
-    // The default printer's paper (A4 without a printer), measure and page
-    // layout, current page and the draw objects.
+    // The paper a re-layout takes: the printer chosen in the print setup,
+    // or the default printer's paper (A4 without a printer) while the
+    // source is empty or gives none.
+    void SetPaperSource(std::function<std::optional<platform::PaperSize>()> source) { paper_ = std::move(source); }
+    // The paper, measure and page layout, current page and the draw objects.
     void Rebuild();
 
     void DrawPage(platform::Canvas& canvas, int page) override;
@@ -88,6 +92,7 @@ private:
     CTirvonDoc& doc_;
     platform::Settings& settings_;
     std::unique_ptr<CWindowedCore> core_;
+    std::function<std::optional<platform::PaperSize>()> paper_;
     CMIDIevent* richEdited_ = nullptr;
     std::unique_ptr<CRichTextEditor> editor_;
     std::vector<std::string> diagnostics_;

@@ -491,17 +491,35 @@ Each eighth beat</source>
         <translation>Noten invoeren op elke achtste tel
 Elke achtste tel</translation>
     </message>
+    <message id="32841">
+        <source>Set the page numbers and the margins
+Page numbers and margins</source>
+        <translation>De paginanummers en de marges instellen
+Paginanummers en marges</translation>
+    </message>
     <message id="32842">
         <source>Edit the meter and tempo
 Meter and tempo</source>
         <translation>De maatsoort en het tempo bewerken
 Maatsoort en tempo</translation>
     </message>
+    <message id="32843">
+        <source>Set the height of the measures
+Measure distribution</source>
+        <translation>De hoogte van de maten instellen
+Maatverdeling</translation>
+    </message>
     <message id="32847">
         <source>Choose the MIDI devices
 Setup MIDI devices</source>
         <translation>De MIDI-apparaten kiezen
 MIDI-apparaten instellen</translation>
+    </message>
+    <message id="32848">
+        <source>Number the measures
+Measure numbers</source>
+        <translation>De maten nummeren
+Maatnummers</translation>
     </message>
     <message id="32858">
         <source>Delete the selection
@@ -569,6 +587,12 @@ Select object (Ctrl+F3)</source>
         <translation>Objecten selecteren
 Object selecteren (Ctrl+F3)</translation>
     </message>
+    <message id="32965">
+        <source>Transpose the selection
+Transpose</source>
+        <translation>De selectie transponeren
+Transponeren</translation>
+    </message>
     <message id="32974">
         <source>Add texts on the page
 Add text</source>
@@ -609,6 +633,12 @@ Page width</source>
         <translation>Aanpassen aan de paginabreedte
 Paginabreedte</translation>
     </message>
+    <message id="33014">
+        <source>Merge the selected elements into one part
+Merge</source>
+        <translation>De geselecteerde elementen in één partij samenvoegen
+Samenvoegen</translation>
+    </message>
     <message id="33017">
         <source>Stop playing
 Stop</source>
@@ -630,6 +660,18 @@ Alle noten uit</translation>
     <message id="33021">
         <source>Symbols</source>
         <translation>Symbolen</translation>
+    </message>
+    <message id="33058">
+        <source>Play from the selection or the cursor
+Play via MIDI</source>
+        <translation>Afspelen vanaf de selectie of de cursor
+Afspelen via MIDI</translation>
+    </message>
+    <message id="33098">
+        <source>Copy the current page as a picture
+Copy as image</source>
+        <translation>De huidige pagina als afbeelding kopiëren
+Kopiëren als afbeelding</translation>
     </message>
     <message id="33099">
         <source>Send the document as an e-mail attachment
@@ -654,6 +696,30 @@ Geavanceerd bewerken</translation>
 Edit stems and beams (Shift+F2)</source>
         <translation>Stokken en waardestrepen bewerken
 Stokken en waardestrepen bewerken (Shift+F2)</translation>
+    </message>
+    <message id="33170">
+        <source>Zoom in one step
+Zoom in</source>
+        <translation>Eén stap inzoomen
+Inzoomen</translation>
+    </message>
+    <message id="33171">
+        <source>Zoom out one step
+Zoom out</source>
+        <translation>Eén stap uitzoomen
+Uitzoomen</translation>
+    </message>
+    <message id="33185">
+        <source>Change the velocity of the selected notes
+Note velocity</source>
+        <translation>De aanslag van de geselecteerde noten wijzigen
+Nootaanslag</translation>
+    </message>
+    <message id="33192">
+        <source>Colour the notes by their voice
+Colorize voices</source>
+        <translation>De noten naar hun stem kleuren
+Stemmen kleuren</translation>
     </message>
     <message id="33197">
         <source>Select systems
@@ -859,6 +925,10 @@ Do you want to select a device now?</source>
 
 Wilt u nu een apparaat kiezen?</translation>
     </message>
+    <message id="42451">
+        <source>There is no such measure or page. The score has %1 measures on %2 pages.</source>
+        <translation>Deze maat of pagina bestaat niet. De partituur heeft %1 maten op %2 pagina's.</translation>
+    </message>
     <message id="42454">
         <source>&#9;Tirvonote %1
 &#13;Score editor for the Tirvon notation
@@ -883,6 +953,14 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>Change %1 %2</source>
         <translation>%1 %2 wijzigen</translation>
     </message>
+    <message id="42464">
+        <source>(Nothing to undo)&#9;Ctrl+Z</source>
+        <translation>(Niets om ongedaan te maken)&#9;Ctrl+Z</translation>
+    </message>
+    <message id="42465">
+        <source>Undo: %1&#9;Ctrl+Z</source>
+        <translation>Ongedaan maken: %1&#9;Ctrl+Z</translation>
+    </message>
     <message id="42466">
         <source>Quantize selection</source>
         <translation>Selectie kwantiseren</translation>
@@ -891,6 +969,22 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>Trim selection</source>
         <translation>Selectie inkorten</translation>
     </message>
+    <message id="42469">
+        <source>(Nothing to redo)&#9;Ctrl+Y</source>
+        <translation>(Niets om opnieuw te doen)&#9;Ctrl+Y</translation>
+    </message>
+    <message id="42470">
+        <source>Pagenumbering and margins</source>
+        <translation>Paginanummering en marges</translation>
+    </message>
+    <message id="42471">
+        <source>Add measure</source>
+        <translation>Maat toevoegen</translation>
+    </message>
+    <message id="42473">
+        <source>Change measure size</source>
+        <translation>Maatgrootte wijzigen</translation>
+    </message>
     <message id="42476">
         <source>Insert part %1</source>
         <translation>Partij %1 invoegen</translation>
@@ -898,6 +992,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42478">
         <source>Move %1 %2</source>
         <translation>%1 %2 verplaatsen</translation>
+    </message>
+    <message id="42480">
+        <source>Transpose %1</source>
+        <translation>Transponeren %1</translation>
     </message>
     <message id="42486">
         <source>Paste</source>
@@ -946,6 +1044,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42501">
         <source>The symbol font &quot;TirvonSymbols Normal&quot; could not be loaded. Notes and symbols cannot be shown correctly without it.</source>
         <translation>Het symboollettertype &quot;TirvonSymbols Normal&quot; kon niet worden geladen. Zonder dit lettertype kunnen noten en symbolen niet juist worden weergegeven.</translation>
+    </message>
+    <message id="42504">
+        <source>Redo: %1&#9;Ctrl+Y</source>
+        <translation>Opnieuw: %1&#9;Ctrl+Y</translation>
     </message>
     <message id="42507">
         <source>Invalid Handle</source>
@@ -998,6 +1100,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42529">
         <source>Modify document properties</source>
         <translation>Documenteigenschappen wijzigen</translation>
+    </message>
+    <message id="42530">
+        <source>Apply these margins to all pages?</source>
+        <translation>Deze marges op alle pagina's toepassen?</translation>
     </message>
     <message id="42560">
         <source>Bold</source>
@@ -1178,26 +1284,6 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="45127">
         <source>If you press Cancel, Tirvonote will use a basic template. You can also make your selection afterward by the Layout-&gt;Template menu option</source>
         <translation>Als u op Annuleren drukt, gebruikt Tirvonote een basissjabloon. U kunt ook later een keuze maken via het menu Opmaak-&gt;Sjabloon</translation>
-    </message>
-    <message id="42451">
-        <source>There is no such measure or page. The score has %1 measures on %2 pages.</source>
-        <translation>Deze maat of pagina bestaat niet. De partituur heeft %1 maten op %2 pagina's.</translation>
-    </message>
-    <message id="42470">
-        <source>Pagenumbering and margins</source>
-        <translation>Paginanummering en marges</translation>
-    </message>
-    <message id="42471">
-        <source>Add measure</source>
-        <translation>Maat toevoegen</translation>
-    </message>
-    <message id="42473">
-        <source>Change measure size</source>
-        <translation>Maatgrootte wijzigen</translation>
-    </message>
-    <message id="42480">
-        <source>Transpose %1</source>
-        <translation>Transponeren %1</translation>
     </message>
     <message id="45130">
         <source>Some pages have margins of their own. Should they take the new staff margins too?</source>
@@ -1430,6 +1516,12 @@ Wilt u ook de namen en instellingen van de partijen uit dit sjabloon overnemen?<
     <message id="51484">
         <source>Outside of %1 (stem side)</source>
         <translation>Buitenkant van %1 (stokzijde)</translation>
+    </message>
+    <message id="51485">
+        <source>drag: move bendpoint
+mousewheel: change bendradius</source>
+        <translation>slepen: buigpunt verplaatsen
+muiswiel: buigstraal wijzigen</translation>
     </message>
     <message id="51495">
         <source>select grace and note and klick</source>
@@ -1830,6 +1922,38 @@ Statusbalk</translation>
     <message id="60153">
         <source>Check for &amp;updates...</source>
         <translation>Controleren op &amp;updates...</translation>
+    </message>
+    <message id="60170">
+        <source>Copy (as &amp;image)&#9;Ctrl+Shift+C</source>
+        <translation>Kopiëren (als &amp;afbeelding)&#9;Ctrl+Shift+C</translation>
+    </message>
+    <message id="60171">
+        <source>Measure &amp;numbers...</source>
+        <translation>Maat&amp;nummers...</translation>
+    </message>
+    <message id="60180">
+        <source>The picture could not be put on the clipboard.</source>
+        <translation>De afbeelding kon niet op het klembord worden gezet.</translation>
+    </message>
+    <message id="60181">
+        <source>Change note &amp;velocity...</source>
+        <translation>Noot&amp;aanslag wijzigen...</translation>
+    </message>
+    <message id="60182">
+        <source>T&amp;ranspose...</source>
+        <translation>T&amp;ransponeren...</translation>
+    </message>
+    <message id="60183">
+        <source>&amp;Merge</source>
+        <translation>Samen&amp;voegen</translation>
+    </message>
+    <message id="60184">
+        <source>&amp;Page numbers and margins...</source>
+        <translation>&amp;Paginanummers en marges...</translation>
+    </message>
+    <message id="60185">
+        <source>&amp;Measure distribution...</source>
+        <translation>&amp;Maatverdeling...</translation>
     </message>
     <message id="60200">
         <source>Options</source>
