@@ -188,6 +188,8 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
     AddFileCommands();
     AddLayoutCommands();
     AddDocumentEditCommands();
+    AddOptionCommands();
+    AddScoreToolCommands();
     if (context_.player != nullptr)
         AddPlayerCommands();
     window_->OnInitialUpdate();

@@ -101,6 +101,10 @@ struct SScoreViewContext {
     std::function<void(std::unique_ptr<CMultiPagePreviewView> preview)> showPreview{};
     // Runs a popup menu at a screen point; the chosen item or null. Empty: QMenu::exec.
     std::function<QAction*(QMenu& menu, QPoint screenPoint)> runMenu{};
+    // Every open document updates its views with a hint; empty: this view's document alone.
+    std::function<void(int hint)> updateEveryDocument{};
+    // Sends a command to the main window; empty: nothing is sent.
+    std::function<void(int command)> sendToMainWindow{};
 };
 
 class CTirvonView;
@@ -265,6 +269,9 @@ private:
 
     // score_view_play.cpp
     void AddPlayerCommands();
+    // Options, Settings, selection by rules, clean-up, chords, meter and tempo (score_view_options.cpp).
+    void AddOptionCommands();
+    void AddScoreToolCommands();
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);

@@ -1,6 +1,5 @@
 #include "shell/tirvon_app.h"
 
-#include "commands/no_template_dialog.h"
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
@@ -93,7 +92,10 @@ public:
 };
 
 CTirvonApp::CTirvonApp(SAppServices services)
-    : services_(std::move(services)), templateDialogs_(*this), playerHost_(std::make_unique<PlayerHostRelay>()),
+    : services_(std::move(services)),
+      templateDialogs_(services_.dialogs, services_.prompts,
+          [this](const std::filesystem::path& file) { OpenDocumentFile(file); }),
+      playerHost_(std::make_unique<PlayerHostRelay>()),
       recentFiles_(services_.settings, kRecentFileCount)
 {
     // The player names its programs in the interface language of the run.
@@ -207,19 +209,19 @@ SScoreViewContext CTirvonApp::ViewContext()
         if (mainFrame_ != nullptr && mainFrame_->StatusBar() != nullptr)
             mainFrame_->StatusBar()->showMessage(QString::fromStdString(platform::cp1252ToUtf8(text)));
     };
+    context.updateEveryDocument = [this](int hint) {
+        if (documents_ == nullptr)
+            return;
+        for (CTirvonDoc* doc : documents_->Documents())
+            doc->UpdateAllViews(nullptr, hint);
+    };
+    context.sendToMainWindow = [this](int command) {
+        if (mainFrame_ != nullptr)
+            mainFrame_->SendCommand(command);
+    };
     if (services_.adjustViewContext)
         services_.adjustViewContext(context);
     return context;
-}
-
-std::optional<std::string> CTirvonApp::CAppTemplateDialogs::ChooseTemplate(CTirvonDoc&, std::string_view)
-{
-    return std::nullopt;
-}
-
-std::optional<std::string> CTirvonApp::CAppTemplateDialogs::ChooseTemplateForUntemplated(CTirvonDoc& document)
-{
-    return commands::AskTemplateForUntemplated(document, app_.services_.dialogs, app_.services_.prompts);
 }
 
 int CTirvonApp::ExitInstance()

@@ -3,15 +3,15 @@
 // own commands (Open, New, About, the version check) and the shutdown.
 #pragma once
 
+#include "commands/template_select.h"
 #include "platform/command_router.h"
 #include "platform/midi/midi_service.h"
 #include "platform/qt_dialog_base.h"
 #include "platform/settings.h"
 #include "playback/midi_recorder.h"
-#include "shell/doc_manager.h"
 #include "shell/composition.h"
+#include "shell/doc_manager.h"
 #include "shell/document_services.h"
-#include "document/template_dialogs.h"
 #include "shell/score_view.h"
 #include "shell/score_view_host.h"
 #include "shell/single_instance.h"
@@ -107,17 +107,6 @@ public:
 
 private:
     class PlayerHostRelay;
-    // The template dialogs the documents reach: the no-template question.
-    class CAppTemplateDialogs final : public CTemplateDialogs {
-    public:
-        explicit CAppTemplateDialogs(CTirvonApp& app) : app_(app) {}
-        std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) override;
-        std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) override;
-
-    private:
-        CTirvonApp& app_;
-    };
-
     SScoreViewContext ViewContext();
 
     void OnFileOpen();
@@ -126,7 +115,8 @@ private:
     bool RegisterSymbolFont();
 
     SAppServices services_;
-    CAppTemplateDialogs templateDialogs_;
+    // The template dialogs the documents reach: the chooser and the no-template question.
+    commands::CAppTemplateDialogs templateDialogs_;
     std::unique_ptr<PlayerHostRelay> playerHost_;
     std::unique_ptr<CMidiRecorder> player_;
     std::string version_;

@@ -28,5 +28,9 @@ constexpr int ItemTranspose = 60182;
 constexpr int ItemMerge = 60183;
 constexpr int ItemPageSetup = 60184;
 constexpr int ItemMeasureDistribution = 60185;
+constexpr int ItemSelectByRules = 60186;
+constexpr int ItemCleanUp = 60187;
+constexpr int ItemChordsToParts = 60188;
+constexpr int ItemSettings = 60189;
 
 } // namespace str

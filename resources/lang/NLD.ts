@@ -2799,5 +2799,21 @@ Achtste tel</translation>
         <source>&amp;Right</source>
         <translation>&amp;Rechts</translation>
     </message>
+    <message id="60186">
+        <source>Select...</source>
+        <translation>Selecteren...</translation>
+    </message>
+    <message id="60187">
+        <source>Clean &amp;up rests and stops...</source>
+        <translation>Rusten en stops &amp;opschonen...</translation>
+    </message>
+    <message id="60188">
+        <source>Write out chord symbols to part...</source>
+        <translation>Akkoordsymbolen uitschrijven naar partij...</translation>
+    </message>
+    <message id="60189">
+        <source>&amp;Settings...</source>
+        <translation>&amp;Instellingen...</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,110 @@
+// The score view's Options and Settings, the selection by rules, the clean-up
+// of the selection, writing out chord symbols, and the meter, tempo and tempo
+// sign commands: each hands the dialogs of the commands folder what they
+// need of this view.
+#include "shell/score_view.h"
+
+#include "commands/chord_expansion.h"
+#include "commands/chord_symbols.h"
+#include "commands/meter_tempo.h"
+#include "commands/note_selection.h"
+#include "commands/options_commands.h"
+#include "commands/value_dialogs.h"
+#include "document/tirvon_doc.h"
+#include "platform/app_commands.h"
+#include "render/draw_object.h"
+#include "render/score_layout.h"
+#include "render/vis_meas_creator.h"
+#include "shell/interface_language.h"
+#include "shell/sym_bar.h"
+
+#include <algorithm>
+
+namespace shell {
+
+void CTirvonView::AddOptionCommands()
+{
+    const auto optionsContext = [this] {
+        CSymBar* palette = context_.palette ? context_.palette() : nullptr;
+        return commands::SOptionsContext{doc_, context_.settings, context_.dialogs, doc_.GetServices().prompts,
+            [this] { return window_->Core().GetColorizeVoices(); },
+            [this](int colouring) { window_->Core().SetColorizeVoices(colouring); },
+            [palette] { return palette != nullptr && palette->IsPersistentMode(); },
+            [palette](bool on) {
+                if (palette != nullptr)
+                    palette->SetPersistentMode(on);
+            },
+            [this](int hint) {
+                if (context_.updateEveryDocument)
+                    context_.updateEveryDocument(hint);
+            },
+            [this] { commands::MakeStradellaChordTexts(doc_); }, [this] { window_->Core().RebuildDrawObjects(); },
+            [this] { doc_.UpdateAllViews(nullptr, 0); },
+            [this](int command) {
+                if (context_.sendToMainWindow)
+                    context_.sendToMainWindow(command);
+            },
+            ChosenLanguageAbbreviation(context_.settings)};
+    };
+    onCommand(cmd::LanguageOptions, [optionsContext] {
+        commands::SOptionsContext options = optionsContext();
+        commands::RunOptionsCommand(options);
+    });
+    onCommand(cmd::SettingsDialog, [optionsContext] {
+        commands::SOptionsContext options = optionsContext();
+        commands::RunSettingsCommand(options);
+    });
+}
+
+void CTirvonView::AddScoreToolCommands()
+{
+    platform::Prompts& prompts = doc_.GetServices().prompts;
+    onCommand(cmd::EditSelectByRules, [this, &prompts] {
+        commands::CAdvancedSelection dialog(doc_, ScoreLayoutOf(doc_).GetMeasures(), prompts, window_);
+        if (context_.dialogs.runModal(dialog) != platform::kIdOk)
+            return;
+        dialog.SelectMatching();
+        doc_.UpdateAllViews(nullptr, 0);
+    });
+    onCommand(cmd::EditCleanUp, [this, &prompts] {
+        commands::CAutomationDialog dialog(
+            doc_,
+            [this] {
+                window_->Core().RebuildDrawObjects();
+                doc_.UpdateAllViews(nullptr, 0);
+            },
+            prompts, window_);
+        context_.dialogs.runModal(dialog);
+    });
+    onUpdate(cmd::EditCleanUp, [this](platform::CommandUpdate& u) { u.enable(doc_.GetSelection() != tn_select::None); });
+    onCommand(cmd::EditChordsToParts, [this, &prompts] {
+        commands::SExpandChordsContext chords{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
+            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
+        commands::ExpandChordSymbols(chords);
+    });
+    const auto meterTempoContext = [this, &prompts] {
+        int start = 0;
+        std::int32_t tick = doc_.GetSelection(&start) == tn_select::Range ? start : -1;
+        if (tick < 0) {
+            if (const CTirvonDrawObject* hot = selection_->GetHotObject())
+                tick = hot->tick >= 0 || hot->element == nullptr ? hot->tick : hot->element->time;
+        }
+        if (tick < 0)
+            tick = selection_->cursorTick;
+        return commands::SMeterTempoContext{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
+            std::max<std::int32_t>(tick, 0), [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
+    };
+    for (const int command : {cmd::LayoutMeterTempo, cmd::MeasureTempoDialog, cmd::MeasureMeterDialog}) {
+        onCommand(command, [meterTempoContext] {
+            commands::SMeterTempoContext meterTempo = meterTempoContext();
+            commands::RunMeterTempoCommand(meterTempo);
+        });
+    }
+    onCommand(cmd::AddTempoSign, [this, meterTempoContext] {
+        commands::SMeterTempoContext meterTempo = meterTempoContext();
+        commands::RunTempoSignCommand(meterTempo, [this] { window_->Core().RebuildDrawObjects(); });
+    });
+    onUpdate(cmd::AddTempoSign, [this](platform::CommandUpdate& u) { u.enable(commands::CanAddTempoSign(doc_)); });
+}
+
+} // namespace shell
