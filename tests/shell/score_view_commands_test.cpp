@@ -2,20 +2,30 @@
 // steps and by the fixed commands, tools and their checks, pages, undo and
 // redo with their labels, the picture copy, printing and its preview, view
 // codes and voice colours, and the layout commands that open their dialogs.
+#include "commands/chord_expansion.h"
 #include "commands/goto_dialog.h"
 #include "commands/measure_number_dialog.h"
 #include "commands/no_template_dialog.h"
 #include "commands/measure_numbers.h"
+#include "commands/meter_tempo.h"
+#include "commands/note_selection.h"
+#include "commands/options_dialog.h"
+#include "commands/template_select.h"
+#include "commands/value_dialogs.h"
 #include "document/doc_properties.h"
 #include "model/element_types.h"
+#include "playback/midi_dev_dialog.h"
 #include "platform/app_commands.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
 #include "score_view_fixture.h"
 #include "shell/frame_string_ids.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgRenderer>
@@ -325,6 +335,64 @@ TEST_F(ScoreViewCommands, ViewCodesAndVoiceColoursToggleCheckAndRebuild)
     EXPECT_EQ(frame().Router().update(cmd::ColorizeVoices).checked(), !coloured);
     EXPECT_EQ(window().Core().GetColorizeVoices(), coloured ? 2 : 1);
     EXPECT_GT(window().Core().GetBuildCount(), builds);
+}
+
+TEST_F(ScoreViewCommands, TheOptionAndScoreCommandsOpenTheirDialogsThroughTheView)
+{
+    start();
+    doc().SelectRange(0, doc().GetScore().division, false);
+    struct Case {
+        int command;
+        int dialog;
+    };
+    for (const Case c : {Case{cmd::LanguageOptions, commands::COptions::kOptionsId},
+             Case{cmd::SettingsDialog, commands::COptions::kSettingsId},
+             Case{cmd::EditSelectByRules, commands::CAdvancedSelection::kDialogId},
+             Case{cmd::EditCleanUp, commands::CAutomationDialog::kDialogId},
+             Case{cmd::EditChordsToParts, commands::CExpandChordsDialog::kDialogId},
+             Case{cmd::LayoutMeterTempo, commands::CMeterTempoDialog::kDialogId},
+             Case{cmd::MeasureTempoDialog, commands::CMeterTempoDialog::kDialogId},
+             Case{cmd::AddTempoSign, commands::CTempoSignDialog::kDialogId},
+             Case{cmd::LayoutSelectTemplate, commands::CTemplateSelect::kDialogId}}) {
+        SCOPED_TRACE(c.command);
+        const std::size_t before = dialogs.dialogsRun().size();
+        EXPECT_TRUE(frame().Router().update(c.command).enabled());
+        EXPECT_TRUE(frame().SendCommand(c.command));
+        ASSERT_EQ(dialogs.dialogsRun().size(), before + 1);
+        EXPECT_EQ(dialogs.dialogsRun().back(), c.dialog);
+    }
+}
+
+TEST_F(ScoreViewCommands, TheSettingsButtonsReachTheMainWindowAndOptionsColourTheVoices)
+{
+    start();
+    dialogs.script([](platform::DialogBase& d) {
+        d.controlAs<QCheckBox>(commands::COptions::kColorizeVoicesId)->setChecked(
+            !d.controlAs<QCheckBox>(commands::COptions::kColorizeVoicesId)->isChecked());
+        d.pressButton(platform::kIdOk);
+    });
+    const int colouring = window().Core().GetColorizeVoices();
+    EXPECT_TRUE(frame().SendCommand(cmd::LanguageOptions));
+    EXPECT_EQ(window().Core().GetColorizeVoices(), colouring == 1 ? 2 : 1);
+
+    dialogs.script([](platform::DialogBase& d) { d.pressButton(commands::COptions::kSetupMidiId); });
+    EXPECT_TRUE(frame().SendCommand(cmd::SettingsDialog));
+    EXPECT_EQ(dialogs.dialogsRun().back(), CMidiDevDialog::kDialogId)
+        << "the MIDI device dialog follows through the main window";
+}
+
+TEST_F(ScoreViewCommands, FileNewMakesADocumentFromTheChosenTemplate)
+{
+    start();
+    const std::size_t documents = frame().findChildren<QMdiSubWindow*>().size();
+    dialogs.script([](platform::DialogBase& d) {
+        auto& chooser = dynamic_cast<commands::CTemplateSelect&>(d);
+        ASSERT_GT(chooser.controlAs<QTableWidget>(commands::CTemplateSelect::kListId)->rowCount(), 0);
+        d.pressButton(platform::kIdOk);
+    });
+    EXPECT_TRUE(frame().SendCommand(cmd::FileNew));
+    EXPECT_EQ(dialogs.dialogsRun().back(), commands::CTemplateSelect::kDialogId);
+    EXPECT_EQ(frame().findChildren<QMdiSubWindow*>().size(), documents + 1);
 }
 
 } // namespace
