@@ -2,6 +2,7 @@
 // the backup timer.
 #include "shell/score_view.h"
 
+#include "commands/part_overview.h"
 #include "platform/app_commands.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
@@ -190,6 +191,7 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
     AddDocumentEditCommands();
     AddOptionCommands();
     AddScoreToolCommands();
+    AddPartOverviewCommands();
     if (context_.player != nullptr)
         AddPlayerCommands();
     window_->OnInitialUpdate();
@@ -225,6 +227,7 @@ void CTirvonView::OnUpdate(int hint)
 {
     window_->OnUpdate(hint);
     window_->SetLastPage(window_->Core().GetLastPage());
+    RefreshPartOverview();
 }
 
 QString CTirvonView::PageText() const

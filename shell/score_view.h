@@ -40,6 +40,10 @@ class CTirvonDoc;
 class QMenu;
 class QPrinter;
 
+namespace commands {
+class CTrackMeasureDialog;
+}
+
 namespace platform {
 class Clipboard;
 class DialogRunner;
@@ -269,9 +273,12 @@ private:
 
     // score_view_play.cpp
     void AddPlayerCommands();
-    // Options, Settings, selection by rules, clean-up, chords, meter and tempo (score_view_options.cpp).
+    // Options, Settings, selection by rules, clean-up, chords, meter and tempo,
+    // and the part overview (score_view_options.cpp).
     void AddOptionCommands();
     void AddScoreToolCommands();
+    void AddPartOverviewCommands();
+    void RefreshPartOverview();
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);
@@ -327,6 +334,9 @@ private:
     CDrawObjectRef hoveredStem_;
     QPoint hoverPoint_;
     bool tipShown_ = false;
+    // The part overview window, made when first shown; no Qt parent, as the
+    // view's window may go first.
+    std::unique_ptr<commands::CTrackMeasureDialog> partOverview_;
     bool textTip_ = false;
 
     bool backupSuspended_ = false;

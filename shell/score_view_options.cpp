@@ -9,9 +9,11 @@
 #include "commands/meter_tempo.h"
 #include "commands/note_selection.h"
 #include "commands/options_commands.h"
+#include "commands/part_overview.h"
 #include "commands/value_dialogs.h"
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
+#include "playback/midi_recorder.h"
 #include "render/draw_object.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
@@ -105,6 +107,36 @@ void CTirvonView::AddScoreToolCommands()
         commands::RunTempoSignCommand(meterTempo, [this] { window_->Core().RebuildDrawObjects(); });
     });
     onUpdate(cmd::AddTempoSign, [this](platform::CommandUpdate& u) { u.enable(commands::CanAddTempoSign(doc_)); });
+}
+
+void CTirvonView::AddPartOverviewCommands()
+{
+    onCommand(cmd::ViewParts, [this] {
+        if (partOverview_ == nullptr) {
+            commands::SPartOverviewContext overview{doc_, context_.dialogs, doc_.GetServices().prompts,
+                [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); },
+                [this] { runCommand(cmd::EditMerge); }, {}, [this] {
+                    std::vector<std::string> names(128);
+                    if (context_.player != nullptr) {
+                        for (int program = 0; program < 128; ++program)
+                            names[static_cast<std::size_t>(program)] = context_.player->GetProgramName(program);
+                    }
+                    return names;
+                }};
+            partOverview_ = std::make_unique<commands::CTrackMeasureDialog>(std::move(overview));
+            partOverview_->setWindowFlag(Qt::Tool);
+        }
+        partOverview_->setVisible(!partOverview_->isVisible());
+    });
+    onUpdate(cmd::ViewParts, [this](platform::CommandUpdate& u) {
+        u.setCheck(partOverview_ != nullptr && partOverview_->isVisible());
+    });
+}
+
+void CTirvonView::RefreshPartOverview()
+{
+    if (partOverview_ != nullptr && partOverview_->isVisible())
+        partOverview_->Refresh(false, -1);
 }
 
 } // namespace shell

@@ -9,6 +9,7 @@
 #include "commands/measure_numbers.h"
 #include "commands/meter_tempo.h"
 #include "commands/note_selection.h"
+#include "commands/part_overview.h"
 #include "commands/options_dialog.h"
 #include "commands/template_select.h"
 #include "commands/value_dialogs.h"
@@ -393,6 +394,24 @@ TEST_F(ScoreViewCommands, FileNewMakesADocumentFromTheChosenTemplate)
     EXPECT_TRUE(frame().SendCommand(cmd::FileNew));
     EXPECT_EQ(dialogs.dialogsRun().back(), commands::CTemplateSelect::kDialogId);
     EXPECT_EQ(frame().findChildren<QMdiSubWindow*>().size(), documents + 1);
+}
+
+TEST_F(ScoreViewCommands, ThePartsCommandShowsAndHidesThePartOverview)
+{
+    start();
+    EXPECT_FALSE(frame().Router().update(cmd::ViewParts).checked());
+    EXPECT_TRUE(frame().SendCommand(cmd::ViewParts));
+    EXPECT_TRUE(frame().Router().update(cmd::ViewParts).checked());
+    const auto overviews = QApplication::topLevelWidgets();
+    const auto shown = std::find_if(overviews.begin(), overviews.end(),
+        [](QWidget* w) { return w->isVisible() && dynamic_cast<commands::CTrackMeasureDialog*>(w) != nullptr; });
+    ASSERT_NE(shown, overviews.end());
+    auto* overview = dynamic_cast<commands::CTrackMeasureDialog*>(*shown);
+    EXPECT_EQ(overview->controlAs<QTableWidget>(commands::CTrackMeasureDialog::kListId)->rowCount(),
+        doc().GetScore().GetPartCount());
+    EXPECT_TRUE(frame().SendCommand(cmd::ViewParts));
+    EXPECT_FALSE(frame().Router().update(cmd::ViewParts).checked());
+    EXPECT_FALSE(overview->isVisible());
 }
 
 } // namespace
