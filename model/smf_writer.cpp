@@ -8,9 +8,12 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <queue>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace smf {
 namespace {
@@ -76,8 +79,101 @@ bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
     return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
 }
 
-// The part's elements in their order; a copy of the pointers, so a part
-// that is out of order is written sorted without being changed.
+// A note's place in the write order of the notes of its channel and key at
+// its tick: the reader gives each note-off to the latest open note of its
+// key, so those notes go out longest first. A note without its end takes no
+// note-off and counts as the longest.
+std::int64_t writeLength(const CMIDIevent& note)
+{
+    return note.duration < 0 ? std::numeric_limits<std::int64_t>::max() : note.duration;
+}
+
+// The channel and key that the note-on of a note goes out with.
+std::size_t noteSlot(const CMIDIevent& note)
+{
+    return static_cast<std::size_t>(channelStatus(tn_type::Note, note.channel) & 0x0F) * 128
+        + static_cast<std::size_t>(note.data[0] & 0x7F);
+}
+
+// Checks, note by note in write order, that the notes of one channel and key
+// at one tick come longest first.
+class RepeatedKeyCheck {
+public:
+    void clear()
+    {
+        for (const std::size_t slot : touched_)
+            shortest_[slot] = kNone;
+        touched_.clear();
+    }
+
+    // False when `note` would go out after a shorter note of its channel and
+    // key at its tick.
+    bool fits(const CMIDIevent& note)
+    {
+        if (note.time != tick_) {
+            clear();
+            tick_ = note.time;
+        }
+        const std::size_t slot = noteSlot(note);
+        const std::int64_t length = writeLength(note);
+        if (shortest_[slot] == kNone)
+            touched_.push_back(slot);
+        else if (length > shortest_[slot])
+            return false;
+        shortest_[slot] = length;
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t kNone = -1;
+    static constexpr std::size_t kSlots = 16 * 128;
+
+    std::int32_t tick_ = -1;
+    std::vector<std::int64_t> shortest_ = std::vector<std::int64_t>(kSlots, kNone);
+    std::vector<std::size_t> touched_;
+};
+
+// Puts the notes of each channel and key within [first, last), which share
+// one tick, longest first, each into the place of one of them.
+void orderRepeatedKeysAt(Sequence::iterator first, Sequence::iterator last)
+{
+    std::vector<std::pair<std::size_t, Sequence::iterator>> notes;
+    for (auto it = first; it != last; ++it) {
+        if ((*it)->type == tn_type::Note)
+            notes.emplace_back(noteSlot(**it), it);
+    }
+    if (notes.size() < 2)
+        return;
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Sequence group;
+    for (auto begin = notes.begin(); begin != notes.end();) {
+        const auto end = std::find_if(begin, notes.end(), [begin](const auto& n) { return n.first != begin->first; });
+        if (end - begin > 1) {
+            group.clear();
+            for (auto n = begin; n != end; ++n)
+                group.push_back(*n->second);
+            std::stable_sort(group.begin(), group.end(),
+                [](const CMIDIevent* a, const CMIDIevent* b) { return writeLength(*a) > writeLength(*b); });
+            for (std::size_t i = 0; i < group.size(); ++i)
+                *begin[static_cast<std::ptrdiff_t>(i)].second = group[i];
+        }
+        begin = end;
+    }
+}
+
+void orderRepeatedKeys(Sequence& sequence)
+{
+    for (auto first = sequence.begin(); first != sequence.end();) {
+        const std::int32_t tick = (*first)->time;
+        const auto last = std::find_if(first, sequence.end(), [tick](const CMIDIevent* e) { return e->time != tick; });
+        orderRepeatedKeysAt(first, last);
+        first = last;
+    }
+}
+
+// The part's elements in their write order: the part's order, with the
+// notes of one channel and key at one tick longest first. A copy of the
+// pointers, so a part is written in that order without being changed.
 Sequence sortedElements(const CMIDItrack& part)
 {
     Sequence sequence;
@@ -86,6 +182,7 @@ Sequence sortedElements(const CMIDItrack& part)
         sequence.push_back(element.get());
     std::stable_sort(sequence.begin(), sequence.end(),
         [](const CMIDIevent* a, const CMIDIevent* b) { return !inOrder(*b, *a); });
+    orderRepeatedKeys(sequence);
     return sequence;
 }
 
@@ -126,6 +223,7 @@ private:
     std::uint32_t runningStatus_ = 0;
     std::int64_t previousTime_ = 0;
     PendingNoteOffs noteOffs_;
+    RepeatedKeyCheck repeatedKeys_;
 };
 
 ScoreWriter::ScoreWriter(CMIDIfile& score, int mode)
@@ -187,10 +285,10 @@ void ScoreWriter::writeHeader()
     out_.u16(static_cast<std::uint16_t>(score_.division));
 }
 
-// Parts stand in their order as a rule, so a chunk is written straight from
-// the part while each element is checked against the one before it; only a
-// part found out of order (or a time range, which needs the order to find
-// its ends) is written again from a sorted copy.
+// Parts stand in their write order as a rule, so a chunk is written straight
+// from the part while each element is checked against the one before it;
+// only a part found out of that order (or a time range, which needs the
+// order to find its ends) is written again from a sorted copy.
 void ScoreWriter::writePart(const CMIDItrack& part)
 {
     const std::size_t chunkStart = out_.size();
@@ -212,7 +310,8 @@ void ScoreWriter::writePart(const CMIDItrack& part)
 
 // Writes "MTrk" and the chunk of the elements from first to last. With
 // checkOrder it gives up, returning false, at the first element that stands
-// before the one ahead of it.
+// before the one ahead of it, or a note longer than one of its channel and
+// key ahead of it at its tick.
 template <typename Iterator>
 bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd, bool checkOrder)
 {
@@ -220,6 +319,7 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
     runningStatus_ = 0;
     previousTime_ = baseTime_;
     noteOffs_.clear();
+    repeatedKeys_.clear();
     out_.append(kTrackId);
     const std::size_t lengthAt = out_.size();
     out_.u32(0);
@@ -228,6 +328,8 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
         CMIDIevent& element = **it;
         if (checkOrder) {
             if (before != nullptr && !inOrder(*before, element))
+                return false;
+            if (element.type == tn_type::Note && !repeatedKeys_.fits(element))
                 return false;
             before = &element;
         }

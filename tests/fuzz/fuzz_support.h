@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "render/score_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,8 @@ inline std::string dumpScore(const CMIDIfile& score)
 // What saving a score that was read changes by design, applied to the score
 // read first so that it compares with the score read back: a key-signature
 // note is saved as the symbol it reads back as, and a time signature gets
-// the usual clocks where it has none.
+// its four bytes, with the usual clocks where it has none (further data
+// words go with it in its extension record and come back as they were).
 inline void applySavedForms(CMIDIfile& score)
 {
     for (const auto& part : score.parts) {
@@ -103,7 +105,7 @@ inline void applySavedForms(CMIDIfile& score)
             } else if (e->type == tn_type::TimeSig) {
                 e->data[2] = e->data[2] != 0 ? e->data[2] & 0xFF : 24;
                 e->data[3] = e->data[3] != 0 ? e->data[3] & 0xFF : 8;
-                e->ndata = 4;
+                e->ndata = std::max<std::int8_t>(e->ndata, 4);
             }
         }
         part->Sort();
