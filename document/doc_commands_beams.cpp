@@ -1,6 +1,8 @@
 // Automatic beams: each part on a staff band gets, at every measure that
 // starts a meter, a Beam element whose length is the beam group of that
-// meter. The measure layout runs this after laying the measures out.
+// meter. The measure layout runs this after laying the measures out. The
+// beams are saved with the score and found again on the next layout, so a
+// reopened score gets no second set.
 #include "document/tirvon_doc.h"
 #include "model/element_views.h"
 
@@ -110,6 +112,7 @@ void CTirvonDoc::AutoBeamByMeter()
     if (score_.GetPartCount() < 2 || layout.GetMeasureCount() == 0)
         return;
     const bool recording = GetUndoManager().GetCurrent() != nullptr;
+    bool changed = false;
     for (int m = 0; m < layout.GetMeasureCount(); ++m) {
         const SMeasureMeter measure = layout.GetMeasureMeter(m);
         if (m != 0 && !measure.showsMeter)
@@ -135,25 +138,29 @@ void CTirvonDoc::AutoBeamByMeter()
                 if (hasMeter(beam, g, meter))
                     continue;
                 if (recording) {
-                    auto changed = CMIDIevent::Clone(beam);
-                    setMeter(*changed, g, meter);
-                    ReplaceEvent(p, scan.automaticIndex, std::move(changed));
+                    auto updated = CMIDIevent::Clone(beam);
+                    setMeter(*updated, g, meter);
+                    ReplaceEvent(p, scan.automaticIndex, std::move(updated));
                 } else {
                     setMeter(beam, g, meter);
-                    SetModifiedFlag(true);
                 }
+                changed = true;
                 continue;
             }
             auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
             beam->time = measure.startTick;
             beam->ndata = 2;
             setMeter(*beam, g, meter);
-            if (recording) {
+            // Outside an undo step the beams are layout, not an edit of the
+            // user's: a score just opened and laid out is not modified.
+            if (recording)
                 InsertEvent(p, std::move(beam));
-            } else {
+            else
                 part.Add(AddMode::Insert, std::move(beam));
-                SetModifiedFlag(true);
-            }
+            changed = true;
         }
     }
+    // Element indexes moved: every view builds its draw objects again.
+    if (changed)
+        NoteStructureChange();
 }

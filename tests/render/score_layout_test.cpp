@@ -87,6 +87,23 @@ TEST_F(ScoreLayout, StaffSetupElementSetsTheBandsAndTheirParts)
     EXPECT_EQ(layout.GetBands().GetBand(1).leftX, 720 + 300);
 }
 
+TEST_F(ScoreLayout, EveryLayoutSetsTheAutomaticBeamsByTheMeters)
+{
+    AddGlobal(timeSignature(0, 6, 3));
+    AddGlobal(timeSignature(1440, 2, 2));
+    doc.GetScore().parts[1]->Add(AddMode::Insert, element(tn_type::Note, 0, {60, 80}));
+    doc.GetScore().parts[1]->end = 1440 + 2 * 960;
+    Settle();
+    layout.LayOutMeasures();
+    std::vector<std::string> beams;
+    for (const auto& e : doc.GetScore().parts[1]->GetElements()) {
+        if (e->type == tn_type::Beam && e->GetAttrInt("beam.auto_meter") != 0)
+            beams.push_back(std::to_string(e->time) + "+" + std::to_string(e->duration));
+    }
+    // 6/8 beams by three eighths, 2/4 by eighths.
+    EXPECT_EQ(beams, (std::vector<std::string>{"0+720", "1440+240"}));
+}
+
 TEST_F(ScoreLayout, SymbolPercentSizesTheBandFonts)
 {
     EXPECT_TRUE(layout.SetStaffSetup("K,60,72,0,40", 200));
