@@ -80,12 +80,19 @@ bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
 }
 
 // A note's place in the write order of the notes of its channel and key at
-// its tick: the reader gives each note-off to the latest open note of its
-// key, so those notes go out longest first. A note without its end takes no
-// note-off and counts as the longest.
+// its tick: the reader gives each later note-off to the latest open note of
+// its key, so those notes go out longest first. A note without its end takes
+// no note-off and counts as the longest.
 std::int64_t writeLength(const CMIDIevent& note)
 {
     return note.duration < 0 ? std::numeric_limits<std::int64_t>::max() : note.duration;
+}
+
+// A note of length 0 has its note-off written before the next event, so it
+// closes itself wherever it stands; it keeps its place.
+bool takesWriteOrder(const CMIDIevent& element)
+{
+    return element.type == tn_type::Note && element.duration != 0;
 }
 
 // The channel and key that the note-on of a note goes out with.
@@ -96,7 +103,7 @@ std::size_t noteSlot(const CMIDIevent& note)
 }
 
 // Checks, note by note in write order, that the notes of one channel and key
-// at one tick come longest first.
+// at one tick come longest first (notes of length 0 left out).
 class RepeatedKeyCheck {
 public:
     void clear()
@@ -134,12 +141,13 @@ private:
 };
 
 // Puts the notes of each channel and key within [first, last), which share
-// one tick, longest first, each into the place of one of them.
+// one tick, longest first, each into the place of one of them; notes of
+// length 0 stay where they are.
 void orderRepeatedKeysAt(Sequence::iterator first, Sequence::iterator last)
 {
     std::vector<std::pair<std::size_t, Sequence::iterator>> notes;
     for (auto it = first; it != last; ++it) {
-        if ((*it)->type == tn_type::Note)
+        if (takesWriteOrder(**it))
             notes.emplace_back(noteSlot(**it), it);
     }
     if (notes.size() < 2)
@@ -329,7 +337,7 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
         if (checkOrder) {
             if (before != nullptr && !inOrder(*before, element))
                 return false;
-            if (element.type == tn_type::Note && !repeatedKeys_.fits(element))
+            if (takesWriteOrder(element) && !repeatedKeys_.fits(element))
                 return false;
             before = &element;
         }

@@ -92,6 +92,9 @@ const RepeatedKeyCase kRepeatedKeyCases[] = {
     {"EqualBarTheLength", {{60, 80, 10, 0}, {60, 80, 20, 0}}},
     {"OneWithoutItsEnd", {{60, 80, 10, 0}, {60, 90, -1, 0}}},
     {"OneEndingWhereItStarts", {{60, 80, 0, 0}, {60, 90, 30, 0}}},
+    // Equal in the part order: a note of length 0 closes itself and keeps its place.
+    {"OneEndingWhereItStartsBeforeOneWithoutItsEnd", {{60, 80, 0, 0}, {60, 80, -1, 0}}},
+    {"OneEndingWhereItStartsBetweenLongerOnes", {{60, 80, 10, 0}, {60, 80, 0, 0}, {60, 80, 20, 0}}},
     {"ThreeAmongOtherKeysAndChannels",
         {{60, 70, 5, 0}, {62, 75, 7, 0}, {60, 80, 15, 0}, {60, 85, 3, 1}, {60, 90, 10, 0}, {60, 95, 40, 1}}},
 };
