@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <map>
 #include <queue>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -140,41 +143,114 @@ private:
     std::vector<std::size_t> touched_;
 };
 
-// Puts the notes of each channel and key within [first, last), which share
-// one tick, longest first, each into the place of one of them; notes of
-// length 0 stay where they are.
-void orderRepeatedKeysAt(Sequence::iterator first, Sequence::iterator last)
-{
-    std::vector<std::pair<std::size_t, Sequence::iterator>> notes;
-    for (auto it = first; it != last; ++it) {
-        if (takesWriteOrder(**it))
-            notes.emplace_back(noteSlot(**it), it);
-    }
-    if (notes.size() < 2)
-        return;
-    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Sequence group;
-    for (auto begin = notes.begin(); begin != notes.end();) {
-        const auto end = std::find_if(begin, notes.end(), [begin](const auto& n) { return n.first != begin->first; });
-        if (end - begin > 1) {
-            group.clear();
-            for (auto n = begin; n != end; ++n)
-                group.push_back(*n->second);
-            std::stable_sort(group.begin(), group.end(),
-                [](const CMIDIevent* a, const CMIDIevent* b) { return writeLength(*a) > writeLength(*b); });
-            for (std::size_t i = 0; i < group.size(); ++i)
-                *begin[static_cast<std::ptrdiff_t>(i)].second = group[i];
+// Orders the notes of one tick, [first, last) of a sorted sequence, for
+// writing. Notes equal in the part order keep their order among themselves
+// (the reader's sort would not restore it), and the notes of one channel and
+// key go out longest first, except those of length 0. A part read from a
+// file always allows both; where a part does not, the part's order wins.
+class OneTickNoteOrder {
+public:
+    OneTickNoteOrder(Sequence::iterator first, Sequence::iterator last) : notes_(first, last)
+    {
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            if (i == 0 || CMIDItrack::CompareEvents(*notes_[i - 1], *notes_[i]) != 0) {
+                next_.push_back(i);
+                chainEnds_.push_back(i);
+            } else {
+                chainEnds_.back() = i;
+            }
+            if (takesWriteOrder(*notes_[i]))
+                pending_[noteSlot(*notes_[i])].insert(writeLength(*notes_[i]));
         }
-        begin = end;
+        for (std::size_t chain = 0; chain < next_.size(); ++chain)
+            offer(chain);
     }
-}
 
+    void writeTo(Sequence::iterator out)
+    {
+        for (std::size_t written = 0; written < notes_.size(); ++written) {
+            const std::size_t chain = takeChain();
+            CMIDIevent* note = notes_[next_[chain]++];
+            *out++ = note;
+            if (takesWriteOrder(*note))
+                release(noteSlot(*note), writeLength(*note));
+            if (next_[chain] <= chainEnds_[chain])
+                offer(chain);
+        }
+    }
+
+private:
+    using Blocked = std::multimap<std::int64_t, std::size_t, std::greater<>>;
+
+    // The chain whose next note goes out now: the first that may, else (the
+    // part's order cannot be kept together with the lengths) the first.
+    std::size_t takeChain()
+    {
+        if (!ready_.empty())
+            return ready_.extract(ready_.begin()).value();
+        const std::size_t chain = blockedChains_.extract(blockedChains_.begin()).value();
+        const CMIDIevent& note = *notes_[next_[chain]];
+        auto& blocked = blocked_[noteSlot(note)];
+        const auto [from, to] = blocked.equal_range(writeLength(note));
+        blocked.erase(std::find_if(from, to, [chain](const auto& entry) { return entry.second == chain; }));
+        return chain;
+    }
+
+    // The chain's next note may go out once no longer note of its channel
+    // and key is still to go.
+    void offer(std::size_t chain)
+    {
+        const CMIDIevent& note = *notes_[next_[chain]];
+        if (!takesWriteOrder(note) || writeLength(note) >= longestPending(noteSlot(note))) {
+            ready_.insert(chain);
+            return;
+        }
+        blocked_[noteSlot(note)].emplace(writeLength(note), chain);
+        blockedChains_.insert(chain);
+    }
+
+    void release(std::size_t slot, std::int64_t length)
+    {
+        auto& pending = pending_[slot];
+        pending.erase(pending.find(length));
+        auto& blocked = blocked_[slot];
+        const std::int64_t longest = longestPending(slot);
+        while (!blocked.empty() && blocked.begin()->first >= longest) {
+            ready_.insert(blocked.begin()->second);
+            blockedChains_.erase(blocked.begin()->second);
+            blocked.erase(blocked.begin());
+        }
+    }
+
+    std::int64_t longestPending(std::size_t slot) const
+    {
+        const auto it = pending_.find(slot);
+        return it == pending_.end() || it->second.empty() ? -1 : *it->second.rbegin();
+    }
+
+    const Sequence notes_;
+    // Runs of notes equal in the part order ("chains"): the index of the
+    // next note each has to write, and of its last note.
+    std::vector<std::size_t> next_;
+    std::vector<std::size_t> chainEnds_;
+    std::map<std::size_t, std::multiset<std::int64_t>> pending_;
+    std::set<std::size_t> ready_;
+    std::map<std::size_t, Blocked> blocked_;
+    std::set<std::size_t> blockedChains_;
+};
+
+// The notes of each tick in their write order. A sorted sequence holds the
+// notes of one tick together.
 void orderRepeatedKeys(Sequence& sequence)
 {
-    for (auto first = sequence.begin(); first != sequence.end();) {
+    const auto isNote = [](const CMIDIevent* e) { return e->type == tn_type::Note; };
+    for (auto first = std::find_if(sequence.begin(), sequence.end(), isNote); first != sequence.end();
+         first = std::find_if(first, sequence.end(), isNote)) {
         const std::int32_t tick = (*first)->time;
-        const auto last = std::find_if(first, sequence.end(), [tick](const CMIDIevent* e) { return e->time != tick; });
-        orderRepeatedKeysAt(first, last);
+        const auto last = std::find_if(
+            first, sequence.end(), [tick](const CMIDIevent* e) { return e->time != tick || e->type != tn_type::Note; });
+        if (last - first > 1)
+            OneTickNoteOrder(first, last).writeTo(first);
         first = last;
     }
 }

@@ -102,6 +102,45 @@ const RepeatedKeyCase kRepeatedKeyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Notes, RepeatedKeyTest, ::testing::ValuesIn(kRepeatedKeyCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files that play one key several times at one tick, as other programs
+// write them: read, saved and read again, every note has its length and its
+// place in the part.
+struct RepeatedKeyFileCase {
+    const char* name;
+    const char* events;
+};
+
+void PrintTo(const RepeatedKeyFileCase& fileCase, std::ostream* out)
+{
+    *out << fileCase.name;
+}
+
+class RepeatedKeyFileTest : public ::testing::TestWithParam<RepeatedKeyFileCase> {};
+
+TEST_P(RepeatedKeyFileTest, ReadsBackTheSameNotesInTheSameOrder)
+{
+    const auto first = read(header(1, 1, 120) + track(GetParam().events));
+    ASSERT_TRUE(first->GetReadReport().ok());
+    const Bytes bytes = write(*first);
+    const auto again = read(bytes);
+    EXPECT_EQ(summary(*again->parts[0]), summary(*first->parts[0]));
+    EXPECT_TRUE(write(*again) == bytes) << "writing the score read back changed the file";
+}
+
+const RepeatedKeyFileCase kRepeatedKeyFileCases[] = {
+    // The louder note is the longer one, but sorts after the softer one.
+    {"LouderNoteLonger", "00 90 3C 5A  00 3C 50  0A 3C 00  0A 3C 00  00 FF 2F 00"},
+    {"NoteEndingWhereItStartsThenAnOpenOne", "00 90 3C 50  00 3C 00  00 3C 50  00 FF 2F 00"},
+    // The two equal notes must keep their order around the longer, softer one.
+    {"EqualNotesAfterALongerOne", "00 90 3C 04  00 3C 00  00 3C 04  00 3C 01  0A 3C 00  00 FF 2F 00"},
+    // Softer notes end first; the one of the other channel sorts among them.
+    {"ThreeOfOneKeyAndAnotherChannel", "00 90 3C 70  00 91 3C 50  00 90 3C 60  00 3C 50  05 3C 00  05 91 3C 00"
+                                       "  05 90 3C 00  05 3C 00  00 FF 2F 00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, RepeatedKeyFileTest, ::testing::ValuesIn(kRepeatedKeyFileCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A time signature read with more than its four bytes keeps the further
 // ones (the hidden mark is data word 4) through a save, up to eleven words.
 TEST(TimeSignatureFromAFile, KeepsItsFurtherDataWordsThroughASave)
