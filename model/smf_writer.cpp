@@ -91,8 +91,8 @@ std::int64_t writeLength(const CMIDIevent& note)
     return note.duration < 0 ? std::numeric_limits<std::int64_t>::max() : note.duration;
 }
 
-// A note of length 0 has its note-off written before the next event, so it
-// closes itself wherever it stands; it keeps its place.
+// Whether a note takes part in that order. One of length 0 has its note-off
+// written before the next event, so it closes itself wherever it stands.
 bool takesWriteOrder(const CMIDIevent& element)
 {
     return element.type == tn_type::Note && element.duration != 0;
