@@ -7,7 +7,10 @@
 #include "model/element_views.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,44 @@ bool hasMeter(const CMIDIevent& beam, std::int32_t group, const SMeter& meter)
         && beam.GetAttrInt(kDenominatorKey) == meter.denominator;
 }
 
+// New beams of one part outside an undo step, gathered in a part of the same
+// channel and merged into it in one pass: a long score with a meter in every
+// measure would otherwise move the part's elements once for every beam.
+class StagedBeams {
+public:
+    void Add(CMIDItrack& part, std::unique_ptr<CMIDIevent> beam)
+    {
+        if (!staged_) {
+            staged_ = std::make_unique<CMIDItrack>();
+            staged_->channel = part.channel;
+        }
+        staged_->Add(AddMode::Insert, std::move(beam));
+    }
+
+    // Elements equal in the part order stay before the beams, as inserting
+    // them one by one would leave them.
+    void MergeInto(CMIDItrack& part)
+    {
+        if (!staged_)
+            return;
+        CMIDItrack::Elements existing;
+        CMIDItrack::Elements beams;
+        part.SwapEvents(existing);
+        staged_->SwapEvents(beams);
+        CMIDItrack::Elements merged;
+        merged.reserve(existing.size() + beams.size());
+        std::merge(std::make_move_iterator(existing.begin()), std::make_move_iterator(existing.end()),
+            std::make_move_iterator(beams.begin()), std::make_move_iterator(beams.end()), std::back_inserter(merged),
+            [](const auto& a, const auto& b) { return CMIDItrack::CompareEvents(*a, *b) < 0; });
+        part.SwapEvents(merged);
+        part.end = std::max(part.end, staged_->end);
+        staged_.reset();
+    }
+
+private:
+    std::unique_ptr<CMIDItrack> staged_;
+};
+
 } // namespace
 
 void CTirvonDoc::AutoBeamByMeter()
@@ -113,6 +154,7 @@ void CTirvonDoc::AutoBeamByMeter()
         return;
     const bool recording = GetUndoManager().GetCurrent() != nullptr;
     bool changed = false;
+    std::vector<StagedBeams> staged(static_cast<std::size_t>(score_.GetPartCount()));
     for (int m = 0; m < layout.GetMeasureCount(); ++m) {
         const SMeasureMeter measure = layout.GetMeasureMeter(m);
         if (m != 0 && !measure.showsMeter)
@@ -156,10 +198,12 @@ void CTirvonDoc::AutoBeamByMeter()
             if (recording)
                 InsertEvent(p, std::move(beam));
             else
-                part.Add(AddMode::Insert, std::move(beam));
+                staged[static_cast<std::size_t>(p)].Add(part, std::move(beam));
             changed = true;
         }
     }
+    for (int p = 1; p < score_.GetPartCount(); ++p)
+        staged[static_cast<std::size_t>(p)].MergeInto(*GetPart(p));
     // Element indexes moved: every view builds its draw objects again.
     if (changed)
         NoteStructureChange();
