@@ -1,11 +1,16 @@
 // Automatic beams: each part on a staff band gets, at every measure that
 // starts a meter, a Beam element whose length is the beam group of that
-// meter. The measure layout runs this after laying the measures out.
+// meter. The measure layout runs this after laying the measures out. The
+// beams are saved with the score and found again on the next layout, so a
+// reopened score gets no second set.
 #include "document/tirvon_doc.h"
 #include "model/element_views.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +107,44 @@ bool hasMeter(const CMIDIevent& beam, std::int32_t group, const SMeter& meter)
         && beam.GetAttrInt(kDenominatorKey) == meter.denominator;
 }
 
+// New beams of one part outside an undo step, gathered in a part of the same
+// channel and merged into it in one pass: a long score with a meter in every
+// measure would otherwise move the part's elements once for every beam.
+class StagedBeams {
+public:
+    void Add(CMIDItrack& part, std::unique_ptr<CMIDIevent> beam)
+    {
+        if (!staged_) {
+            staged_ = std::make_unique<CMIDItrack>();
+            staged_->channel = part.channel;
+        }
+        staged_->Add(AddMode::Insert, std::move(beam));
+    }
+
+    // Elements equal in the part order stay before the beams, as inserting
+    // them one by one would leave them.
+    void MergeInto(CMIDItrack& part)
+    {
+        if (!staged_)
+            return;
+        CMIDItrack::Elements existing;
+        CMIDItrack::Elements beams;
+        part.SwapEvents(existing);
+        staged_->SwapEvents(beams);
+        CMIDItrack::Elements merged;
+        merged.reserve(existing.size() + beams.size());
+        std::merge(std::make_move_iterator(existing.begin()), std::make_move_iterator(existing.end()),
+            std::make_move_iterator(beams.begin()), std::make_move_iterator(beams.end()), std::back_inserter(merged),
+            [](const auto& a, const auto& b) { return CMIDItrack::CompareEvents(*a, *b) < 0; });
+        part.SwapEvents(merged);
+        part.end = std::max(part.end, staged_->end);
+        staged_.reset();
+    }
+
+private:
+    std::unique_ptr<CMIDItrack> staged_;
+};
+
 } // namespace
 
 void CTirvonDoc::AutoBeamByMeter()
@@ -110,6 +153,8 @@ void CTirvonDoc::AutoBeamByMeter()
     if (score_.GetPartCount() < 2 || layout.GetMeasureCount() == 0)
         return;
     const bool recording = GetUndoManager().GetCurrent() != nullptr;
+    bool changed = false;
+    std::vector<StagedBeams> staged(static_cast<std::size_t>(score_.GetPartCount()));
     for (int m = 0; m < layout.GetMeasureCount(); ++m) {
         const SMeasureMeter measure = layout.GetMeasureMeter(m);
         if (m != 0 && !measure.showsMeter)
@@ -135,25 +180,31 @@ void CTirvonDoc::AutoBeamByMeter()
                 if (hasMeter(beam, g, meter))
                     continue;
                 if (recording) {
-                    auto changed = CMIDIevent::Clone(beam);
-                    setMeter(*changed, g, meter);
-                    ReplaceEvent(p, scan.automaticIndex, std::move(changed));
+                    auto updated = CMIDIevent::Clone(beam);
+                    setMeter(*updated, g, meter);
+                    ReplaceEvent(p, scan.automaticIndex, std::move(updated));
                 } else {
                     setMeter(beam, g, meter);
-                    SetModifiedFlag(true);
                 }
+                changed = true;
                 continue;
             }
             auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
             beam->time = measure.startTick;
             beam->ndata = 2;
             setMeter(*beam, g, meter);
-            if (recording) {
+            // Outside an undo step the beams are layout, not an edit of the
+            // user's: a score just opened and laid out is not modified.
+            if (recording)
                 InsertEvent(p, std::move(beam));
-            } else {
-                part.Add(AddMode::Insert, std::move(beam));
-                SetModifiedFlag(true);
-            }
+            else
+                staged[static_cast<std::size_t>(p)].Add(part, std::move(beam));
+            changed = true;
         }
     }
+    for (int p = 1; p < score_.GetPartCount(); ++p)
+        staged[static_cast<std::size_t>(p)].MergeInto(*GetPart(p));
+    // Element indexes moved: every view builds its draw objects again.
+    if (changed)
+        NoteStructureChange();
 }

@@ -318,7 +318,8 @@ public:
     void SetPageRect(int page, const SPageMargins& margins);
     // Gives every part on a staff band an automatic beam by the meter at
     // each measure that starts a meter; inside the open step when there is
-    // one, else directly (the document is then marked modified).
+    // one, else directly, as layout: the document is not marked modified.
+    // Raises the change counter when a beam was added or changed.
     void AutoBeamByMeter();
 
     // Templates (doc_templates.cpp).

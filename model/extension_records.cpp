@@ -57,12 +57,6 @@ bool isDefaultPosition(const CObjPos& pos)
     return pos.ref == 0 && pos.x <= 0 && pos.y <= 0;
 }
 
-bool isAccordionForm(const CMIDIevent& event)
-{
-    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
-        && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
-}
-
 // Data words beyond those the event's own bytes carry.
 int extensionWordCount(const CMIDIevent& event)
 {
@@ -126,6 +120,12 @@ void mergeDataWords(CMIDIevent& element, const RecordReader& record)
 
 } // namespace
 
+bool SavesAccordionForm(const CMIDIevent& event)
+{
+    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
+        && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
+}
+
 bool NeedsExtensionRecord(const CMIDIevent& event)
 {
     if (extensionWordCount(event) > 0 || !event.profile.empty() || event.bot != 0)
@@ -151,7 +151,7 @@ void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIeve
 
     static constexpr RecordWriter::Entry kNoteFields[] = {{kNoteFieldsKey, "1"}};
     std::span<const RecordWriter::Entry> extras;
-    if (isAccordionForm(event)) {
+    if (SavesAccordionForm(event)) {
         std::copy(event.data.begin() + 2, event.data.begin() + kAccordionDataWords, fields.data.begin() + 2);
         fields.ndata = kAccordionDataWords;
         fields.alwaysData4And5 = true;

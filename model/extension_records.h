@@ -18,6 +18,10 @@ namespace smf {
 // MIDI bytes.
 bool NeedsExtensionRecord(const CMIDIevent& event);
 
+// True when a note saves in the accordion form: its extension record
+// carries data words 2 to 5, and words after them are not saved.
+bool SavesAccordionForm(const CMIDIevent& event);
+
 // Appends the meta body (after 0xFF) of the event's extension record. Its
 // data0 identifies the event: (time - baseTime) * 128 + type, in 32-bit
 // arithmetic; baseTime is the start of a written time range, else 0.

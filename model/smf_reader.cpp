@@ -112,8 +112,8 @@ public:
     // The note a note-off of `channel` and `key` at tick `now` closes: the
     // latest open one of that channel that began before `now` (files write a
     // repeated key as note-on, then note-off at one tick, and that note-off
-    // ends the older note), else the latest open one of that channel, else
-    // the latest open one of another channel.
+    // ends the older note), else the latest open one of that channel; without
+    // one, the same of the other channels.
     CMIDIevent* take(int channel, std::int32_t key, const Elements& elements, std::int64_t now)
     {
         if (key < 0 || key >= kKeys)
@@ -122,11 +122,20 @@ public:
         if (hasOpenNote(own))
             return takeStartedBefore(own, elements, now);
         std::size_t latest = kSlots;
+        std::size_t latestBefore = kSlots;
         for (int other = 0; other < kChannels; ++other) {
             const std::size_t candidate = slot(other, key);
-            if (other != channel && hasOpenNote(candidate) && (latest == kSlots || tops_[candidate] > tops_[latest]))
+            if (other == channel || !hasOpenNote(candidate))
+                continue;
+            if (latest == kSlots || tops_[candidate] > tops_[latest])
                 latest = candidate;
+            const std::uint32_t* before = linkStartedBefore(candidate, elements, now);
+            if (*before != kNone
+                && (latestBefore == kSlots || *before > *linkStartedBefore(latestBefore, elements, now)))
+                latestBefore = candidate;
         }
+        if (latestBefore != kSlots)
+            return takeStartedBefore(latestBefore, elements, now);
         return latest != kSlots ? pop(latest, elements) : nullptr;
     }
 
@@ -142,11 +151,19 @@ private:
 
     bool hasOpenNote(std::size_t slot) const { return tops_[slot] != kNone; }
 
-    CMIDIevent* takeStartedBefore(std::size_t slot, const Elements& elements, std::int64_t now)
+    // The link to the latest open note of the slot that began before `now`;
+    // it holds kNone when there is none.
+    std::uint32_t* linkStartedBefore(std::size_t slot, const Elements& elements, std::int64_t now)
     {
         std::uint32_t* link = &tops_[slot];
         while (*link != kNone && elements[*link]->time >= now)
             link = &below_[*link];
+        return link;
+    }
+
+    CMIDIevent* takeStartedBefore(std::size_t slot, const Elements& elements, std::int64_t now)
+    {
+        std::uint32_t* link = linkStartedBefore(slot, elements, now);
         if (*link == kNone)
             return pop(slot, elements);
         CMIDIevent* note = elements[*link].get();

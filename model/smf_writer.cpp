@@ -8,9 +8,15 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <limits>
+#include <map>
 #include <queue>
+#include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace smf {
 namespace {
@@ -76,8 +82,182 @@ bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
     return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(b, a) >= 0;
 }
 
-// The part's elements in their order; a copy of the pointers, so a part
-// that is out of order is written sorted without being changed.
+// A note's place in the write order of the notes of its channel and key at
+// its tick: the reader gives each later note-off to the latest open note of
+// its key, so those notes go out longest first. A note without its end takes
+// no note-off and counts as the longest.
+std::int64_t writeLength(const CMIDIevent& note)
+{
+    return note.duration < 0 ? std::numeric_limits<std::int64_t>::max() : note.duration;
+}
+
+// Whether a note takes part in that order. One of length 0 has its note-off
+// written before the next event, so it closes itself wherever it stands.
+bool takesWriteOrder(const CMIDIevent& element)
+{
+    return element.type == tn_type::Note && element.duration != 0;
+}
+
+// The channel and key that the note-on of a note goes out with.
+std::size_t noteSlot(const CMIDIevent& note)
+{
+    return static_cast<std::size_t>(channelStatus(tn_type::Note, note.channel) & 0x0F) * 128
+        + static_cast<std::size_t>(note.data[0] & 0x7F);
+}
+
+// Checks, note by note in write order, that the notes of one channel and key
+// at one tick come longest first (notes of length 0 left out).
+class RepeatedKeyCheck {
+public:
+    void clear()
+    {
+        for (const std::size_t slot : touched_)
+            shortest_[slot] = kNone;
+        touched_.clear();
+    }
+
+    // False when `note` would go out after a shorter note of its channel and
+    // key at its tick.
+    bool fits(const CMIDIevent& note)
+    {
+        if (note.time != tick_) {
+            clear();
+            tick_ = note.time;
+        }
+        const std::size_t slot = noteSlot(note);
+        const std::int64_t length = writeLength(note);
+        if (shortest_[slot] == kNone)
+            touched_.push_back(slot);
+        else if (length > shortest_[slot])
+            return false;
+        shortest_[slot] = length;
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t kNone = -1;
+    static constexpr std::size_t kSlots = 16 * 128;
+
+    std::int32_t tick_ = -1;
+    std::vector<std::int64_t> shortest_ = std::vector<std::int64_t>(kSlots, kNone);
+    std::vector<std::size_t> touched_;
+};
+
+// Orders the notes of one tick, [first, last) of a sorted sequence, for
+// writing. Notes equal in the part order keep their order among themselves
+// (the reader's sort would not restore it), and the notes of one channel and
+// key go out longest first, except those of length 0. A part read from a
+// file always allows both; where a part does not, the part's order wins.
+class OneTickNoteOrder {
+public:
+    OneTickNoteOrder(Sequence::iterator first, Sequence::iterator last) : notes_(first, last)
+    {
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            if (i == 0 || CMIDItrack::CompareEvents(*notes_[i - 1], *notes_[i]) != 0) {
+                next_.push_back(i);
+                chainEnds_.push_back(i);
+            } else {
+                chainEnds_.back() = i;
+            }
+            if (takesWriteOrder(*notes_[i]))
+                pending_[noteSlot(*notes_[i])].insert(writeLength(*notes_[i]));
+        }
+        for (std::size_t chain = 0; chain < next_.size(); ++chain)
+            offer(chain);
+    }
+
+    void writeTo(Sequence::iterator out)
+    {
+        for (std::size_t written = 0; written < notes_.size(); ++written) {
+            const std::size_t chain = takeChain();
+            CMIDIevent* note = notes_[next_[chain]++];
+            *out++ = note;
+            if (takesWriteOrder(*note))
+                release(noteSlot(*note), writeLength(*note));
+            if (next_[chain] <= chainEnds_[chain])
+                offer(chain);
+        }
+    }
+
+private:
+    using Blocked = std::multimap<std::int64_t, std::size_t, std::greater<>>;
+
+    // The chain whose next note goes out now: the first that may, else (the
+    // part's order cannot be kept together with the lengths) the first.
+    std::size_t takeChain()
+    {
+        if (!ready_.empty())
+            return ready_.extract(ready_.begin()).value();
+        const std::size_t chain = blockedChains_.extract(blockedChains_.begin()).value();
+        const CMIDIevent& note = *notes_[next_[chain]];
+        auto& blocked = blocked_[noteSlot(note)];
+        const auto [from, to] = blocked.equal_range(writeLength(note));
+        blocked.erase(std::find_if(from, to, [chain](const auto& entry) { return entry.second == chain; }));
+        return chain;
+    }
+
+    // The chain's next note may go out once no longer note of its channel
+    // and key is still to go.
+    void offer(std::size_t chain)
+    {
+        const CMIDIevent& note = *notes_[next_[chain]];
+        if (!takesWriteOrder(note) || writeLength(note) >= longestPending(noteSlot(note))) {
+            ready_.insert(chain);
+            return;
+        }
+        blocked_[noteSlot(note)].emplace(writeLength(note), chain);
+        blockedChains_.insert(chain);
+    }
+
+    void release(std::size_t slot, std::int64_t length)
+    {
+        auto& pending = pending_[slot];
+        pending.erase(pending.find(length));
+        auto& blocked = blocked_[slot];
+        const std::int64_t longest = longestPending(slot);
+        while (!blocked.empty() && blocked.begin()->first >= longest) {
+            ready_.insert(blocked.begin()->second);
+            blockedChains_.erase(blocked.begin()->second);
+            blocked.erase(blocked.begin());
+        }
+    }
+
+    std::int64_t longestPending(std::size_t slot) const
+    {
+        const auto it = pending_.find(slot);
+        return it == pending_.end() || it->second.empty() ? -1 : *it->second.rbegin();
+    }
+
+    const Sequence notes_;
+    // Runs of notes equal in the part order ("chains"): the index of the
+    // next note each has to write, and of its last note.
+    std::vector<std::size_t> next_;
+    std::vector<std::size_t> chainEnds_;
+    std::map<std::size_t, std::multiset<std::int64_t>> pending_;
+    std::set<std::size_t> ready_;
+    std::map<std::size_t, Blocked> blocked_;
+    std::set<std::size_t> blockedChains_;
+};
+
+// The notes of each tick in their write order. A sorted sequence holds the
+// notes of one tick together.
+void orderRepeatedKeys(Sequence& sequence)
+{
+    const auto isNote = [](const CMIDIevent* e) { return e->type == tn_type::Note; };
+    for (auto first = std::find_if(sequence.begin(), sequence.end(), isNote); first != sequence.end();
+         first = std::find_if(first, sequence.end(), isNote)) {
+        const std::int32_t tick = (*first)->time;
+        const auto last = std::find_if(
+            first, sequence.end(), [tick](const CMIDIevent* e) { return e->time != tick || e->type != tn_type::Note; });
+        if (last - first > 1)
+            OneTickNoteOrder(first, last).writeTo(first);
+        first = last;
+    }
+}
+
+// The part's elements in their write order: the part's order, with the
+// notes of one channel and key at one tick longest first. A copy of the
+// pointers, so a part is written in that order without being changed.
 Sequence sortedElements(const CMIDItrack& part)
 {
     Sequence sequence;
@@ -86,6 +266,7 @@ Sequence sortedElements(const CMIDItrack& part)
         sequence.push_back(element.get());
     std::stable_sort(sequence.begin(), sequence.end(),
         [](const CMIDIevent* a, const CMIDIevent* b) { return !inOrder(*b, *a); });
+    orderRepeatedKeys(sequence);
     return sequence;
 }
 
@@ -126,6 +307,7 @@ private:
     std::uint32_t runningStatus_ = 0;
     std::int64_t previousTime_ = 0;
     PendingNoteOffs noteOffs_;
+    RepeatedKeyCheck repeatedKeys_;
 };
 
 ScoreWriter::ScoreWriter(CMIDIfile& score, int mode)
@@ -187,10 +369,10 @@ void ScoreWriter::writeHeader()
     out_.u16(static_cast<std::uint16_t>(score_.division));
 }
 
-// Parts stand in their order as a rule, so a chunk is written straight from
-// the part while each element is checked against the one before it; only a
-// part found out of order (or a time range, which needs the order to find
-// its ends) is written again from a sorted copy.
+// Parts stand in their write order as a rule, so a chunk is written straight
+// from the part while each element is checked against the one before it;
+// only a part found out of that order (or a time range, which needs the
+// order to find its ends) is written again from a sorted copy.
 void ScoreWriter::writePart(const CMIDItrack& part)
 {
     const std::size_t chunkStart = out_.size();
@@ -212,7 +394,8 @@ void ScoreWriter::writePart(const CMIDItrack& part)
 
 // Writes "MTrk" and the chunk of the elements from first to last. With
 // checkOrder it gives up, returning false, at the first element that stands
-// before the one ahead of it.
+// before the one ahead of it, or a note longer than one of its channel and
+// key ahead of it at its tick.
 template <typename Iterator>
 bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd, bool checkOrder)
 {
@@ -220,6 +403,7 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
     runningStatus_ = 0;
     previousTime_ = baseTime_;
     noteOffs_.clear();
+    repeatedKeys_.clear();
     out_.append(kTrackId);
     const std::size_t lengthAt = out_.size();
     out_.u32(0);
@@ -228,6 +412,8 @@ bool ScoreWriter::writeChunk(Iterator first, Iterator last, std::int32_t partEnd
         CMIDIevent& element = **it;
         if (checkOrder) {
             if (before != nullptr && !inOrder(*before, element))
+                return false;
+            if (takesWriteOrder(element) && !repeatedKeys_.fits(element))
                 return false;
             before = &element;
         }

@@ -74,7 +74,11 @@ int CScoreLayout::LayOutMeasures()
     SMeasureLayoutInput input{score, doc_.GetPageWidth(), doc_.GetPageHeight(), doc_.GetFirstPageMargins(),
         global != nullptr ? PageMarginsOf(*global) : CVisMeasCreator::PageMarginMap{},
         [this](const CMIDIevent& element) { return doc_.GetProfileObjPos(&element); }};
-    return BuildMeasures(measures_, bands_, input);
+    const int lastPage = BuildMeasures(measures_, bands_, input);
+    // The automatic beams follow the meters of the measures just laid out.
+    if (lastPage >= 0)
+        doc_.AutoBeamByMeter();
+    return lastPage;
 }
 
 int CScoreLayout::GetFirstMeasureLength() const

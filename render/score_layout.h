@@ -25,7 +25,8 @@ public:
     CVisMeasCreator& GetMeasures() { return measures_; }
     const CVisMeasCreator& GetMeasures() const { return measures_; }
 
-    // Lays the document's score out on its pages with its margins: the last
+    // Lays the document's score out on its pages with its margins, then lets
+    // the document set its automatic beams by the measures' meters: the last
     // page index; -1 when the score has no part. Measure pointers of the
     // previous layout are invalid afterwards.
     int LayOutMeasures();

@@ -601,15 +601,26 @@ TEST_F(Commands, AutoBeamsJoinTheOpenStep)
     EXPECT_EQ(bytes(), before);
 }
 
-TEST_F(Commands, AutoBeamsWithoutAStepAreWrittenDirectly)
+// Outside a step the beams are layout: a score just opened stays unmodified
+// and has nothing to undo, and the views see that the elements moved.
+TEST_F(Commands, AutoBeamsWithoutAStepAreWrittenDirectlyAsLayout)
 {
     open({}, elements(note(0, 60, 240), autoBeam(1440, 480, 4, 4)));
     layout->measures = {fullMeasure(0, 6, 8), fullMeasure(1440, 6, 8)};
     ASSERT_FALSE(doc->IsModified());
+    const int changes = doc->GetChangeCounter();
     doc->AutoBeamByMeter();
     EXPECT_EQ(lines(*doc->GetPart(1)), (Lines{beamLine(0, 720, 6, 8), "0 90 60,80 d240", beamLine(1440, 720, 6, 8)}));
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
+    EXPECT_NE(doc->GetChangeCounter(), changes);
+
+    // A second layout finds its beams and changes nothing.
+    const auto laidOut = bytes();
+    const int settled = doc->GetChangeCounter();
+    doc->AutoBeamByMeter();
+    EXPECT_EQ(bytes(), laidOut);
+    EXPECT_EQ(doc->GetChangeCounter(), settled);
 }
 
 TEST_F(Commands, AutoBeamsOnlyForPartsOnAStaffBand)

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "render/score_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,18 +93,23 @@ inline std::string dumpScore(const CMIDIfile& score)
 
 // What saving a score that was read changes by design, applied to the score
 // read first so that it compares with the score read back: a key-signature
-// note is saved as the symbol it reads back as, and a time signature gets
-// the usual clocks where it has none.
+// note is saved as the symbol it reads back as, a time signature gets its
+// four bytes, with the usual clocks where it has none (further data words go
+// with it in its extension record and come back as they were), and a note
+// in the accordion form keeps its first six data words.
 inline void applySavedForms(CMIDIfile& score)
 {
+    constexpr std::int8_t kAccordionFormDataWords = 6;
     for (const auto& part : score.parts) {
         for (const auto& e : part->GetElements()) {
             if (e->type == tn_type::Note && e->IsAltered()) {
                 smf::MakeKeySignatureSymbol(*e);
+            } else if (smf::SavesAccordionForm(*e)) {
+                e->ndata = kAccordionFormDataWords;
             } else if (e->type == tn_type::TimeSig) {
                 e->data[2] = e->data[2] != 0 ? e->data[2] & 0xFF : 24;
                 e->data[3] = e->data[3] != 0 ? e->data[3] & 0xFF : 8;
-                e->ndata = 4;
+                e->ndata = std::max<std::int8_t>(e->ndata, 4);
             }
         }
         part->Sort();

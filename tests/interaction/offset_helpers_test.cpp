@@ -162,7 +162,7 @@ TEST_F(OffsetHelpers, TimeHandlesMoveTheEndTheMiddleOrTheStartToTheCursor)
     Add(1, std::move(slur));
     Open(kBar);
     CTirvonDrawObject handle;
-    handle.element = Part(1).GetAt(1);
+    handle.element = Own(1, 1);
     selection->cursorTick = 1200;
     struct Case {
         const char* name;
@@ -183,7 +183,7 @@ TEST_F(OffsetHelpers, TimeHandlesMoveTheEndTheMiddleOrTheStartToTheCursor)
         handle.subIndex = c.position;
         selection->SetHotObject(&handle);
         Idle().dragStartTick = c.dragStart;
-        auto copy = CMIDIevent::Clone(*Part(1).GetAt(1));
+        auto copy = CMIDIevent::Clone(*Own(1, 1));
         copy->pos[c.position].x = 7;
         EXPECT_EQ(Idle().ApplyTimeHandle(*copy), c.dragStart);
         EXPECT_EQ(copy->time, c.time);

@@ -83,6 +83,18 @@ TEST(ExtensionRecord, PlainNoteHasNoneAPositionedNoteHasOne)
                     " 05 'posX0' 01 03 '100' 04 'type' 01 04 '4222' 00  0A 90 3C 00  00 FF 2F 00"));
 }
 
+// An extension record of the plain form may give a note eleven data words
+// and an accordion shape; saved, such a note takes the accordion form and
+// keeps its first six words.
+TEST(ExtensionRecord, NoteMadeAnAccordionNoteByItsRecordSavesInTheAccordionForm)
+{
+    const auto first = read(header(1, 1, 120)
+        + track("00 90 3C 51  00 " + recordMeta({{"data0", "144"}, {"type", "4222"}, {"ndata", "11"}, {"data2", "8"}})
+            + " 60 3C 00  00 FF 2F 00"));
+    EXPECT_THAT(summary(*first->parts[0]), ElementsAre("0 90 c0 60,81,0,8,0,0,0,0,0,0,0 d96"));
+    EXPECT_THAT(summary(*read(write(*first))->parts[0]), ElementsAre("0 90 c0 60,81,0,8,0,0 d96"));
+}
+
 TEST(ExtensionRecord, TimeSignatureCarriesItsFurtherWords)
 {
     const auto score = roundTrip(element(kTimeSig, 0, {3, 2, 24, 8, 1, 2}));

@@ -69,6 +69,30 @@ protected:
         ScoreLayoutOf(*doc).LayOutMeasures();
     }
 
+    // Every layout gives each part on a staff band its automatic beams by the
+    // meter. The index an element of `part` has among the elements the test
+    // added, those beams not counted; and the element at such an index.
+    int OwnIndex(int part, int index)
+    {
+        int own = index;
+        for (int i = 0; i < index; ++i)
+            own -= IsAutomaticBeam(*Part(part).GetAt(i)) ? 1 : 0;
+        return own;
+    }
+    CMIDIevent* Own(int part, int ownIndex)
+    {
+        for (int i = 0; i < Part(part).GetSize(); ++i) {
+            CMIDIevent* e = Part(part).GetAt(i);
+            if (!IsAutomaticBeam(*e) && ownIndex-- == 0)
+                return e;
+        }
+        return nullptr;
+    }
+    static bool IsAutomaticBeam(const CMIDIevent& e)
+    {
+        return e.type == tn_type::Beam && e.GetAttrInt("beam.auto_meter") != 0;
+    }
+
     const CVisMeasCreator& Measures() { return ScoreLayoutOf(*doc).GetMeasures(); }
     const CLayoutGenerator& Bands() { return ScoreLayoutOf(*doc).GetBands(); }
 

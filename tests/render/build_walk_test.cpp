@@ -72,10 +72,12 @@ TEST_F(BuildWalk, CallsTheTargetInProtocolOrderAndLeavesPartsWithoutBandOut)
     Add(unbanded, note(0, 62, 480));
     LayOut(kBar);
     Walk();
+    // The layout gave the banded part its automatic beam by the meter
+    // (element 1, before the beam of the fixture); the unbanded part has none.
     const std::vector<std::string> expected{"EnsureLayout", "BeginBuild", "BeginPart", "Option 1", "EndPart 0 1920",
-        "BeginPart", "Stem 1:0", "Beam 1:1", "Note 1:2", "EndPart 1 1920", "EndFirstPass", "Grid", "SecondPass",
-        "Event 0:0 4254", "SecondPass", "Event 1:0 4256", "Event 1:1 4248", "Event 1:2 144", "SecondPass",
-        "FinishBuild", "EndBuild"};
+        "BeginPart", "Stem 1:0", "Beam 1:1", "Beam 1:2", "Note 1:3", "EndPart 1 1920", "EndFirstPass", "Grid",
+        "SecondPass", "Event 0:0 4254", "SecondPass", "Event 1:0 4256", "Event 1:1 4248", "Event 1:2 4248",
+        "Event 1:3 144", "SecondPass", "FinishBuild", "EndBuild"};
     EXPECT_EQ(target.calls, expected);
 }
 

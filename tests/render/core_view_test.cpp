@@ -46,7 +46,7 @@ TEST_F(CoreView, StaleViewRebuildsBeforeItIsHitTestedAfterAnotherViewsEdit)
     const SPagePoint point{(head->rect.left + head->rect.right) / 2, (head->rect.top + head->rect.bottom) / 2};
     ASSERT_NE(other.HitTest(0, point), nullptr);
     doc->BeginAction(42489);
-    doc->DeleteEvent(1, 0);
+    doc->DeleteEvent(1, head->index);
     EXPECT_TRUE(other.IsStale());
     const int builds = other.GetBuildCount();
     EXPECT_EQ(other.HitTest(0, point), nullptr) << "the removed note is no longer hit";
@@ -171,7 +171,13 @@ TEST_F(CoreView, BeamWithoutCodeGetsNoLabelWhileCodesAreShown)
     Add(1, std::move(shown));
     Add(1, std::move(hidden));
     Build(kBar);
-    const auto labels = OfKind(tn_kind::GenEvent);
+    // The automatic beam that the layout added at the measure's start shows
+    // its code too; of the two beams above only the first does.
+    std::vector<const CTirvonDrawObject*> labels;
+    for (const CTirvonDrawObject* label : OfKind(tn_kind::GenEvent)) {
+        if (!IsAutomaticBeam(*label->element))
+            labels.push_back(label);
+    }
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->GetTick(), 0);
 }

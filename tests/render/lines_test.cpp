@@ -50,8 +50,8 @@ TEST_F(Lines, LineIsCutIntoOneSegmentPerColumnAreaItCrosses)
     Add(1, line(480, 960));
     Add(1, line(480, inSecond - 480));
     Build(40 * kBar);
-    const CMIDIevent* shortLine = Part(1).GetAt(0);
-    const CMIDIevent* longLine = Part(1).GetAt(1);
+    const CMIDIevent* shortLine = Own(1, 0);
+    const CMIDIevent* longLine = Own(1, 1);
     if (shortLine->duration != 960)
         std::swap(shortLine, longLine);
     EXPECT_EQ(BlocksOf(shortLine).size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(Lines, NoteMarginShortensBothEndsAndDropsShortLines)
     Build(16 * kBar);
     std::vector<std::int32_t> heights;
     for (int i = 0; i < 3; ++i) {
-        const auto blocks = BlocksOf(Part(1).GetAt(i));
+        const auto blocks = BlocksOf(Own(1, i));
         heights.push_back(blocks.empty() ? -1 : blocks[0]->rect.Height());
     }
     EXPECT_EQ(heights[0] - heights[1], 2 * 2 * 64);
@@ -93,7 +93,7 @@ TEST_F(Lines, LineEndingBeforeItsStartIsDrawnAsIfItsEndsWereExchanged)
     const int later = Measures().GetMeasure(starts[1]).startTick + 480;
     Add(1, line(later, 480 - later)); // ends back at tick 480
     Build(40 * kBar);
-    EXPECT_EQ(BlocksOf(Part(1).GetAt(0)).size(), 2u);
+    EXPECT_EQ(BlocksOf(Own(1, 0)).size(), 2u);
 }
 
 TEST_F(Lines, SlurInOneAreaPushesItsControlPointOutward)
@@ -105,7 +105,7 @@ TEST_F(Lines, SlurInOneAreaPushesItsControlPointOutward)
     slur->pos[2].Set(CObjPos::KindNote, 55, 0, 0, 0, false);
     Add(1, std::move(slur));
     Build(16 * kBar);
-    const auto pieces = BlocksOf(Part(1).GetAt(0));
+    const auto pieces = BlocksOf(Own(1, 0));
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_STREQ(pieces[0]->label, "G");
     EXPECT_EQ(pieces[0]->anchor.x, std::max(pieces[0]->rect.left, pieces[0]->rect.right));
@@ -122,7 +122,7 @@ TEST_F(Lines, SlurAcrossAreasEndingAtAnAreaStartBeginsItsLastPieceAboveIt)
     slur->duration = next.startTick - 480;
     Add(1, std::move(slur));
     Build(40 * kBar);
-    const auto pieces = BlocksOf(Part(1).GetAt(0));
+    const auto pieces = BlocksOf(Own(1, 0));
     ASSERT_EQ(pieces.size(), 2u);
     const CVisMeasure& areaFirst = Measures().GetMeasure(starts[1]);
     bool last = false;

@@ -20,10 +20,11 @@ class NoteHeads : public ViewFixture {
 protected:
     void MeasureDots(int value) { Add(0, element(tn_type::Option, 0, {3, value})); }
 
-    const CTirvonDrawObject* Head(int index, int tick, const char* label) const
+    // `index` among the elements the test added.
+    const CTirvonDrawObject* Head(int index, int tick, const char* label)
     {
         for (const CTirvonDrawObject* o : OfKind(tn_kind::NoteHead))
-            if (o->index == index && o->tick == tick && o->HasLabel(label))
+            if (OwnIndex(o->part, o->index) == index && o->tick == tick && o->HasLabel(label))
                 return o;
         return nullptr;
     }

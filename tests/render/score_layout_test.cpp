@@ -1,6 +1,8 @@
 // The layout as the document owns and calls it.
+#include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
 #include "layout_fixture.h"
+#include "platform/paths.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -8,9 +10,15 @@
 #include "render/layout_fonts.h"
 #include "render/score_layout.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +93,23 @@ TEST_F(ScoreLayout, StaffSetupElementSetsTheBandsAndTheirParts)
     EXPECT_EQ(layout.GetStaffSetup(), "Guitar,GTR,300,40:Keys,C1,B5,500,64");
     EXPECT_EQ(doc.GetScore().parts[2]->band, 1);
     EXPECT_EQ(layout.GetBands().GetBand(1).leftX, 720 + 300);
+}
+
+TEST_F(ScoreLayout, EveryLayoutSetsTheAutomaticBeamsByTheMeters)
+{
+    AddGlobal(timeSignature(0, 6, 3));
+    AddGlobal(timeSignature(1440, 2, 2));
+    doc.GetScore().parts[1]->Add(AddMode::Insert, element(tn_type::Note, 0, {60, 80}));
+    doc.GetScore().parts[1]->end = 1440 + 2 * 960;
+    Settle();
+    layout.LayOutMeasures();
+    std::vector<std::string> beams;
+    for (const auto& e : doc.GetScore().parts[1]->GetElements()) {
+        if (e->type == tn_type::Beam && e->GetAttrInt("beam.auto_meter") != 0)
+            beams.push_back(std::to_string(e->time) + "+" + std::to_string(e->duration));
+    }
+    // 6/8 beams by three eighths, 2/4 by eighths.
+    EXPECT_EQ(beams, (std::vector<std::string>{"0+720", "1440+240"}));
 }
 
 TEST_F(ScoreLayout, SymbolPercentSizesTheBandFonts)
@@ -167,6 +192,78 @@ TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
     doc.GetScore().parts.clear();
     EXPECT_EQ(layout.LayOutMeasures(), -1);
     EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
+}
+
+// "part:tick+length n/d" of every automatic beam of the document.
+std::vector<std::string> automaticBeams(const CTirvonDoc& doc)
+{
+    std::vector<std::string> beams;
+    for (int p = 0; p < doc.GetScore().GetPartCount(); ++p) {
+        for (const auto& e : doc.GetScore().GetPart(p)->GetElements()) {
+            if (e->type == tn_type::Beam && e->GetAttrInt("beam.auto_meter") != 0)
+                beams.push_back(std::to_string(p) + ":" + std::to_string(e->time) + "+" + std::to_string(e->duration)
+                    + " " + std::to_string(e->GetAttrInt("beam.meter.numerator")) + "/"
+                    + std::to_string(e->GetAttrInt("beam.meter.denominator")));
+        }
+    }
+    return beams;
+}
+
+// The automatic beams are saved with the score and found again when it is
+// opened and laid out: a reopened score gets no second set, and neither
+// layout leaves the document modified.
+TEST(AutomaticBeamsOfAFile, ComeBackOnceAfterASaveAndReopen)
+{
+    testdata::TempFolder folder;
+    platform::overrideDocumentsFolder(folder.path() / "Documents");
+    ASSERT_GT(InstallShippedTemplates(), 0);
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    CFixedLayoutFonts fonts;
+    const SDocServices services{settings, prompts, MakeScoreLayoutFactory(&fonts)};
+
+    // Two measures of 6/8, then 3/4, of eighths.
+    constexpr int kEighth = 240;
+    constexpr int kThreeFour = 2 * 6 * kEighth;
+    CMIDIfile score;
+    score.division = 480;
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    score.parts[0]->Add(AddMode::Insert, timeSignature(0, 6, 3));
+    score.parts[0]->Add(AddMode::Insert, timeSignature(kThreeFour, 3, 2));
+    for (int tick = 0; tick < kThreeFour + 2 * 6 * kEighth; tick += kEighth) {
+        auto eighth = element(tn_type::Note, tick, {60 + tick / kEighth % 12, 80});
+        eighth->duration = kEighth;
+        score.parts[1]->Add(AddMode::Insert, std::move(eighth));
+    }
+    const std::filesystem::path original = folder.path() / "eighths.tnc";
+    const std::vector<std::uint8_t> bytes = score.WriteToBytes(CMIDIfile::WriteDocument);
+    testdata::writeFile(original, std::string(bytes.begin(), bytes.end()));
+
+    const auto open = [&services](const std::filesystem::path& path) {
+        auto doc = std::make_unique<CTirvonDoc>(services);
+        EXPECT_TRUE(doc->OnOpenDocument(path));
+        return doc;
+    };
+    const auto first = open(original);
+    EXPECT_TRUE(automaticBeams(*first).empty());
+    ScoreLayoutOf(*first).LayOutMeasures();
+    EXPECT_FALSE(first->IsModified());
+    const std::vector<std::string> beams = automaticBeams(*first);
+    EXPECT_EQ(beams, (std::vector<std::string>{"1:0+" + std::to_string(3 * kEighth) + " 6/8",
+                         "1:" + std::to_string(kThreeFour) + "+" + std::to_string(2 * kEighth) + " 3/4"}));
+
+    const std::filesystem::path saved = folder.path() / "saved.tnc";
+    ASSERT_TRUE(first->OnSaveDocument(saved));
+    const auto second = open(saved);
+    EXPECT_EQ(automaticBeams(*second), beams) << "saved with the score";
+    for (int layouts = 0; layouts < 2; ++layouts) {
+        ScoreLayoutOf(*second).LayOutMeasures();
+        EXPECT_EQ(automaticBeams(*second), beams) << "found again, never doubled";
+        EXPECT_FALSE(second->IsModified());
+    }
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().front().text;
+    platform::overrideDocumentsFolder({});
 }
 
 } // namespace

@@ -35,6 +35,8 @@ protected:
 TEST_F(StemGroups, QuartersWithoutBeamsMakeTwoGroupsWhoseLinesEndOnTheBoxEdge)
 {
     Quarters(1, 4);
+    // The user removed the automatic beam of the 4/4 meter.
+    Add(1, element(tn_type::Beam, 0, {0, 2, 4, 4}));
     Build(kBar);
     const auto boxes = Boxes();
     const auto lines = Lines();

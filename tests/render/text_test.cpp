@@ -139,7 +139,12 @@ TEST_F(Texts, CodeLabelsOfOneTickStandSideBySideAndStartAgainInEachPart)
     Add(0, element(tn_type::BeatlineCfg, kBar, {1}));
     Add(1, element(tn_type::Tempo, kBar, {7, 161, 32}));
     Build(3 * kBar);
-    const auto labels = OfKind(tn_kind::GenEvent);
+    // The automatic beam of the first measure has its label at tick 0.
+    std::vector<const CTirvonDrawObject*> labels;
+    for (const CTirvonDrawObject* o : OfKind(tn_kind::GenEvent)) {
+        if (!IsAutomaticBeam(*o->element))
+            labels.push_back(o);
+    }
     ASSERT_EQ(labels.size(), 3u);
     std::vector<const CTirvonDrawObject*> global;
     const CTirvonDrawObject* own = nullptr;

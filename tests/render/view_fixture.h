@@ -34,14 +34,15 @@ protected:
         return found;
     }
 
-    // "label@tick" of the note heads of a part, sorted.
-    std::vector<std::string> Heads(int part) const
+    // "label@tick#index" of the note heads of a part, sorted; the index
+    // among the elements the test added.
+    std::vector<std::string> Heads(int part)
     {
         std::vector<std::string> heads;
         for (const CTirvonDrawObject* o : OfKind(tn_kind::NoteHead))
             if (o->part == part)
                 heads.push_back(std::string(o->label != nullptr ? o->label : "") + "@" + std::to_string(o->tick) + "#"
-                    + std::to_string(o->index));
+                    + std::to_string(OwnIndex(part, o->index)));
         std::sort(heads.begin(), heads.end());
         return heads;
     }
