@@ -65,6 +65,17 @@ protected:
         return found;
     }
 
+    // The index of the note of `key` in `part`; the layout puts automatic beams among the notes.
+    int indexOfKey(int part, int key)
+    {
+        const auto& elements = doc.GetScore().parts[static_cast<std::size_t>(part)]->GetElements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (elements[i]->TypeCode() == tn_type::Note && elements[i]->data[0] == key)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
     int elementsOfLevelZero()
     {
         int count = 0;
@@ -96,7 +107,7 @@ protected:
 
 TEST_F(SelectionDialogs, NoteSelectionStartsFromTheFirstSelectedNote)
 {
-    doc.Select(1, 1, false, true); // key 74: channel 1, voice 3
+    doc.Select(1, indexOfKey(1, 74), false, true); // channel 1, voice 3
     CNoteSelectionDialog dialog(doc, prompts);
     EXPECT_EQ(dialog.staffFilter, 1);
     EXPECT_EQ(dialog.partFilter, 1);
@@ -108,7 +119,7 @@ TEST_F(SelectionDialogs, NoteSelectionStartsFromTheFirstSelectedNote)
     EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(dialog, "note_selection_dialog")), 4);
 
     doc.ClearSelection();
-    doc.Select(1, 2, false, true); // key 76: four data words
+    doc.Select(1, indexOfKey(1, 76), false, true); // four data words
     CNoteSelectionDialog noVoice(doc, prompts);
     EXPECT_EQ(noVoice.voiceFilter, 0) << "a note without a voice starts with voice All";
 }

@@ -69,9 +69,11 @@ TEST_F(PartOverview, RowsShowEachPartsSettings)
 {
     auto window = overview();
     ASSERT_EQ(list(*window).rowCount(), 3);
-    EXPECT_EQ(window->RowTexts(0), (std::vector<std::string>{"Tempo Part", "--", "--", "1", "", "", ""}));
-    EXPECT_EQ(window->RowTexts(1), (std::vector<std::string>{"1: Right", "1", "1: Grand Piano", "0", "+2", "Right", "Right staff"}));
-    EXPECT_EQ(window->RowTexts(2), (std::vector<std::string>{"2: Left", "--", "6", "2", "", "Left", "Left"}))
+    const auto count = [this](int part) { return std::to_string(doc.GetScore().parts[part]->GetSize()); };
+    EXPECT_EQ(window->RowTexts(0), (std::vector<std::string>{"Tempo Part", "--", "--", count(0), "", "", ""}));
+    EXPECT_EQ(window->RowTexts(1),
+        (std::vector<std::string>{"1: Right", "1", "1: Grand Piano", count(1), "+2", "Right", "Right staff"}));
+    EXPECT_EQ(window->RowTexts(2), (std::vector<std::string>{"2: Left", "--", "6", count(2), "", "Left", "Left"}))
         << "a program without a name shows its number";
     EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(*window, "part_overview")), 4);
 }
