@@ -27,10 +27,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace commands {
@@ -190,7 +192,6 @@ void CElemEdit::buildControls()
     banner->setFixedHeight(DialogUnitsDown(*this, 14));
 
     auto* types = new QListWidget(this);
-    types->setFixedWidth(DialogUnitsAcross(*this, 100));
     addControl(kTypeListId, types);
     auto* typeLabel = new QLabel(Shown(Text(str::ElemEditType)), this);
     typeLabel->setBuddy(types);
@@ -256,10 +257,12 @@ void CElemEdit::buildControls()
         if (row >= 0)
             showPage(row);
     });
-    connect(profiles, &QComboBox::currentIndexChanged, this, [this] {
+    const auto profileChosen = [this] {
         if (multiNote_)
             profileChanged_ = true;
-    });
+    };
+    connect(profiles, &QComboBox::currentIndexChanged, this, profileChosen);
+    connect(profiles, &QComboBox::activated, this, profileChosen);
     connect(profileButton, &QPushButton::clicked, this, [this] { editProfile(); });
     connect(controlAs<QPushButton>(kIdDelete), &QPushButton::clicked, this, [this] { endWith(kIdDelete); });
     connect(controlAs<QPushButton>(kIdPrevious), &QPushButton::clicked, this,
@@ -312,6 +315,14 @@ void CElemEdit::registerPages()
     }
 }
 
+void CElemEdit::fitTypeList()
+{
+    auto* types = controlAs<QListWidget>(kTypeListId);
+    types->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int names = std::max(types->sizeHintForColumn(0), DialogUnitsAcross(*this, 60));
+    types->setFixedWidth(names + types->verticalScrollBar()->sizeHint().width() + 2 * types->frameWidth() + 4);
+}
+
 void CElemEdit::onInitDialog()
 {
     registerPages();
@@ -325,6 +336,7 @@ void CElemEdit::onInitDialog()
     control(kIdDelete)->setVisible(!kindChoice);
     control(kIdPrevious)->hide();
     control(kIdNext)->hide();
+    fitTypeList();
     if (currentIndex_ >= 0)
         showPage(currentIndex_);
     if (noteCount > 1)
@@ -333,7 +345,7 @@ void CElemEdit::onInitDialog()
 
 void CElemEdit::loadElement()
 {
-    tickText_ = measures_ != nullptr ? measures_->FormatPosition(element_->time) : std::string();
+    tickText_ = hasMeasures() ? measures_->FormatPosition(element_->time) : std::string();
     updateData(false);
     std::string code = element_->profile;
     if (code.empty() && element_->type == tn_type::Lyric)
@@ -419,6 +431,12 @@ void CElemEdit::doDataExchange(platform::DataExchange& exchange)
     exchange.text(kTickId, tickText_);
 }
 
+bool CElemEdit::hasMeasures() const
+{
+    // A layout without measures has no positions to show or read.
+    return measures_ != nullptr && !measures_->IsEmpty();
+}
+
 bool CElemEdit::retrieveFields()
 {
     if (!updateData(true))
@@ -488,7 +506,7 @@ void CElemEdit::ApplyToEvent(CMIDIevent& element)
     }
     element.type = record.kind;
     record.page->SaveToEvent(element);
-    if (measures_ != nullptr && record.kind != tn_type::Profile)
+    if (hasMeasures() && record.kind != tn_type::Profile)
         element.time = measures_->ParsePosition(tickText_);
     if (doc_ != nullptr && record.kind != tn_type::Profile)
         element.profile = ProfileCombo().GetSelectedProfileName();

@@ -114,9 +114,11 @@ private:
 
     void buildControls();
     void registerPages();
+    void fitTypeList();
     void loadElement();
     void showPage(int index);
     void enterMultiNoteMode();
+    bool hasMeasures() const;
     bool retrieveFields();
     void endAfterRetrieving(int result);
     void editProfile();

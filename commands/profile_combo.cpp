@@ -9,11 +9,14 @@ namespace commands {
 
 CProfileComboBox::CProfileComboBox(QWidget* parent) : QComboBox(parent)
 {
-    // A choice made by the user selects the profile of the entry.
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    // A choice made by the user selects the profile of the entry, also the
+    // choice of the entry already shown (which selects no profile until then).
+    const auto choose = [this](int index) {
         selected_ = index >= 0 && index < static_cast<int>(profiles_.size()) ? profiles_[static_cast<std::size_t>(index)]
                                                                             : nullptr;
-    });
+    };
+    connect(this, &QComboBox::currentIndexChanged, this, choose);
+    connect(this, &QComboBox::activated, this, choose);
 }
 
 void CProfileComboBox::showEntry(int index)

@@ -80,6 +80,7 @@ CPP_Note::CPP_Note(const SPageServices& services) : CPPDialog(kDialogId, service
     addEdit(*grid, 3, 0, kVoiceId, str::PageVoice, 6);
     auto* alterations = new QComboBox(this);
     alterations->addItems({QString(), QStringLiteral("1"), QStringLiteral("-1")});
+    alterations->setMinimumContentsLength(3);
     addControl(kAlterationId, alterations);
     auto* alterationLabel = new QLabel(PageText(str::PageAlteration), this);
     alterationLabel->setBuddy(alterations);
