@@ -93,7 +93,7 @@ const std::array<SPageRow, 42>& PageRows()
         {MeasureBreak, CPP_GenValue1::kDialogId, &MakeValue},
         {Symbol, 230, nullptr},
         {Slur, 228, nullptr},
-        {MeasureSetup, 245, nullptr},
+        {MeasureSetup, CPP_Meas::kDialogId, &Make<CPP_Meas>},
         {MeasureNumber, CPP_GenValue1::kDialogId, &MakeValue},
         {BeatlineCfg, CPP_TSigcfg::kDialogId, &Make<CPP_TSigcfg>},
         {Text, CPP_SText::kDialogId, &Make<CPP_SText>},

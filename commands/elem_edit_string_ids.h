@@ -48,5 +48,11 @@ constexpr int PageAlign = 45850;              // "Align:"
 constexpr int PageAlignLeft = 45851;          // "&Left"
 constexpr int PageAlignRight = 45852;         // "&Right"
 constexpr int PageAlignCentered = 45853;      // "&Centered"
+constexpr int PageNoStretch = 45860;          // "&Do not stretch measures"
+constexpr int PageStretchBar = 45861;         // "Stretch to create a full &bar and the end"
+constexpr int PageStretchPage = 45862;        // "Stretch to create a full &page at the end"
+constexpr int PageMinimalSize = 45863;        // "&Minimal size:"
+constexpr int PagePerBeat = 45864;            // "per beat"
+constexpr int PageStretchMax = 45865;         // "&Stretch with max."
 
 } // namespace str

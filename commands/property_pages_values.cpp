@@ -306,4 +306,79 @@ void CPP_TSigcfg::doDataExchange(platform::DataExchange& exchange)
     exchange.check(kOnceId, once_);
 }
 
+// --- measure layout --------------------------------------------------------------
+
+namespace {
+
+// What a measure setup holds when its words make no sense.
+constexpr std::int32_t kDefaultBeatSize = 750;  // 7.5 mm
+constexpr int kDefaultStretchPercent = 50;
+constexpr int kDefaultStretchMode = 1;
+
+int StretchModeOf(std::int32_t mode)
+{
+    return mode >= 0 && mode <= 2 ? mode : kDefaultStretchMode;
+}
+
+} // namespace
+
+CPP_Meas::CPP_Meas(const SPageServices& services)
+    : CPPDialog(kDialogId, services.prompts), units_(services.texts.measurement)
+{
+    auto* layout = new QVBoxLayout(this);
+    for (const auto& [id, label] : {std::pair{kNoStretchId, str::PageNoStretch},
+             std::pair{kNoStretchId + 1, str::PageStretchBar}, std::pair{kNoStretchId + 2, str::PageStretchPage}}) {
+        auto* radio = new QRadioButton(PageText(label), this);
+        addControl(id, radio);
+        layout->addWidget(radio);
+    }
+    auto* grid = new QGridLayout;
+    addEdit(*grid, 0, 0, kSizeId, str::PageMinimalSize, 10);
+    grid->addWidget(new QLabel(PageText(str::PagePerBeat), this), 0, 2);
+    // The stretch limit is kept but not offered.
+    auto* percent = new QLineEdit(this);
+    addControl(kPercentId, percent);
+    auto* percentLabel = new QLabel(PageText(str::PageStretchMax), this);
+    percentLabel->setBuddy(percent);
+    auto* percentSign = new QLabel(QStringLiteral("%"), this);
+    grid->addWidget(percentLabel, 1, 0);
+    grid->addWidget(percent, 1, 1);
+    grid->addWidget(percentSign, 1, 2);
+    for (QWidget* hidden : {static_cast<QWidget*>(percent), static_cast<QWidget*>(percentLabel),
+             static_cast<QWidget*>(percentSign)})
+        hidden->hide();
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    layout->addStretch();
+}
+
+void CPP_Meas::LoadFromEvent(CMIDIevent& element)
+{
+    const ConstMeasureSetupView setup = AsMeasureSetup(std::as_const(element));
+    CmmString size;
+    size.FormatLength(setup.Size() > 0 ? setup.Size() : kDefaultBeatSize, units_);
+    sizeText_ = size.text();
+    percent_ = setup.Percent() < 0 ? kDefaultStretchPercent : setup.Percent();
+    mode_ = StretchModeOf(setup.Mode());
+    updateData(false);
+}
+
+void CPP_Meas::SaveToEvent(CMIDIevent& element)
+{
+    const MeasureSetupView setup = AsMeasureSetup(element);
+    CmmString size(sizeText_);
+    const std::int32_t parsed = size.ParseLength();
+    setup.SetSize(parsed > 0 ? parsed : kDefaultBeatSize);
+    setup.SetPercent(percent_ < 0 ? kDefaultStretchPercent : percent_);
+    setup.SetMode(StretchModeOf(mode_));
+    element.ndata = 3;
+}
+
+void CPP_Meas::doDataExchange(platform::DataExchange& exchange)
+{
+    exchange.radio(kNoStretchId, 3, mode_);
+    exchange.text(kSizeId, sizeText_);
+    exchange.integer(kPercentId, percent_, INT_MIN, INT_MAX);
+}
+
 } // namespace commands

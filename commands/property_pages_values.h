@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/property_pages_base.h"
+#include "model/length_text.h"
 
 #include <cstdint>
 #include <string>
@@ -121,6 +122,30 @@ protected:
 private:
     std::string text_;
     bool once_ = false;
+};
+
+// The measure layout: the least size of a beat and how the last measures
+// of a column or page are stretched.
+class CPP_Meas final : public CPPDialog {
+public:
+    static constexpr int kDialogId = 245;
+    static constexpr int kNoStretchId = 1054;  // then 1055 full bar, 1056 full page
+    static constexpr int kSizeId = 1118;
+    static constexpr int kPercentId = 1119;
+
+    explicit CPP_Meas(const SPageServices& services);
+
+    void LoadFromEvent(CMIDIevent& element) override;
+    void SaveToEvent(CMIDIevent& element) override;
+
+protected:
+    void doDataExchange(platform::DataExchange& exchange) override;
+
+private:
+    MeasurementSystem units_;
+    std::string sizeText_;  // per beat
+    int percent_ = 50;
+    int mode_ = 1;          // 0 no stretch, 1 a full bar at the end, 2 a full page
 };
 
 } // namespace commands

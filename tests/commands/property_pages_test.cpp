@@ -143,6 +143,7 @@ using commands::CPP_Aftertouch;
 using commands::CPP_GenString;
 using commands::CPP_GenValue1;
 using commands::CPP_GenValue2;
+using commands::CPP_Meas;
 using commands::CPP_Note;
 using commands::CPP_Prog;
 using commands::CPP_SText;
@@ -209,6 +210,10 @@ const PageCase kPageCases[] = {
         clicking({CPP_TSig::kAdaptedId}), "0 58 4,2", ""},
     {"BeatPatternAndOnce", of(tn_type::BeatlineCfg, {1}, "1,2"), {{CPP_TSigcfg::kTextId, "1,2"}},
         clicking({CPP_TSigcfg::kOnceId}, {{CPP_TSigcfg::kTextId, "3"}}), "0 109D 0 '3'", ""},
+    {"MeasureSetupOutOfRangeGetsItsDefaults", of(tn_type::MeasureSetup, {0, -1, 7}), {{CPP_Meas::kSizeId, "7.5 mm"}},
+        {}, "0 1004 750,50,1", ""},
+    {"MeasureSetupFullPage", of(tn_type::MeasureSetup, {900, 30, 0}), {{CPP_Meas::kSizeId, "9 mm"}},
+        clicking({CPP_Meas::kNoStretchId + 2}, {{CPP_Meas::kSizeId, "1 cm"}}), "0 1004 1000,30,2", ""},
     {"PlainTextHasNoWords", of(tn_type::Marker, {5}, "Intro"), {{CPP_GenString::kTextId, "Intro"}},
         typing({{CPP_GenString::kTextId, "Coda"}}), "0 06 'Coda'", ""},
     {"LeftAlignedLyricHasNoWords", of(tn_type::Lyric, {2}, "la"), {}, clicking({CPP_SText::kLeftId}), "0 05 'la'", ""},
