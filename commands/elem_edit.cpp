@@ -237,8 +237,8 @@ void CElemEdit::buildControls()
     body->addLayout(pageColumn, 1);
 
     auto* buttons = new QHBoxLayout;
-    for (const auto& [id, label] : {std::pair{kIdDelete, str::ElemEditDelete}, std::pair{kIdPrevious, str::ElemEditPrevious},
-             std::pair{kIdNext, str::ElemEditNext}}) {
+    for (const auto& [id, label] : {std::pair{kIdDelete, str::ElemEditDelete},
+             std::pair{kIdPrevious, str::ElemEditPrevious}, std::pair{kIdNext, str::ElemEditNext}}) {
         auto* button = new QPushButton(Shown(Text(label)), this);
         button->setAutoDefault(false);
         addControl(id, button);
@@ -486,10 +486,12 @@ void CElemEdit::ShowAttributeDump()
 {
     if (element_ == nullptr)
         return;
-    element_->SaveExtraData();
-    smf::FieldsToAttributes(*element_);
+    // The dump shows the attributes as saving writes them, from a copy: the
+    // element itself stays as the document holds it.
+    const std::unique_ptr<CMIDIevent> shown = CMIDIevent::CopyKeepingExtraData(*element_);
+    smf::FieldsToAttributes(*shown);
     std::string dump = "<tnElement>\n";
-    for (const auto& [key, value] : element_->attributes)
+    for (const auto& [key, value] : shown->attributes)
         dump += "\t<attr type=\"" + key + "\">" + value.substr(0, kDumpValueLength) + "</attr>\n";
     dump += "</tnElement>";
     services_.prompts.show(dump, platform::PromptIcon::None, platform::PromptButtons::Ok);

@@ -11,10 +11,7 @@ CProfileComboBox::CProfileComboBox(QWidget* parent) : QComboBox(parent)
 {
     // A choice made by the user selects the profile of the entry, also the
     // choice of the entry already shown (which selects no profile until then).
-    const auto choose = [this](int index) {
-        selected_ = index >= 0 && index < static_cast<int>(profiles_.size()) ? profiles_[static_cast<std::size_t>(index)]
-                                                                            : nullptr;
-    };
+    const auto choose = [this](int index) { selected_ = profileAt(index); };
     connect(this, &QComboBox::currentIndexChanged, this, choose);
     connect(this, &QComboBox::activated, this, choose);
 }
@@ -61,10 +58,15 @@ std::string CProfileComboBox::GetSelectedProfileName() const
     return selected_ == nullptr ? std::string() : selected_->text;
 }
 
+CMIDIevent* CProfileComboBox::profileAt(int index) const
+{
+    const bool listed = index >= 0 && index < static_cast<int>(profiles_.size());
+    return listed ? profiles_[static_cast<std::size_t>(index)] : nullptr;
+}
+
 CMIDIevent* CProfileComboBox::ShownProfile() const
 {
-    const int index = currentIndex();
-    return index >= 0 && index < static_cast<int>(profiles_.size()) ? profiles_[static_cast<std::size_t>(index)] : nullptr;
+    return profileAt(currentIndex());
 }
 
 } // namespace commands

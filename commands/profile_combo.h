@@ -36,6 +36,7 @@ public:
 
 private:
     void showEntry(int index);
+    CMIDIevent* profileAt(int index) const;
 
     std::vector<CMIDIevent*> profiles_;  // by entry
     CMIDIevent* selected_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace commands {
 
@@ -42,6 +43,15 @@ void CPPDialog::keyPressEvent(QKeyEvent* event)
         owner_->EndFromPage(platform::kIdCancel);
     else
         DialogBase::keyPressEvent(event);
+}
+
+QGridLayout* CPPDialog::addGrid()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    layout->addStretch();
+    return grid;
 }
 
 QLineEdit* CPPDialog::addEdit(QGridLayout& grid, int row, int column, int id, int label, int chars)

@@ -46,6 +46,8 @@ protected:
     void onInitDialog() override {}
     void keyPressEvent(QKeyEvent* event) override;
 
+    // The page's layout: a grid of fields at its top.
+    QGridLayout* addGrid();
     // A line edit under `id` with its label in `row` of `grid` at `column`
     // (label) and column + 1 (edit); `chars` wide, or stretching when 0.
     QLineEdit* addEdit(QGridLayout& grid, int row, int column, int id, int label, int chars = 0);

@@ -50,22 +50,13 @@ void ShowEntry(QComboBox& combo, int index, int count)
     combo.setCurrentIndex(index >= 0 && index < count ? index : -1);
 }
 
-QGridLayout* PageGrid(QWidget& page)
-{
-    auto* layout = new QVBoxLayout(&page);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    layout->addStretch();
-    return grid;
-}
-
 } // namespace
 
 // --- notes ---------------------------------------------------------------------
 
 CPP_Note::CPP_Note(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     auto* shapes = new QComboBox(this);
     shapes->addItems(PageText(str::PageShapeRows).split(QLatin1Char('\n')));
     addControl(kShapeId, shapes);
@@ -97,9 +88,9 @@ CPP_Note::CPP_Note(const SPageServices& services) : CPPDialog(kDialogId, service
         noteChange(tn_note_field::Shape);
     });
     connect(alterations, &QComboBox::currentIndexChanged, this, [this] { noteChange(tn_note_field::Alteration); });
-    for (const auto& [id, bit] : {std::pair{kNoteId, tn_note_field::Key}, std::pair{kVelocityId, tn_note_field::Velocity},
-             std::pair{kChannelId, tn_note_field::Channel}, std::pair{kDurationId, tn_note_field::Duration},
-             std::pair{kVoiceId, tn_note_field::Voice}}) {
+    for (const auto& [id, bit] : {std::pair{kNoteId, tn_note_field::Key},
+             std::pair{kVelocityId, tn_note_field::Velocity}, std::pair{kChannelId, tn_note_field::Channel},
+             std::pair{kDurationId, tn_note_field::Duration}, std::pair{kVoiceId, tn_note_field::Voice}}) {
         connect(controlAs<QLineEdit>(id), &QLineEdit::textChanged, this, [this, bit = bit] { noteChange(bit); });
     }
 }
@@ -121,7 +112,7 @@ void CPP_Note::LoadFromEvent(CMIDIevent& element)
 {
     const ConstNoteView note = AsNote(std::as_const(element));
     const auto hidden = element.attributes.find(kHiddenVoiceKey);
-    hideVoice_ = element.TypeCode() == tn_type::Note && hidden != element.attributes.end() && hidden->second == "*";
+    hideVoice_ = element.type == tn_type::Note && hidden != element.attributes.end() && hidden->second == "*";
     noteText_ = PitchToName(note.Key());
     channel_ = element.channel + 1;
     duration_ = element.duration < 0 ? 0 : element.duration;
@@ -188,7 +179,7 @@ void CPP_Note::doDataExchange(platform::DataExchange& exchange)
 
 CPP_Prog::CPP_Prog(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     auto* programs = new QComboBox(this);
     for (int program = 0; program < kProgramCount; ++program) {
         const std::string name
@@ -231,7 +222,7 @@ void CPP_Prog::doDataExchange(platform::DataExchange& exchange)
 
 CPP_Aftertouch::CPP_Aftertouch(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kNoteId, str::PageNote, 6);
     auto* value = new QLineEdit(this);
     value->setFixedWidth(DialogUnitsAcross(*value, 24));

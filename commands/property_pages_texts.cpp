@@ -40,11 +40,7 @@ constexpr int kAlignmentWord = 0;
 
 CPP_GenString::CPP_GenString(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    layout->addStretch();
-    addEdit(*grid, 0, 0, kTextId, str::PageText);
+    addEdit(*addGrid(), 0, 0, kTextId, str::PageText);
 }
 
 void CPP_GenString::LoadFromEvent(CMIDIevent& element)
@@ -115,7 +111,8 @@ void CPP_SText::showPosition()
 
 void CPP_SText::showAlignment()
 {
-    const Qt::Alignment alignment = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment alignment
+        = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     auto* edit = controlAs<QTextEdit>(kTextId);
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(alignment);
@@ -175,7 +172,8 @@ CPP_None::CPP_None(const SPageServices& services) : CPPDialog(kDialogId, service
 
 void CPP_None::LoadFromEvent(CMIDIevent& element)
 {
-    const std::string text = platform::formatMessage(platform::loadString(str::ElemEditCannotEdit), {element.GetTypeName()});
+    const std::string text
+        = platform::formatMessage(platform::loadString(str::ElemEditCannotEdit), {element.GetTypeName()});
     controlAs<QLabel>(kMessageId)->setText(ShownText(text));
 }
 

@@ -25,15 +25,6 @@ namespace {
 constexpr int kMaxPitchBend = 0x3FFF;
 constexpr int kSevenBits = 0x7F;
 
-QGridLayout* PageGrid(QWidget& page)
-{
-    auto* layout = new QVBoxLayout(&page);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    layout->addStretch();
-    return grid;
-}
-
 // A number edit with its up and down arrows in `row` of `grid`.
 QLineEdit* AddSpinEdit(platform::DialogBase& page, QGridLayout& grid, int row, int id, int spinId, int label, int min,
     int max)
@@ -62,7 +53,7 @@ QLineEdit* AddSpinEdit(platform::DialogBase& page, QGridLayout& grid, int row, i
 CPP_GenValue1::CPP_GenValue1(const SPageServices& services, std::uint16_t kind)
     : CPPDialog(kDialogId, services.prompts), kind_(kind)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     const int min = isPitchBend() ? 0 : -32768;
     const int max = isPitchBend() ? kMaxPitchBend : 32767;
     AddSpinEdit(*this, *grid, 0, kValueId, kSpinId, str::PageValue, min, max);
@@ -79,6 +70,8 @@ bool CPP_GenValue1::keepsTwoWords() const
     return kind_ == tn_type::KeySig || kind_ == tn_type::SeqNo;
 }
 
+// The value lives in the first data words whatever the kind; the channel
+// message view names them.
 void CPP_GenValue1::LoadFromEvent(CMIDIevent& element)
 {
     const ConstChannelMessageView words = AsChannelMessage(std::as_const(element));
@@ -114,7 +107,7 @@ void CPP_GenValue1::doDataExchange(platform::DataExchange& exchange)
 
 CPP_GenValue2::CPP_GenValue2(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kFirstId, str::PageValue, 6);
     addEdit(*grid, 1, 0, kSecondId, str::PageSecondValue, 6);
     grid->setColumnStretch(2, 1);
@@ -146,7 +139,7 @@ void CPP_GenValue2::doDataExchange(platform::DataExchange& exchange)
 
 CPP_Tempo::CPP_Tempo(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kTempoId, str::PageTempo, 6);
     grid->addWidget(new QLabel(PageText(str::PageBpm), this), 0, 2);
     grid->setColumnStretch(3, 1);
@@ -234,7 +227,8 @@ void CPP_TSig::LoadFromEvent(CMIDIevent& element)
 {
     const ConstTimeSigView signature = AsTimeSig(std::as_const(element));
     numerator_ = signature.Numerator() == 0 ? 1 : signature.Numerator();
-    denominator_ = static_cast<int>(std::min<std::int64_t>(std::int64_t{1} << (signature.DenominatorPower() & 31), INT_MAX));
+    const std::int64_t denominator = std::int64_t{1} << (signature.DenominatorPower() & 31);
+    denominator_ = static_cast<int>(std::min<std::int64_t>(denominator, INT_MAX));
     visible_ = !(element.ndata > 4 && signature.Invisible() != 0);
     subdivision_ = signature.LeadCount() != 0 ? 1 : 0;
     count_ = signature.LeadCount() != 0 ? signature.LeadCount() : 3;
@@ -279,7 +273,7 @@ void CPP_TSig::doDataExchange(platform::DataExchange& exchange)
 
 CPP_TSigcfg::CPP_TSigcfg(const SPageServices& services) : CPPDialog(kDialogId, services.prompts)
 {
-    QGridLayout* grid = PageGrid(*this);
+    QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kTextId, str::PagePatternText);
     auto* once = new QCheckBox(PageText(str::PageOnce), this);
     addControl(kOnceId, once);

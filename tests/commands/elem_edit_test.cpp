@@ -107,7 +107,10 @@ protected:
         throw std::logic_error("no profile " + code);
     }
 
-    static void type(CElemEdit& d, int id, const std::string& text) { commandstest::typeText(*d.CurrentPage(), id, text); }
+    static void type(CElemEdit& d, int id, const std::string& text)
+    {
+        commandstest::typeText(*d.CurrentPage(), id, text);
+    }
 
     platform::ScriptedDialogRunner runner;
 };
@@ -180,6 +183,24 @@ TEST_F(ElemEdit, AnElementWithoutAProfileSelectsTheLyricProfileOnlyForLyrics)
         });
         EXPECT_EQ(edited->profile, c.profile);
     }
+}
+
+TEST_F(ElemEdit, TheProfileComboPrefersTheDocumentsOwnProfileOverTheTemplatesOfTheSameCode)
+{
+    auto fromTemplate = Profile("BIG", "Template big");
+    fromTemplate->level = 1;
+    Global().InsertAt(0, std::move(fromTemplate));
+    commands::CProfileComboBox combo;
+    combo.FillProfiles(doc, true);
+    ASSERT_EQ(combo.itemText(0).toStdString(), "Template big");
+    EXPECT_EQ(combo.SelectedProfile(), nullptr) << "filling shows the first entry and selects none";
+    combo.SelectProfile("BIG");
+    ASSERT_NE(combo.SelectedProfile(), nullptr);
+    EXPECT_EQ(combo.SelectedProfile()->level, 0);
+    EXPECT_EQ(combo.currentText().toStdString(), "Big");
+    combo.SelectProfile("big");
+    EXPECT_EQ(combo.GetSelectedProfileName(), "") << "codes are matched exactly";
+    EXPECT_EQ(combo.currentIndex(), 0);
 }
 
 TEST_F(ElemEdit, AnotherKindChosenWritesOnlyThatPagesFieldsAndKeepsTheRest)
@@ -343,6 +364,7 @@ TEST_F(ElemEdit, ShiftOkShowsTheAttributeDumpWithLongValuesCutAndStaysOpen)
     EXPECT_NE(dump.find("\t<attr type=\"data0\">60</attr>\n"), std::string::npos) << "the fields are mirrored";
     EXPECT_EQ(dump.substr(dump.size() - 12), "</tnElement>");
     EXPECT_EQ(prompts.messages()[1].text, dump);
+    EXPECT_EQ(note->attributes.count("data0"), 0u) << "the shown element keeps its attributes as they were";
 }
 
 TEST_F(ElemEdit, EnterInsideAPageEndsTheDialogWithItsFieldsAndEscapeCancels)
@@ -419,7 +441,8 @@ TEST_F(ElemEdit, PicturesOfANoteAndATempo)
         const char* shot;
         std::unique_ptr<CMIDIevent> shown;
     };
-    Case cases[] = {{"elem_edit_note", Note(kBar, 64, 90)}, {"elem_edit_tempo", element(tn_type::Tempo, 0, {7, 161, 32})}};
+    Case cases[] = {
+        {"elem_edit_note", Note(kBar, 64, 90)}, {"elem_edit_tempo", element(tn_type::Tempo, 0, {7, 161, 32})}};
     for (Case& c : cases) {
         auto dialog = Dialog(*c.shown);
         Run(*dialog, [&](CElemEdit& d) {
