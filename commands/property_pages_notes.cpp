@@ -192,6 +192,7 @@ CPP_Prog::CPP_Prog(const SPageServices& services) : CPPDialog(kDialogId, service
     grid->addWidget(caption, 0, 0);
     grid->addWidget(programs, 0, 1);
     addEdit(*grid, 1, 0, kChannelId, str::PageChannel, 4);
+    grid->setColumnStretch(1, 1);
     connect(programs, &QComboBox::currentIndexChanged, this, [this](int index) {
         updateData(true);
         program_ = index;

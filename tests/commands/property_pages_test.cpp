@@ -1,6 +1,7 @@
 // The property pages of notes, MIDI events, values and texts: what each
 // shows of an element and what OK writes back, the checks that keep the
-// dialog open, and the position button of the text page.
+// dialog open, the position button of the text page, and a picture of each
+// page.
 #include "commands/elem_edit.h"
 #include "commands/objpos_dialog.h"
 #include "commands/property_pages_notes.h"
@@ -311,5 +312,43 @@ TEST_F(TextPage, ACentredLyricShowsCentredAndThePositionButtonKeepsTheTypedText)
     EXPECT_EQ(saved->pos[0].GetRefKind(), CObjPos::KindNote);
     EXPECT_EQ(runner.dialogsRun(), (std::vector<int>{CElemEdit::kDialogId, commands::CObjPosDialog::kDialogId}));
 }
+
+struct PictureCase {
+    const char* shot;
+    Make make;
+};
+
+class PagePicture : public ::testing::TestWithParam<PictureCase>, protected PageRun {};
+
+TEST_P(PagePicture, ShowsEveryFieldInsideTheFrame)
+{
+    auto shown = GetParam().make();
+    run(*shown, [this](CPPDialog& page) {
+        CElemEdit& dialog = *page.Owner();
+        EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(dialog, GetParam().shot)), 4);
+        const QWidget* frame = dialog.control(CElemEdit::kFrameId);
+        for (const QWidget* field : page.findChildren<QWidget*>()) {
+            if (field->isVisible() && field->parentWidget() == &page) {
+                EXPECT_TRUE(frame->rect().contains(QRect(field->mapTo(frame, QPoint(0, 0)), field->size())))
+                    << field->metaObject()->className();
+            }
+        }
+    });
+}
+
+const PictureCase kPictureCases[] = {
+    {"elem_page_program", of(tn_type::Program, {40}, {}, 0)},
+    {"elem_page_aftertouch", of(tn_type::Aftertouch, {60, 10})},
+    {"elem_page_pitch_bend", of(tn_type::PitchBend, {0, 64})},
+    {"elem_page_controller", of(tn_type::Controller, {7, 100})},
+    {"elem_page_time_signature", of(tn_type::TimeSig, {6, 3}, "C")},
+    {"elem_page_beat_pattern", of(tn_type::BeatlineCfg, {1}, "1,2,2")},
+    {"elem_page_marker", of(tn_type::Marker, {}, "Coda")},
+    {"elem_page_lyric", of(tn_type::Lyric, {2}, "la-")},
+    {"elem_page_measure_setup", of(tn_type::MeasureSetup, {750, 50, 1})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, PagePicture, ::testing::ValuesIn(kPictureCases),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.shot); });
 
 } // namespace
