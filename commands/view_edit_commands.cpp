@@ -1,5 +1,6 @@
 #include "commands/view_edit_commands.h"
 
+#include "commands/elem_edit.h"
 #include "commands/goto_dialog.h"
 #include "commands/measure_numbers.h"
 #include "commands/note_selection.h"
@@ -219,6 +220,16 @@ void AddViewEditCommands(platform::CommandTarget& target, SViewEditContext conte
     if (!context.editPageNumberPosition) {
         context.editPageNumberPosition = [&doc, &prompts, &runner, parent](CObjPos& position) {
             return commands::EditObjPos(position, true, doc.GetServices().texts.measurement, runner, prompts, parent);
+        };
+    }
+    if (!context.editMeasureSetup) {
+        context.editMeasureSetup = [&doc, &prompts, &runner, parent, measures = context.measures](CMIDIevent& probe) {
+            commands::CElemEdit dialog(&doc, measures ? measures() : nullptr, {prompts, runner, {}}, parent);
+            dialog.SetEvent(&probe);
+            if (dialog.DoModal(runner) != platform::kIdOk)
+                return false;
+            dialog.ApplyToEvent(probe);
+            return true;
         };
     }
     CViewEditCommands::Register(target, std::make_shared<CViewEditCommands>(std::move(context)));

@@ -70,7 +70,7 @@ struct SViewEditContext {
     std::function<bool(CObjPos& position)> editPageNumberPosition;
     // Measure distribution: edits the measure-setup element `probe` (its
     // tick and data words) in the element property dialog; true on OK.
-    // Empty: the command is disabled.
+    // Empty: that dialog through `dialogs`.
     std::function<bool(CMIDIevent& probe)> editMeasureSetup;
 };
 

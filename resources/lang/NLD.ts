@@ -2814,6 +2814,213 @@ Achtste tel</translation>
     <message id="60189">
         <source>&amp;Settings...</source>
         <translation>&amp;Instellingen...</translation>
+    <message id="45800">
+        <source>Modify music element</source>
+        <translation>Muziekelement wijzigen</translation>
+    </message>
+    <message id="45801">
+        <source>&amp;Tick:</source>
+        <translation>&amp;Tick:</translation>
+    </message>
+    <message id="45802">
+        <source>&amp;Profile:</source>
+        <translation>&amp;Profiel:</translation>
+    </message>
+    <message id="45803">
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message id="45804">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="45805">
+        <source>&amp;Previous</source>
+        <translation>&amp;Vorige</translation>
+    </message>
+    <message id="45806">
+        <source>&amp;Next</source>
+        <translation>V&amp;olgende</translation>
+    </message>
+    <message id="45807">
+        <source>&amp;Delete</source>
+        <translation>&amp;Verwijderen</translation>
+    </message>
+    <message id="45808">
+        <source>%1 notes - Properties</source>
+        <translation>%1 noten - Eigenschappen</translation>
+    </message>
+    <message id="45809">
+        <source>(Standaard)</source>
+        <translation>(Standaard)</translation>
+    </message>
+    <message id="51479">
+        <source>Change %1 in part %2</source>
+        <translation>%1 wijzigen in partij %2</translation>
+    </message>
+    <message id="42485">
+        <source>You cannot edit elements of type %1 directly</source>
+        <translation>Elementen van het type %1 kunnen niet direct worden bewerkt</translation>
+    </message>
+    <message id="45820">
+        <source>&amp;Shape:</source>
+        <translation>&amp;Vorm:</translation>
+    </message>
+    <message id="45821">
+        <source>Normal
+Grace note (small without stem)
+Ossia (small with stem)
+Large
+Stem level
+Continuation dot
+0st row (minor third bass)
+1st row (major third bass)
+2nd row (base bass)
+3rd row (major chord)
+4th row (minor chord)
+5th row (dom7 chord)
+6th row (dim7 chord)</source>
+        <translation>Normaal
+Voorslag (klein zonder stok)
+Ossia (klein met stok)
+Groot
+Stokniveau
+Verlengingspunt
+Rij 0 (kleine terts bas)
+Rij 1 (grote terts bas)
+Rij 2 (grondbas)
+Rij 3 (majeurakkoord)
+Rij 4 (mineurakkoord)
+Rij 5 (dominant septiemakkoord)
+Rij 6 (verminderd septiemakkoord)</translation>
+    </message>
+    <message id="45822">
+        <source>&amp;Note:</source>
+        <translation>&amp;Noot:</translation>
+    </message>
+    <message id="45823">
+        <source>&amp;Channel:</source>
+        <translation>&amp;Kanaal:</translation>
+    </message>
+    <message id="45824">
+        <source>&amp;Duration:</source>
+        <translation>&amp;Duur:</translation>
+    </message>
+    <message id="45825">
+        <source>&amp;Velocity:</source>
+        <translation>&amp;Aanslag:</translation>
+    </message>
+    <message id="45826">
+        <source>&amp;Voice:</source>
+        <translation>&amp;Stem:</translation>
+    </message>
+    <message id="45827">
+        <source>Alteration:</source>
+        <translation>Alteratie:</translation>
+    </message>
+    <message id="45828">
+        <source>hide voice connections</source>
+        <translation>stemverbindingen verbergen</translation>
+    </message>
+    <message id="45830">
+        <source>&amp;Instrument:</source>
+        <translation>&amp;Instrument:</translation>
+    </message>
+    <message id="45831">
+        <source>&amp;Value:</source>
+        <translation>&amp;Waarde:</translation>
+    </message>
+    <message id="45832">
+        <source>V&amp;alue:</source>
+        <translation>W&amp;aarde:</translation>
+    </message>
+    <message id="45833">
+        <source>T&amp;empo:</source>
+        <translation>T&amp;empo:</translation>
+    </message>
+    <message id="45834">
+        <source>bpm</source>
+        <translation>bpm</translation>
+    </message>
+    <message id="45840">
+        <source>Meter:</source>
+        <translation>Maatsoort:</translation>
+    </message>
+    <message id="45841">
+        <source>&amp;Visible</source>
+        <translation>&amp;Zichtbaar</translation>
+    </message>
+    <message id="45842">
+        <source>&amp;Adapted:</source>
+        <translation>&amp;Aangepast:</translation>
+    </message>
+    <message id="45843">
+        <source>Automatic subdivision</source>
+        <translation>Automatische onderverdeling</translation>
+    </message>
+    <message id="45844">
+        <source>Subdivided:</source>
+        <translation>Onderverdeeld:</translation>
+    </message>
+    <message id="45845">
+        <source>&amp;Text:</source>
+        <translation>&amp;Tekst:</translation>
+    </message>
+    <message id="45846">
+        <source>&amp;Once</source>
+        <translation>&amp;Eenmalig</translation>
+    </message>
+    <message id="45847">
+        <source>T&amp;ext:</source>
+        <translation>T&amp;ekst:</translation>
+    </message>
+    <message id="45848">
+        <source>&amp;Position...</source>
+        <translation>&amp;Positie...</translation>
+    </message>
+    <message id="45849">
+        <source>Te&amp;xt:</source>
+        <translation>Te&amp;kst:</translation>
+    </message>
+    <message id="45850">
+        <source>Align:</source>
+        <translation>Uitlijnen:</translation>
+    </message>
+    <message id="45851">
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message id="45852">
+        <source>&amp;Right</source>
+        <translation>&amp;Rechts</translation>
+    </message>
+    <message id="45853">
+        <source>&amp;Centered</source>
+        <translation>&amp;Gecentreerd</translation>
+    </message>
+    <message id="45860">
+        <source>&amp;Do not stretch measures</source>
+        <translation>&amp;Maten niet uitrekken</translation>
+    </message>
+    <message id="45861">
+        <source>Stretch to create a full &amp;bar and the end</source>
+        <translation>Uitrekken tot een volle &amp;balk aan het einde</translation>
+    </message>
+    <message id="45862">
+        <source>Stretch to create a full &amp;page at the end</source>
+        <translation>Uitrekken tot een volle &amp;pagina aan het einde</translation>
+    </message>
+    <message id="45863">
+        <source>&amp;Minimal size:</source>
+        <translation>&amp;Minimale grootte:</translation>
+    </message>
+    <message id="45864">
+        <source>per beat</source>
+        <translation>per tel</translation>
+    </message>
+    <message id="45865">
+        <source>&amp;Stretch with max.</source>
+        <translation>&amp;Uitrekken met max.</translation>
     </message>
 </context>
 </TS>

@@ -3,7 +3,9 @@
 // measure distribution.
 #include "view_edit_fixture.h"
 
+#include "commands/elem_edit.h"
 #include "commands/page_setup_dialog.h"
+#include "commands/property_pages_values.h"
 #include "commands/string_ids.h"
 #include "model/element_views.h"
 
@@ -206,14 +208,25 @@ protected:
     bool accept = true;
 };
 
-TEST_F(MeasureDistribution, IsDisabledWithoutItsDialog)
+TEST_F(MeasureDistribution, WithoutACallbackOfItsOwnEditsInTheElementPropertyDialog)
 {
     ViewEditCommands::Reregister([](SViewEditContext&) {});
     for (int id : {cmd::LayoutMeasureDistribution, cmd::MeasureSizeDialog}) {
-        EXPECT_FALSE(Update(id).enabled()) << id;
+        EXPECT_TRUE(Update(id).enabled()) << id;
         target.runCommand(id);
     }
-    EXPECT_EQ(doc.GetUndoText(), "");
+    EXPECT_EQ(runner.dialogsRun(), (std::vector<int>{221, 221}));
+    EXPECT_EQ(doc.GetUndoText(), "") << "Cancel writes nothing";
+
+    cursorTick = 2 * kBar;
+    runner.script([](platform::DialogBase& dialog) {
+        auto& edit = dynamic_cast<commands::CElemEdit&>(dialog);
+        typeText(*edit.CurrentPage(), commands::CPP_Meas::kSizeId, "10 mm");
+        edit.pressButton(platform::kIdOk);
+    });
+    target.runCommand(cmd::LayoutMeasureDistribution);
+    EXPECT_EQ(Settings(), (std::vector<std::string>{std::to_string(2 * kBar) + " 1000"}));
+    EXPECT_EQ(doc.GetUndoText(), "Change measure size");
 }
 
 TEST_F(MeasureDistribution, WritesTheEditedSettingWhereTheDialogWasOpened)
