@@ -2814,6 +2814,7 @@ Achtste tel</translation>
     <message id="60189">
         <source>&amp;Settings...</source>
         <translation>&amp;Instellingen...</translation>
+    </message>
     <message id="45800">
         <source>Modify music element</source>
         <translation>Muziekelement wijzigen</translation>
