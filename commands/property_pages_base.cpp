@@ -14,16 +14,6 @@
 
 namespace commands {
 
-QString PageText(int id)
-{
-    return DialogText(id);
-}
-
-QString ShownText(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
 std::string TypedText(const QString& text)
 {
     return platform::utf8ToCp1252(text.toStdString());
@@ -60,7 +50,7 @@ QLineEdit* CPPDialog::addEdit(QGridLayout& grid, int row, int column, int id, in
     if (chars > 0)
         edit->setFixedWidth(DialogUnitsAcross(*edit, 4 * chars + 8));
     addControl(id, edit);
-    auto* caption = new QLabel(PageText(label), this);
+    auto* caption = new QLabel(DialogText(label), this);
     caption->setBuddy(edit);
     grid.addWidget(caption, row, column);
     grid.addWidget(edit, row, column + 1, chars > 0 ? Qt::AlignLeft : Qt::Alignment());
@@ -69,7 +59,7 @@ QLineEdit* CPPDialog::addEdit(QGridLayout& grid, int row, int column, int id, in
 
 QPushButton* CPPDialog::addButton(int id, int label)
 {
-    auto* button = new QPushButton(PageText(label), this);
+    auto* button = new QPushButton(DialogText(label), this);
     button->setAutoDefault(false);
     addControl(id, button);
     return button;

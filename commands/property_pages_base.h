@@ -3,6 +3,7 @@
 // itself back into one. Enter and Escape inside a page end the whole dialog.
 #pragma once
 
+#include "commands/dialog_texts.h"
 #include "model/element.h"
 #include "model/text_conventions.h"
 #include "platform/qt_dialog_base.h"
@@ -58,10 +59,8 @@ private:
     CElemEdit* owner_ = nullptr;
 };
 
-// A string-table text with its "&" marks as Qt shows them.
-QString PageText(int id);
-// A narrow text for a Qt widget, and back.
-QString ShownText(const std::string& cp1252);
+// A text typed into a Qt widget as the program's narrow text (the way there
+// is ShownText of commands/dialog_texts.h).
 std::string TypedText(const QString& text);
 
 } // namespace commands

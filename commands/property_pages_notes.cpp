@@ -58,9 +58,9 @@ CPP_Note::CPP_Note(const SPageServices& services) : CPPDialog(kDialogId, service
 {
     QGridLayout* grid = addGrid();
     auto* shapes = new QComboBox(this);
-    shapes->addItems(PageText(str::PageShapeRows).split(QLatin1Char('\n')));
+    shapes->addItems(DialogText(str::PageShapeRows).split(QLatin1Char('\n')));
     addControl(kShapeId, shapes);
-    auto* shapeLabel = new QLabel(PageText(str::PageShape), this);
+    auto* shapeLabel = new QLabel(DialogText(str::PageShape), this);
     shapeLabel->setBuddy(shapes);
     grid->addWidget(shapeLabel, 0, 0);
     grid->addWidget(shapes, 0, 1, 1, 3);
@@ -73,11 +73,11 @@ CPP_Note::CPP_Note(const SPageServices& services) : CPPDialog(kDialogId, service
     alterations->addItems({QString(), QStringLiteral("1"), QStringLiteral("-1")});
     alterations->setMinimumContentsLength(3);
     addControl(kAlterationId, alterations);
-    auto* alterationLabel = new QLabel(PageText(str::PageAlteration), this);
+    auto* alterationLabel = new QLabel(DialogText(str::PageAlteration), this);
     alterationLabel->setBuddy(alterations);
     grid->addWidget(alterationLabel, 3, 2);
     grid->addWidget(alterations, 3, 3, Qt::AlignLeft);
-    auto* hide = new QCheckBox(PageText(str::PageHideVoice), this);
+    auto* hide = new QCheckBox(DialogText(str::PageHideVoice), this);
     addControl(kHideVoiceId, hide);
     grid->addWidget(hide, 4, 0, 1, 4);
     grid->setColumnStretch(4, 1);
@@ -187,7 +187,7 @@ CPP_Prog::CPP_Prog(const SPageServices& services) : CPPDialog(kDialogId, service
         programs->addItem(ShownText(name));
     }
     addControl(kInstrumentId, programs);
-    auto* caption = new QLabel(PageText(str::PageInstrument), this);
+    auto* caption = new QLabel(DialogText(str::PageInstrument), this);
     caption->setBuddy(programs);
     grid->addWidget(caption, 0, 0);
     grid->addWidget(programs, 0, 1);
@@ -230,7 +230,7 @@ CPP_Aftertouch::CPP_Aftertouch(const SPageServices& services) : CPPDialog(kDialo
     addControl(kValueId, value);
     auto* arrows = new platform::SpinArrows(*value, 0, 127, this);
     addControl(kSpinId, arrows);
-    auto* caption = new QLabel(PageText(str::PageValue), this);
+    auto* caption = new QLabel(DialogText(str::PageValue), this);
     caption->setBuddy(value);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);

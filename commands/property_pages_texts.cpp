@@ -76,15 +76,15 @@ CPP_SText::CPP_SText(const SPageServices& services) : CPPDialog(kDialogId, servi
     text->setAcceptRichText(false);
     text->setTabChangesFocus(true);
     addControl(kTextId, text);
-    auto* textLabel = new QLabel(PageText(str::PageMultiLineText), this);
+    auto* textLabel = new QLabel(DialogText(str::PageMultiLineText), this);
     textLabel->setBuddy(text);
     layout->addWidget(textLabel);
     layout->addWidget(text, 1);
     auto* alignRow = new QHBoxLayout;
-    alignRow->addWidget(new QLabel(PageText(str::PageAlign), this));
+    alignRow->addWidget(new QLabel(DialogText(str::PageAlign), this));
     const std::array<int, 3> labels{str::PageAlignLeft, str::PageAlignRight, str::PageAlignCentered};
     for (std::size_t i = 0; i < kAlignmentIds.size(); ++i) {
-        auto* radio = new QRadioButton(PageText(labels[i]), this);
+        auto* radio = new QRadioButton(DialogText(labels[i]), this);
         addControl(kAlignmentIds[i], radio);
         alignRow->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this] {

@@ -34,7 +34,7 @@ QLineEdit* AddSpinEdit(platform::DialogBase& page, QGridLayout& grid, int row, i
     page.addControl(id, edit);
     auto* arrows = new platform::SpinArrows(*edit, min, max, &page);
     page.addControl(spinId, arrows);
-    auto* caption = new QLabel(PageText(label), &page);
+    auto* caption = new QLabel(DialogText(label), &page);
     caption->setBuddy(edit);
     auto* box = new QHBoxLayout;
     box->setSpacing(0);
@@ -141,7 +141,7 @@ CPP_Tempo::CPP_Tempo(const SPageServices& services) : CPPDialog(kDialogId, servi
 {
     QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kTempoId, str::PageTempo, 6);
-    grid->addWidget(new QLabel(PageText(str::PageBpm), this), 0, 2);
+    grid->addWidget(new QLabel(DialogText(str::PageBpm), this), 0, 2);
     grid->setColumnStretch(3, 1);
 }
 
@@ -173,7 +173,7 @@ CPP_TSig::CPP_TSig(const SPageServices& services) : CPPDialog(kDialogId, service
         edit->setFixedWidth(DialogUnitsAcross(*edit, 24));
         addControl(id, edit);
     }
-    auto* meterLabel = new QLabel(PageText(str::PageMeter), this);
+    auto* meterLabel = new QLabel(DialogText(str::PageMeter), this);
     meterLabel->setBuddy(numerator);
     meter->addWidget(meterLabel);
     meter->addWidget(numerator);
@@ -181,22 +181,22 @@ CPP_TSig::CPP_TSig(const SPageServices& services) : CPPDialog(kDialogId, service
     meter->addWidget(denominator);
     meter->addStretch();
     layout->addLayout(meter);
-    auto* visible = new QCheckBox(PageText(str::PageVisible), this);
+    auto* visible = new QCheckBox(DialogText(str::PageVisible), this);
     addControl(kVisibleId, visible);
     layout->addWidget(visible);
     auto* adaptedRow = new QHBoxLayout;
-    auto* adapted = new QCheckBox(PageText(str::PageAdapted), this);
+    auto* adapted = new QCheckBox(DialogText(str::PageAdapted), this);
     addControl(kAdaptedId, adapted);
     auto* adaptedText = new QLineEdit(this);
     addControl(kAdaptedTextId, adaptedText);
     adaptedRow->addWidget(adapted);
     adaptedRow->addWidget(adaptedText, 1);
     layout->addLayout(adaptedRow);
-    auto* automatic = new QRadioButton(PageText(str::PageAutoSubdivision), this);
+    auto* automatic = new QRadioButton(DialogText(str::PageAutoSubdivision), this);
     addControl(kAutomaticId, automatic);
     layout->addWidget(automatic);
     auto* subdividedRow = new QHBoxLayout;
-    auto* subdivided = new QRadioButton(PageText(str::PageSubdivided), this);
+    auto* subdivided = new QRadioButton(DialogText(str::PageSubdivided), this);
     addControl(kSubdividedId, subdivided);
     auto* count = new QLineEdit(this);
     count->setFixedWidth(DialogUnitsAcross(*count, 24));
@@ -275,7 +275,7 @@ CPP_TSigcfg::CPP_TSigcfg(const SPageServices& services) : CPPDialog(kDialogId, s
 {
     QGridLayout* grid = addGrid();
     addEdit(*grid, 0, 0, kTextId, str::PagePatternText);
-    auto* once = new QCheckBox(PageText(str::PageOnce), this);
+    auto* once = new QCheckBox(DialogText(str::PageOnce), this);
     addControl(kOnceId, once);
     grid->addWidget(once, 1, 1);
 }
@@ -322,17 +322,17 @@ CPP_Meas::CPP_Meas(const SPageServices& services)
     auto* layout = new QVBoxLayout(this);
     for (const auto& [id, label] : {std::pair{kNoStretchId, str::PageNoStretch},
              std::pair{kNoStretchId + 1, str::PageStretchBar}, std::pair{kNoStretchId + 2, str::PageStretchPage}}) {
-        auto* radio = new QRadioButton(PageText(label), this);
+        auto* radio = new QRadioButton(DialogText(label), this);
         addControl(id, radio);
         layout->addWidget(radio);
     }
     auto* grid = new QGridLayout;
     addEdit(*grid, 0, 0, kSizeId, str::PageMinimalSize, 10);
-    grid->addWidget(new QLabel(PageText(str::PagePerBeat), this), 0, 2);
+    grid->addWidget(new QLabel(DialogText(str::PagePerBeat), this), 0, 2);
     // The stretch limit is kept but not offered.
     auto* percent = new QLineEdit(this);
     addControl(kPercentId, percent);
-    auto* percentLabel = new QLabel(PageText(str::PageStretchMax), this);
+    auto* percentLabel = new QLabel(DialogText(str::PageStretchMax), this);
     percentLabel->setBuddy(percent);
     auto* percentSign = new QLabel(QStringLiteral("%"), this);
     grid->addWidget(percentLabel, 1, 0);
