@@ -1,0 +1,90 @@
+// A score played by the player through the built-in synthesizer, rendered
+// into memory in step with the virtual clock: quiet before the first note,
+// audible while the notes sound, silent again after Stop.
+#include "playback_fixture.h"
+
+#include "platform/midi/synth_config.h"
+#include "platform/midi/synthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace playback_test {
+namespace {
+
+// The synthesizer as a device that renders into memory, with no audio driver.
+class OfflineSynthDevice final : public MidiDevice {
+public:
+    explicit OfflineSynthDevice(std::shared_ptr<Synthesizer> synthesizer) : synthesizer_(std::move(synthesizer)) {}
+    std::string name() const override { return kSynthesizerName; }
+    MidiError open(std::unique_ptr<MidiOutput>& output) override
+    {
+        output = std::make_unique<SynthOutput>(synthesizer_);
+        return MidiError::None;
+    }
+
+private:
+    std::shared_ptr<Synthesizer> synthesizer_;
+};
+
+TEST(PlayerOnTheSynthesizer, AScoreIsHeardWhileItsNotesSoundAndFallsSilentAfterStop)
+{
+    if (!std::filesystem::exists(kDefaultSoundFont))
+        GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    auto synthesizer = std::make_shared<Synthesizer>(SynthConfig{});
+    ASSERT_EQ(synthesizer->load(), MidiError::None);
+    auto runner = std::make_shared<ManualRunner>();
+    MidiService midi{runner, [synthesizer] {
+                         DeviceList list;
+                         list.outputs.push_back(std::make_shared<OfflineSynthDevice>(synthesizer));
+                         return list;
+                     }};
+    platform::MemorySettings settings;
+    settings.setString("MidiDevices", "Input", CMidiDevDialog::kNoDevice);
+    settings.setString("MidiDevices", "Output", kSynthesizerName);
+    platform::ScriptedPrompts prompts;
+    ScriptedDeviceDialog dialog;
+    RecordingHost host;
+    TickPositions layout;
+    CMidiRecorder player{{midi, settings, prompts, dialog, &host}};
+    player.LoadDevices();
+
+    // A tick lasts a millisecond: a chord from 200 ms to 1,200 ms, then a note at 1,500 ms.
+    Score score;
+    score.add(0, tempo(0, 500000));
+    for (const int key : {60, 64, 67})
+        score.add(1, note({.time = 200, .key = key, .duration = 1000}));
+    score.add(1, note({.time = 1500, .key = 72, .duration = 2000}));
+    ASSERT_EQ(player.Command(score.get(), &layout, CMidiRecorder::PlayCommand::Play), 0);
+
+    // One block is 10 ms, 441 frames at 44.1 kHz; its loudness as RMS.
+    const auto renderBlock = [&] {
+        runner->advanceBy(10000);
+        std::vector<float> left(441), right(441);
+        EXPECT_TRUE(synthesizer->render(left, right));
+        double sum = 0;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            sum += left[i] * left[i] + right[i] * right[i];
+        return std::sqrt(sum / (2.0 * static_cast<double>(left.size())));
+    };
+    const auto loudestOf = [&](int blocks) {
+        double loudest = 0;
+        for (int block = 0; block < blocks; ++block)
+            loudest = std::max(loudest, renderBlock());
+        return loudest;
+    };
+
+    EXPECT_LT(loudestOf(18), 1e-6) << "nothing sounds before the chord";
+    EXPECT_GT(loudestOf(30), 0.01) << "the chord is heard";
+    EXPECT_GT(loudestOf(120), 0.01) << "the last note is heard";
+    ASSERT_EQ(player.Command(score.get(), &layout, CMidiRecorder::PlayCommand::Stop), 0);
+    loudestOf(100);
+    EXPECT_LT(loudestOf(10), 1e-4) << "a second after Stop the synthesizer is silent";
+    for (const auto& shown : prompts.messages())
+        ADD_FAILURE() << shown.text;
+}
+
+} // namespace
+} // namespace playback_test
