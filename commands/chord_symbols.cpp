@@ -287,7 +287,8 @@ std::optional<std::string> StradellaChordName(CTirvonDoc& doc, int part, const C
         return std::nullopt;
     std::int32_t kind = -1;
     std::int32_t low = 0;
-    if (!StaffBandsOf(doc)->GetBandInfo(track->band, nullptr, &low, nullptr, nullptr, nullptr, &kind) || kind != tn_band::Accordion)
+    const bool hasBand = StaffBandsOf(doc)->GetBandInfo(track->band, nullptr, &low, nullptr, nullptr, nullptr, &kind);
+    if (!hasBand || kind != tn_band::Accordion)
         return std::nullopt;
     if (low <= 0)
         low = 60;

@@ -46,7 +46,8 @@ void addNumbers(QComboBox& combo, int first, int last)
 
 std::string partName(const CTirvonDoc& doc, int part)
 {
-    return PickLanguageText(doc.GetScore().parts[static_cast<std::size_t>(part)]->name, doc.GetServices().texts.language);
+    const CMIDItrack& track = *doc.GetScore().parts[static_cast<std::size_t>(part)];
+    return PickLanguageText(track.name, doc.GetServices().texts.language);
 }
 
 bool isNote(const CMIDIevent& e)
@@ -500,7 +501,8 @@ bool CAdvancedSelection::matches(const SSelectionRule& rule, const STimeBounds& 
         return false;
     if (!rule.noteTo.empty() && note.Key() > ParsePitchName(rule.noteTo))
         return false;
-    if (note.Velocity() < rule.velocityFrom || (rule.velocityTo > rule.velocityFrom && note.Velocity() > rule.velocityTo))
+    const int velocity = note.Velocity();
+    if (velocity < rule.velocityFrom || (rule.velocityTo > rule.velocityFrom && velocity > rule.velocityTo))
         return false;
     return e.duration >= rule.durationFrom && (rule.durationTo <= rule.durationFrom || e.duration <= rule.durationTo);
 }

@@ -42,9 +42,12 @@ const std::array<STabInfo, 6>& tabs()
 {
     static const std::array<STabInfo, 6> info{{
         {279, str::PositionNote,
-            {{1169, str::ObjPosAutomatic}, {1170, str::ObjPosAbove}, {1171, str::ObjPosBelow}, {1172, str::ObjPosFlat}}},
-        {281, str::PositionSystem, {{1177, str::ObjPosLeft}, {1178, str::ObjPosRight}, {1169, str::ObjPosStemDirection}}},
-        {280, str::PositionStaff, {{1177, str::ObjPosLeft}, {1178, str::ObjPosRight}, {1169, str::ObjPosStemDirection}}},
+            {{1169, str::ObjPosAutomatic}, {1170, str::ObjPosAbove}, {1171, str::ObjPosBelow},
+                {1172, str::ObjPosFlat}}},
+        {281, str::PositionSystem,
+            {{1177, str::ObjPosLeft}, {1178, str::ObjPosRight}, {1169, str::ObjPosStemDirection}}},
+        {280, str::PositionStaff,
+            {{1177, str::ObjPosLeft}, {1178, str::ObjPosRight}, {1169, str::ObjPosStemDirection}}},
         {282, str::PositionStem,
             {{1177, str::ObjPosLeft}, {1178, str::ObjPosRight}, {1179, str::ObjPosInner}, {1180, str::ObjPosOuter}}},
         {325, str::PositionPage, {}},
@@ -119,8 +122,8 @@ void CObjPosPage::buildPageRange()
     row->addWidget(buddyLabel(str::ObjPosPageNumber, page, this));
     row->addWidget(page);
     column->addLayout(row);
-    for (const auto& [id, label] : {std::pair{kMirrorId, str::ObjPosMirror}, std::pair{kEveryOtherId, str::ObjPosEveryOther},
-             std::pair{kTillEndId, str::ObjPosTillEnd}}) {
+    for (const auto& [id, label] : {std::pair{kMirrorId, str::ObjPosMirror},
+             std::pair{kEveryOtherId, str::ObjPosEveryOther}, std::pair{kTillEndId, str::ObjPosTillEnd}}) {
         auto* box = new QCheckBox(DialogText(label), this);
         addControl(id, box);
         column->addWidget(box);

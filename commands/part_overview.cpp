@@ -383,7 +383,8 @@ std::optional<SPartSettings> CTrackMeasureDialog::askPartSettings(const CMIDItra
 
 SPartSettings CTrackMeasureDialog::settingsOf(const CMIDItrack& part)
 {
-    return {part.name, part.pitchOffset, part.band + 2, part.program + 1, part.channel + 1, false, part.leftHand ? 1 : 2};
+    return {part.name, part.pitchOffset, part.band + 2, part.program + 1, part.channel + 1, false,
+        part.leftHand ? 1 : 2};
 }
 
 int CTrackMeasureDialog::EditPart(int partIndex)
@@ -436,7 +437,8 @@ void CTrackMeasureDialog::applyPartSettings(int partIndex, const SPartSettings& 
     info->text = chosen.name;
     doc.ReplaceSingletonEvent(partIndex, AddMode::ReplaceSameType, std::move(info));
     if (chosen.instrumentRow > 0) {
-        auto program = std::make_unique<CMIDIevent>(tn_type::Program, static_cast<std::uint8_t>(chosen.instrumentRow - 1));
+        const auto chosenProgram = static_cast<std::uint8_t>(chosen.instrumentRow - 1);
+        auto program = std::make_unique<CMIDIevent>(tn_type::Program, chosenProgram);
         program->ndata = 1;
         doc.ReplaceSingletonEvent(partIndex, AddMode::ReplaceSameType, std::move(program));
     }

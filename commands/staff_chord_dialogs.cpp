@@ -21,7 +21,8 @@
 namespace commands {
 namespace {
 
-constexpr std::array<int, 5> kGridNames{str::GridPedal, str::GridKeyboard, str::GridSolo, str::GridBig, str::GridStradella};
+constexpr std::array<int, 5> kGridNames{
+    str::GridPedal, str::GridKeyboard, str::GridSolo, str::GridBig, str::GridStradella};
 
 std::string trimmed(const std::string& value)
 {
@@ -67,7 +68,8 @@ CAddBarDialog::CAddBarDialog(const std::array<int, 5>& gridSizes, const std::vec
     addControl(kNameId, nameEdit);
     addControl(kPartId, parts);
     addControl(kGridId, grids);
-    const std::pair<int, QWidget*> rows[] = {{str::AddBarName, nameEdit}, {str::AddBarPart, parts}, {str::AddBarGrid, grids}};
+    const std::pair<int, QWidget*> rows[] = {
+        {str::AddBarName, nameEdit}, {str::AddBarPart, parts}, {str::AddBarGrid, grids}};
     int row = 0;
     for (const auto& [label, control] : rows) {
         fields->addWidget(new QLabel(DialogText(label), this), row, 0);

@@ -78,7 +78,8 @@ void CTirvonView::AddScoreToolCommands()
             prompts, window_);
         context_.dialogs.runModal(dialog);
     });
-    onUpdate(cmd::EditCleanUp, [this](platform::CommandUpdate& u) { u.enable(doc_.GetSelection() != tn_select::None); });
+    onUpdate(cmd::EditCleanUp,
+        [this](platform::CommandUpdate& u) { u.enable(doc_.GetSelection() != tn_select::None); });
     onCommand(cmd::EditChordsToParts, [this, &prompts] {
         commands::SExpandChordsContext chords{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
             [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
@@ -94,7 +95,8 @@ void CTirvonView::AddScoreToolCommands()
         if (tick < 0)
             tick = selection_->cursorTick;
         return commands::SMeterTempoContext{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
-            std::max<std::int32_t>(tick, 0), [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
+            std::max<std::int32_t>(tick, 0), [this] { window_->Rebuild(); },
+            [this] { doc_.UpdateAllViews(nullptr, 0); }};
     };
     for (const int command : {cmd::LayoutMeterTempo, cmd::MeasureTempoDialog, cmd::MeasureMeterDialog}) {
         onCommand(command, [meterTempoContext] {

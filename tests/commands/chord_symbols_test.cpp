@@ -79,7 +79,8 @@ TEST(ChordTransposition, MovesRootAndSlashBassByFifths)
 TEST(ChordTransposition, BySemitonesNeverSpellsWithNeedlessAccidentals)
 {
     const std::tuple<const char*, int, bool, const char*> cases[] = {{"C", 0, true, "C"}, {"C", 12, true, "C"},
-        {"C", 2, false, "D"}, {"C", 2, true, "D"}, {"C", 1, false, "C#"}, {"C", 1, true, "Db"}, {"Am/C", 3, true, "Cm/Eb"}};
+        {"C", 2, false, "D"}, {"C", 2, true, "D"}, {"C", 1, false, "C#"}, {"C", 1, true, "Db"},
+        {"Am/C", 3, true, "Cm/Eb"}};
     for (const auto& [text, semitones, flats, moved] : cases)
         EXPECT_EQ(commands::TransposeChordSymbolBySemitones(text, semitones, flats), moved)
             << text << " by " << semitones << (flats ? " flats" : " sharps");

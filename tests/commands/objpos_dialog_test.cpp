@@ -37,9 +37,15 @@ protected:
         return result;
     }
 
-    static void chooseTab(CObjPosDialog& d, int tab) { d.controlAs<QTabWidget>(CObjPosDialog::kTabsId)->setCurrentIndex(tab); }
+    static void chooseTab(CObjPosDialog& d, int tab)
+    {
+        d.controlAs<QTabWidget>(CObjPosDialog::kTabsId)->setCurrentIndex(tab);
+    }
 
-    static void type(CObjPosDialog& d, int id, const char* value) { commandstest::typeText(d.Page(d.CurrentTab()), id, value); }
+    static void type(CObjPosDialog& d, int id, const char* value)
+    {
+        commandstest::typeText(d.Page(d.CurrentTab()), id, value);
+    }
 
     platform::ScriptedPrompts prompts;
     platform::ScriptedDialogRunner runner;
@@ -67,7 +73,8 @@ TEST_F(ObjPosDialog, EachKindKeepsItsHorizontalOffsetWhereItBelongs)
         std::int32_t refOffset;
         std::int32_t x;
     };
-    for (const Case c : {Case{CObjPos::KindStaff, 250, 0}, Case{CObjPos::KindSystem, 0, 250}, Case{CObjPos::KindStem, 0, 250}}) {
+    for (const Case c :
+        {Case{CObjPos::KindStaff, 250, 0}, Case{CObjPos::KindSystem, 0, 250}, Case{CObjPos::KindStem, 0, 250}}) {
         SCOPED_TRACE(c.tab);
         CObjPos position;
         run(position, false, [&](CObjPosDialog& d) {

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         commandstest::qtApp();
-        AddGlobal(testdata::element(tn_type::StaffSetup, 0, {}, "NL=Rechts;EN=Right staff,C3,B5,200,60:Left,C1,B2,200,60"));
+        AddGlobal(testdata::element(
+            tn_type::StaffSetup, 0, {}, "NL=Rechts;EN=Right staff,C3,B5,200,60:Left,C1,B2,200,60"));
         doc.GetScore().parts.push_back(std::make_unique<CMIDItrack>());
         CMIDItrack& right = *doc.GetScore().parts[1];
         right.name = "NL=Rechts;EN=Right";
@@ -59,7 +60,10 @@ protected:
         return window;
     }
 
-    static QTableWidget& list(CTrackMeasureDialog& w) { return *w.controlAs<QTableWidget>(CTrackMeasureDialog::kListId); }
+    static QTableWidget& list(CTrackMeasureDialog& w)
+    {
+        return *w.controlAs<QTableWidget>(CTrackMeasureDialog::kListId);
+    }
 
     platform::ScriptedDialogRunner runner;
     int layouts = 0;
