@@ -144,35 +144,85 @@ bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
 {
     if (mask == 0 || score_.GetPartCount() < 2)
         return false;
-    struct Change {
-        int part;
-        int index;
-        std::unique_ptr<CMIDIevent> copy;
-    };
-    std::vector<Change> changes;
+    bool changed = false;
     for (int p = 1; p < score_.GetPartCount(); ++p) {
         const CMIDItrack& part = *GetPart(p);
+        std::vector<int> picked;
         for (int i = 0; i < part.GetSize(); ++i) {
-            CMIDIevent& note = *part.GetAt(i);
-            if (!isOwnNote(note) || !IsElementSelected(p, part, i))
-                continue;
-            auto copy = CMIDIevent::Clone(note);
-            copyMaskedFields(model, mask, *copy);
-            changes.push_back({p, i, std::move(copy)});
+            if (isOwnNote(*part.GetAt(i)) && IsElementSelected(p, part, i))
+                picked.push_back(i);
+        }
+        if (picked.empty())
+            continue;
+        if (!changed)
+            BeginAction(str::ChangeStep);
+        changed = true;
+        ChangePartNotes(p, picked, model, mask);
+    }
+    return changed;
+}
+
+// Each note at `picked` (ascending) is deleted and its changed copy inserted.
+void CTirvonDoc::ReplacePartNotesOneByOne(int partIndex, const std::vector<int>& picked, const CMIDIevent& model,
+    int mask)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> copies;
+    copies.reserve(picked.size());
+    for (const int index : picked) {
+        auto copy = CMIDIevent::Clone(*GetPart(partIndex)->GetAt(index));
+        copyMaskedFields(model, mask, *copy);
+        copies.push_back(std::move(copy));
+    }
+    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+        DeleteEvent(partIndex, *it);
+    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    for (auto& copy : copies) {
+        const int index = InsertEvent(partIndex, std::move(copy));
+        if (selectCopies)
+            Select(partIndex, index, false, true);
+    }
+}
+
+// The notes at `picked` (ascending) are taken out and their changed copies
+// put in at their ordered places, in one pass over the part: the same part
+// as deleting each and inserting each copy, without a pass per note.
+void CTirvonDoc::ChangePartNotes(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask)
+{
+    // A few notes are replaced one by one: recording the whole part would
+    // cost more than moving the rest of it a few times.
+    constexpr std::size_t kFewNotes = 32;
+    if (picked.size() <= kFewNotes) {
+        ReplacePartNotesOneByOne(partIndex, picked, model, mask);
+        return;
+    }
+    RecordTrackHeader(partIndex);
+    RecordTrack(partIndex);
+    CMIDItrack& part = *GetPart(partIndex);
+    CMIDItrack::Elements copies;
+    copies.reserve(picked.size());
+    for (const int index : picked) {
+        CMIDIevent& note = *part.GetAt(index);
+        NoteElementChanged(part, note);
+        auto copy = CMIDIevent::Clone(note);
+        copyMaskedFields(model, mask, *copy);
+        copy->time = std::max(copy->time, 0);
+        copy->level = 0;
+        copies.push_back(std::move(copy));
+    }
+    part.DetachAll(picked);
+    std::vector<CMIDIevent*> inserted;
+    inserted.reserve(copies.size());
+    for (const auto& copy : copies)
+        inserted.push_back(copy.get());
+    const std::vector<int> indexes = part.InsertAllOrdered(std::move(copies));
+    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    for (std::size_t i = 0; i < inserted.size(); ++i) {
+        NormalizeInserted(partIndex, part, *inserted[i], indexes[i]);
+        if (selectCopies) {
+            part.selected = 1;
+            inserted[i]->selected = 1;
         }
     }
-    if (changes.empty())
-        return false;
-    BeginAction(str::ChangeStep);
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
-        DeleteEvent(it->part, it->index);
-    const bool selectCopies = selectionMode_ == tn_select::Elements;
-    for (Change& change : changes) {
-        const int index = InsertEvent(change.part, std::move(change.copy));
-        if (selectCopies)
-            Select(change.part, index, false, true);
-    }
-    return true;
 }
 
 void CTirvonDoc::TrimSelection(int unit, int flags)

@@ -592,6 +592,8 @@ private:
     void KeepIteratorOnInsert(int partIndex, int elementIndex);
     void KeepIteratorOnDelete(int partIndex, int elementIndex);
     bool IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const;
+    void ChangePartNotes(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
+    void ReplacePartNotesOneByOne(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
     void ClearAllFlags();
     void DeleteSelectedRange();
 

@@ -319,6 +319,63 @@ void CMIDItrack::RemoveMatches(int flags, const CMIDIevent& probe)
         RemoveAt(index);
 }
 
+CMIDItrack::Elements CMIDItrack::DetachAll(const std::vector<int>& indexes)
+{
+    Elements taken;
+    taken.reserve(indexes.size());
+    Elements kept;
+    kept.reserve(elements_.size() - std::min(indexes.size(), elements_.size()));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (next < indexes.size() && static_cast<std::size_t>(indexes[next]) == i) {
+            taken.push_back(std::move(elements_[i]));
+            ++next;
+        } else {
+            kept.push_back(std::move(elements_[i]));
+        }
+    }
+    if (next != indexes.size())
+        platform::throwInvalidArgument("CMIDItrack::DetachAll: indexes not ascending within the part");
+    elements_ = std::move(kept);
+    return taken;
+}
+
+std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
+{
+    std::vector<std::size_t> order(elements.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return CompareEvents(*elements[a], *elements[b]) < 0; });
+    // InsertAt at the ordered index puts an element before the first equal
+    // one: equal elements inserted one after the other end up in reverse.
+    for (auto run = order.begin(); run != order.end();) {
+        const auto runEnd = std::find_if(run, order.end(),
+            [&](std::size_t i) { return CompareEvents(*elements[i], *elements[*run]) != 0; });
+        std::reverse(run, runEnd);
+        run = runEnd;
+    }
+    Elements merged;
+    merged.reserve(elements_.size() + elements.size());
+    std::vector<int> indexes(elements.size());
+    std::size_t from = 0;
+    for (const std::size_t incoming : order) {
+        CMIDIevent& element = *elements[incoming];
+        // It goes before the equal elements already in the part.
+        while (from < elements_.size() && CompareEvents(*elements_[from], element) < 0)
+            merged.push_back(std::move(elements_[from++]));
+        if (element.channel == -1)
+            element.channel = channelByte(channel);
+        end = std::max(end, endOf(element));
+        indexes[incoming] = static_cast<int>(merged.size());
+        merged.push_back(std::move(elements[incoming]));
+    }
+    while (from < elements_.size())
+        merged.push_back(std::move(elements_[from++]));
+    elements_ = std::move(merged);
+    return indexes;
+}
+
 int CMIDItrack::LowerBound(int tick) const
 {
     const auto it = std::partition_point(elements_.begin(), elements_.end(),

@@ -93,6 +93,15 @@ public:
     void RemoveAt(int index);
     // Takes the element at `index` out of the part and hands it over.
     std::unique_ptr<CMIDIevent> DetachAt(int index);
+    // Takes the elements at `indexes` (ascending, each within the part) out
+    // in one pass and hands them over in that order.
+    Elements DetachAll(const std::vector<int>& indexes);
+    // Inserts `elements` in one pass where InsertAt at each one's ordered
+    // index (before the first equal element) would put them one after the
+    // other, so equal ones end up in reverse. Each takes the
+    // part's channel when it has none and the end covers it. Their indexes,
+    // in the order given.
+    std::vector<int> InsertAllOrdered(Elements elements);
 
     // The order: time, type rank, level (deeper templates first), text
     // without case, pos[0]'s reference word, data words. <0, 0, >0.

@@ -198,6 +198,37 @@ TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
     expectDigests(digestsOf(change(false, 0x0F)), {0xfecc9214da16ded8ull, kBuilt, 0xfecc9214da16ded8ull});
 }
 
+TEST_F(BulkEdit, ChangingManyNotesInOnePassKeepsWhatEveryInsertionOnceGave)
+{
+    // A long part, with equal notes at one tick and open notes: the change of
+    // every other note runs in one pass over the part.
+    const auto longScore = [this] {
+        auto doc = makeDocument();
+        CMIDIfile& score = doc->GetScore();
+        score.division = 480;
+        addPart(score, elements(element(tn_type::Tempo, 0, {500000})));
+        CMIDItrack& part = addPart(score, elements(element(tn_type::Name, 0, {}, "Long"), partInfo(0, 0, 0, 1)));
+        for (int i = 0; i < 150; ++i) {
+            part.Add(AddMode::Insert, note(i * 240, 60 + i % 5, i % 7 == 0 ? -1 : 480));
+            if (i % 3 == 0)
+                part.Add(AddMode::Insert, note(i * 240, 60 + i % 5, 240));
+        }
+        settle(*doc);
+        return doc;
+    };
+    auto model = note(0, 70, 120, 33);
+    auto doc = longScore();
+    const CMIDItrack& part = *doc->GetPart(1);
+    for (int i = 0; i < part.GetSize(); i += 2)
+        doc->Select(1, i, false, true);
+    ASSERT_TRUE(doc->ChangeSelectedNotes(*model, 0x08)); // the duration alone: copies equal to notes left as they were
+    const std::uint64_t edited = digest(*doc);
+    doc->Undo();
+    EXPECT_EQ(digest(*doc), digest(*longScore()));
+    doc->Redo();
+    EXPECT_EQ(digest(*doc), edited);
+    EXPECT_EQ(edited, 0x34a1ddf9ccf32ef1ull) << "the digest the note-by-note change gives";
+}
 
 // Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`;
 // a band of 10 or more is the first of two PartInfo elements of the part,
