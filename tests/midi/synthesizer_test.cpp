@@ -1,3 +1,4 @@
+#include "offline_synth.h"
 #include "stream_fixture.h"
 
 #include "platform/midi/synthesizer.h"
@@ -40,20 +41,7 @@ TEST(Synthesizer, ReportsAMissingSoundFontAsAnError)
     EXPECT_FALSE(synthesizer->render(left, right));
 }
 
-// The synthesizer as a device that renders into memory, with no audio driver.
-class OfflineSynthDevice final : public MidiDevice {
-public:
-    explicit OfflineSynthDevice(std::shared_ptr<Synthesizer> synthesizer) : synthesizer_(std::move(synthesizer)) {}
-    std::string name() const override { return kSynthesizerName; }
-    MidiError open(std::unique_ptr<MidiOutput>& output) override
-    {
-        output = std::make_unique<SynthOutput>(synthesizer_);
-        return MidiError::None;
-    }
-
-private:
-    std::shared_ptr<Synthesizer> synthesizer_;
-};
+using tn_test::OfflineSynthDevice;
 
 // A stream plays a few notes on the synthesizer while the test renders the
 // sound block by block in step with the virtual clock.
@@ -81,13 +69,9 @@ TEST(Synthesizer, SoundsAfterTheNoteOnAndFallsSilentAfterReset)
 
     // One block is 10 ms: 441 frames.
     const auto renderBlock = [&] {
-        runner.advanceBy(10000);
-        std::vector<float> left(441), right(441);
-        EXPECT_TRUE(synthesizer->render(left, right));
-        double sum = 0;
-        for (std::size_t i = 0; i < left.size(); ++i)
-            sum += left[i] * left[i] + right[i] * right[i];
-        return std::sqrt(sum / (2.0 * static_cast<double>(left.size())));
+        const double loudness = tn_test::RenderNextBlock(*synthesizer, runner);
+        EXPECT_GE(loudness, 0) << "the synthesizer renders";
+        return loudness;
     };
 
     // The synthesizer adds noise far below hearing (about 1e-8) to keep its

@@ -1,33 +1,20 @@
 // A score played by the player through the built-in synthesizer, rendered
 // into memory in step with the virtual clock: quiet before the first note,
 // audible while the notes sound, silent again after Stop.
+#include "offline_synth.h"
 #include "playback_fixture.h"
 
 #include "platform/midi/synth_config.h"
 #include "platform/midi/synthesizer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <vector>
 
 namespace playback_test {
 namespace {
 
-// The synthesizer as a device that renders into memory, with no audio driver.
-class OfflineSynthDevice final : public MidiDevice {
-public:
-    explicit OfflineSynthDevice(std::shared_ptr<Synthesizer> synthesizer) : synthesizer_(std::move(synthesizer)) {}
-    std::string name() const override { return kSynthesizerName; }
-    MidiError open(std::unique_ptr<MidiOutput>& output) override
-    {
-        output = std::make_unique<SynthOutput>(synthesizer_);
-        return MidiError::None;
-    }
-
-private:
-    std::shared_ptr<Synthesizer> synthesizer_;
-};
+using tn_test::OfflineSynthDevice;
 
 TEST(PlayerOnTheSynthesizer, AScoreIsHeardWhileItsNotesSoundAndFallsSilentAfterStop)
 {
@@ -59,15 +46,10 @@ TEST(PlayerOnTheSynthesizer, AScoreIsHeardWhileItsNotesSoundAndFallsSilentAfterS
     score.add(1, note({.time = 1500, .key = 72, .duration = 2000}));
     ASSERT_EQ(player.Command(score.get(), &layout, CMidiRecorder::PlayCommand::Play), 0);
 
-    // One block is 10 ms, 441 frames at 44.1 kHz; its loudness as RMS.
     const auto renderBlock = [&] {
-        runner->advanceBy(10000);
-        std::vector<float> left(441), right(441);
-        EXPECT_TRUE(synthesizer->render(left, right));
-        double sum = 0;
-        for (std::size_t i = 0; i < left.size(); ++i)
-            sum += left[i] * left[i] + right[i] * right[i];
-        return std::sqrt(sum / (2.0 * static_cast<double>(left.size())));
+        const double loudness = tn_test::RenderNextBlock(*synthesizer, *runner);
+        EXPECT_GE(loudness, 0) << "the synthesizer renders";
+        return loudness;
     };
     const auto loudestOf = [&](int blocks) {
         double loudest = 0;
