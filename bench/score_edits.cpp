@@ -75,12 +75,16 @@ void BM_PasteAtEnd(benchmark::State& state)
 }
 BENCHMARK(BM_PasteAtEnd)->Apply(sizeArgs);
 
-void BM_UndoPaste(benchmark::State& state)
+// Undoing a paste at the end of the score; with `denseGlobalPart` the global
+// part changes the tempo on every beat, so that the paste puts thousands of
+// elements into it.
+void undoPaste(benchmark::State& state, bool denseGlobalPart)
 {
     Editor editor;
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = editor.makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        auto doc = editor.makeDocument(
+            static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), denseGlobalPart);
         editor.pasteAtEnd(*doc, editor.copyAll(*doc));
         state.ResumeTiming();
         doc->Undo();
@@ -89,23 +93,16 @@ void BM_UndoPaste(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_UndoPaste(benchmark::State& state)
+{
+    undoPaste(state, false);
+}
 BENCHMARK(BM_UndoPaste)->Apply(sizeArgs);
 
-// The global part changes the tempo on every beat, so that the paste puts
-// thousands of elements into it.
 void BM_UndoPasteIntoDenseGlobalPart(benchmark::State& state)
 {
-    Editor editor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = editor.makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
-        editor.pasteAtEnd(*doc, editor.copyAll(*doc));
-        state.ResumeTiming();
-        doc->Undo();
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
+    undoPaste(state, true);
 }
 BENCHMARK(BM_UndoPasteIntoDenseGlobalPart)->Apply(sizeArgs);
 

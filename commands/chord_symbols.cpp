@@ -150,6 +150,44 @@ constexpr std::array<const char*, 12> kFifthNames{
 constexpr int kAccordionShapeFirst = 6;
 constexpr std::array<const char*, 7> kStradellaFormats{"/%s=", "/%s_", "/%s", "%s", "%sm", "%s7", "%sdim"};
 
+bool hasChordSymbolAt(const CMIDItrack& part, std::int32_t tick)
+{
+    for (int i = part.LowerBound(tick); i < part.GetSize() && part.GetAt(i)->time == tick; ++i) {
+        if (IsChordSymbol(*part.GetAt(i)))
+            return true;
+    }
+    return false;
+}
+
+// The chord name of an accordion bass button note of `track`, on the bands
+// of its staff setup.
+std::optional<std::string> stradellaChordName(const CLayoutGenerator& bands, const CMIDItrack& track,
+    const CMIDIevent& note)
+{
+    if (note.TypeCode() != tn_type::Note || note.ndata < 4)
+        return std::nullopt;
+    const auto root = note.attributes.find("strad.root");
+    if (root != note.attributes.end() && root->second == "0")
+        return std::nullopt;
+    const ConstNoteView view = AsNote(note);
+    const int shape = view.Shape();
+    if (shape < kAccordionShapeFirst || shape > kAccordionShapeFirst + 6)
+        return std::nullopt;
+    std::int32_t kind = -1;
+    std::int32_t low = 0;
+    const bool hasBand = bands.GetBandInfo(track.band, nullptr, &low, nullptr, nullptr, nullptr, &kind);
+    if (!hasBand || kind != tn_band::Accordion)
+        return std::nullopt;
+    if (low <= 0)
+        low = 60;
+    const int column = view.HasAccordionKey() ? view.AccordionKey() : view.Key();
+    const int shift = shape == 6 ? 7 : shape == 7 ? 0 : 4;
+    int c = column + track.pitchOffset - low - shift;
+    c = pitchClass(c + 5) - 5; // into -5..6
+    const std::size_t format = static_cast<std::size_t>(shape - kAccordionShapeFirst);
+    return platform::cformat(kStradellaFormats[format], kFifthNames[static_cast<std::size_t>(c + 5)]);
+}
+
 } // namespace
 
 bool IsChordSymbol(const CMIDIevent& e)
@@ -276,44 +314,24 @@ std::string TransposeChordSymbolBySemitones(std::string_view text, int semitones
 std::optional<std::string> StradellaChordName(CTirvonDoc& doc, int part, const CMIDIevent& note)
 {
     const CMIDItrack* track = doc.GetPart(part);
-    if (track == nullptr || note.TypeCode() != tn_type::Note || note.ndata < 4)
+    if (track == nullptr)
         return std::nullopt;
-    const auto root = note.attributes.find("strad.root");
-    if (root != note.attributes.end() && root->second == "0")
-        return std::nullopt;
-    const ConstNoteView view = AsNote(note);
-    const int shape = view.Shape();
-    if (shape < kAccordionShapeFirst || shape > kAccordionShapeFirst + 6)
-        return std::nullopt;
-    std::int32_t kind = -1;
-    std::int32_t low = 0;
-    const bool hasBand = StaffBandsOf(doc)->GetBandInfo(track->band, nullptr, &low, nullptr, nullptr, nullptr, &kind);
-    if (!hasBand || kind != tn_band::Accordion)
-        return std::nullopt;
-    if (low <= 0)
-        low = 60;
-    const int column = view.HasAccordionKey() ? view.AccordionKey() : view.Key();
-    const int shift = shape == 6 ? 7 : shape == 7 ? 0 : 4;
-    int c = column + track->pitchOffset - low - shift;
-    c = pitchClass(c + 5) - 5; // into -5..6
-    const std::size_t format = static_cast<std::size_t>(shape - kAccordionShapeFirst);
-    return platform::cformat(kStradellaFormats[format], kFifthNames[static_cast<std::size_t>(c + 5)]);
+    return stradellaChordName(*StaffBandsOf(doc), *track, note);
 }
 
 int MakeStradellaChordTexts(CTirvonDoc& doc)
 {
+    const std::unique_ptr<CLayoutGenerator> bands = StaffBandsOf(doc);
     int written = 0;
     for (int part = 0; part < doc.GetScore().GetPartCount(); ++part) {
         // Inserting keeps the part sorted: walk by index and step over what was put in.
         for (int i = 0; i < doc.GetPart(part)->GetSize(); ++i) {
             const CMIDIevent& e = *doc.GetPart(part)->GetAt(i);
-            const std::optional<std::string> name = StradellaChordName(doc, part, e);
+            const std::optional<std::string> name = stradellaChordName(*bands, *doc.GetPart(part), e);
             if (!name)
                 continue;
-            const auto& elements = doc.GetPart(part)->GetElements();
             const std::int32_t tick = e.time;
-            if (std::any_of(elements.begin(), elements.end(),
-                    [tick](const auto& other) { return other->time == tick && IsChordSymbol(*other); }))
+            if (hasChordSymbolAt(*doc.GetPart(part), tick))
                 continue;
             auto chord = std::make_unique<CMIDIevent>(tn_type::Text);
             chord->time = tick;

@@ -267,6 +267,11 @@ std::string CTrackMeasureDialog::instrumentText(int program) const
 
 std::vector<std::string> CTrackMeasureDialog::RowTexts(int row) const
 {
+    return rowTexts(row, *StaffBandsOf(c_.doc));
+}
+
+std::vector<std::string> CTrackMeasureDialog::rowTexts(int row, const CLayoutGenerator& bands) const
+{
     const CMIDItrack& part = *c_.doc.GetPart(row);
     std::vector<std::string> cells;
     cells.push_back(row == 0 ? platform::loadString(str::TempoPartName)
@@ -284,7 +289,7 @@ std::vector<std::string> CTrackMeasureDialog::RowTexts(int row) const
     cells.push_back(part.band < 0 ? std::string()
                                   : platform::loadString(part.leftHand ? str::DescribeLeft : str::DescribeRight));
     std::string band;
-    StaffBandsOf(c_.doc)->GetBandInfo(part.band, &band);
+    bands.GetBandInfo(part.band, &band);
     cells.push_back(PickLanguageText(band, c_.doc.GetServices().texts.language));
     return cells;
 }
@@ -297,10 +302,11 @@ void CTrackMeasureDialog::Refresh(bool relayout, int row)
     auto* list = controlAs<QTableWidget>(kListId);
     const int chosen = row >= 0 ? row : ChosenRow();
     const int parts = c_.doc.GetScore().GetPartCount();
+    const std::unique_ptr<CLayoutGenerator> bands = StaffBandsOf(c_.doc);
     list->clearSelection();
     list->setRowCount(parts);
     for (int i = 0; i < parts; ++i) {
-        const std::vector<std::string> cells = RowTexts(i);
+        const std::vector<std::string> cells = rowTexts(i, *bands);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
             auto* item = new QTableWidgetItem(ShownText(cells[static_cast<std::size_t>(column)]));
             if (column == 0) {

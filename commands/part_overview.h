@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CLayoutGenerator;
 class CMIDItrack;
 class CTirvonDoc;
 
@@ -130,6 +131,7 @@ private:
     void buildControls();
     void rowsChanged();
     std::string partLabel(int part) const;
+    std::vector<std::string> rowTexts(int row, const CLayoutGenerator& bands) const;
     std::string instrumentText(int program) const;
     std::vector<std::string> bandRows() const;
     void movePart(int from, int to);

@@ -278,6 +278,9 @@ private:
     void AddOptionCommands();
     void AddScoreToolCommands();
     void AddPartOverviewCommands();
+    // Where a command at the music starts: the selected range's start, else
+    // the object under the mouse, else the selection's cursor; at least 0.
+    std::int32_t CommandTick() const;
     void RefreshPartOverview();
     void PlayerCommand(int command);
     void PlayFromSelection();

@@ -355,9 +355,7 @@ void CTirvonView::AddDocumentEditCommands()
     };
     edit.hotObjectTick = [this]() -> std::int32_t {
         const CTirvonDrawObject* hot = selection_->GetHotObject();
-        if (hot == nullptr)
-            return -1;
-        return hot->tick >= 0 || hot->element == nullptr ? hot->tick : hot->element->time;
+        return hot == nullptr ? -1 : hot->GetTick();
     };
     edit.cursorTick = [this] { return selection_->cursorTick; };
     edit.forgetHotObject = [this] {

@@ -14,13 +14,10 @@
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
 #include "playback/midi_recorder.h"
-#include "render/draw_object.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
 #include "shell/interface_language.h"
 #include "shell/sym_bar.h"
-
-#include <algorithm>
 
 namespace shell {
 
@@ -86,17 +83,8 @@ void CTirvonView::AddScoreToolCommands()
         commands::ExpandChordSymbols(chords);
     });
     const auto meterTempoContext = [this, &prompts] {
-        int start = 0;
-        std::int32_t tick = doc_.GetSelection(&start) == tn_select::Range ? start : -1;
-        if (tick < 0) {
-            if (const CTirvonDrawObject* hot = selection_->GetHotObject())
-                tick = hot->tick >= 0 || hot->element == nullptr ? hot->tick : hot->element->time;
-        }
-        if (tick < 0)
-            tick = selection_->cursorTick;
         return commands::SMeterTempoContext{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
-            std::max<std::int32_t>(tick, 0), [this] { window_->Rebuild(); },
-            [this] { doc_.UpdateAllViews(nullptr, 0); }};
+            CommandTick(), [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
     };
     for (const int command : {cmd::LayoutMeterTempo, cmd::MeasureTempoDialog, cmd::MeasureMeterDialog}) {
         onCommand(command, [meterTempoContext] {

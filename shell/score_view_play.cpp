@@ -69,18 +69,20 @@ void CTirvonView::PlayerCommand(int command)
     UpdateBackupTimer();
 }
 
-void CTirvonView::PlayFromSelection()
+std::int32_t CTirvonView::CommandTick() const
 {
     int start = 0;
-    int end = 0;
-    int tick = selection_->cursorTick;
-    if (doc_.GetSelection(&start, &end) == tn_select::Range) {
-        tick = start;
-    } else if (const CTirvonDrawObject* hot = selection_->GetHotObject()) {
-        tick = hot->tick >= 0 || hot->element == nullptr ? hot->tick : hot->element->time;
-    }
+    if (doc_.GetSelection(&start) == tn_select::Range)
+        return std::max(start, 0);
+    if (const CTirvonDrawObject* hot = selection_->GetHotObject())
+        return std::max(hot->GetTick(), 0);
+    return std::max(selection_->cursorTick, 0);
+}
+
+void CTirvonView::PlayFromSelection()
+{
     context_.player->SetSource(&doc_.GetScore(), &positions_);
-    context_.player->SetPosition(std::max(tick, 0));
+    context_.player->SetPosition(CommandTick());
     PlayerCommand(static_cast<int>(Play::Play));
 }
 

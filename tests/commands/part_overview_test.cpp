@@ -124,11 +124,12 @@ TEST_F(PartOverview, InsertAsksFirstAndACancelLeavesNoTrace)
 {
     auto window = overview();
     list(*window).selectRow(2);
+    const std::string undoBefore = doc.GetUndoText();
     runner.script([](platform::DialogBase& d) { d.pressButton(platform::kIdCancel); });
     window->Insert();
     EXPECT_EQ(doc.GetScore().GetPartCount(), 3);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.GetUndoText().empty() || doc.GetUndoText() != "Insert part ");
+    EXPECT_EQ(doc.GetUndoText(), undoBefore) << "no step";
     EXPECT_TRUE(doc.GetRedoText().empty()) << "no phantom part to redo";
 
     runner.script([](platform::DialogBase& d) {
