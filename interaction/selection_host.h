@@ -9,6 +9,25 @@
 
 #include <string>
 
+class CMIDIevent;
+struct SPopupMenu;
+
+// What a handler asks of the element property dialog.
+struct SElementEdit {
+    CMIDIevent* element = nullptr; // shown; borrowed
+    // The list of kinds into which the element may change; without it only
+    // the page of the element's own kind shows, with the Delete button.
+    bool kindChoice = false;
+    bool tickEditable = true;
+    // Above 1: a multi-note edit of that many selected notes.
+    int noteCount = 0;
+    // Titles the dialog "Change %1 in part %2" when not empty.
+    std::string partCaption;
+};
+
+// How the element property dialog ended.
+enum class EElementEditResult { Ok, Cancel, Delete };
+
 class ISelectionHost {
 public:
     virtual ~ISelectionHost() = default;
@@ -33,4 +52,13 @@ public:
     // The full re-layout of the view: the printer's page size, the measure
     // and page layout, then the draw objects.
     virtual void LayOutAgain() = 0;
+    // Shows a context menu at the pointer; the command chosen goes through
+    // the view's command routing, whose update handlers set the items'
+    // states first. The press in progress counts as cancelled afterwards.
+    virtual void ShowPopupMenu(const SPopupMenu& menu) = 0;
+    // The element property dialog on `request.element`. On Ok it wrote its
+    // result into `result` (a clone of the element, or a fresh note in a
+    // multi-note edit) and, in a multi-note edit, the fields the user changed
+    // into `changedFields` (tn_note_field bits).
+    virtual EElementEditResult EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields) = 0;
 };

@@ -16,6 +16,7 @@
 #include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
 #include "shell/frame_string_ids.h"
+#include "shell/score_view_handlers.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -183,6 +184,7 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
         return choice->chosen ? std::optional(platform::PaperOf(*choice->printer)) : std::nullopt;
     });
     selection_ = std::make_unique<CTirvonSelection>(window_->Core(), *this);
+    InstallHandlers(*this);
     AddToolCommands();
     AddViewCommands();
     AddEditCommands();

@@ -17,6 +17,7 @@
 
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "interaction/popup_menu.h"
 #include "interaction/selection_host.h"
 #include "platform/input_keys.h"
 #include "platform/timers.h"
@@ -30,6 +31,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,7 @@
 class CMidiRecorder;
 class CMultiPagePreviewView;
 class CTirvonDoc;
+class QAction;
 class QMenu;
 class QPrinter;
 
@@ -109,6 +112,11 @@ struct SScoreViewContext {
     std::function<void(int hint)> updateEveryDocument{};
     // Sends a command to the main window; empty: nothing is sent.
     std::function<void(int command)> sendToMainWindow{};
+    // The application's command routing, through which a handler's context
+    // menu routes its choice and asks its items' states; empty: the view's
+    // own targets (its selection first, then the view).
+    std::function<void(int command)> routeCommand{};
+    std::function<platform::CommandUpdate(int command)> updateCommand{};
 };
 
 class CTirvonView;
@@ -170,6 +178,8 @@ public:
 
     CScoreViewWindow& Window() { return *window_; }
     CTirvonSelection& Selection() { return *selection_; }
+    // What the view was made with; the handlers' services read it.
+    const SScoreViewContext& Context() const { return context_; }
     platform::TimerService& Timers() { return *timers_; }
     const CLayoutPositions& Positions() const { return positions_; }
 
@@ -230,6 +240,8 @@ public:
     bool ShowVoiceConnectionMenu(SPagePoint client) override;
     void RunViewCommand(int id) override;
     void LayOutAgain() override;
+    void ShowPopupMenu(const SPopupMenu& menu) override;
+    EElementEditResult EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields) override;
     bool HasCapture() const { return captured_; }
     platform::input::KeyboardState& Keyboard() { return keyboard_; }
 
@@ -303,6 +315,10 @@ private:
     void PrintSetup();
 
     bool SendViewCommand(int id);
+    // score_view_menus.cpp
+    platform::CommandUpdate UpdateRoutedCommand(int id);
+    void RouteCommand(int id);
+    void FillMenu(QMenu& menu, const std::vector<SPopupMenu::SEntry>& entries, std::map<QAction*, int>& ids);
     void StartTimers();
     void OnBackupTimer();
     QPoint ScreenPoint(QPoint client) const;

@@ -219,6 +219,13 @@ SScoreViewContext CTirvonApp::ViewContext()
         if (mainFrame_ != nullptr)
             mainFrame_->SendCommand(command);
     };
+    context.routeCommand = [this](int command) {
+        if (mainFrame_ != nullptr)
+            mainFrame_->SendCommand(command);
+    };
+    context.updateCommand = [this](int command) {
+        return mainFrame_ != nullptr ? mainFrame_->Router().update(command) : platform::CommandUpdate(command);
+    };
     if (services_.adjustViewContext)
         services_.adjustViewContext(context);
     return context;

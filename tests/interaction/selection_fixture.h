@@ -7,8 +7,10 @@
 
 #include "interaction/selection.h"
 #include "interaction/selection_handler.h"
+#include "interaction/popup_menu.h"
 #include "interaction/selection_host.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,14 @@ public:
     bool ShowVoiceConnectionMenu(SPagePoint) override { return voiceMenu; }
     void RunViewCommand(int id) override { commands.push_back(id); }
     void LayOutAgain() override { ++layouts; }
+    void ShowPopupMenu(const SPopupMenu& menu) override { menus.push_back(menu); }
+    EElementEditResult EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields) override
+    {
+        edits.push_back(request);
+        if (editAnswer)
+            return editAnswer(request, result, changedFields);
+        return EElementEditResult::Cancel;
+    }
 
     std::string status;
     bool captured = false;
@@ -35,6 +45,10 @@ public:
     bool voiceMenu = false;
     std::vector<int> commands;
     int layouts = 0;
+    std::vector<SPopupMenu> menus;
+    std::vector<SElementEdit> edits;
+    // How the element dialog answers; empty: Cancel.
+    std::function<EElementEditResult(const SElementEdit&, CMIDIevent&, int&)> editAnswer;
 };
 
 // Logs "name:operation(x,y)" lines into a log shared by all its kind.

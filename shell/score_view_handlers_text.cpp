@@ -1,0 +1,11 @@
+#include "shell/score_view_handlers.h"
+
+#include "shell/score_view.h"
+
+namespace shell {
+
+void InstallTextAndLyricHandlers(CTirvonView&)
+{
+}
+
+} // namespace shell
