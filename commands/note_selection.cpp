@@ -4,6 +4,7 @@
 #include "commands/selection_string_ids.h"
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
+#include "document/part_display_name.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
@@ -46,8 +47,7 @@ void addNumbers(QComboBox& combo, int first, int last)
 
 std::string partName(const CTirvonDoc& doc, int part)
 {
-    const CMIDItrack& track = *doc.GetScore().parts[static_cast<std::size_t>(part)];
-    return PickLanguageText(track.name, doc.GetServices().texts.language);
+    return GetPartDisplayName(doc, part);
 }
 
 bool isNote(const CMIDIevent& e)

@@ -4,6 +4,7 @@
 #include "commands/part_overview_string_ids.h"
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
+#include "document/part_display_name.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
@@ -250,8 +251,7 @@ int CTrackMeasureDialog::ChosenRow() const
 
 std::string CTrackMeasureDialog::partLabel(int part) const
 {
-    const CMIDItrack& track = *c_.doc.GetPart(part);
-    return PickLanguageText(track.name, c_.doc.GetServices().texts.language);
+    return GetPartDisplayName(c_.doc, part);
 }
 
 std::string CTrackMeasureDialog::instrumentText(int program) const

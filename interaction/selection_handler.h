@@ -22,6 +22,7 @@ class CTirvonDoc;
 class CTirvonDrawObject;
 class CTirvonSelection;
 class CVisMeasure;
+struct SPopupMenu;
 
 namespace platform {
 class Canvas;
@@ -91,6 +92,19 @@ public:
     virtual void AddBendPoint(SPagePoint point);
     // The stem handler edits the stem line of that part, tick and page.
     virtual bool IsTrackingStem(int part, int tick, int page) const;
+
+    // --- the object menu (object_menu.cpp) -----------------------------------------
+    // Move to part: commands kMoveToPartFirst + part for parts 1..99.
+    static constexpr int kMoveToPartFirst = 42000;
+    static constexpr int kMoveToPartCount = 100;
+    // The object menu: Insert stop, Insert continuation, the edit commands,
+    // Move to part, Insert symbol, Go to, the zoom popup, Edit profile and
+    // Properties.
+    static SPopupMenu ObjectMenu();
+    // Turns the Move to part item of the menu into a popup of the parts from
+    // part 1: all of them with a selection, all but the object's own
+    // without; with neither a selection nor an object the item stays as it is.
+    void FillMoveToPartMenu(SPopupMenu& menu, const CTirvonDrawObject* object) const;
 
     // --- helpers ----------------------------------------------------------------
     // Set once by the selection after it made all handlers.

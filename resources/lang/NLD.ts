@@ -3023,5 +3023,69 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>&amp;Stretch with max.</source>
         <translation>&amp;Uitrekken met max.</translation>
     </message>
+    <message id="61760">
+        <source>Insert stop</source>
+        <translation>Stop invoegen</translation>
+    </message>
+    <message id="61761">
+        <source>Insert continuation</source>
+        <translation>Vervolg invoegen</translation>
+    </message>
+    <message id="61762">
+        <source>Cut</source>
+        <translation>Knippen</translation>
+    </message>
+    <message id="61763">
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiëren</translation>
+    </message>
+    <message id="61764">
+        <source>&amp;Paste</source>
+        <translation>&amp;Plakken</translation>
+    </message>
+    <message id="61765">
+        <source>&amp;Delete</source>
+        <translation>&amp;Verwijderen</translation>
+    </message>
+    <message id="61766">
+        <source>Move to part</source>
+        <translation>Verplaatsen naar partij</translation>
+    </message>
+    <message id="61767">
+        <source>&amp;Insert symbol...</source>
+        <translation>&amp;Symbool invoegen...</translation>
+    </message>
+    <message id="61768">
+        <source>&amp;Goto...</source>
+        <translation>&amp;Ga naar...</translation>
+    </message>
+    <message id="61769">
+        <source>&amp;Zoom</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message id="61770">
+        <source>&amp;1:1</source>
+        <translation>&amp;1:1</translation>
+    </message>
+    <message id="61771">
+        <source>&amp;50 %</source>
+        <translation>&amp;50 %</translation>
+    </message>
+    <message id="61772">
+        <source>&amp;200 %</source>
+        <translation>&amp;200 %</translation>
+    </message>
+    <message id="61773">
+        <source>&amp;400 %</source>
+        <translation>&amp;400 %</translation>
+    </message>
+    <message id="61774">
+        <source>Edit profile...</source>
+        <translation>Profiel bewerken...</translation>
+    </message>
+    <message id="61775">
+        <source>&amp;Properties...</source>
+        <translation>&amp;Eigenschappen...</translation>
+    </message>
 </context>
 </TS>
