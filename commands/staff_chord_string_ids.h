@@ -18,6 +18,7 @@ constexpr int AddBarStradella = 45443; // "Stradella"
 constexpr int AddBarName = 45444;      // "Name:"
 constexpr int AddBarPart = 45445;      // "Party name:"
 constexpr int AddBarGrid = 45446;      // "Grid:"
+constexpr int StaffGridTitle = 61799;  // "Staff grid"
 constexpr int AddBarAdd = 45447;       // "Add"
 constexpr int AddBarBadName = 45448;   // the message for a name with a comma or colon, or none
 constexpr int InsertChordTitle = 45449; // "Insert Chord"

@@ -220,6 +220,11 @@ public:
     // it) ends at the tick. Returns the index of the first element at or
     // after the tick; -1 when the part does not exist.
     int CutNotesAt(int partIndex, int tick, bool allNotes);
+    // Writes a new staff setup text: a copy of `element` (at `index` of part
+    // 0; null and -1 for none, then a new element is inserted) with the text,
+    // time 0 and level 0 replaces it, inside a step "Change %1 %2" of its own
+    // with `undo`. The parts keep the staffs they had where these still exist.
+    void WriteStaffSetup(CMIDIevent* element, int index, const std::string& text, bool undo);
 
     // --- time (doc_time.cpp) -------------------------------------------------
     // Inserts `amount` ticks at `tick` into `part`, or every part for null.

@@ -178,6 +178,8 @@ public:
 
     CScoreViewWindow& Window() { return *window_; }
     CTirvonSelection& Selection() { return *selection_; }
+    // Shows the part overview window and brings it to the top.
+    void ShowPartOverview();
     // What the view was made with; the handlers' services read it.
     const SScoreViewContext& Context() const { return context_; }
     platform::TimerService& Timers() { return *timers_; }
@@ -294,6 +296,8 @@ private:
     // the object under the mouse, else the selection's cursor; at least 0.
     std::int32_t CommandTick() const;
     void RefreshPartOverview();
+    // The part overview window, made on first use.
+    commands::CTrackMeasureDialog& PartOverview();
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);

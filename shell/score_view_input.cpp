@@ -6,6 +6,7 @@
 
 #include "commands/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "interaction/staff_header_handler.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "platform/app_commands.h"
@@ -221,6 +222,10 @@ SPageRect CTirvonView::GetMusicRect(int page) const
 int CTirvonView::HitPageMargin(QPoint client)
 {
     if (selection_->GetActiveSlot() != tn_handler::System || doc_.GetScore().GetPartCount() == 0)
+        return margin::None;
+    // The staff header's boundary and gap buttons lie over the margins.
+    if (auto* header = dynamic_cast<CTirvonSelectSystem*>(&selection_->GetHandler(tn_handler::System));
+        header != nullptr && header->IsOverStaffButton({client.x(), client.y()}))
         return margin::None;
     const SPageRect music = GetMusicRect(window_->GetCurrentPage());
     const QPoint a = window_->PageToDevice(music.left, music.top);

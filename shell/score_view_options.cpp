@@ -99,24 +99,37 @@ void CTirvonView::AddScoreToolCommands()
     onUpdate(cmd::AddTempoSign, [this](platform::CommandUpdate& u) { u.enable(commands::CanAddTempoSign(doc_)); });
 }
 
+commands::CTrackMeasureDialog& CTirvonView::PartOverview()
+{
+    if (partOverview_ == nullptr) {
+        commands::SPartOverviewContext overview{doc_, context_.dialogs, doc_.GetServices().prompts,
+            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); },
+            [this] { runCommand(cmd::EditMerge); }, {}, [this] {
+                std::vector<std::string> names(128);
+                if (context_.player != nullptr) {
+                    for (int program = 0; program < 128; ++program)
+                        names[static_cast<std::size_t>(program)] = context_.player->GetProgramName(program);
+                }
+                return names;
+            }};
+        partOverview_ = std::make_unique<commands::CTrackMeasureDialog>(std::move(overview));
+        partOverview_->setWindowFlag(Qt::Tool);
+    }
+    return *partOverview_;
+}
+
+void CTirvonView::ShowPartOverview()
+{
+    commands::CTrackMeasureDialog& overview = PartOverview();
+    overview.show();
+    overview.raise();
+}
+
 void CTirvonView::AddPartOverviewCommands()
 {
     onCommand(cmd::ViewParts, [this] {
-        if (partOverview_ == nullptr) {
-            commands::SPartOverviewContext overview{doc_, context_.dialogs, doc_.GetServices().prompts,
-                [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); },
-                [this] { runCommand(cmd::EditMerge); }, {}, [this] {
-                    std::vector<std::string> names(128);
-                    if (context_.player != nullptr) {
-                        for (int program = 0; program < 128; ++program)
-                            names[static_cast<std::size_t>(program)] = context_.player->GetProgramName(program);
-                    }
-                    return names;
-                }};
-            partOverview_ = std::make_unique<commands::CTrackMeasureDialog>(std::move(overview));
-            partOverview_->setWindowFlag(Qt::Tool);
-        }
-        partOverview_->setVisible(!partOverview_->isVisible());
+        commands::CTrackMeasureDialog& overview = PartOverview();
+        overview.setVisible(!overview.isVisible());
     });
     onUpdate(cmd::ViewParts, [this](platform::CommandUpdate& u) {
         u.setCheck(partOverview_ != nullptr && partOverview_->isVisible());

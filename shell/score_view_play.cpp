@@ -37,7 +37,14 @@ bool IsEmpty(const SPageRect& r)
 void CScoreViewWindow::DrawPage(platform::Canvas& canvas, int page)
 {
     CCoreViewWindow::DrawPage(canvas, page);
-    if (view_ == nullptr || canvas.Target() != platform::CanvasTarget::Screen)
+    if (view_ == nullptr)
+        return;
+    // The active handler's overlay; a handler leaves out what only helps on the screen.
+    if (ScoreLayoutOf(view_->Document()).GetMeasures().GetMeasureCount() > 0) {
+        platform::CanvasStateGuard overlay(canvas);
+        view_->Selection().Draw(canvas, page);
+    }
+    if (canvas.Target() != platform::CanvasTarget::Screen)
         return;
     if (view_->Selection().GetActiveSlot() == tn_handler::System) {
         const double perUnit = canvas.PixelsPerUnitX();

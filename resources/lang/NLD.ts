@@ -3087,5 +3087,85 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>&amp;Properties...</source>
         <translation>&amp;Eigenschappen...</translation>
     </message>
+    <message id="61780">
+        <source>Selecteer systeem: %1 (%2)</source>
+        <translation>Selecteer systeem: %1 (%2)</translation>
+    </message>
+    <message id="61781">
+        <source>linker grens</source>
+        <translation>linker grens</translation>
+    </message>
+    <message id="61782">
+        <source>rechter grens</source>
+        <translation>rechter grens</translation>
+    </message>
+    <message id="61783">
+        <source>Selecteer systeem: ruimte na %1</source>
+        <translation>Selecteer systeem: ruimte na %1</translation>
+    </message>
+    <message id="61784">
+        <source>Part Overview: %1</source>
+        <translation>Part Overview: %1</translation>
+    </message>
+    <message id="61785">
+        <source>Nieuwe balk toevoegen aan de %1</source>
+        <translation>Nieuwe balk toevoegen aan de %1</translation>
+    </message>
+    <message id="61786">
+        <source>linkerkant</source>
+        <translation>linkerkant</translation>
+    </message>
+    <message id="61787">
+        <source>rechterkant</source>
+        <translation>rechterkant</translation>
+    </message>
+    <message id="61788">
+        <source>Balk wissen: %1</source>
+        <translation>Balk wissen: %1</translation>
+    </message>
+    <message id="61789">
+        <source>klik op &lt; voor een extra half octaaf links.</source>
+        <translation>klik op &lt; voor een extra half octaaf links.</translation>
+    </message>
+    <message id="61790">
+        <source>klik op &gt; voor een half octaaf minder links.</source>
+        <translation>klik op &gt; voor een half octaaf minder links.</translation>
+    </message>
+    <message id="61791">
+        <source>klik op &gt; voor een extra half octaaf rechts.</source>
+        <translation>klik op &gt; voor een extra half octaaf rechts.</translation>
+    </message>
+    <message id="61792">
+        <source>klik op &lt; voor een half octaaf minder rechts.</source>
+        <translation>klik op &lt; voor een half octaaf minder rechts.</translation>
+    </message>
+    <message id="61793">
+        <source>klik op &lt; om de afstand één stap kleiner te maken; klik op &gt; om de afstand te vergroten.</source>
+        <translation>klik op &lt; om de afstand één stap kleiner te maken; klik op &gt; om de afstand te vergroten.</translation>
+    </message>
+    <message id="61794">
+        <source>voeg balk toe</source>
+        <translation>voeg balk toe</translation>
+    </message>
+    <message id="61795">
+        <source>wis balk</source>
+        <translation>wis balk</translation>
+    </message>
+    <message id="61796">
+        <source>verander rastermaat van de balk</source>
+        <translation>verander rastermaat van de balk</translation>
+    </message>
+    <message id="61797">
+        <source>No free MIDI channel is available.</source>
+        <translation>Er is geen vrij MIDI-kanaal beschikbaar.</translation>
+    </message>
+    <message id="61798">
+        <source>grid:</source>
+        <translation>raster:</translation>
+    </message>
+    <message id="61799">
+        <source>Staff grid</source>
+        <translation>Balkraster</translation>
+    </message>
 </context>
 </TS>

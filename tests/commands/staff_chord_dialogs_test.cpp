@@ -1,6 +1,7 @@
 // The new-staff dialog (its entries, the staff setup text of each kind and
-// grid, the name check) and the insert-chord dialog's caret.
+// grid, the name check), the insert-chord dialog's caret and the staff grid dialog.
 #include "commands/staff_chord_dialogs.h"
+#include "commands/system_grid_dialog.h"
 #include "dialog_fixture.h"
 #include "platform/prompts.h"
 
@@ -111,3 +112,39 @@ TEST(InsertChordDialog, TypingGoesOnAfterTheFirstCharacter)
 }
 
 } // namespace
+
+TEST(SystemGridDialog, TakesGridSizesFromTwoToAThousand)
+{
+    commandstest::qtApp();
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case c : {Case{"2", true}, Case{"1000", true}, Case{"1", false}, Case{"1001", false}}) {
+        SCOPED_TRACE(c.text);
+        platform::ScriptedPrompts prompts;
+        commands::CSystemGridDialog dialog(prompts);
+        dialog.grid = 64;
+        platform::ScriptedDialogRunner runner;
+        runner.script([&c](platform::DialogBase& d) {
+            EXPECT_EQ(d.controlAs<QLineEdit>(commands::CSystemGridDialog::kGridId)->text(), QStringLiteral("64"));
+            d.controlAs<QLineEdit>(commands::CSystemGridDialog::kGridId)->setText(QString::fromLatin1(c.text));
+            d.pressButton(platform::kIdOk);
+            if (!c.accepted) {
+                EXPECT_EQ(d.resultId(), 0) << "the dialog stays open";
+                d.pressButton(platform::kIdCancel);
+            }
+        });
+        const int result = runner.runModal(dialog);
+        EXPECT_EQ(result, c.accepted ? platform::kIdOk : platform::kIdCancel);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.grid, std::stoi(c.text));
+        }
+        EXPECT_EQ(prompts.messages().size(), c.accepted ? 0U : 1U) << "the range message";
+    }
+    platform::ScriptedPrompts prompts;
+    commands::CSystemGridDialog shown(prompts);
+    shown.grid = 64;
+    shown.show();
+    EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(shown, "system_grid_dialog")), 4);
+}
