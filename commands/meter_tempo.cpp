@@ -6,6 +6,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
+#include "model/element_views.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 #include "render/vis_meas_creator.h"
@@ -20,6 +21,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <cctype>
+#include <array>
 
 namespace commands {
 namespace {
@@ -53,6 +57,31 @@ void putGlobal(CTirvonDoc& doc, std::unique_ptr<CMIDIevent> element, int mode)
 }
 
 } // namespace
+
+std::optional<int> KeySignatureSharps(std::string_view name)
+{
+    static constexpr std::array<int, 7> kLetterPitch{9, 11, 0, 2, 4, 5, 7}; // A..G
+    if (name.empty() || name.size() > 2)
+        return std::nullopt;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (letter < 'A' || letter > 'G')
+        return std::nullopt;
+    int pitch = kLetterPitch[static_cast<std::size_t>(letter - 'A')];
+    if (name.size() == 2) {
+        if (name[1] == '#')
+            ++pitch;
+        else if (name[1] == 'b')
+            --pitch;
+        else
+            return std::nullopt;
+    }
+    // Successive keys on the circle of fifths lie seven semitones apart;
+    // the flat side takes up to five flats, F sharp major six sharps.
+    int sharps = (7 * ((pitch + 12) % 12)) % 12;
+    if (sharps > 6)
+        sharps -= 12;
+    return sharps;
+}
 
 CMeterTempoDialog::CMeterTempoDialog(platform::Prompts& prompts, QWidget* parent)
     : DialogBase(kDialogId, prompts, parent)
@@ -101,7 +130,15 @@ void CMeterTempoDialog::doDataExchange(platform::DataExchange& exchange)
     exchange.check(kChangeMeterId, changeMeter);
     exchange.text(kMeterId, meter);
     exchange.check(kChangeTempoId, changeTempo);
+    // The range is a rule of a tempo that is to be written.
+    if (exchange.saving() && !changeTempo)
+        return exchangeRest(exchange);
     exchange.integer(kTempoId, tempo, 30, 300);
+    exchangeRest(exchange);
+}
+
+void CMeterTempoDialog::exchangeRest(platform::DataExchange& exchange)
+{
     exchange.check(kChangeKeyId, changeKey);
     exchange.text(kKeyId, key);
     exchange.text(kTickId, tick);
@@ -115,9 +152,8 @@ void CMeterTempoDialog::onInitDialog()
 
 void CMeterTempoDialog::UpdateControls()
 {
-    // As the dialog always did: a value out of range is reported at once,
-    // also when it opens with one.
-    updateData(true);
+    // The boxes are read without the fields: a tempo out of range is
+    // reported when OK writes it, not when the dialog opens or a box is ticked.
     controlAs<QRadioButton>(kChangeRecentId)->setChecked(mode == ModeChangeRecent);
     controlAs<QRadioButton>(kInsertNewId)->setChecked(mode == ModeInsertNew);
     control(kTempoId)->setEnabled(controlAs<QCheckBox>(kChangeTempoId)->isChecked());
@@ -183,6 +219,16 @@ bool RunMeterTempoCommand(SMeterTempoContext& context)
         tempo->time = tick;
         tempo->SetTempoBpm(dialog.tempo);
         putGlobal(doc, std::move(tempo), dialog.mode);
+    }
+    if (dialog.changeKey) {
+        // A text that names no key writes none.
+        if (const std::optional<int> sharps = KeySignatureSharps(dialog.key)) {
+            auto key = std::make_unique<CMIDIevent>(tn_type::KeySig);
+            key->time = tick;
+            AsKeySig(*key).SetSharpsByte(*sharps & 0xFF);
+            key->ndata = 2;
+            putGlobal(doc, std::move(key), dialog.mode);
+        }
     }
     if (dialog.changeMeter) {
         auto meter = std::make_unique<CMIDIevent>(tn_type::TimeSig);

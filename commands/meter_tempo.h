@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CMIDIevent;
 class CTirvonDoc;
@@ -43,8 +45,7 @@ public:
     std::string tick = "0"; // a position text
     int mode = ModeChangeRecent;
 
-    // Reads the controls (with their checks), shows the mode and enables
-    // each edit by its box.
+    // Shows the mode and enables each edit by its box.
     void UpdateControls();
 
 protected:
@@ -53,7 +54,12 @@ protected:
 
 private:
     void boxToggled(int box, int edit);
+    void exchangeRest(platform::DataExchange& exchange);
 };
+
+// The sharps (negative: flats) of the major key a name like "D", "Bb" or
+// "F#" names; none for another text.
+std::optional<int> KeySignatureSharps(std::string_view name);
 
 class CTempoSignDialog final : public platform::DialogBase {
 public:

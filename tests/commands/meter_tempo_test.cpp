@@ -1,6 +1,6 @@
 // The meter and tempo command and the tempo sign command over a laid-out
 // score: what the dialog starts from, the two modes, an unreadable meter,
-// the range check at opening, the tempo mark, and the pictures.
+// the range check on OK, the key signature, the tempo mark, and the pictures.
 #include "commands/meter_tempo.h"
 #include "dialog_fixture.h"
 #include "numbered_score.h"
@@ -94,20 +94,67 @@ TEST_F(MeterTempo, AnUnreadableMeterWritesOnlyTheTempo)
     EXPECT_EQ(layouts, 1);
 }
 
-TEST_F(MeterTempo, ATempoOutOfRangeIsReportedAsTheDialogOpens)
+TEST_F(MeterTempo, ATempoOutOfRangeIsReportedOnlyWhenOkWouldWriteIt)
 {
     auto slow = std::make_unique<CMIDIevent>(tn_type::Tempo);
     slow->SetTempoBpm(20);
     AddGlobal(std::move(slow));
     LayOut(1);
+    // Unchecked, the slow tempo is shown and never questioned: OK writes the meter alone.
     runner.script([&](platform::DialogBase& d) {
         EXPECT_EQ(commandstest::shownText(d, CMeterTempoDialog::kTempoId), "20");
-        ASSERT_EQ(prompts.messages().size(), 1u);
-        EXPECT_EQ(prompts.messages()[0].text, "Please enter an integer between 30 and 300.");
-        d.pressButton(platform::kIdCancel);
+        check(d, CMeterTempoDialog::kChangeMeterId);
+        commandstest::typeText(d, CMeterTempoDialog::kMeterId, "3/4");
+        d.pressButton(platform::kIdOk);
+        EXPECT_TRUE(prompts.messages().empty());
     });
     auto ctx = context(0);
+    ASSERT_TRUE(commands::RunMeterTempoCommand(ctx));
+    EXPECT_EQ(globals(tn_type::TimeSig), (std::vector<std::string>{"0:3/4"}));
+    EXPECT_EQ(Global().GetAt(0)->GetTempoBpm(), 20) << "the tempo stays";
+
+    // Checked, OK reports the range and the dialog stays open.
+    runner.script([&](platform::DialogBase& d) {
+        check(d, CMeterTempoDialog::kChangeTempoId);
+        EXPECT_TRUE(prompts.messages().empty()) << "ticking the box checks nothing yet";
+        d.pressButton(platform::kIdOk);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, "Please enter an integer between 30 and 300.");
+        EXPECT_EQ(d.resultId(), 0);
+        d.pressButton(platform::kIdCancel);
+    });
     EXPECT_FALSE(commands::RunMeterTempoCommand(ctx));
+}
+
+TEST_F(MeterTempo, ACheckedKeySignatureIsWritten)
+{
+    LayOut(4);
+    struct Case {
+        const char* text;
+        const char* written; // the description of the key written; empty: none
+    };
+    for (const Case& c : {Case{"D", "D"}, Case{"Bb", "A#"}, Case{"F#", "F#"}, Case{"H", ""}}) {
+        SCOPED_TRACE(c.text);
+        while (Global().GetSize() > 0)
+            Global().RemoveAt(0);
+        LayOut(4);
+        runner.script([&](platform::DialogBase& d) {
+            check(d, CMeterTempoDialog::kChangeKeyId);
+            commandstest::typeText(d, CMeterTempoDialog::kKeyId, c.text);
+            d.pressButton(platform::kIdOk);
+        });
+        auto ctx = context(1920);
+        ASSERT_TRUE(commands::RunMeterTempoCommand(ctx));
+        const std::vector<std::string> keys = globals(tn_type::KeySig);
+        if (*c.written == '\0') {
+            EXPECT_TRUE(keys.empty());
+        } else {
+            EXPECT_EQ(keys, (std::vector<std::string>{std::string("1920:") + c.written}));
+        }
+    }
+    EXPECT_EQ(commands::KeySignatureSharps("Bb"), -2);
+    EXPECT_EQ(commands::KeySignatureSharps("E"), 4);
+    EXPECT_EQ(commands::KeySignatureSharps("Db"), -5);
 }
 
 TEST_F(MeterTempo, ATempoSignCoversTheSelectedRange)
