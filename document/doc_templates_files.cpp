@@ -23,12 +23,13 @@ using platform::upperCase;
 
 // A code names a file in the Templates folder only: it must not climb out
 // of it or name a folder.
+// A template code names a file in the Templates folder: letters, digits,
+// "_" and "-" only.
 bool isSafeCode(std::string_view code)
 {
-    if (code.empty() || code == "." || code == "..")
-        return false;
-    return std::none_of(code.begin(), code.end(), [](char c) {
-        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x80 && std::isalnum(byte) != 0) || c == '_' || c == '-';
     });
 }
 

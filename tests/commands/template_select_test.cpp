@@ -184,7 +184,7 @@ TEST_F(TemplateSelect, CopyAsksForACodeUntilOneIsTypedAndWritesTheCopy)
 
 TEST_F(TemplateSelect, CopyOntoAnExistingOrUnusableCodeOverwritesNothing)
 {
-    for (const std::string code : {"ALT", "../OUT"}) {
+    for (const std::string code : {"ALT", "alt", "../OUT", "MY CODE", "A.B", "Tab\tX"}) {
         SCOPED_TRACE(code);
         const auto before = std::filesystem::file_size(GetTemplatesFolder() / "ALT.tnt");
         runner.script([&](platform::DialogBase& names) {
@@ -201,6 +201,16 @@ TEST_F(TemplateSelect, CopyOntoAnExistingOrUnusableCodeOverwritesNothing)
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "OUT.tnt"));
         EXPECT_EQ(list(chooser).rowCount(), 3);
     }
+    // Letters, digits, "_" and "-" make a code.
+    runner.script([&](platform::DialogBase& names) {
+        commandstest::typeText(names, CNewTemplateDialog::kCodeId, "MY_NEW-2");
+        names.pressButton(platform::kIdOk);
+    });
+    CTemplateSelect chooser(services, runner, prompts);
+    chooser.show();
+    list(chooser).selectRow(2);
+    chooser.pressButton(CTemplateSelect::kCopyId);
+    EXPECT_TRUE(std::filesystem::exists(GetTemplatesFolder() / "MY_NEW-2.tnt"));
 }
 
 TEST_F(TemplateSelect, RemoveDeletesTheFileOnlyAfterYes)
