@@ -48,15 +48,15 @@ int topByte(std::int32_t word)
 }
 
 // The horizontal offset and page sub-option of an align row.
-std::pair<std::int32_t, int> alignOffset(int alignRow, const SPageMargins& text)
+std::pair<std::int32_t, int> alignOffset(int alignRow, const SPageMargins& text, std::int32_t pageWidth)
 {
     switch (alignRow) {
     case CPageSetup::AlignLeft: return {text.left, kFromPage};
     case CPageSetup::AlignRight: return {-text.right, kFromPage};
     case CPageSetup::AlignOuter: return {text.left, kMirrored};
     case CPageSetup::AlignInner: return {-text.right, kMirrored};
-    case CPageSetup::AlignMirroredCentre: return {CPageSetup::kCentreX, kMirrored};
-    default: return {CPageSetup::kCentreX, kFromPage}; // centred, also when no row is chosen
+    case CPageSetup::AlignMirroredCentre: return {pageWidth / 2, kMirrored};
+    default: return {pageWidth / 2, kFromPage}; // centred, also when no row is chosen
     }
 }
 
@@ -131,7 +131,7 @@ CPageSetup::CPageSetup(platform::Prompts& prompts, MeasurementSystem system, QWi
 }
 
 void CPageSetup::RowsOfPosition(const CObjPos& position, bool noPageNumber, const SPageMargins& textMargins,
-    int& positionRow, int& alignRow)
+    std::int32_t pageWidth, int& positionRow, int& alignRow)
 {
     if (noPageNumber) {
         positionRow = RowOff;
@@ -154,7 +154,7 @@ void CPageSetup::RowsOfPosition(const CObjPos& position, bool noPageNumber, cons
         alignRow = AlignLeft;
     else if (x == -textMargins.right)
         alignRow = AlignRight;
-    else if (x == kCentreX)
+    else if (x == pageWidth / 2 || x == kStoredCentreX)
         alignRow = AlignCentered;
     else
         positionRow = RowCustom;
@@ -162,10 +162,10 @@ void CPageSetup::RowsOfPosition(const CObjPos& position, bool noPageNumber, cons
         alignRow += kMirroredAlignShift;
 }
 
-void CPageSetup::PositionOfRows(int positionRow, int alignRow, const SPageMargins& textMargins, CObjPos& position,
-    bool& noPageNumber)
+void CPageSetup::PositionOfRows(int positionRow, int alignRow, const SPageMargins& textMargins,
+    std::int32_t pageWidth, CObjPos& position, bool& noPageNumber)
 {
-    const auto [x, mode] = alignOffset(alignRow, textMargins);
+    const auto [x, mode] = alignOffset(alignRow, textMargins, pageWidth);
     switch (positionRow) {
     case RowOff: noPageNumber = true; break;
     case RowFromTemplate:
@@ -213,14 +213,14 @@ void CPageSetup::doDataExchange(platform::DataExchange& exchange)
 
 void CPageSetup::onInitDialog()
 {
-    RowsOfPosition(pageNumberPosition, noPageNumber, textMargins, positionRow, alignRow);
+    RowsOfPosition(pageNumberPosition, noPageNumber, textMargins, pageWidth, positionRow, alignRow);
     DialogBase::onInitDialog();
     showEnableStates();
 }
 
 void CPageSetup::onOk()
 {
-    PositionOfRows(positionRow, alignRow, textMargins, pageNumberPosition, noPageNumber);
+    PositionOfRows(positionRow, alignRow, textMargins, pageWidth, pageNumberPosition, noPageNumber);
 }
 
 void CPageSetup::showEnableStates()

@@ -46,8 +46,9 @@ public:
     static constexpr int AlignOuter = 3;
     static constexpr int AlignInner = 4;
     static constexpr int AlignMirroredCentre = 5; // not in the list: shown as none, kept on OK
-    // The middle of a page 21000 wide.
-    static constexpr std::int32_t kCentreX = 10500;
+    // The centre that files store for a centred page number: the middle of
+    // a page 21000 wide. It reads as centred on every page size.
+    static constexpr std::int32_t kStoredCentreX = 10500;
 
     // `system` shows and reads the margins.
     CPageSetup(platform::Prompts& prompts, MeasurementSystem system, QWidget* parent = nullptr);
@@ -66,14 +67,16 @@ public:
     // The object position dialog on the page-number position ("Position...");
     // true on OK. Empty: the button stays disabled.
     std::function<bool(CObjPos&)> editPosition;
+    // The page's width: a centred page number stands at its middle.
+    std::int32_t pageWidth = 21000;
 
     // The rows that show `position` with these text margins: the position
     // row -1 (none) for a position of another kind than automatic or page.
     static void RowsOfPosition(const CObjPos& position, bool noPageNumber, const SPageMargins& textMargins,
-        int& positionRow, int& alignRow);
+        std::int32_t pageWidth, int& positionRow, int& alignRow);
     // What OK makes of the rows: the position and the no-page-number flag.
-    static void PositionOfRows(int positionRow, int alignRow, const SPageMargins& textMargins, CObjPos& position,
-        bool& noPageNumber);
+    static void PositionOfRows(int positionRow, int alignRow, const SPageMargins& textMargins, std::int32_t pageWidth,
+        CObjPos& position, bool& noPageNumber);
 
 protected:
     void doDataExchange(platform::DataExchange& exchange) override;

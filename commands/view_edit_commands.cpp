@@ -159,6 +159,7 @@ void CViewEditCommands::PageSetup()
     dialog.startNumber = shown.startNumber;
     dialog.format = shown.format;
     dialog.editPosition = c_.editPageNumberPosition;
+    dialog.pageWidth = doc().GetPageWidth();
     if (c_.dialogs->runModal(dialog) != platform::kIdOk)
         return;
     const viewedit::SPageSetup chosen{dialog.staffMargins, dialog.textMargins, dialog.pageNumberPosition,

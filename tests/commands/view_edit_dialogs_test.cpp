@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::int32_t kA4Width = 21000;
+
 using commands::CPageSetup;
 using commandstest::saveShot;
 using commandstest::shownText;
@@ -154,13 +156,13 @@ TEST(PageSetupRows, ComeFromThePageNumbersPosition)
         {"TopLeft", pagePosition(1, kText.left, kText.top), false, CPageSetup::RowTop, CPageSetup::AlignLeft},
         {"BottomRight", pagePosition(1, -kText.right, -kText.bottom), false, CPageSetup::RowBottom,
             CPageSetup::AlignRight},
-        {"TopCentred", pagePosition(1, CPageSetup::kCentreX, kText.top), false, CPageSetup::RowTop,
+        {"TopCentred", pagePosition(1, kA4Width / 2, kText.top), false, CPageSetup::RowTop,
             CPageSetup::AlignCentered},
         {"MirroredInner", pagePosition(3, -kText.right, kText.top), false, CPageSetup::RowTop,
             CPageSetup::AlignInner},
         {"MirroredOuter", pagePosition(3, kText.left, -kText.bottom), false, CPageSetup::RowBottom,
             CPageSetup::AlignOuter},
-        {"MirroredCentre", pagePosition(3, CPageSetup::kCentreX, kText.top), false, CPageSetup::RowTop,
+        {"MirroredCentre", pagePosition(3, kA4Width / 2, kText.top), false, CPageSetup::RowTop,
             CPageSetup::AlignMirroredCentre},
         {"ElsewhereOnThePage", pagePosition(1, kText.left, 5000), false, CPageSetup::RowCustom,
             CPageSetup::AlignLeft},
@@ -173,7 +175,7 @@ TEST(PageSetupRows, ComeFromThePageNumbersPosition)
     for (const Row& row : rows) {
         int positionRow = 99;
         int alignRow = 0;
-        CPageSetup::RowsOfPosition(row.position, row.noPageNumber, kText, positionRow, alignRow);
+        CPageSetup::RowsOfPosition(row.position, row.noPageNumber, kText, kA4Width, positionRow, alignRow);
         EXPECT_EQ(positionRow, row.positionRow) << row.name;
         EXPECT_EQ(alignRow, row.alignRow) << row.name;
     }
@@ -195,19 +197,37 @@ TEST(PageSetupRows, GiveThePositionOnOk)
         {"CustomKeepsTheEditedPosition", CPageSetup::RowCustom, 0, edited, false},
         {"TopRight", CPageSetup::RowTop, CPageSetup::AlignRight, pagePosition(1, -kText.right, kText.top), false},
         {"BottomCentred", CPageSetup::RowBottom, CPageSetup::AlignCentered,
-            pagePosition(1, CPageSetup::kCentreX, -kText.bottom), false},
+            pagePosition(1, kA4Width / 2, -kText.bottom), false},
         {"TopOuter", CPageSetup::RowTop, CPageSetup::AlignOuter, pagePosition(3, kText.left, kText.top), false},
         {"BottomInner", CPageSetup::RowBottom, CPageSetup::AlignInner,
             pagePosition(3, -kText.right, -kText.bottom), false},
-        {"NoAlignRowIsCentred", CPageSetup::RowTop, -1, pagePosition(1, CPageSetup::kCentreX, kText.top), false},
+        {"NoAlignRowIsCentred", CPageSetup::RowTop, -1, pagePosition(1, kA4Width / 2, kText.top), false},
         {"NoPositionRowKeepsAll", -1, 0, edited, true},
     };
     for (const Row& row : rows) {
         CObjPos position = edited;
         bool noPageNumber = true;
-        CPageSetup::PositionOfRows(row.positionRow, row.alignRow, kText, position, noPageNumber);
+        CPageSetup::PositionOfRows(row.positionRow, row.alignRow, kText, kA4Width, position, noPageNumber);
         EXPECT_EQ(position, row.expected) << row.name;
         EXPECT_EQ(noPageNumber, row.noPageNumber) << row.name;
+    }
+}
+
+TEST(PageSetupRows, CentreTheNumberOnThePageItIsOn)
+{
+    constexpr std::int32_t kLetterWidth = 21590;
+    CObjPos centred;
+    bool noPageNumber = false;
+    CPageSetup::PositionOfRows(CPageSetup::RowTop, CPageSetup::AlignCentered, kText, kLetterWidth, centred,
+        noPageNumber);
+    EXPECT_EQ(centred, pagePosition(1, kLetterWidth / 2, kText.top));
+    // Files store 10500 for a centred number: it reads as centred on any page.
+    for (const std::int32_t x : {kLetterWidth / 2, CPageSetup::kStoredCentreX}) {
+        int positionRow = -1;
+        int alignRow = -1;
+        CPageSetup::RowsOfPosition(pagePosition(1, x, kText.top), false, kText, kLetterWidth, positionRow, alignRow);
+        EXPECT_EQ(positionRow, CPageSetup::RowTop) << x;
+        EXPECT_EQ(alignRow, CPageSetup::AlignCentered) << x;
     }
 }
 
@@ -255,7 +275,7 @@ TEST_F(PageSetupDialog, ShowsTheMarginsAsLengthsAndReadsTypedOnes)
 TEST_F(PageSetupDialog, StoresAnUnchangedPositionBackAsItWas)
 {
     for (const CObjPos& position : {pagePosition(1, kText.left, kText.top), pagePosition(3, -kText.right,
-                                        -kText.bottom), pagePosition(3, CPageSetup::kCentreX, kText.top)}) {
+                                        -kText.bottom), pagePosition(3, kA4Width / 2, kText.top)}) {
         CPageSetup dialog(prompts, MeasurementSystem::Metric);
         Open(dialog, position);
         dialog.pressButton(platform::kIdOk);
