@@ -24,6 +24,8 @@ struct BaseEditFixture : viewtest::ViewFixture {
     // (empty: none), and the name of its screenshot (empty: none).
     std::vector<std::string> menuPath;
     std::string menuShot;
+    // The texts of the last popup menu's items, popups by their titles.
+    std::vector<std::string> menuItems;
     shell::CSymBar* palette = nullptr;
 
     struct PaletteHostOfView final : shell::PaletteHost {
@@ -63,6 +65,9 @@ struct BaseEditFixture : viewtest::ViewFixture {
     QAction* chooseFromMenu(QMenu& menu)
     {
         menusShown.push_back(menu.objectName().toStdString());
+        menuItems.clear();
+        for (QAction* action : menu.actions())
+            menuItems.push_back(action->text().toStdString());
         if (!menuShot.empty()) {
             menu.adjustSize();
             shelltest::saveShot(menu, menuShot);

@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,9 +74,14 @@ struct BaseEditScenario : BaseEditFixture {
 TEST_F(BaseEditScenario, CutPasteCopyAndDeleteThroughTheObjectMenuAndTheKey)
 {
     startEditing();
-    const std::vector<std::uint8_t> original = bytes();
+    auto profile = testdata::element(tn_type::Profile, 0, {}, "LOUD");
+    profile->attributes["descr"] = "EN=Loud notes;NL=Luide noten";
+    addToScore(0, std::move(profile));
     std::vector<CMIDIevent*> right = notes(1);
     ASSERT_GE(right.size(), 4u);
+    right[2]->profile = "LOUD";
+    doc().NoteStructureChange();
+    const std::vector<std::uint8_t> original = bytes();
     const int cutTime = right[1]->time;
     const int cutKey = AsNote(*right[1]).Key();
     const int pasteTime = right[3]->time;
@@ -82,6 +89,7 @@ TEST_F(BaseEditScenario, CutPasteCopyAndDeleteThroughTheObjectMenuAndTheKey)
     select(1, right[1]);
     menuOn(right[2], {menuText(str::MenuCut)}, "base-edit-object-menu");
     EXPECT_EQ(menusShown, (std::vector<std::string>{"handlerMenu"}));
+    EXPECT_NE(std::find(menuItems.begin(), menuItems.end(), "Edit profile: Loud notes..."), menuItems.end());
     EXPECT_EQ(noteOf(1, cutTime), nullptr) << "cut";
     EXPECT_EQ(doc().GetSelection(), tn_select::None);
 
