@@ -15,6 +15,7 @@
 #include "platform/app_commands.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
+#include "platform/toolkit_translation.h"
 
 #include <QLineEdit>
 
@@ -113,6 +114,29 @@ TEST_F(BaseEditScenario, CutPasteCopyAndDeleteThroughTheObjectMenuAndTheKey)
     EXPECT_EQ(noteOf(1, firstTime), nullptr) << "Delete took the note under the mouse";
     EXPECT_TRUE(prompts.messages().empty());
     expectUndoRedo(original, bytes(), 3);
+}
+
+TEST_F(BaseEditScenario, TheDutchObjectMenuNamesTheProfileInDutch)
+{
+    struct SEnglishAfterwards {
+        ~SEnglishAfterwards()
+        {
+            platform::strings().reset();
+            platform::installToolkitTranslation("ENU");
+        }
+    } english;
+    settings.setString("Settings", "Language", "1043");
+    platform::loadInterfaceLanguage(
+        platform::strings(), std::filesystem::path(TN_PROGRAM_FILE).parent_path(), "NLD");
+    startEditing();
+    auto profile = testdata::element(tn_type::Profile, 0, {}, "LOUD");
+    profile->attributes["descr"] = "EN=Loud notes;NL=Luide noten";
+    addToScore(0, std::move(profile));
+    CMIDIevent* note = notes(1)[0];
+    note->profile = "LOUD";
+    doc().NoteStructureChange();
+    menuOn(note, {}, "base-edit-object-menu-nl");
+    EXPECT_NE(std::find(menuItems.begin(), menuItems.end(), "Profiel bewerken: Luide noten..."), menuItems.end());
 }
 
 TEST_F(BaseEditScenario, MoveToPartMovesTheSelectionAndLeavesARefusedElementOnce)
