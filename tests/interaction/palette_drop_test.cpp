@@ -273,6 +273,31 @@ TEST_F(PaletteDrop, AGracePairSlurHoverFramesOnlySelectedNotes)
     EXPECT_EQ(Slurs(1)[0]->pos[1].GetRefOffset(), 62);
 }
 
+TEST_F(PaletteDrop, ARelativeGraceNoteGetsItsSlurWhereItIsDrawn)
+{
+    auto relative = smallNote(240, 62);
+    relative->attributes["grace.relative"] = "1";
+    Add(1, std::move(relative));
+    Add(1, note(480, 64, 480));
+    Open(kBar);
+    SelectElement(1, At(1, tn_type::Symbol, 240));
+    SelectElement(1, At(1, tn_type::Note, 480));
+    ASSERT_TRUE(selection->AddRelativeGraceSlur());
+    ASSERT_EQ(Slurs(1).size(), 1u);
+    const CMIDIevent& slur = *Slurs(1)[0];
+    EXPECT_EQ(slur.time, 240);
+    EXPECT_EQ(slur.duration, 240);
+    for (const CObjPos& pos : slur.pos) {
+        EXPECT_EQ(pos.GetRefOffset(), 62) << "every point hangs on the grace key";
+        EXPECT_EQ(pos.GetSubOption(), 3);
+    }
+    EXPECT_NE(slur.pos[0].x, slur.pos[1].x) << "the ends follow the two drawn heads";
+
+    doc->ClearSelection();
+    SelectElement(1, At(1, tn_type::Note, 480));
+    EXPECT_FALSE(selection->AddRelativeGraceSlur()) << "one element is not a pair";
+}
+
 TEST_F(PaletteDrop, GraceNoteTestsTable)
 {
     Add(1, note(0, 60, 240));

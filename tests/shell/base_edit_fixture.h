@@ -169,6 +169,34 @@ struct BaseEditFixture : viewtest::ViewFixture {
         return nullptr;
     }
     QPoint paletteCentre(QTreeWidgetItem* item) { return palette->Tree().visualItemRect(item).center(); }
+
+    // The view took the last drag's release, so the tree still holds its
+    // press: it is told the button went up outside it, which clicks nothing.
+    void releaseTreeButton()
+    {
+        QTest::mouseRelease(palette->Tree().viewport(), Qt::LeftButton, {}, QPoint(-5, -5));
+    }
+
+    // Drags the palette item of `code` from the tree and releases it at a
+    // viewport pixel of the view.
+    void dragPaletteItem(const std::string& code, QPoint on)
+    {
+        QWidget* tree = palette->Tree().viewport();
+        const QPoint start = paletteCentre(paletteItem(code));
+        releaseTreeButton();
+        QTest::mousePress(tree, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 3; ++step)
+            QTest::mouseMove(tree, start + QPoint(step * 10, 0));
+        ASSERT_TRUE(palette->IsDragging()) << code;
+        QTest::mouseMove(port(), on);
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, on);
+    }
+    // Clicks the palette item of `code` in the tree.
+    void clickPaletteItem(const std::string& code)
+    {
+        releaseTreeButton();
+        QTest::mouseClick(palette->Tree().viewport(), Qt::LeftButton, {}, paletteCentre(paletteItem(code)));
+    }
 };
 
 } // namespace baseedittest

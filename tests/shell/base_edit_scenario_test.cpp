@@ -302,8 +302,7 @@ TEST_F(BaseEditScenario, PaletteLinesSlursAndGraceSlursBetweenSelectedNotes)
     ASSERT_NE(symbol, nullptr);
     select(1, symbol);
     select(1, noteOf(1, lastBar));
-    QWidget* tree = palette->Tree().viewport();
-    QTest::mouseClick(tree, Qt::LeftButton, {}, paletteCentre(paletteItem("lgrace")));
+    clickPaletteItem("lgrace");
     ASSERT_EQ(countOf(1, tn_type::Slur), 1);
     const CMIDIevent* graceSlur = nullptr;
     for (const auto& e : doc().GetPart(1)->GetElements())
@@ -318,16 +317,9 @@ TEST_F(BaseEditScenario, PaletteLinesSlursAndGraceSlursBetweenSelectedNotes)
     doc().ClearSelection();
     select(1, right[2]);
     select(1, right[3]);
-    const QPoint start = paletteCentre(paletteItem("l1"));
-    QTest::mousePress(tree, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 3; ++step)
-        QTest::mouseMove(tree, start + QPoint(step * 10, 0));
-    ASSERT_TRUE(palette->IsDragging());
-    const QPoint on = pointOf(right[3]);
-    QTest::mouseMove(port(), on);
     const int from = right[2]->time;
     const int to = right[3]->time;
-    QTest::mouseRelease(port(), Qt::LeftButton, {}, on);
+    dragPaletteItem("l1", pointOf(right[3]));
     ASSERT_EQ(countOf(1, tn_type::Slur), 2);
     bool joined = false;
     for (const auto& e : doc().GetPart(1)->GetElements())
@@ -336,6 +328,72 @@ TEST_F(BaseEditScenario, PaletteLinesSlursAndGraceSlursBetweenSelectedNotes)
 
     EXPECT_TRUE(prompts.messages().empty());
     shelltest::saveShot(window(), "base-edit-palette-drops");
+    expectUndoRedo(original, bytes(), 3);
+}
+
+TEST_F(BaseEditScenario, GraceSlursOfEveryKindAndADropForItsHandler)
+{
+    startEditing();
+    const int quarter = doc().GetScore().division;
+    std::vector<CMIDIevent*> right = notes(1);
+    AsNote(*right[0]).SetClass(1);
+    AsNote(*right[1]).SetClass(1);
+    auto relative = testdata::element(tn_type::Symbol, right[2]->time - quarter / 4, {}, "t-small");
+    relative->pos[0].Set(CObjPos::KindNote, 71, 0, 0, 0, false);
+    relative->attributes["grace.relative"] = "1";
+    addToScore(1, std::move(relative));
+    const int lastBar = 2 * 4 * quarter;
+    auto grace = testdata::element(tn_type::Symbol, lastBar - quarter / 4, {}, "t-small");
+    grace->pos[0].Set(CObjPos::KindNote, 74, 0, 0, 0, false);
+    addToScore(1, std::move(grace));
+    const std::vector<std::uint8_t> original = bytes();
+    right = notes(1);
+    const auto symbolAt = [this](int time) -> CMIDIevent* {
+        for (const auto& e : doc().GetPart(1)->GetElements())
+            if (e->type == tn_type::Symbol && e->time == time)
+                return e.get();
+        return nullptr;
+    };
+    const auto slurFrom = [this](int time) -> const CMIDIevent* {
+        for (const auto& e : doc().GetPart(1)->GetElements())
+            if (e->type == tn_type::Slur && e->time == time)
+                return e.get();
+        return nullptr;
+    };
+
+    // Two grace notes: a slur item clicked in the palette joins them where they are drawn.
+    select(1, right[0]);
+    select(1, right[1]);
+    clickPaletteItem("l2");
+    ASSERT_NE(slurFrom(right[0]->time), nullptr);
+    EXPECT_EQ(slurFrom(right[0]->time)->duration, right[1]->time - right[0]->time);
+
+    // A relative grace note and its note.
+    doc().ClearSelection();
+    CMIDIevent* relativeSymbol = symbolAt(right[2]->time - quarter / 4);
+    ASSERT_NE(relativeSymbol, nullptr);
+    select(1, relativeSymbol);
+    select(1, right[2]);
+    clickPaletteItem("lgrace");
+    ASSERT_NE(slurFrom(relativeSymbol->time), nullptr);
+    EXPECT_EQ(slurFrom(relativeSymbol->time)->pos[1].GetRefOffset(), 71) << "hung on the grace key";
+
+    // The grace item dragged onto the view: from the grace note to its main note.
+    doc().ClearSelection();
+    CMIDIevent* graceSymbol = symbolAt(lastBar - quarter / 4);
+    select(1, graceSymbol);
+    select(1, noteOf(1, lastBar));
+    dragPaletteItem("lgrace", QPoint(5, 5));
+    ASSERT_NE(slurFrom(graceSymbol->time), nullptr);
+    EXPECT_EQ(slurFrom(graceSymbol->time)->pos[1].GetRefOffset(), AsNote(*noteOf(1, lastBar)).Key());
+    EXPECT_EQ(countOf(1, tn_type::Slur), 3);
+
+    // Any other item goes to the handler of its slot.
+    std::vector<std::string> log;
+    view().Selection().InstallHandler(tn_handler::ObjPosNote, std::make_unique<viewtest::LoggingHandler>(log));
+    dragPaletteItem("c*64", pointOf(noteOf(1, lastBar)));
+    EXPECT_EQ(log, (std::vector<std::string>{"drop"}));
+    EXPECT_TRUE(prompts.messages().empty());
     expectUndoRedo(original, bytes(), 3);
 }
 
