@@ -4,11 +4,33 @@
 
 #include "document/part_display_name.h"
 #include "document/tirvon_doc.h"
+#include "interaction/base_edit_string_ids.h"
 #include "interaction/object_menu_string_ids.h"
 #include "interaction/popup_menu.h"
+#include "interaction/selection.h"
+#include "model/bilingual.h"
+#include "model/profile.h"
 #include "platform/app_commands.h"
+#include "platform/message_format.h"
 #include "platform/string_table.h"
 #include "render/draw_object.h"
+
+namespace {
+
+// What the Edit profile item names: the profile's description in the
+// interface language, else its name.
+std::string ProfileLabel(CTirvonDoc& doc, const std::string& name)
+{
+    if (CMIDIevent* profile = FindNamedProfile(doc, name))
+        if (const CED_Profile* style = GetProfileData(*profile)) {
+            std::string description = PickLanguageText(style->description, doc.GetServices().texts.language);
+            if (!description.empty())
+                return description;
+        }
+    return name;
+}
+
+} // namespace
 
 SPopupMenu CTirvonSelectionHandler::ObjectMenu()
 {
@@ -30,7 +52,8 @@ SPopupMenu CTirvonSelectionHandler::ObjectMenu()
     zoom.AddItem(cmd::Zoom50, platform::loadString(str::MenuZoom50));
     zoom.AddItem(cmd::Zoom200, platform::loadString(str::MenuZoom200));
     zoom.AddItem(cmd::Zoom400, platform::loadString(str::MenuZoom400));
-    menu.entries.push_back({SPopupMenu::Kind::Popup, 0, platform::loadString(str::MenuZoomPopup), std::move(zoom.entries)});
+    menu.entries.push_back(
+        {SPopupMenu::Kind::Popup, 0, platform::loadString(str::MenuZoomPopup), std::move(zoom.entries)});
     menu.AddSeparator();
     item(cmd::EditProfile, str::MenuEditProfile);
     item(cmd::Properties, str::MenuProperties);
@@ -54,4 +77,16 @@ void CTirvonSelectionHandler::FillMoveToPartMenu(SPopupMenu& menu, const CTirvon
     item->kind = SPopupMenu::Kind::Popup;
     item->command = 0;
     item->entries = std::move(parts);
+}
+
+void CTirvonSelectionHandler::OnContextMenu()
+{
+    SPopupMenu menu = ObjectMenu();
+    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
+    FillMoveToPartMenu(menu, hot);
+    if (hot != nullptr && hot->element != nullptr && !hot->element->profile.empty())
+        if (SPopupMenu::SEntry* item = menu.FindItem(cmd::EditProfile))
+            item->text = platform::formatMessage(
+                platform::loadString(str::EditProfileNamed), {ProfileLabel(GetDocument(), hot->element->profile)});
+    GetSelection().GetHost().ShowPopupMenu(menu);
 }

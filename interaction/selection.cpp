@@ -649,3 +649,11 @@ void CTirvonSelection::NoteLiveEdit()
     GetDocument().NoteStructureChange();
     RefreshDrawing();
 }
+
+void CTirvonSelection::ReportInternalError(std::string_view kind, const std::string& text)
+{
+    if (!reportedErrors_.emplace(kind).second)
+        return;
+    GetDocument().GetServices().prompts.show(text, platform::PromptIcon::Warning);
+    CancelPress();
+}

@@ -21,7 +21,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 class CDocAtomAction;
 class CMIDIevent;
@@ -158,6 +160,32 @@ public:
     // swap, a live edit): every view of the document builds again.
     void NoteLiveEdit();
 
+    // An internal error met while hovering, dragging or dropping: the text
+    // is shown once for each `kind`, as the pointer would otherwise raise it
+    // again at every move; the press in progress ends with the message.
+    void ReportInternalError(std::string_view kind, const std::string& text);
+
+    // --- palette items and edits between selected notes (selection_drops.cpp) ---
+    // A palette item `code` of the handler in `slot` hovers at a client
+    // point: a slur item over a grace pair frames the selected note under
+    // it, any other item is shown by that handler as if it were active.
+    void HoverItem(unsigned flags, SPagePoint point, int slot, const std::string& code);
+    // The item is released there: lines and slurs between two selected notes
+    // and grace slurs are made here, everything else by the slot's handler.
+    // 0.
+    int DropItem(unsigned flags, SPagePoint point, int slot, int elementType, const std::string& code);
+    // A slur from the earlier to the later of two selected notes (or from a
+    // grace note to its note); placement 1 above, 0 automatic, -1 by the
+    // notes' place in their chords. True when one was inserted.
+    bool AddSlurToSelection(int placement);
+    // A line from the earlier of two selected notes (from its last dot) to
+    // the later, when the client point hits one of them.
+    bool AddLineBetweenNotes(SPagePoint point);
+    // A slur between two selected grace notes of one part, drawn where they are.
+    bool AddGraceSlur();
+    // A slur between a selected relative grace symbol and its selected note.
+    bool AddRelativeGraceSlur();
+
     // --- shared input state, read and written by the handlers ---------------------
     int snapGrid = 8; // 0, 4, 8, 16 or 32 notes to a whole note
     unsigned keyFlags = 0; // mouse flags of the last mouse message
@@ -182,6 +210,11 @@ private:
     void RememberActive();
     void FindLostHotObject(SPagePoint client);
     bool FlipSlurUnderMouse();
+    bool DropSlurOnPair(unsigned flags, SPagePoint point, int slot);
+    bool DropGraceSlur();
+    // Inserts a slur or line made by the edits between selected notes as
+    // one undo step, selects it alone and rebuilds.
+    void InsertSelectionEdit(int part, std::unique_ptr<CMIDIevent> element);
 
     CTirvonCoreView& view_;
     ISelectionHost& host_;
@@ -191,4 +224,19 @@ private:
     bool buttonHeld_ = false;
     SPageRect tracker_;
     CDrawObjectRef hot_;
+    std::set<std::string, std::less<>> reportedErrors_;
 };
+
+// --- grace notes (selection_drops.cpp) --------------------------------------------
+// A symbol "t-small" (its key is its first position's reference offset).
+bool IsSmallNoteSymbol(const CMIDIevent& element);
+// A small-note symbol; a note of class 1, with a non-zero "grace.note" or
+// of shape 1; or a note with a small-note symbol at its tick in its part,
+// whose key it then takes. `key` receives the grace key (may be null).
+bool IsGraceNote(const CTirvonDoc& doc, int part, const CMIDIevent& element, int* key);
+// The selection holds elements, and of its notes and small-note symbols
+// exactly two, both grace notes of one part.
+bool IsGracePairSelection(CTirvonDoc& doc);
+// No other note of the part at its tick lies further out: lower in a
+// left-hand part, higher in a right-hand part.
+bool IsOuterChordNote(const CTirvonDoc& doc, int part, const CMIDIevent& note);

@@ -98,9 +98,8 @@ bool CTirvonSelectionHandler::OwnsObject(CTirvonDrawObject&)
 
 void CTirvonSelectionHandler::DropItem(unsigned, SPagePoint, int elementType, const char*)
 {
-    GetDocument().GetServices().prompts.show(
-        "Internal Error: Tirvonote found no drop receiver for type " + std::to_string(elementType) + "\n",
-        platform::PromptIcon::Warning);
+    GetSelection().ReportInternalError("no drop receiver",
+        "Internal Error: Tirvonote found no drop receiver for type " + std::to_string(elementType) + "\n");
 }
 
 void CTirvonSelectionHandler::OnHover(SPagePoint point)
@@ -115,8 +114,6 @@ void CTirvonSelectionHandler::OnDrag(SPagePoint) { }
 void CTirvonSelectionHandler::OnLButtonUp(unsigned, SPagePoint) { }
 
 void CTirvonSelectionHandler::OnLButtonDown(unsigned, SPagePoint) { }
-
-void CTirvonSelectionHandler::OnContextMenu() { }
 
 void CTirvonSelectionHandler::GetStatusText(std::string& text)
 {
@@ -175,6 +172,8 @@ bool CTirvonSelectionHandler::IsTrackingStem(int, int, int) const
     return false;
 }
 
+void CTirvonSelectionHandler::SetFreePlacement(bool) { }
+
 // --- helpers ------------------------------------------------------------------------
 
 CTirvonSelection& CTirvonSelectionHandler::GetSelection() const
@@ -217,9 +216,9 @@ int CTirvonSelectionHandler::SnapTickToGrid(int& tick, int reference) const
             const int offset = tick - start + half;
             tick = start + offset - offset % step;
         } else {
-            doc.GetServices().prompts.show("Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
-                    + std::to_string(measures.GetTotalTicks()),
-                platform::PromptIcon::Warning);
+            selection.ReportInternalError("no measure for a tick",
+                "Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
+                    + std::to_string(measures.GetTotalTicks()));
             const int offset = tick + half;
             tick = offset - offset % step;
         }

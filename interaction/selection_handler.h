@@ -32,9 +32,12 @@ class CTirvonSelectionHandler : public platform::CommandTarget {
 public:
     // `kindFilter` is the draw-object kind the base hover looks for; -1 any
     // selectable object.
+    // The base edit commands are registered here; a derived handler that
+    // registers one of their ids replaces it for its objects.
     explicit CTirvonSelectionHandler(int kindFilter = -1)
         : kindFilter_(kindFilter)
     {
+        RegisterBaseEditCommands();
     }
     ~CTirvonSelectionHandler() override = default;
     CTirvonSelectionHandler(const CTirvonSelectionHandler&) = delete;
@@ -62,8 +65,8 @@ public:
     virtual void OnLButtonUp(unsigned flags, SPagePoint point);
     virtual void OnLButtonDown(unsigned flags, SPagePoint point);
     // The right button was pressed; the handler shows its menu at the
-    // pointer. Base: the object menu, which the base edit commands provide;
-    // nothing until they exist.
+    // pointer. Base: the object menu, with the Move to part popup and the
+    // hot object's profile in the Edit profile item.
     virtual void OnContextMenu();
     // Appends the status-bar text. Base: the hot object's type, description,
     // part and position; the tracker follows the hot object.
@@ -92,6 +95,31 @@ public:
     virtual void AddBendPoint(SPagePoint point);
     // The stem handler edits the stem line of that part, tick and page.
     virtual bool IsTrackingStem(int part, int tick, int page) const;
+    // The note-position handler places the hovering palette item freely
+    // (the horizontal line's item) while this is on.
+    virtual void SetFreePlacement(bool on);
+
+    // --- the base edit commands (base_edit_commands.cpp) ---------------------------
+    // They act on the document's selection or, without one, on the hot
+    // object; each edit is one undo step and ends with the selection's
+    // refresh.
+    void OnEditCopy();
+    // Copies, then deletes the selection; nothing is deleted when the copy
+    // failed.
+    void OnEditCut();
+    // At the hot object's tick and part, else at the cursor's; without a
+    // cursor part at the active part and the start of the current page.
+    void OnEditPaste();
+    // A single measure-number text is suppressed instead of deleted;
+    // deleting measure breaks or setups renumbers the measures.
+    void OnEditDelete();
+    // Inserts the selected time range's length at its start in every part.
+    void OnInsertSpace();
+    void OnEditProfile();
+    // The selection, or the hot element, goes to part id - kMoveToPartFirst.
+    void OnMoveToPart(int id);
+    // The element dialog on the hot element, or on several selected notes.
+    void OnProperties();
 
     // --- the object menu (object_menu.cpp) -----------------------------------------
     // Move to part: commands kMoveToPartFirst + part for parts 1..99.
@@ -169,6 +197,13 @@ protected:
     void SetKindFilter(int kind) { kindFilter_ = kind; }
 
 private:
+    void RegisterBaseEditCommands();
+    // The draw object under the mouse with its element, or null.
+    CTirvonDrawObject* HotElementObject() const;
+    // The part and tick a paste goes to.
+    void PasteTarget(int& tick, int& part) const;
+    bool MoveElementToPart(int part, int index, int target);
+
     struct SOffsetDrag {
         CMIDIevent* element;
         int part;
@@ -189,3 +224,7 @@ private:
 std::string DescribeNoteAttributes(const CMIDIevent& note);
 // A text element that shows a measure number.
 bool IsMeasureNumberText(const CMIDIevent& element);
+// The profile element of part 0 called `name`, of the lowest level (the
+// first of equal levels); null for none or an empty name. `index` (may be
+// null) receives its index in part 0.
+CMIDIevent* FindNamedProfile(const CTirvonDoc& doc, const std::string& name, int* index = nullptr);

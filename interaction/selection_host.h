@@ -28,6 +28,17 @@ struct SElementEdit {
 // How the element property dialog ended.
 enum class EElementEditResult { Ok, Cancel, Delete };
 
+// The view's measure-number format: alignment 0 off, 1 left, 2 right;
+// automatic 1 when the numbers were set up from the start of the score;
+// quantity n >= 1 every n-th measure, -1 / -2 the first / last of each
+// music area; the number of the first measure.
+struct SMeasureNumberFormatValues {
+    int alignment = 0;
+    int automatic = 0;
+    int quantity = 0;
+    int first = 1;
+};
+
 class ISelectionHost {
 public:
     virtual ~ISelectionHost() = default;
@@ -61,4 +72,11 @@ public:
     // multi-note edit) and, in a multi-note edit, the fields the user changed
     // into `changedFields` (tn_note_field bits).
     virtual EElementEditResult EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields) = 0;
+    // The measure-number format as the view reads it, taken before an edit
+    // that may move measures.
+    virtual SMeasureNumberFormatValues GetMeasureNumberFormat() = 0;
+    // After such an edit, with the format read before it: generates the
+    // measure numbers again from the start of the score when they were set
+    // up so. True when it did; the caller then lays the score out again.
+    virtual bool RefreshMeasureNumbers(const SMeasureNumberFormatValues& format) = 0;
 };

@@ -383,24 +383,23 @@ QPoint CTirvonView::ScreenPoint(QPoint client) const
 
 // --- the palette's drops ---------------------------------------------------------------------
 
-void CTirvonView::HoverItem(int keyFlags, QPoint point, int, const std::string&)
+void CTirvonView::HoverItem(int keyFlags, QPoint point, int handlerSlot, const std::string& dropCode)
 {
-    selection_->paletteHover = true;
-    selection_->OnMouseMove(static_cast<unsigned>(keyFlags), {point.x(), point.y()});
-    selection_->paletteHover = false;
+    if (handlerSlot < 0 || handlerSlot >= tn_handler::Count)
+        handlerSlot = selection_->GetActiveSlot();
+    selection_->HoverItem(static_cast<unsigned>(keyFlags), {point.x(), point.y()}, handlerSlot, dropCode);
 }
 
 void CTirvonView::DropItem(int keyFlags, QPoint point, int handlerSlot, int elementType, const std::string& dropCode)
 {
     if (handlerSlot < 0 || handlerSlot >= tn_handler::Count)
         handlerSlot = selection_->GetActiveSlot();
-    selection_->GetHandler(handlerSlot)
-        .DropItem(static_cast<unsigned>(keyFlags), {point.x(), point.y()}, elementType, dropCode.c_str());
+    selection_->DropItem(static_cast<unsigned>(keyFlags), {point.x(), point.y()}, handlerSlot, elementType, dropCode);
 }
 
-bool CTirvonView::AddSlurToSelection(int)
+bool CTirvonView::AddSlurToSelection(int placement)
 {
-    return false;
+    return selection_->AddSlurToSelection(placement);
 }
 
 // --- the factory ------------------------------------------------------------------------------

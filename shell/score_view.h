@@ -244,6 +244,8 @@ public:
     void LayOutAgain() override;
     void ShowPopupMenu(const SPopupMenu& menu) override;
     EElementEditResult EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields) override;
+    SMeasureNumberFormatValues GetMeasureNumberFormat() override;
+    bool RefreshMeasureNumbers(const SMeasureNumberFormatValues& format) override;
     bool HasCapture() const { return captured_; }
     platform::input::KeyboardState& Keyboard() { return keyboard_; }
 

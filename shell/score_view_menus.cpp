@@ -1,9 +1,10 @@
 // The services the view gives its handlers: their context menus, shown as
-// real menus whose items the command routing enables, and the element
-// property dialog.
+// real menus whose items the command routing enables, the element property
+// dialog and the measure numbering.
 #include "shell/score_view.h"
 
 #include "commands/elem_edit.h"
+#include "commands/measure_numbers.h"
 #include "document/tirvon_doc.h"
 #include "interaction/popup_menu.h"
 #include "platform/qt_dialog_base.h"
@@ -104,6 +105,18 @@ EElementEditResult CTirvonView::EditElement(const SElementEdit& request, CMIDIev
     dialog.ApplyToEvent(result);
     changedFields = dialog.GetChangedFieldMask();
     return EElementEditResult::Ok;
+}
+
+SMeasureNumberFormatValues CTirvonView::GetMeasureNumberFormat()
+{
+    const SMeasureNumberFormat format = ::GetMeasureNumberFormat(doc_);
+    return {format.alignment, format.automatic, format.quantity, format.first};
+}
+
+bool CTirvonView::RefreshMeasureNumbers(const SMeasureNumberFormatValues& format)
+{
+    return ::RefreshMeasureNumbers(
+        doc_, SMeasureNumberFormat {format.alignment, format.automatic, format.quantity, format.first});
 }
 
 } // namespace shell

@@ -3166,6 +3166,25 @@ Rij 6 (verminderd septiemakkoord)</translation>
     <message id="61799">
         <source>Staff grid</source>
         <translation>Balkraster</translation>
+    <message id="42490">
+        <source>Insert space</source>
+        <translation>Ruimte invoegen</translation>
+    </message>
+    <message id="42527">
+        <source>Move %1 to part %2</source>
+        <translation>%1 naar partij %2 verplaatsen</translation>
+    </message>
+    <message id="42528">
+        <source>Move selection to %2</source>
+        <translation>Selectie naar %2 verplaatsen</translation>
+    </message>
+    <message id="61790">
+        <source>Edit profile: %1...</source>
+        <translation>Profiel bewerken: %1...</translation>
+    </message>
+    <message id="61791">
+        <source>Tirvonote could not put the selection on the clipboard.</source>
+        <translation>Tirvonote kon de selectie niet op het klembord zetten.</translation>
     </message>
 </context>
 </TS>

@@ -36,6 +36,16 @@ public:
             return editAnswer(request, result, changedFields);
         return EElementEditResult::Cancel;
     }
+    SMeasureNumberFormatValues GetMeasureNumberFormat() override
+    {
+        ++formatReads;
+        return measureNumbers;
+    }
+    bool RefreshMeasureNumbers(const SMeasureNumberFormatValues& format) override
+    {
+        refreshedNumbers.push_back(format);
+        return format.automatic == 1;
+    }
 
     std::string status;
     bool captured = false;
@@ -49,6 +59,11 @@ public:
     std::vector<SElementEdit> edits;
     // How the element dialog answers; empty: Cancel.
     std::function<EElementEditResult(const SElementEdit&, CMIDIevent&, int&)> editAnswer;
+    // The measure-number format the view reports, how often it was read and
+    // the formats renumbering was asked with.
+    SMeasureNumberFormatValues measureNumbers;
+    int formatReads = 0;
+    std::vector<SMeasureNumberFormatValues> refreshedNumbers;
 };
 
 // Logs "name:operation(x,y)" lines into a log shared by all its kind.
