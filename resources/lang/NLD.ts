@@ -3087,85 +3087,86 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>&amp;Properties...</source>
         <translation>&amp;Eigenschappen...</translation>
     </message>
-    <message id="61780">
+    <message id="61800">
         <source>Selecteer systeem: %1 (%2)</source>
         <translation>Selecteer systeem: %1 (%2)</translation>
     </message>
-    <message id="61781">
+    <message id="61801">
         <source>linker grens</source>
         <translation>linker grens</translation>
     </message>
-    <message id="61782">
+    <message id="61802">
         <source>rechter grens</source>
         <translation>rechter grens</translation>
     </message>
-    <message id="61783">
+    <message id="61803">
         <source>Selecteer systeem: ruimte na %1</source>
         <translation>Selecteer systeem: ruimte na %1</translation>
     </message>
-    <message id="61784">
+    <message id="61804">
         <source>Part Overview: %1</source>
         <translation>Part Overview: %1</translation>
     </message>
-    <message id="61785">
+    <message id="61805">
         <source>Nieuwe balk toevoegen aan de %1</source>
         <translation>Nieuwe balk toevoegen aan de %1</translation>
     </message>
-    <message id="61786">
+    <message id="61806">
         <source>linkerkant</source>
         <translation>linkerkant</translation>
     </message>
-    <message id="61787">
+    <message id="61807">
         <source>rechterkant</source>
         <translation>rechterkant</translation>
     </message>
-    <message id="61788">
+    <message id="61808">
         <source>Balk wissen: %1</source>
         <translation>Balk wissen: %1</translation>
     </message>
-    <message id="61789">
+    <message id="61809">
         <source>klik op &lt; voor een extra half octaaf links.</source>
         <translation>klik op &lt; voor een extra half octaaf links.</translation>
     </message>
-    <message id="61790">
+    <message id="61810">
         <source>klik op &gt; voor een half octaaf minder links.</source>
         <translation>klik op &gt; voor een half octaaf minder links.</translation>
     </message>
-    <message id="61791">
+    <message id="61811">
         <source>klik op &gt; voor een extra half octaaf rechts.</source>
         <translation>klik op &gt; voor een extra half octaaf rechts.</translation>
     </message>
-    <message id="61792">
+    <message id="61812">
         <source>klik op &lt; voor een half octaaf minder rechts.</source>
         <translation>klik op &lt; voor een half octaaf minder rechts.</translation>
     </message>
-    <message id="61793">
+    <message id="61813">
         <source>klik op &lt; om de afstand één stap kleiner te maken; klik op &gt; om de afstand te vergroten.</source>
         <translation>klik op &lt; om de afstand één stap kleiner te maken; klik op &gt; om de afstand te vergroten.</translation>
     </message>
-    <message id="61794">
+    <message id="61814">
         <source>voeg balk toe</source>
         <translation>voeg balk toe</translation>
     </message>
-    <message id="61795">
+    <message id="61815">
         <source>wis balk</source>
         <translation>wis balk</translation>
     </message>
-    <message id="61796">
+    <message id="61816">
         <source>verander rastermaat van de balk</source>
         <translation>verander rastermaat van de balk</translation>
     </message>
-    <message id="61797">
+    <message id="61817">
         <source>No free MIDI channel is available.</source>
         <translation>Er is geen vrij MIDI-kanaal beschikbaar.</translation>
     </message>
-    <message id="61798">
+    <message id="61818">
         <source>grid:</source>
         <translation>raster:</translation>
     </message>
     <message id="61799">
         <source>Staff grid</source>
         <translation>Balkraster</translation>
+    </message>
     <message id="42490">
         <source>Insert space</source>
         <translation>Ruimte invoegen</translation>
