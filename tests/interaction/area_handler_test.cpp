@@ -195,6 +195,22 @@ TEST_F(AreaHandler, TheLaterNoteStopsOneTickBeforeItsOwnEndAndSnapsToTheGrid)
     selection->CancelPress();
 }
 
+TEST_F(AreaHandler, AStretchDraggedBackToItsStartIsNoUndoStep)
+{
+    OpenThreeNotes();
+    const std::vector<std::uint8_t> before = Bytes();
+    const SPagePoint head = HeadAt(480);
+    Press(head);
+    DragTo(DragTarget(head, 480, 960));
+    ASSERT_TRUE(area->IsPreviewShown());
+    DragTo(head);
+    EXPECT_FALSE(area->IsPreviewShown()) << "back at its start the part shows as it is";
+    Release(head);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(doc->GetUndoText().empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(AreaHandler, SidewaysDragsAreHandedOnAndVerticalOnesStretch)
 {
     OpenThreeNotes();
