@@ -234,6 +234,35 @@ TEST_F(AreaHandler, SidewaysDragsAreHandedOnAndVerticalOnesStretch)
     selection->CancelPress();
 }
 
+TEST_F(AreaHandler, ANoteLikeSymbolInTheRangeMovesByWhereItIsDrawnAndKeepsALength)
+{
+    Add(1, note(0, 60, 480));
+    auto symbol = testdata::element(tn_type::Symbol, 480, {}, "t-note");
+    symbol->duration = 1;
+    symbol->pos[0].Set(CObjPos::KindNote, 62, 0, 0, 0, false);
+    Add(1, std::move(symbol));
+    Add(1, note(960, 64, 480));
+    OpenArea();
+    SelectNotes({0, 960});
+    const SPagePoint head = HeadAt(960);
+    Press(head);
+    DragTo(DragTarget(head, 960, 1200));
+    ASSERT_EQ(area->GetNewStart(), 1200);
+    Release(DragTarget(head, 960, 1200));
+    const CMIDIevent* moved = nullptr;
+    for (const auto& e : Part(1).GetElements())
+        if (e->type == tn_type::Symbol)
+            moved = e.get();
+    ASSERT_NE(moved, nullptr);
+    // Drawn near its tick, the symbol moves by the scale of 5/4.
+    EXPECT_NEAR(moved->time, 480 * 5 / 4, 30);
+    EXPECT_GE(moved->duration, 1) << "a length of its own stays at least one tick";
+    EXPECT_EQ(moved->pos[0].GetRefKind(), CObjPos::KindNote);
+    EXPECT_EQ(moved->pos[0].GetRefOffset(), 62);
+    EXPECT_EQ(moved->GetAttrInt("note.center.fixed"), 1);
+    EXPECT_EQ(moved->attributes.count("note.center.y"), 0u);
+}
+
 TEST_F(AreaHandler, AStretchIsPreparedOnlyForExactlyTwoSelectedNotesOfOnePart)
 {
     struct Row {

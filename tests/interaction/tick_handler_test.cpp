@@ -205,6 +205,22 @@ TEST_F(TickHandler, InARangeTheSettingBeforeItResumesAtItsEnd)
     EXPECT_EQ(Global(), (std::vector<std::string>{"88@0 4 2 24 8", "88@7680 3 2", "88@15360 6 3 24 8"}));
 }
 
+TEST_F(TickHandler, ATemplatesSettingInForceResumesAfterTheRangeToo)
+{
+    OpenTick();
+    Part(0).GetAt(0)->level = 1;
+    doc->SelectRange(4 * kBar, 8 * kBar, false);
+    selection->OnMouseMove(0, At(5 * kBar));
+    ASSERT_TRUE(selection->OnCmdMsg(cmd::MeasureTempo80));
+    ASSERT_TRUE(selection->OnCmdMsg(cmd::MeasureMeter68));
+    std::vector<std::string> global = Global();
+    std::sort(global.begin(), global.end());
+    EXPECT_EQ(global, (std::vector<std::string>{"81@7680 11 113 176", "88@0 4 2 24 8", "88@15360 4 2 24 8",
+                          "88@7680 6 3"}))
+        << "no tempo stood before the range, so none resumes";
+    EXPECT_EQ(Part(0).GetAt(Part(0).GetSize() - 1)->level, 0) << "the resumed copy is the document's own";
+}
+
 TEST_F(TickHandler, ASettingReplacesTheOneAtItsTickAndTheSameOneTwiceIsNoStep)
 {
     OpenTick();
