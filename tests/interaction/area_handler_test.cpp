@@ -299,7 +299,7 @@ TEST_F(AreaHandler, AStretchIsPreparedOnlyForExactlyTwoSelectedNotesOfOnePart)
     }
 }
 
-TEST_F(AreaHandler, AStretchOverATemplateNoteOrPastTheStartCommitsNothing)
+TEST_F(AreaHandler, AStretchOverATemplateNoteCommitsNothing)
 {
     Add(1, note(0, 60, 240));
     Add(1, note(240, 62, 240));
@@ -330,7 +330,8 @@ TEST_F(AreaHandler, AGraceNoteInTheRangeShiftsTheTimeMapByTheHeadsAroundIt)
     Press(HeadAt(480));
     ASSERT_TRUE(area->IsStretchPrepared());
     const CVisMeasure& m = Measures().GetMeasure(0);
-    const double head = 1.0 * doc->GetLayout().GetPartBandSize(1) * m.length / (m.measureRect.bottom - m.measureRect.top);
+    const double height = m.measureRect.bottom - m.measureRect.top;
+    const double head = doc->GetLayout().GetPartBandSize(1) * m.length / height;
     // White keys: a normal head leads by 0.75 and trails by -1.5 head heights.
     const std::vector<std::pair<double, double>> expected {{0, 0}, {240, -1.5 * head}, {480, -0.75 * head}};
     ASSERT_EQ(area->GetTimeMap().size(), expected.size());

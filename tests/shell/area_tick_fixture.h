@@ -58,7 +58,11 @@ struct AreaTickFixture : ViewFixture {
         throw std::logic_error("no head at " + std::to_string(tick));
     }
     static SPagePoint centre(const SPageRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-    QPoint headPoint(int part, int tick) { const SPagePoint c = centre(head(part, tick).rect); return device(c.x, c.y); }
+    QPoint headPoint(int part, int tick)
+    {
+        const SPagePoint c = centre(head(part, tick).rect);
+        return device(c.x, c.y);
+    }
 
     // The page y of a tick in its measure.
     std::int32_t tickY(int tick)
