@@ -72,7 +72,7 @@ CTirvonSelectTick::~CTirvonSelectTick() = default;
 
 // --- the pointer -------------------------------------------------------------------------
 
-int CTirvonSelectTick::CursorTickAt(SPagePoint point) const
+int CTirvonSelectTick::CursorTickAt(SPagePoint point)
 {
     const SPagePoint page = DeviceToLogical(point);
     const int measure = FindVisibleMeasure(page);
@@ -219,9 +219,9 @@ int CTirvonSelectTick::CommandTick() const
 namespace {
 // The setting of `type` in force at `tick`: the last element of the type at
 // or before it, whatever template it comes from; null when none.
-const CMIDIevent* SettingInForce(const CMIDItrack& global, std::uint16_t type, int tick)
+CMIDIevent* SettingInForce(const CMIDItrack& global, std::uint16_t type, int tick)
 {
-    const CMIDIevent* found = nullptr;
+    CMIDIevent* found = nullptr;
     for (const auto& e : global.GetElements()) {
         if (e->time > tick)
             break;
@@ -254,9 +254,9 @@ void CTirvonSelectTick::WriteSetting(std::unique_ptr<CMIDIevent> element, bool r
     doc.RecordTrack(0);
     if (ranged) {
         // The value before the range resumes after it, unless one stands there.
-        const CMIDIevent* before = SettingInForce(global, element->type, element->time);
+        CMIDIevent* before = SettingInForce(global, element->type, element->time);
         if (before != nullptr && !HasSettingAt(global, element->type, to)) {
-            auto resumed = CMIDIevent::CopyKeepingExtraData(const_cast<CMIDIevent&>(*before));
+            auto resumed = CMIDIevent::CopyKeepingExtraData(*before);
             resumed->time = to;
             doc.InsertEvent(0, std::move(resumed));
         }

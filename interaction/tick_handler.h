@@ -59,8 +59,9 @@ public:
     bool MovesStart() const { return movesStart_; }
 
 private:
-    // The snapped tick under a client point; -1 outside every measure.
-    int CursorTickAt(SPagePoint point) const;
+    // The snapped tick under a client point; -1 outside every measure. The
+    // selection's cursor measure becomes the measure under it.
+    int CursorTickAt(SPagePoint point);
     void SetTrackerToRange();
     void SetTrackerToCursor();
     // Puts a written element into part 0 as the menu's commands do: it
