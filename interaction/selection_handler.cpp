@@ -8,6 +8,7 @@
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/objpos.h"
+#include "platform/arithmetic.h"
 #include "platform/input_keys.h"
 #include "platform/errors.h"
 #include "platform/message_format.h"
@@ -259,8 +260,9 @@ int CTirvonSelectionHandler::TickFromY(const CVisMeasure& measure, SPagePoint po
     const int height = HeightOf(measure);
     if (height <= 0 || measure.length <= 0)
         return -1;
-    const std::int64_t y = point.y - measure.measureRect.top;
-    return measure.startTick + static_cast<int>(y * measure.length / height);
+    // Long measures and far points overflow 32 bits on the way.
+    const std::int64_t y = std::int64_t {point.y} - measure.measureRect.top;
+    return platform::saturateToInt32(measure.startTick + y * measure.length / height);
 }
 
 int CTirvonSelectionHandler::BandAtPoint(SPagePoint point) const

@@ -157,11 +157,14 @@ bool CScoreViewWindow::viewportEvent(QEvent* event)
 bool CScoreViewWindow::event(QEvent* event)
 {
     // Esc is the area tool's shortcut; while a voice-connection line is
-    // selected it first clears that selection, as a key of the view.
+    // selected it first clears that selection, as a key of the view. While
+    // a press is held every key goes to the press: Esc ends a stretch, and
+    // no shortcut edits the score under a drag's preview.
     if (view_ != nullptr && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
-            && Core().GetSelectedVoiceConnection() != nullptr) {
+        if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+                && Core().GetSelectedVoiceConnection() != nullptr)
+            || view_->Selection().IsButtonHeld()) {
             event->accept();
             return true;
         }

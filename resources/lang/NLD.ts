@@ -3186,6 +3186,145 @@ Rij 6 (verminderd septiemakkoord)</translation>
     <message id="61791">
         <source>Tirvonote could not put the selection on the clipboard.</source>
         <translation>Tirvonote kon de selectie niet op het klembord zetten.</translation>
+    <message id="41504">
+        <source>Selecting %1 to %2</source>
+        <translation>%1 tot %2 selecteren</translation>
+    </message>
+    <message id="62410">
+        <source>&amp;Size</source>
+        <translation>&amp;Grootte</translation>
+    </message>
+    <message id="62411">
+        <source>&amp;Time signature</source>
+        <translation>&amp;Maatsoort</translation>
+    </message>
+    <message id="62412">
+        <source>Tem&amp;po</source>
+        <translation>Tem&amp;po</translation>
+    </message>
+    <message id="62413">
+        <source>&amp;Measure feature</source>
+        <translation>&amp;Maatkenmerk</translation>
+    </message>
+    <message id="62414">
+        <source>&amp;Dialog...</source>
+        <translation>&amp;Dialoogvenster...</translation>
+    </message>
+    <message id="62415">
+        <source>5 mm per count</source>
+        <translation>5 mm per tel</translation>
+    </message>
+    <message id="62416">
+        <source>6 mm per count</source>
+        <translation>6 mm per tel</translation>
+    </message>
+    <message id="62417">
+        <source>7 mm per count</source>
+        <translation>7 mm per tel</translation>
+    </message>
+    <message id="62418">
+        <source>8 mm per count</source>
+        <translation>8 mm per tel</translation>
+    </message>
+    <message id="62419">
+        <source>9 mm per count</source>
+        <translation>9 mm per tel</translation>
+    </message>
+    <message id="62420">
+        <source>10 mm per count</source>
+        <translation>10 mm per tel</translation>
+    </message>
+    <message id="62421">
+        <source>12.5 mm per count</source>
+        <translation>12,5 mm per tel</translation>
+    </message>
+    <message id="62422">
+        <source>15 mm per count</source>
+        <translation>15 mm per tel</translation>
+    </message>
+    <message id="62423">
+        <source>4/4</source>
+        <translation>4/4</translation>
+    </message>
+    <message id="62424">
+        <source>3/4</source>
+        <translation>3/4</translation>
+    </message>
+    <message id="62425">
+        <source>6/8</source>
+        <translation>6/8</translation>
+    </message>
+    <message id="62426">
+        <source>12/8</source>
+        <translation>12/8</translation>
+    </message>
+    <message id="62427">
+        <source>&amp;No measures</source>
+        <translation>&amp;Geen maten</translation>
+    </message>
+    <message id="62428">
+        <source>60 bpm</source>
+        <translation>60 bpm</translation>
+    </message>
+    <message id="62429">
+        <source>80 bpm</source>
+        <translation>80 bpm</translation>
+    </message>
+    <message id="62430">
+        <source>100 bpm</source>
+        <translation>100 bpm</translation>
+    </message>
+    <message id="62431">
+        <source>120 bpm</source>
+        <translation>120 bpm</translation>
+    </message>
+    <message id="62432">
+        <source>140 bpm</source>
+        <translation>140 bpm</translation>
+    </message>
+    <message id="62433">
+        <source>160 bpm</source>
+        <translation>160 bpm</translation>
+    </message>
+    <message id="62434">
+        <source>&amp;Bar end</source>
+        <translation>&amp;Balkeinde</translation>
+    </message>
+    <message id="62435">
+        <source>&amp;Page end</source>
+        <translation>&amp;Pagina-einde</translation>
+    </message>
+    <message id="62436">
+        <source>&amp;Start repeat</source>
+        <translation>&amp;Begin herhaling</translation>
+    </message>
+    <message id="62437">
+        <source>&amp;End repeat</source>
+        <translation>&amp;Einde herhaling</translation>
+    </message>
+    <message id="62438">
+        <source>&amp;Marker</source>
+        <translation>&amp;Markering</translation>
+    </message>
+    <message id="62439">
+        <source>Start of &amp;1st repeat</source>
+        <translation>Begin &amp;1e herhaling</translation>
+    </message>
+    <message id="62440">
+        <source>Start of &amp;2nd repeat</source>
+        <translation>Begin &amp;2e herhaling</translation>
+    </message>
+    <message id="62441">
+        <source>&amp;Insert</source>
+        <translation>&amp;Invoegen</translation>
+    </message>
+    <message id="62442">
+        <source>Add tempo sign...</source>
+        <translation>Tempoteken toevoegen...</translation>
+    </message>
+    <message id="62443">
+        <source>P&amp;lay via MIDI</source>
+        <translation>Afspe&amp;len via MIDI</translation>
     </message>
 </context>
 </TS>
