@@ -3186,6 +3186,7 @@ Rij 6 (verminderd septiemakkoord)</translation>
     <message id="61791">
         <source>Tirvonote could not put the selection on the clipboard.</source>
         <translation>Tirvonote kon de selectie niet op het klembord zetten.</translation>
+    </message>
     <message id="41504">
         <source>Selecting %1 to %2</source>
         <translation>%1 tot %2 selecteren</translation>
