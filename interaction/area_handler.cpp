@@ -26,7 +26,6 @@ constexpr int kStretchDistance = 10; // pixels a drag moves before it stretches 
 constexpr double kMaxTick = std::numeric_limits<std::int32_t>::max();
 constexpr double kBlackLead = -1.5; // shifts of the time map, in band sizes expressed in ticks
 constexpr double kBlackTrail = 0.75;
-constexpr const char* kSmallNote = "t-small";
 
 const CVisMeasCreator& MeasuresOf(CTirvonDoc& doc)
 {
@@ -36,11 +35,6 @@ const CVisMeasCreator& MeasuresOf(CTirvonDoc& doc)
 bool IsNoteOrNoteSymbol(const CMIDIevent& element)
 {
     return element.type == tn_type::Note || IsNoteSymbol(&element);
-}
-
-bool IsSmallNoteSymbol(const CMIDIevent& element)
-{
-    return element.type == tn_type::Symbol && element.text == kSmallNote;
 }
 
 bool IsBlackKey(int key)
