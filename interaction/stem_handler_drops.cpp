@@ -24,7 +24,8 @@ namespace {
 constexpr const char* kArticulationProfile = "ARTIC";
 constexpr const char* kSmallNote = "t-small";
 constexpr const char* kNextBar = "layout.nextbar";
-constexpr int kGraceClass = 1; // a note's class word: a grace note
+constexpr int kGraceClass = 1; // a note's class word in older files: a grace note
+constexpr int kGraceShape = 1; // the shape the note tools give a grace note
 constexpr int kLastBendPreset = 4; // stem presets 1..4 are bent
 // Grace slur offsets in percent of the grid.
 constexpr int kGraceSlurX = 200;
@@ -42,9 +43,12 @@ bool IsSmallNoteSymbol(const CMIDIevent& e)
     return e.type == tn_type::Symbol && e.text == kSmallNote;
 }
 
+// Opening a file moves an older class word into the shape word, so both count.
 bool IsMarkedGrace(const CMIDIevent& note)
 {
-    return AsNote(note).Class() == kGraceClass || note.GetAttrInt("grace.note") != 0;
+    const ConstNoteView view = AsNote(note);
+    return view.Class() == kGraceClass || (view.HasShape() && view.Shape() == kGraceShape)
+        || note.GetAttrInt("grace.note") != 0;
 }
 
 bool IsBlackKey(int key)
@@ -190,7 +194,8 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosStem::MakeDroppedStem(int part, i
 std::unique_ptr<CMIDIevent> CTirvonSelectObjPosStem::MakeDroppedSlur(int tick, const std::string& code)
 {
     const CVisMeasCreator& measures = ScoreLayoutOf(GetDocument()).GetMeasures();
-    const int index = measures.TickToMeasureIndex(tick, false);
+    // A negative tick holds no measure; the lookup would report it on its own.
+    const int index = tick >= 0 ? measures.TickToMeasureIndex(tick, false) : -1;
     if (index < 0) {
         ReportInternalErrorOnce("slur measure", "Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
                 + std::to_string(measures.GetTotalTicks()));
