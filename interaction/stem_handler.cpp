@@ -38,6 +38,11 @@ bool IsLineKind(int kind)
     return kind == tn_kind::Line || kind == tn_kind::LineDot;
 }
 
+bool IsLineEndHandle(const CTirvonDrawObject& object)
+{
+    return object.kind == tn_kind::StemHandle && object.element != nullptr && object.element->type == tn_type::Line;
+}
+
 SPageRect Square(SPagePoint centre, int half)
 {
     return {centre.x - half, centre.y - half, centre.x + half, centre.y + half};
@@ -59,14 +64,16 @@ CTirvonSelectObjPosStem::~CTirvonSelectObjPosStem() = default;
 
 // --- ownership ------------------------------------------------------------------------
 
+// A bracket line's end handle shares the stem handle's kind; it is the
+// line's, not this handler's.
 bool CTirvonSelectObjPosStem::WantsDragFrom(CTirvonDrawObject& object, SPagePoint)
 {
-    return IsStemObjectKind(object.ResolvedKind());
+    return IsStemObjectKind(object.ResolvedKind()) && !IsLineEndHandle(object);
 }
 
 bool CTirvonSelectObjPosStem::OwnsObject(CTirvonDrawObject& object)
 {
-    return IsStemObjectKind(object.ResolvedKind());
+    return IsStemObjectKind(object.ResolvedKind()) && !IsLineEndHandle(object);
 }
 
 // --- picking ---------------------------------------------------------------------------

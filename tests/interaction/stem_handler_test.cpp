@@ -536,6 +536,26 @@ TEST_F(StemHandler, TheMenuOffersGroupingShapesAndTheObjectCommands)
     EXPECT_EQ(menu.entries.front().text, "Default grouping by");
 }
 
+TEST_F(StemHandler, ABracketLinesEndHandleIsNotAStemObject)
+{
+    auto line = element(tn_type::Line, 0, {5});
+    line->duration = 960;
+    Add(part, std::move(line));
+    OpenScore({});
+    for (int i = 0; i < Part(part).GetSize(); ++i)
+        if (Part(part).GetAt(i)->type == tn_type::Line)
+            doc->Select(part, i, false, true);
+    view->RebuildDrawObjects();
+    CTirvonDrawObject* handle = nullptr;
+    for (CTirvonDrawObject* o : view->GetDrawObjects())
+        if (o->kind == tn_kind::StemHandle && o->element != nullptr && o->element->type == tn_type::Line)
+            handle = o;
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(handler->OwnsObject(*handle)) << "Delete over it must not toggle a disconnected stem";
+    EXPECT_FALSE(handler->WantsDragFrom(*handle, CentreOf(*handle)));
+    EXPECT_TRUE(handler->OwnsObject(const_cast<CTirvonDrawObject&>(Object(tn_kind::Line, 960))));
+}
+
 // --- keys and drops ------------------------------------------------------------------------------------
 
 TEST_F(StemHandler, ArticulationKeysPutASymbolOnTheStemUnderTheMouse)
