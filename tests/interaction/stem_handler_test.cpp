@@ -449,6 +449,43 @@ TEST_F(StemHandler, AMeasureWithoutBeatsGroupsAsOneBeat)
     EXPECT_EQ(beam->duration, 1920);
 }
 
+TEST_F(StemHandler, TheGroupingDialogEditsTheDefaultBeamThereAndResetDeletesIt)
+{
+    OpenScore({});
+    const auto defaultBeams = [&] {
+        std::vector<int> durations;
+        for (const auto& e : Part(part).GetElements())
+            if (e->type == tn_type::Beam && e->time == 960 && AsBeam(*e).Flags() == 0 && AsBeam(*e).Subdivision() == 0)
+                durations.push_back(e->duration);
+        return durations;
+    };
+    int answered = 240;
+    host.editAnswer = [&](const SElementEdit& request, CMIDIevent& result, int&) {
+        EXPECT_EQ(request.element->duration, defaultBeams().empty() ? 0 : defaultBeams().front());
+        result.duration = answered;
+        return EElementEditResult::Ok;
+    };
+    const auto run = [&](int command) {
+        Hover(CentreOf(Object(tn_kind::Line, 960)));
+        ASSERT_TRUE(selection->OnCmdMsg(command));
+    };
+    run(cmd::StemGroupDialog);
+    EXPECT_EQ(defaultBeams(), std::vector<int> {240});
+    ExpectOneStep(StepName(str::ChangeStep, "Beam"));
+    const auto before = Bytes();
+    const CDocAction* step = doc->GetUndoManager().GetUndoStep();
+    run(cmd::StemGroupDialog);
+    EXPECT_EQ(host.edits.size(), 2u);
+    EXPECT_EQ(doc->GetUndoManager().GetUndoStep(), step) << "OK on what was there already: no step";
+    EXPECT_EQ(Bytes(), before);
+    answered = 480;
+    run(cmd::StemGroupDialog);
+    EXPECT_EQ(defaultBeams(), std::vector<int> {480}) << "the dialog's result replaces the beam element there";
+    run(cmd::StemGroupReset);
+    EXPECT_TRUE(defaultBeams().empty());
+    EXPECT_EQ(doc->GetUndoText().rfind(StepName(str::DeleteStep, "Beam"), 0), 0u);
+}
+
 TEST_F(StemHandler, DisconnectedStemTogglesTheZeroLengthOnceBeam)
 {
     OpenScore({});
@@ -575,6 +612,24 @@ TEST_F(StemHandler, ArticulationKeysPutASymbolOnTheStemUnderTheMouse)
     EXPECT_EQ(symbol->time, 960);
     EXPECT_EQ(symbol->ndata, 0);
     ExpectOneStep("Insert");
+}
+
+TEST_F(StemHandler, ASymbolDroppedWithSelectedNotesGoesOnEachChordOnce)
+{
+    OpenScore({});
+    for (int i = 0; i < Part(part).GetSize(); ++i)
+        if (Part(part).GetAt(i)->type == tn_type::Note)
+            doc->Select(part, i, false, true);
+    handler->DropItem(0, {0, 0}, tn_type::Symbol, "*marcato");
+    std::vector<int> ticks;
+    for (int i = 0; i < Part(part).GetSize(); ++i)
+        if (Part(part).GetAt(i)->type == tn_type::Symbol) {
+            EXPECT_EQ(Part(part).GetAt(i)->text, "marcato-r");
+            EXPECT_TRUE(doc->IsSelected(part, i)) << "element selections take the new symbols in";
+            ticks.push_back(Part(part).GetAt(i)->time);
+        }
+    EXPECT_EQ(ticks, (std::vector<int> {0, 960})) << "one symbol for the two notes at 0";
+    ExpectOneStep(StepName(str::InsertStep, "Symbol"));
 }
 
 TEST_F(StemHandler, AGraceSlurRunsFromTheGraceNoteToTheNextSelectedNote)
