@@ -141,4 +141,25 @@ TEST_F(StemScenario, TheStemMenuGroupsBeamsAndTheHandleDragMakesATrackedStem)
     EXPECT_GT(shelltest::distinctColours(shot), 2);
 }
 
+TEST_F(StemScenario, AShapeFromTheMenuBendsTheStemAndItsHeightHandleRaisesTheEnd)
+{
+    startWithStems();
+    QTest::mouseClick(port(), Qt::LeftButton, {}, pixel(object(tn_kind::Line, plainTick)));
+    ASSERT_TRUE(frame().Router().update(cmd::StemShapeEndUp).enabled());
+    ASSERT_TRUE(frame().SendCommand(cmd::StemShapeEndUp));
+    EXPECT_FALSE(stemAt(plainTick)->IsStemBendMiddle());
+    EXPECT_TRUE(frame().Router().update(cmd::StemShapeEndUp).checked());
+    int x = 0, y = 0, strength = 0;
+    ASSERT_TRUE(stemAt(plainTick)->GetStemBend(0, x, y, strength));
+    const int bendX = x;
+    const int endY = y;
+    const QPoint height = pixel(object(tn_kind::StemHeight, plainTick));
+    shelltest::saveShot(window(), "stem_height_handle");
+    drag(height, height + QPoint(5, 30));
+    ASSERT_TRUE(stemAt(plainTick)->GetStemBend(0, x, y, strength));
+    EXPECT_EQ(x, bendX) << "the height handle keeps the bend's x";
+    EXPECT_GT(y, endY);
+    expectUndoRedo(2);
+}
+
 } // namespace
