@@ -171,7 +171,7 @@ void CTirvonSelectObjPosStem::PressBend(const CTirvonDrawObject& object, bool he
 
 void CTirvonSelectObjPosStem::TrackStemLine(const CTirvonDrawObject& line)
 {
-    tracked_ = {line.part, TickOf(line), line.page};
+    tracked_ = {line.part, line.GetTick(), line.page};
     CTirvonSelection& selection = GetSelection();
     selection.SetTrackerRect(std::nullopt);
     GetDocument().ClearSelection();
@@ -482,11 +482,6 @@ int CTirvonSelectObjPosStem::RootXOf(const CTirvonDrawObject& line) const
     const int left = std::min(line.rect.left, line.rect.right);
     const int right = std::max(line.rect.left, line.rect.right);
     return IsLeftHand(line.part) ? right : left;
-}
-
-int CTirvonSelectObjPosStem::TickOf(const CTirvonDrawObject& object)
-{
-    return object.GetTick();
 }
 
 CMIDIevent* CTirvonSelectObjPosStem::ReplaceAsStep(int step, int part, int index, std::unique_ptr<CMIDIevent> copy)

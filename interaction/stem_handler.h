@@ -122,8 +122,6 @@ private:
     int GridOf(int part) const;
     // The x of a stem line's root end: its right end in a left-hand part.
     int RootXOf(const CTirvonDrawObject& line) const;
-    // The time of the object under the mouse: its own tick, else its element's.
-    static int TickOf(const CTirvonDrawObject& object);
     // Replaces the element at `index` of `part` with `copy` as one undo step
     // (`step` a string id) and rebuilds; nothing when the copy is equal. The
     // element now at the place, or null when nothing changed.

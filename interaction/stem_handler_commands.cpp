@@ -153,7 +153,7 @@ void CTirvonSelectObjPosStem::OnGrouping(int command)
         || GetDocument().GetPart(hot->part) == nullptr)
         return;
     const CVisMeasure& measure = *hot->measure;
-    const int t = TickOf(*hot);
+    const int t = hot->GetTick();
     const int s = measure.startTick;
     const int length = measure.length;
     const int beat = length / std::max<int>(measure.beats, 1);
@@ -202,7 +202,7 @@ void CTirvonSelectObjPosStem::OnGroupingDialog(int command)
     if (hot == nullptr || doc.GetPart(hot->part) == nullptr)
         return;
     const int part = hot->part;
-    auto probe = MakeBeam(TickOf(*hot), 0, command == cmd::StemOnceDialog);
+    auto probe = MakeBeam(hot->GetTick(), 0, command == cmd::StemOnceDialog);
     const int found = doc.GetPart(part)->FindCopy(tn_match::Time | tn_match::Type | tn_match::Data01, *probe);
     auto result = CMIDIevent::Clone(*probe);
     int changedFields = 0;
@@ -223,7 +223,7 @@ void CTirvonSelectObjPosStem::OnResetGrouping()
     const CTirvonDrawObject* hot = GetSelection().GetHotObject();
     if (hot == nullptr)
         return;
-    const int found = FindBeam(hot->part, TickOf(*hot), false);
+    const int found = FindBeam(hot->part, hot->GetTick(), false);
     if (found < 0)
         return;
     CTirvonDoc& doc = GetDocument();
@@ -245,7 +245,7 @@ bool CTirvonSelectObjPosStem::OnDisconnectedStem()
     const int part = hot->part;
     if (doc.GetPart(part) == nullptr)
         return true;
-    const int tick = TickOf(*hot);
+    const int tick = hot->GetTick();
     if (const int found = FindBeam(part, tick, true); found >= 0) {
         doc.BeginEventAction(str::DeleteStep, *doc.GetEvent(part, found));
         doc.DeleteEvent(part, found);
@@ -262,7 +262,7 @@ void CTirvonSelectObjPosStem::OnUpdateDisconnectedStem(platform::CommandUpdate& 
 {
     const CTirvonDrawObject* hot = GetSelection().GetHotObject();
     update.enable(hot != nullptr);
-    update.setCheck(hot != nullptr && FindBeam(hot->part, TickOf(*hot), true) >= 0);
+    update.setCheck(hot != nullptr && FindBeam(hot->part, hot->GetTick(), true) >= 0);
 }
 
 // --- stem shapes --------------------------------------------------------------------------------
@@ -305,7 +305,7 @@ void CTirvonSelectObjPosStem::OnStemShape(int command)
             return;
         line = hot;
         part = hot->part;
-        tick = TickOf(*hot);
+        tick = hot->GetTick();
     }
     if (line == nullptr || doc.GetPart(part) == nullptr)
         return;
@@ -363,7 +363,7 @@ bool CTirvonSelectObjPosStem::OnKeyDown(int code)
         return false;
     for (const SArticulationKey& key : kArticulationKeys)
         if (code == key.key)
-            return InsertArticulation(hot->part, TickOf(*hot), key.name);
+            return InsertArticulation(hot->part, hot->GetTick(), key.name);
     return false;
 }
 

@@ -161,7 +161,7 @@ void CTirvonSelectObjPosStem::DropOnObject(const CTirvonDrawObject& hot, int ele
     const int part = hot.part;
     if (GetDocument().GetPart(part) == nullptr)
         return;
-    const int tick = TickOf(hot);
+    const int tick = hot.GetTick();
     std::unique_ptr<CMIDIevent> element;
     switch (elementType) {
     case tn_type::Text: element = CreateElement(tn_type::Text, tick, code); break;

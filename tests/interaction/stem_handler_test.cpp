@@ -274,7 +274,8 @@ TEST_F(StemHandler, DraggingABendPointOrItsHeightMovesThePointAsOneStep)
         SPagePoint move;
         SPagePoint bend;
     };
-    for (const Case c : {Case {"middle mode follows the pointer", true, tn_kind::StemBend, {60, 80}, {150 + 60, -100 + 80}},
+    for (const Case c :
+        {Case {"middle mode follows the pointer", true, tn_kind::StemBend, {60, 80}, {150 + 60, -100 + 80}},
              Case {"end mode keeps its height", false, tn_kind::StemBend, {60, 80}, {150 + 60, -100}},
              Case {"the height handle keeps x", false, tn_kind::StemHeight, {60, 80}, {150, -100 + 80}}}) {
         SCOPED_TRACE(c.name);
@@ -341,7 +342,8 @@ TEST_F(StemHandler, TheWheelStepsTheStrengthWithinItsLimitsAndLeavesNoStepAtALim
         int delta;
         int result;
     };
-    for (const Case c : {Case {"one notch up to the top", 2900, 120, 3000}, Case {"one notch down to the floor", 200, -120, 100},
+    for (const Case c : {Case {"one notch up to the top", 2900, 120, 3000},
+             Case {"one notch down to the floor", 200, -120, 100},
              Case {"two notches", 1000, 240, 1000 + 600}, Case {"a fraction of a notch", 1000, 30, 1000 + 300},
              Case {"at the top already", 3000, 120, 3000}}) {
         SCOPED_TRACE(c.name);
