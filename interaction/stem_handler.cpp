@@ -33,11 +33,6 @@ bool IsStemObjectKind(int kind)
         || kind == tn_kind::StemBend || kind == tn_kind::StemHeight;
 }
 
-bool IsLineKind(int kind)
-{
-    return kind == tn_kind::Line || kind == tn_kind::LineDot;
-}
-
 bool IsLineEndHandle(const CTirvonDrawObject& object)
 {
     return object.kind == tn_kind::StemHandle && object.element != nullptr && object.element->type == tn_type::Line;
@@ -61,6 +56,11 @@ CTirvonSelectObjPosStem::CTirvonSelectObjPosStem()
 }
 
 CTirvonSelectObjPosStem::~CTirvonSelectObjPosStem() = default;
+
+bool CTirvonSelectObjPosStem::IsLineKind(int kind)
+{
+    return kind == tn_kind::Line || kind == tn_kind::LineDot;
+}
 
 // --- ownership ------------------------------------------------------------------------
 
@@ -444,21 +444,30 @@ CTirvonDrawObject* CTirvonSelectObjPosStem::FindStemLine(int part, int index) co
     return nullptr;
 }
 
-CMIDIevent* CTirvonSelectObjPosStem::Resolve(const SStemRef& ref, int* index) const
+bool CTirvonSelectObjPosStem::FindIndex(const SStemRef& ref, int& index) const
 {
     // The address is compared with the part's elements before the element
     // is read, so a removed element is never touched.
+    index = -1;
     const CMIDItrack* part = GetDocument().GetPart(ref.part);
+    if (part == nullptr || ref.element == nullptr)
+        return false;
+    const auto& elements = part->GetElements();
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].get() == ref.element) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+CMIDIevent* CTirvonSelectObjPosStem::Resolve(const SStemRef& ref, int* index) const
+{
     int found = -1;
-    if (part != nullptr && ref.element != nullptr) {
-        const auto& elements = part->GetElements();
-        for (std::size_t i = 0; i < elements.size() && found < 0; ++i)
-            if (elements[i].get() == ref.element)
-                found = static_cast<int>(i);
-    }
+    const bool held = FindIndex(ref, found);
     if (index != nullptr)
         *index = found;
-    return found >= 0 && IsStem(ref.element) ? ref.element : nullptr;
+    return held && IsStem(ref.element) ? ref.element : nullptr;
 }
 
 bool CTirvonSelectObjPosStem::IsLeftHand(int part) const

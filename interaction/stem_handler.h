@@ -88,7 +88,7 @@ public:
     int GetBendIndex() const { return bendIndex_; }
 
 private:
-    // A stem element remembered by address, valid while its part holds it.
+    // An element remembered by address, valid while its part holds it.
     struct SStemRef {
         int part = -1;
         CMIDIevent* element = nullptr;
@@ -115,6 +115,11 @@ private:
     void EndDrag();
 
     // --- helpers ----------------------------------------------------------------------
+    // A stem line, solid or dotted.
+    static bool IsLineKind(int kind);
+    // The index of the remembered element in its part; false when the part
+    // no longer holds it.
+    bool FindIndex(const SStemRef& ref, int& index) const;
     // The remembered element when its part still holds it as a stem element.
     CMIDIevent* Resolve(const SStemRef& ref, int* index = nullptr) const;
     bool IsLeftHand(int part) const;

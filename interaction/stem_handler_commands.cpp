@@ -64,11 +64,6 @@ constexpr std::array<SArticulationKey, 5> kArticulationKeys {{
 
 constexpr const char* kArticulationProfile = "ARTIC";
 
-bool IsLineKind(int kind)
-{
-    return kind == tn_kind::Line || kind == tn_kind::LineDot;
-}
-
 SPopupMenu::SEntry Popup(int text, SPopupMenu items)
 {
     return {SPopupMenu::Kind::Popup, 0, platform::loadString(text), std::move(items.entries)};
@@ -204,13 +199,17 @@ void CTirvonSelectObjPosStem::OnGroupingDialog(int command)
     const int part = hot->part;
     auto probe = MakeBeam(hot->GetTick(), 0, command == cmd::StemOnceDialog);
     const int found = doc.GetPart(part)->FindCopy(tn_match::Time | tn_match::Type | tn_match::Data01, *probe);
+    // The dialog may change the document (a profile), so the element there
+    // is found again by address afterwards.
+    const SStemRef existing {part, found >= 0 ? doc.GetEvent(part, found) : nullptr};
     auto result = CMIDIevent::Clone(*probe);
     int changedFields = 0;
     if (selection.GetHost().EditElement(SElementEdit {probe.get(), false, true, 0, {}}, *result, changedFields)
         != EElementEditResult::Ok)
         return;
-    if (found >= 0) {
-        ReplaceAsStep(str::ChangeStep, part, found, std::move(result));
+    int index = -1;
+    if (existing.element != nullptr && FindIndex(existing, index)) {
+        ReplaceAsStep(str::ChangeStep, part, index, std::move(result));
         return;
     }
     doc.BeginEventAction(str::ChangeStep, *result);
