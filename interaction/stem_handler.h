@@ -70,13 +70,20 @@ public:
     CTirvonDrawObject* FindStemLine(int part, int index) const;
 
     // --- commands (stem_handler_commands.cpp); all act at the object under the mouse
+    // A beam element by the menu's table: from the stem's tick or its
+    // measure's start, groups of a beat, half a beat, one tick, half a
+    // measure or a measure, once or by default.
     void OnGrouping(int command);
+    // The element dialog on the default (or once) beam element at the tick.
     void OnGroupingDialog(int command);
+    // Deletes the default beam element at the tick.
     void OnResetGrouping();
     // False hands the command on: the object under the mouse is a stem
     // element, which the base Delete removes.
     bool OnDisconnectedStem();
     void OnUpdateDisconnectedStem(platform::CommandUpdate& update);
+    // Bends the first selected stem element, else makes a bent stem element
+    // for the stem line under the mouse: at its end upward, or at its middle.
     void OnStemShape(int command);
     void OnUpdateStemShape(platform::CommandUpdate& update);
 
