@@ -202,6 +202,28 @@ TEST_F(StemHandler, APressWithoutAMoveOrADragBackChangesNothing)
     ExpectNoStep();
 }
 
+TEST_F(StemHandler, WhateverHandlerIsActiveTheHandlesAndTheWheelReachTheStemHandler)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> stems;
+    stems.push_back(stem(0, 300));
+    stems.push_back(bentStem(960, true, 150, -100, 1000));
+    OpenScore(std::move(stems));
+    selection->SetActiveHandler(tn_handler::Idle);
+    SelectStem(0);
+    const SPagePoint handle = CentreOf(Object(tn_kind::StemHandle, 0));
+    Drag(handle, {handle.x + 100, handle.y});
+    EXPECT_EQ(AsStem(*StemAt(0)).Extension(), 300 + 100);
+    EXPECT_EQ(selection->GetActiveSlot(), tn_handler::Idle) << "the press switch ends with the release";
+
+    SelectStem(960);
+    const SPagePoint bend = CentreOf(Object(tn_kind::StemBend, 960));
+    Drag(bend, bend);
+    EXPECT_TRUE(selection->OnMouseWheel(-120, {0, 0}));
+    int x = 0, y = 0, strength = 0;
+    ASSERT_TRUE(StemAt(960)->GetStemBend(0, x, y, strength));
+    EXPECT_EQ(strength, 1000 - 300);
+}
+
 TEST_F(StemHandler, ALostCaptureRestoresTheLiveEdit)
 {
     std::vector<std::unique_ptr<CMIDIevent>> stems;
