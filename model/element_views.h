@@ -299,6 +299,7 @@ template <typename Element>
 class BasicStemView : public WordView<Element> {
 public:
     TN_VIEW_BASICS(BasicStemView)
+    TN_DATA_WORD(MiddleHeight, 2) // page units: the height of a bend at the stem's middle
     TN_DATA_WORD(BendAmount, 3)  // page units
     TN_DATA_WORD(Extension, 4)   // length beyond the outer note, page units; 0 the default
     TN_DATA_WORD(BendKind, 5)    // above 1: bent (arpeggio shapes)

@@ -3327,5 +3327,61 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>P&amp;lay via MIDI</source>
         <translation>Afspe&amp;len via MIDI</translation>
     </message>
+    <message id="61920">
+        <source>Default grouping by</source>
+        <translation>Standaardgroepering per</translation>
+    </message>
+    <message id="61921">
+        <source>Each beat</source>
+        <translation>Elke tel</translation>
+    </message>
+    <message id="61922">
+        <source>Each half beat</source>
+        <translation>Elke halve tel</translation>
+    </message>
+    <message id="61923">
+        <source>No grouping</source>
+        <translation>Geen groepering</translation>
+    </message>
+    <message id="61924">
+        <source>Each half measure</source>
+        <translation>Elke halve maat</translation>
+    </message>
+    <message id="61925">
+        <source>Each measure</source>
+        <translation>Elke maat</translation>
+    </message>
+    <message id="61926">
+        <source>Dialog...</source>
+        <translation>Dialoogvenster...</translation>
+    </message>
+    <message id="61927">
+        <source>Group once by</source>
+        <translation>Eenmalig groeperen per</translation>
+    </message>
+    <message id="61928">
+        <source>Reset to default</source>
+        <translation>Standaard herstellen</translation>
+    </message>
+    <message id="61929">
+        <source>Disconnected stem</source>
+        <translation>Losse stok</translation>
+    </message>
+    <message id="61930">
+        <source>Stem shape</source>
+        <translation>Stokvorm</translation>
+    </message>
+    <message id="61931">
+        <source>Bended with end up</source>
+        <translation>Aan het eind omhoog gebogen</translation>
+    </message>
+    <message id="61932">
+        <source>Bended at center</source>
+        <translation>In het midden gebogen</translation>
+    </message>
+    <message id="61933">
+        <source>Short</source>
+        <translation>Kort</translation>
+    </message>
 </context>
 </TS>
