@@ -184,13 +184,15 @@ void CTirvonSelectNote::OnHover(SPagePoint point)
         CursorForGraceHover(page);
         return;
     }
-    if ((selection.keyFlags & in::MouseShift) != 0) {
+    // With Shift the notes are passed over, so that one can go on top of another.
+    const bool overNotes = (selection.keyFlags & in::MouseShift) != 0;
+    if (overNotes) {
         selection.SetHotObject(nullptr);
     } else if (CTirvonDrawObject* hot = selection.FindObjectAt(GetView().GetCurrentPage(), page, tn_type::Note)) {
         CursorFromNote(*hot);
         return;
     }
-    CursorFromPitch(page);
+    CursorFromPitch(page, !overNotes);
 }
 
 void CTirvonSelectNote::CursorFromNote(const CTirvonDrawObject& object)
@@ -228,7 +230,7 @@ void CTirvonSelectNote::CursorForGraceHover(SPagePoint page)
         selection.cursorMeasure = target->measure->index;
 }
 
-void CTirvonSelectNote::CursorFromPitch(SPagePoint page)
+void CTirvonSelectNote::CursorFromPitch(SPagePoint page, bool findNote)
 {
     CTirvonSelection& selection = GetSelection();
     int measure = selection.cursorMeasure;
@@ -249,7 +251,7 @@ void CTirvonSelectNote::CursorFromPitch(SPagePoint page)
     const CVisMeasCreator& measures = MeasuresOf(doc);
     const CVisMeasure* shown
         = IsDrawnInNextBar(measure, tick) ? measures.FindMeasureForTick(tick) : measures.GetMeasureAtTick(tick);
-    if (shown != nullptr) {
+    if (shown != nullptr && findNote) {
         // A note of this key drawn at the snapped tick is the one to edit.
         const SPageRect rect = BandsOf(doc).GetNoteRect(key, staff);
         const SPagePoint centre

@@ -150,7 +150,7 @@ private:
     // from the pitch under the page point.
     void CursorFromNote(const CTirvonDrawObject& object);
     void CursorForGraceHover(SPagePoint page);
-    void CursorFromPitch(SPagePoint page);
+    void CursorFromPitch(SPagePoint page, bool findNote);
     // Release on keyboard and guitar staffs: the edit of the pressed note,
     // true when one was made; a new note; an anti-metric figure.
     bool EditPressedNote(const CTirvonDrawObject& object, int key, int length, bool drag);
