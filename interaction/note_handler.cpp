@@ -692,7 +692,8 @@ void CTirvonSelectNote::DropGraceNote(SPagePoint point, int side)
     const bool symbol = IsNoteSymbol(&aim);
     const ConstNoteView aimNote = AsNote(aim);
     const bool accordion = StaffKind(doc, track->band) == tn_band::Accordion;
-    const int key = symbol ? aim.pos[0].GetRefOffset() : (accordion && aim.ndata > 5 ? aimNote.AccordionKey() : aimNote.Key());
+    const int key = symbol ? aim.pos[0].GetRefOffset()
+                           : (accordion && aim.ndata > 5 ? aimNote.AccordionKey() : aimNote.Key());
     const CVisMeasure& m = *target->measure;
     if (HeightOf(m) <= 0 || m.length <= 0)
         return;
