@@ -225,6 +225,10 @@ TEST_F(NoteEntry, AClickInsideALongNoteSplitsItAndADragFromItsEndLengthensIt)
     Hover(on);
     ASSERT_EQ(selection->GetHotObject(), inside);
     const std::vector<std::uint8_t> before = Bytes();
+    host.alt = true;
+    Drag(on, {on.x + 3 * (At(61, kBar).x - At(60, kBar).x), on.y});
+    EXPECT_THAT(Notes(1), ElementsAre("0:60:3840")) << "an Alt drag from elsewhere than the head: nothing";
+    host.alt = false;
     Click(on);
     EXPECT_THAT(Notes(1), ElementsAre("0:60:1920", "1920:60:1920"));
     EXPECT_THAT(doc->GetUndoText(), HasSubstr("Change Note"));
