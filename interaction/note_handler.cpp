@@ -445,9 +445,12 @@ bool CTirvonSelectNote::EditPressedNote(const CTirvonDrawObject& object, int key
     }
     const bool open = duration <= 0;
     if (!open && pressed == t + duration) {
-        if (drag) {
+        // The end follows the pointer up as well as down, and the note keeps
+        // at least a tick.
+        const int released = GetSelection().cursorTick;
+        if (released != pressed) {
             doc.BeginEventAction(str::ChangeStep, note);
-            ReplaceWithDuration(doc, part, index, GetSelection().cursorTick - t);
+            ReplaceWithDuration(doc, part, index, std::max(released - t, 1));
         } else {
             auto next = CMIDIevent::Clone(note);
             next->time = pressed;

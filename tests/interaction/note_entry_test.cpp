@@ -4,7 +4,6 @@
 // never keeps sounding after a press ends.
 #include "selection_fixture.h"
 
-#include "document/string_ids.h"
 #include "interaction/note_handler.h"
 #include "model/element_types.h"
 #include "platform/input_keys.h"
@@ -67,6 +66,18 @@ protected:
         const CVisMeasure& m = *Measures().GetMeasureAtTick(tick);
         const SPageRect r = Bands().GetNoteRect(key, staff);
         return {m.measureRect.left + (r.left + r.right) / 2, m.TickToY(tick)};
+    }
+
+    // The middle of the object of the note of `key` drawn at `tick`: its
+    // head, a continuation or its end.
+    SPagePoint ObjectAt(int key, int tick)
+    {
+        for (const CTirvonDrawObject* o : view->GetDrawObjects())
+            if (o->element != nullptr && o->element->type == tn_type::Note && AsNote(*o->element).Key() == key
+                && o->GetTick() == tick)
+                return CentreOf(*o);
+        ADD_FAILURE() << "no object of key " << key << " at " << tick;
+        return {};
     }
 
     void Hover(SPagePoint p, unsigned flags = 0) { selection->OnMouseMove(flags, p); }
@@ -180,16 +191,21 @@ TEST_F(NoteEntry, APressedNoteIsDoubledLengthenedMovedSplitOrContinued)
         int releaseKey;
         int releaseTick;
         std::vector<std::string> notes;
-        unsigned step;
+        const char* step; // the undo step's verb
     };
     // The press on the note's end or inside it presses its drawn object at
     // that tick; the head is the object at the note's own tick.
     const Row rows[] = {
-        {"click on the head doubles it", 480, 60, 480, {"480:60:960", "480:60:960"}, str::InsertStep},
-        {"drag of the head lengthens it", 480, 60, 1680, {"480:60:1200"}, str::ChangeStep},
-        {"drag of the head shortens it", 480, 60, 720, {"480:60:240"}, str::ChangeStep},
-        {"click of the head on another key moves it", 480, 62, 480, {"480:62:960"}, str::MoveStep},
-        {"drag of the head to another key", 480, 64, 960, {"480:64:480"}, str::MoveStep},
+        {"click on the head doubles it", 480, 60, 480, {"480:60:960", "480:60:960"}, "Insert"},
+        {"drag of the head lengthens it", 480, 60, 1680, {"480:60:1200"}, "Change"},
+        {"drag of the head shortens it", 480, 60, 720, {"480:60:240"}, "Change"},
+        {"click of the head on another key moves it", 480, 62, 480, {"480:62:960"}, "Move"},
+        {"drag of the head to another key", 480, 64, 960, {"480:64:480"}, "Move"},
+        {"click on the end appends an open note", 1440, 60, 1440, {"480:60:960", "1440:60:-1"}, "Insert"},
+        {"click on the end at another key", 1440, 62, 1440, {"480:60:960", "1440:62:-1"}, "Insert"},
+        {"drag of the end lengthens the note", 1440, 60, 1920, {"480:60:1440"}, "Change"},
+        {"drag of the end up shortens it", 1440, 60, 960, {"480:60:480"}, "Change"},
+        {"drag of the end above the head leaves a tick", 1440, 60, 0, {"480:60:1"}, "Change"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -197,13 +213,13 @@ TEST_F(NoteEntry, APressedNoteIsDoubledLengthenedMovedSplitOrContinued)
         Add(1, note(480, 60, 960));
         OpenNotes(2 * kBar);
         const std::vector<std::uint8_t> before = Bytes();
-        Press(At(60, row.pressTick));
+        Press(ObjectAt(60, row.pressTick));
         ASSERT_NE(selection->GetHotObject(), nullptr) << "the press is on the note";
         DragTo(At(row.releaseKey, row.releaseTick));
         Release(At(row.releaseKey, row.releaseTick));
         EXPECT_EQ(Notes(1), row.notes);
         ASSERT_NE(doc->GetUndoManager().GetUndoStep(), nullptr);
-        EXPECT_THAT(doc->GetUndoText(), HasSubstr(" Note ")) << row.step;
+        EXPECT_EQ(doc->GetUndoText().rfind(std::string(row.step) + " Note ", 0), 0u) << doc->GetUndoText();
         EXPECT_TRUE(Silent());
         doc->Undo();
         EXPECT_EQ(Bytes(), before);
