@@ -331,6 +331,23 @@ TEST_F(NoteEntry, APressOnAStaffWithoutPartAsksAndEndsThePress)
     EXPECT_THAT(Notes(2), ElementsAre("0:60:-1"));
 }
 
+TEST_F(NoteEntry, APressFirstDeletesAChordPlaceholderLeftWithoutLengthAndDoesNothingElse)
+{
+    auto placeholder = testdata::element(tn_type::Note, kQuarter, {64, 0, 0, 13, 0, 64});
+    Add(1, std::move(placeholder));
+    OpenNotes(kBar);
+    const std::vector<std::uint8_t> before = Bytes();
+    Click(At(60, 2 * kQuarter));
+    EXPECT_THAT(Notes(1), ElementsAre()) << "the placeholder went, no note came";
+    EXPECT_EQ(doc->GetUndoText().rfind("Delete Note", 0), 0u) << doc->GetUndoText();
+    EXPECT_TRUE(Silent());
+    Click(At(60, 2 * kQuarter));
+    EXPECT_EQ(Notes(1).size(), 1u) << "once it is gone, the next click writes";
+    doc->Undo();
+    doc->Undo();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(NoteEntry, AnAntiMetricFigureSharesTheDurationOutWithItsNumberAndBeam)
 {
     struct Row {
