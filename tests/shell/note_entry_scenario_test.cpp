@@ -267,6 +267,17 @@ TEST_F(NoteEntryScenario, TheHoverPreviewFramesTheKeyAtTheTickAndTheStatusSaysWh
     EXPECT_NE(status.find(" at 4:2"), std::string::npos) << status;
     const QImage shot = shelltest::saveShot(frame(), "note_entry_hover");
     EXPECT_GT(shelltest::distinctColours(shot), 4);
+
+    // Held and dragged down, the frame runs from the press to the pointer.
+    press(at);
+    moveTo(pointAt(key, 3 * bar() + 3 * quarter(), staff));
+    const SPageRect held = view().Selection().GetTrackerRect();
+    EXPECT_GT(held.bottom - held.top, tracker.bottom - tracker.top);
+    const std::string inserting = frame().StatusBar()->currentMessage().toStdString();
+    EXPECT_EQ(inserting.rfind("Inserting Note ", 0), 0u) << inserting;
+    shelltest::saveShot(frame(), "note_entry_drag");
+    release(pointAt(key, 3 * bar() + 3 * quarter(), staff));
+    EXPECT_TRUE(auditionBalanced());
 }
 
 } // namespace
