@@ -17,6 +17,7 @@
 #include "interaction/selection_handler.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,12 @@ public:
     // that ended before the cursor tick does not count. Null when none.
     CMIDIevent* FindNoteAtCursor(int& part, int& index, bool covering) const;
 
+    // --- the pointer's own (note_handler.cpp) ---------------------------------------------
+    // Leaving the handler ends an audition note.
+    void Activate(bool active) override;
+    // Anti-metric mode on or off; its dialog shows while the mode is on.
+    void SetAntiMetricMode(bool on);
+
     // --- Stradella notes (note_handler_accordion.cpp) ---------------------------------
     // The root pitch (48..59) of a row at a key column of the part's staff.
     int StradellaPitch(int part, int column, int row) const;
@@ -132,4 +139,27 @@ private:
     bool antiMetricMode_ = false;
     int splitKey_ = -1;
     int pressKey_ = -1;
+
+    // --- the pointer's own (note_handler.cpp) ---------------------------------------------
+    void Audition(int key, int part);
+    void StopAudition();
+    // The pending placeholder of an earlier accordion release is deleted;
+    // true when there was one.
+    bool DiscardPendingPlaceholder(const CMIDIevent* hot);
+    // Hover and drag: the cursor from a note object, from a grace hover, or
+    // from the pitch under the page point.
+    void CursorFromNote(const CTirvonDrawObject& object);
+    void CursorForGraceHover(SPagePoint page);
+    void CursorFromPitch(SPagePoint page, bool findNote);
+    // Release on keyboard and guitar staffs: the edit of the pressed note,
+    // true when one was made; a new note; an anti-metric figure.
+    bool EditPressedNote(const CTirvonDrawObject& object, int key, int length, bool drag);
+    void InsertNewNote(unsigned flags, int key, int pressTick, int length, bool drag);
+    bool InsertAntiMetricFigure(int part, std::unique_ptr<CMIDIevent>& note);
+    void MakeActivePartOfStaff(int part);
+    void DropGraceNote(SPagePoint point, int side);
+    void DropNote(unsigned flags, bool note, int value);
+    SPageRect CursorTracker(const CVisMeasure& measure) const;
+    std::string DescribeHot(const CTirvonDrawObject& object) const;
+    std::string DescribeCursor() const;
 };

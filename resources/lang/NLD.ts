@@ -3383,5 +3383,21 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>Short</source>
         <translation>Kort</translation>
     </message>
+    <message id="41499">
+        <source>Selected %1 %2, part &quot;%3&quot; at %4</source>
+        <translation>Geselecteerd %1 %2, partij &quot;%3&quot; op %4</translation>
+    </message>
+    <message id="41500">
+        <source>Modifying %1 %2, part &quot;%3&quot; at %4 - %5</source>
+        <translation>Wijzigen %1 %2, partij &quot;%3&quot; op %4 - %5</translation>
+    </message>
+    <message id="41501">
+        <source>Inserting %1 %2, part &quot;%3&quot; at %4 - %5</source>
+        <translation>Invoegen %1 %2, partij &quot;%3&quot; op %4 - %5</translation>
+    </message>
+    <message id="41502">
+        <source>%1 %2, part &quot;%3&quot; at %4</source>
+        <translation>%1 %2, partij &quot;%3&quot; op %4</translation>
+    </message>
 </context>
 </TS>
