@@ -339,7 +339,7 @@ void CTrackMeasureDialog::UpdateButtons()
     control(kUpId)->setEnabled(r > 1);
     control(kDownId)->setEnabled(r > 0 && r < last);
     control(kMergeId)->setEnabled(c_.doc.GetSelection() != tn_select::None);
-    controlAs<QPushButton>(kInsertId)->setText(DialogText(r > 0 ? str::PartInsert : str::PartAdd));
+    controlAs<QPushButton>(kInsertId)->setText(DialogText(r > 0 ? str::InsertPlain : str::PartAdd));
 }
 
 void CTrackMeasureDialog::rowsChanged()

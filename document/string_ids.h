@@ -14,6 +14,7 @@ constexpr int InsertStep = 42461;  // "Insert %1 %2"
 constexpr int DeleteStep = 42462;  // "Delete %1 %2"
 constexpr int ChangeStep = 42463;  // "Change %1 %2"
 constexpr int MoveStep = 42478;    // "Move %1 %2"
+constexpr int InsertPlain = 42459; // "Insert": a button and a step without an element to name
 constexpr int InsertPartStep = 42476; // "Insert part %1"
 // A part by its name: Part "%1".
 constexpr int PartQuoted = 42524;

@@ -380,7 +380,7 @@ bool CTirvonSelectObjPosStem::InsertArticulation(int part, int tick, const std::
         return false;
     auto symbol = CreateSymbolElement(tick, ArticulationText(part, name), kArticulationProfile);
     symbol->ndata = 0;
-    doc.BeginAction(str::InsertPlainStep);
+    doc.BeginAction(str::InsertPlain);
     doc.InsertEvent(part, std::move(symbol));
     GetSelection().RefreshDrawing();
     return true;

@@ -22,7 +22,6 @@ using namespace stem_edit;
 
 namespace {
 constexpr const char* kArticulationProfile = "ARTIC";
-constexpr const char* kSmallNote = "t-small";
 constexpr const char* kNextBar = "layout.nextbar";
 constexpr int kGraceClass = 1; // a note's class word in older files: a grace note
 constexpr int kGraceShape = 1; // the shape the note tools give a grace note
@@ -36,11 +35,6 @@ constexpr int kGraceSlurEndYWhite = 300;
 bool IsNote(const CMIDIevent& e)
 {
     return e.type == tn_type::Note;
-}
-
-bool IsSmallNoteSymbol(const CMIDIevent& e)
-{
-    return e.type == tn_type::Symbol && e.text == kSmallNote;
 }
 
 // Opening a file moves an older class word into the shape word, so both count.

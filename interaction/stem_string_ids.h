@@ -7,7 +7,6 @@ namespace str {
 
 // "Insert", the undo step of an articulation key; its text is in
 // resources/strings/part_overview.inc, where the part overview names it too.
-constexpr int InsertPlainStep = 42459;
 
 constexpr int StemMenuDefaultGrouping = 61920;
 constexpr int StemMenuEachBeat = 61921;
