@@ -54,6 +54,10 @@ struct SNoteKeyServices {
 // Gives a note its Stradella row, root flag and sounding pitch: data0 the
 // pitch, data3 the row + 6, at least 6 data words, "strad.root" 1 or 0.
 void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch);
+// The root pitch (48..59) of Stradella row `row` (0..6) drawn at key column
+// `column` of an accordion staff whose low note is `low`: successive columns
+// lie a fifth apart.
+int StradellaRootPitch(int low, int column, int row);
 
 class CTirvonSelectNote final : public CTirvonSelectionHandler {
 public:
@@ -121,6 +125,15 @@ public:
     bool IsAntiMetricMode() const { return antiMetricMode_; }
     int GetSplitKey() const { return splitKey_; }
     int GetPressKey() const { return pressKey_; }
+    // The press state that the accordion release and the keys read: the
+    // press tick and key column, and whether the press was on an accordion
+    // staff (accordion mode). A press sets it.
+    void SetPressState(int tick, int key, bool accordionStaff)
+    {
+        dragStartTick = tick;
+        pressKey_ = key;
+        accordionMode_ = accordionStaff;
+    }
 
 private:
     void RegisterCommands(); // note_handler_keys.cpp
@@ -132,4 +145,41 @@ private:
     bool antiMetricMode_ = false;
     int splitKey_ = -1;
     int pressKey_ = -1;
+
+    // --- the chord entry's placeholder (note_handler_accordion.cpp, note_handler_keys.cpp) ---
+    // The placeholder the last accordion release left for the chord entry,
+    // found again by its address in its part: the entry replaces or deletes
+    // exactly this one, whatever the pointer is over.
+    struct SPlaceholder {
+        const CMIDIevent* element = nullptr;
+        int part = -1;
+    };
+    SPlaceholder placeholder_;
+    // The element's index in the part, -1 when it is no longer there.
+    int FindPlaceholder(const SPlaceholder& placeholder) const;
+    // The placeholder the chord entry works on: the one the release left,
+    // else the hot note when it is one; only on an accordion staff.
+    SPlaceholder ChordEntryTarget() const;
+    // Cancelled chord entry: the placeholder goes, as one undo step.
+    void DeletePlaceholder(const SPlaceholder& placeholder);
+    // A release on empty space of an accordion staff: a placeholder from the
+    // press to the cursor tick, then the chord entry on it.
+    void PlacePlaceholder(int pressTick, SPagePoint point);
+    // The release after pressing a Stradella root: moves it to the cursor's
+    // column or gives it and its companions the dragged length.
+    void ReleaseStradellaNote(int part, const CMIDIevent& root);
+
+    // --- helpers of the keys and commands (note_handler_keys.cpp) ---
+    void DeleteHead(int part, int index);
+    bool AskForTogglePart() const;
+    // The active flag of a staff goes from one part to the other, recorded for undo.
+    void MoveActiveFlag(int from, int to);
+    void SetInputPart(int part);
+    // The cursor part holds a note of the cursor key sounding at the cursor tick.
+    bool CursorNoteSounds() const;
+    void InsertSymbolAtCursor();
+    void UpdateSplitPoint(platform::CommandUpdate& update) const;
+    // The placeholder at `index` of the part becomes the Stradella note of
+    // the chord text, with its companions.
+    void WriteStradellaChord(int part, int index, const std::string& text);
 };
