@@ -332,9 +332,10 @@ TEST_F(NoteKeys, SpaceOnANoteThatCannotLeaveItsPartChangesNothing)
 {
     const int left = AddPart(0, true);
     Add(1, note(0, 60, kQuarter));
-    Part(1).GetAt(0)->level = 1;
+    CMIDIevent* fromTemplate = Part(1).GetAt(0);
+    fromTemplate->level = 1;
     OpenHandler(2 * kBar);
-    MakeHot(Part(1).GetAt(0));
+    MakeHot(fromTemplate);
     handler->OnKeyDown(in::vk::Space);
     EXPECT_EQ(Notes(1).size(), 1u);
     EXPECT_TRUE(Notes(left).empty()) << "never in both parts";
