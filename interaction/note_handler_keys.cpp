@@ -445,6 +445,8 @@ void CTirvonSelectNote::SetInputPart(int part)
 {
     CTirvonDoc& doc = GetDocument();
     const int staff = GetSelection().cursorStaff;
+    if (staff < 0)
+        return;
     for (int i = 1; i < doc.GetScore().GetPartCount(); ++i)
         if (CMIDItrack& track = *doc.GetPart(i); track.band == staff)
             track.active = i == part ? 1 : 0;
@@ -462,7 +464,7 @@ void CTirvonSelectNote::OnContextMenu()
     const std::string& language = doc.GetServices().texts.language;
     auto at = menu.entries.begin() + 3;
     int inserted = 0;
-    for (int i = 1; i < doc.GetScore().GetPartCount() && i < kInputPartLimit; ++i) {
+    for (int i = 1; selection.cursorStaff >= 0 && i < doc.GetScore().GetPartCount() && i < kInputPartLimit; ++i) {
         const CMIDItrack& track = *doc.GetPart(i);
         if (track.band != selection.cursorStaff || (splitKey_ < 0 && track.active != 0))
             continue;

@@ -116,9 +116,10 @@ TEST_F(NoteKeys, VStopsAndPeriodContinuesTheNoteUnderTheCursor)
         GTEST_SKIP() << "the note lookup at the cursor is not built in this tree";
     key(Qt::Key_V);
     EXPECT_THAT(notes(2), ElementsAre("48@0+8/4", "55@4+16/4", "48@8+16/4"));
-    selection.cursorTick = 3 * quarter;
+    // Inside the stopped note: it goes on as a second note.
+    selection.cursorTick = quarter;
     key(Qt::Key_Period);
-    EXPECT_THAT(notes(2), ElementsAre("48@0+16/4", "55@4+16/4", "48@8+16/4"));
+    EXPECT_THAT(notes(2), ElementsAre("48@0+4/4", "48@1+4/4", "55@4+16/4", "48@8+16/4"));
     expectUndoAndRedo();
 }
 
@@ -313,6 +314,26 @@ TEST_F(AccordionKeys, TheSettingAlsoWritesTheChordTextAtTheNote)
     key(Qt::Key_Slash);
     EXPECT_THAT(stradella(12 * quarter), ElementsAre("51/6/68/1"));
     EXPECT_THAT(texts(kBass), Contains("CHORD:/G=@12"));
+    expectUndoAndRedo();
+}
+
+TEST_F(AccordionKeys, SpaceOnTheOnlyPartOfAStaffAsksAndMakesTheOtherHand)
+{
+    hover(noteAt(kBass, 12 * quarter));
+    prompts.script({platform::PromptAnswer::No});
+    key(Qt::Key_Space);
+    EXPECT_EQ(bytes(), original) << "No makes no part";
+    hover(noteAt(kBass, 12 * quarter));
+    prompts.script({platform::PromptAnswer::Yes});
+    key(Qt::Key_Space);
+    ASSERT_EQ(doc().GetScore().GetPartCount(), kBass + 2);
+    const CMIDItrack& sibling = *doc().GetPart(kBass + 1);
+    EXPECT_EQ(sibling.name, "Bass (Left)");
+    EXPECT_EQ(sibling.band, 1);
+    EXPECT_EQ(sibling.leftHand, 1);
+    EXPECT_EQ(sibling.active, 1);
+    EXPECT_EQ(noteAt(kBass, 12 * quarter), nullptr);
+    EXPECT_NE(noteAt(kBass + 1, 12 * quarter), nullptr);
     expectUndoAndRedo();
 }
 
