@@ -17,6 +17,7 @@
 #include "interaction/selection_handler.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,10 @@ public:
     CMIDIevent* FindNoteAtCursor(int& part, int& index, bool covering) const;
 
     // --- Stradella notes (note_handler_accordion.cpp) ---------------------------------
+    // A copy of a note's own fields; notes carry no extra data.
+    static std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note);
+    // A value brought into -5..6 by a multiple of 12.
+    static int FoldIntoOctave(int value);
     // The root pitch (48..59) of a row at a key column of the part's staff.
     int StradellaPitch(int part, int column, int row) const;
     // Inserts the row's companion notes of `root` into the part.

@@ -48,13 +48,6 @@ std::span<const int> CompanionIntervals(int row)
     }
 }
 
-// A value brought into -5..6 by a multiple of 12.
-int FoldIntoOctave(int value)
-{
-    int folded = ((value + 5) % 12 + 12) % 12 - 5;
-    return folded;
-}
-
 bool IsStradellaNote(const CMIDIevent& e)
 {
     if (e.type != tn_type::Note || e.ndata <= ConstNoteView::ShapeWord)
@@ -66,23 +59,6 @@ bool IsStradellaNote(const CMIDIevent& e)
 bool IsPlaceholderNote(const CMIDIevent& e)
 {
     return e.type == tn_type::Note && e.ndata > ConstNoteView::ShapeWord && AsNote(e).Shape() == kPlaceholderShape;
-}
-
-// A copy of a note's own fields (notes carry no extra data).
-std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note)
-{
-    auto copy = std::make_unique<CMIDIevent>(note.type);
-    copy->time = note.time;
-    copy->duration = note.duration;
-    copy->bot = note.bot;
-    copy->channel = note.channel;
-    copy->ndata = note.ndata;
-    copy->data = note.data;
-    copy->text = note.text;
-    copy->profile = note.profile;
-    copy->pos = note.pos;
-    copy->attributes = note.attributes;
-    return copy;
 }
 
 // The root's key for its row: a third bass sounds a third off its column's bass.
@@ -119,12 +95,33 @@ void SetLength(CTirvonDoc& doc, int part, const CMIDIevent* note, int length)
     const int index = IndexInPart(*doc.GetPart(part), note);
     if (index < 0)
         return;
-    auto longer = CopyNote(*note);
+    auto longer = CTirvonSelectNote::CopyNote(*note);
     longer->duration = length;
     doc.ReplaceEvent(part, index, std::move(longer));
 }
 
 } // namespace
+
+std::unique_ptr<CMIDIevent> CTirvonSelectNote::CopyNote(const CMIDIevent& note)
+{
+    auto copy = std::make_unique<CMIDIevent>(note.type);
+    copy->time = note.time;
+    copy->duration = note.duration;
+    copy->bot = note.bot;
+    copy->channel = note.channel;
+    copy->ndata = note.ndata;
+    copy->data = note.data;
+    copy->text = note.text;
+    copy->profile = note.profile;
+    copy->pos = note.pos;
+    copy->attributes = note.attributes;
+    return copy;
+}
+
+int CTirvonSelectNote::FoldIntoOctave(int value)
+{
+    return ((value + 5) % 12 + 12) % 12 - 5;
+}
 
 void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch)
 {
@@ -138,7 +135,7 @@ void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch)
 int StradellaRootPitch(int low, int column, int row)
 {
     const int shift = row == 0 ? 7 : row == 1 ? 0 : 4;
-    const int c = FoldIntoOctave(column - low - shift);
+    const int c = CTirvonSelectNote::FoldIntoOctave(column - low - shift);
     return kRootPitch + ((7 * c) % 12 + 12) % 12;
 }
 
@@ -210,6 +207,9 @@ void CTirvonSelectNote::ReleaseStradellaNote(int part, const CMIDIevent& root)
     const CMIDItrack& track = *doc.GetPart(part);
     const int row = AsNote(root).Shape() - kFirstRowShape;
     const int key = selection.cursorKey - track.pitchOffset;
+    // A pointer that left the staff gives no cursor tick: nothing is placed.
+    if (selection.cursorTick < 0)
+        return;
     if (selection.cursorKey >= 0 && key != pressKey_) {
         const int pitch = StradellaPitch(part, selection.cursorKey, row);
         doc.BeginEventAction(str::MoveStep, root);
@@ -223,7 +223,7 @@ void CTirvonSelectNote::ReleaseStradellaNote(int part, const CMIDIevent& root)
         selection.RefreshDrawing();
         return;
     }
-    if (altDrag_ || selection.cursorTick < 0)
+    if (altDrag_)
         return;
     const int length = selection.cursorTick - root.time;
     if (length <= 0 || length == root.duration)
@@ -249,7 +249,7 @@ void CTirvonSelectNote::AccordionRelease(unsigned, SPagePoint point)
         return;
     }
     const int pressTick = dragStartTick;
-    if (pressTick >= 0 && selection.cursorKey >= 0 && selection.cursorPart >= 0
+    if (pressTick >= 0 && selection.cursorTick >= 0 && selection.cursorKey >= 0 && selection.cursorPart >= 0
         && doc.GetPart(selection.cursorPart) != nullptr) {
         if (hotElement != nullptr && IsPlaceholderNote(*hotElement)) {
             const int length = selection.cursorTick - pressTick;
@@ -285,11 +285,12 @@ void CTirvonSelectNote::PlacePlaceholder(int pressTick, SPagePoint point)
     placeholder_ = {doc.GetPart(part)->GetAt(index), part};
     selection.RefreshDrawing();
     dragStartTick = -1;
+    const SPlaceholder made = placeholder_;
     OnHover(point);
     EnterChord(0);
     // The chord entry replaced or removed it; none is left behind.
-    if (FindPlaceholder(placeholder_) >= 0)
-        DeletePlaceholder(placeholder_);
+    if (FindPlaceholder(made) >= 0)
+        DeletePlaceholder(made);
     placeholder_ = {};
 }
 

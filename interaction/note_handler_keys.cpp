@@ -49,23 +49,6 @@ CMIDIevent* HotElement(const CTirvonSelection& selection, int& part)
     return hot != nullptr ? hot->GetEvent(&part) : nullptr;
 }
 
-// A copy of a note's own fields (notes carry no extra data).
-std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note)
-{
-    auto copy = std::make_unique<CMIDIevent>(note.type);
-    copy->time = note.time;
-    copy->duration = note.duration;
-    copy->bot = note.bot;
-    copy->channel = note.channel;
-    copy->ndata = note.ndata;
-    copy->data = note.data;
-    copy->text = note.text;
-    copy->profile = note.profile;
-    copy->pos = note.pos;
-    copy->attributes = note.attributes;
-    return copy;
-}
-
 // What DeleteEvent would refuse: template elements and template texts.
 bool CanDelete(const CTirvonDoc& doc, int part, const CMIDIevent& element)
 {
@@ -724,7 +707,7 @@ void CTirvonSelectNote::WriteStradellaChord(int part, int index, const std::stri
     if (!ScoreLayoutOf(doc).GetBands().GetBandInfo(track.band, nullptr, &low) || low <= 0)
         low = 60;
     const int fifths = chord.row == 0 ? letter.fifths + 3 : chord.row == 1 ? letter.fifths - 4 : letter.fifths;
-    const int folded = ((fifths + 5) % 12 + 12) % 12 - 5;
+    const int folded = FoldIntoOctave(fifths);
     const CMIDIevent& placeholder = *track.GetAt(index);
     doc.BeginEventAction(str::ChangeStep, placeholder);
     auto root = CopyNote(placeholder);

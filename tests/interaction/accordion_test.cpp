@@ -208,6 +208,28 @@ TEST_F(Accordion, ACancelledEntryLeavesNoPlaceholderBehind)
     EXPECT_EQ(Bytes(), original);
 }
 
+TEST_F(Accordion, CancellingRemovesThePlaceholderItMadeAndNoOther)
+{
+    // An earlier placeholder that is still waiting stands last in the part.
+    Add(1, placeholder(3 * kQuarter, 66, kQuarter));
+    OpenAccordion();
+    handler->SetPressState(0, 64, true);
+    Cursor(1, 64, 0, kAccordionStaff);
+    handler->AccordionRelease(0, {-1, -1});
+    EXPECT_THAT(Stradella(), ElementsAre("66/13/66/-"));
+    EXPECT_EQ(Bytes(), original);
+}
+
+TEST_F(Accordion, AReleaseOnEmptySpaceWithoutACursorTickPlacesNothing)
+{
+    OpenAccordion();
+    handler->SetPressState(0, 64, true);
+    Cursor(1, 64, -1, kAccordionStaff);
+    handler->AccordionRelease(0, {-1, -1});
+    EXPECT_TRUE(chordDialogTexts.empty());
+    EXPECT_EQ(Bytes(), original);
+}
+
 TEST_F(Accordion, AReleaseOnAKeyboardStaffOrWithoutACursorPartPlacesNothing)
 {
     const int keyboard = AddPart(0);
