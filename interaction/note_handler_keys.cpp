@@ -20,6 +20,7 @@
 #include "platform/message_format.h"
 #include "platform/prompts.h"
 #include "platform/string_table.h"
+#include "platform/text_case.h"
 #include "render/band_layout.h"
 #include "render/draw_object.h"
 #include "render/score_layout.h"
@@ -77,17 +78,30 @@ std::int32_t LengthTo(const CMIDIevent& note, std::int64_t end)
     return static_cast<std::int32_t>(std::max<std::int64_t>(1, end - note.time));
 }
 
-// A text element at a note: its first position refers to the note's key.
-std::unique_ptr<CMIDIevent> TextAtNote(const CMIDIevent& note, const char* profile, std::string text, bool atKey)
+// A fingering: a text whose first position refers to the note's key.
+std::unique_ptr<CMIDIevent> FingeringAt(const CMIDIevent& note, char digit)
 {
     auto element = std::make_unique<CMIDIevent>(tn_type::Text);
     element->time = note.time;
-    element->profile = profile;
-    element->text = std::move(text);
-    if (atKey)
-        element->pos[0].Set(CObjPos::KindNote, AsNote(note).Key(), 0, 0, 0, false);
+    element->profile = "FINGER";
+    element->text = std::string(1, digit);
+    element->pos[0].Set(CObjPos::KindNote, AsNote(note).Key(), 0, 0, 0, false);
     return element;
 }
+
+std::unique_ptr<CMIDIevent> ChordSymbolAt(int tick, std::string text)
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Text);
+    element->time = tick;
+    element->profile = "CHORD";
+    element->text = std::move(text);
+    return element;
+}
+
+// The shapes the letter keys set.
+constexpr int kShapeGrace = 1;
+constexpr int kShapeOssia = 2;
+constexpr int kShapeLarge = 3;
 
 // The fingering replaces an earlier one of the same note: same tick, type
 // and first position.
@@ -110,7 +124,7 @@ bool CTirvonSelectNote::OnKeyDown(int code)
     int part = -1;
     if (code >= in::vk::Digit0 + 1 && code <= in::vk::Digit0 + 5) {
         if (CMIDIevent* hot = HotElement(selection, part)) {
-            auto fingering = TextAtNote(*hot, "FINGER", std::string(1, static_cast<char>(code)), true);
+            auto fingering = FingeringAt(*hot, static_cast<char>(code));
             doc.BeginEventAction(str::InsertStep, *fingering);
             doc.ReplaceSingletonEvent(part, kFingeringMode, std::move(fingering));
             selection.RefreshDrawing();
@@ -122,10 +136,7 @@ bool CTirvonSelectNote::OnKeyDown(int code)
             std::string text(1, static_cast<char>(code));
             const int tick = hot->time;
             if (keys_.askChordText && keys_.askChordText(text) && !text.empty()) {
-                auto chord = std::make_unique<CMIDIevent>(tn_type::Text);
-                chord->time = tick;
-                chord->profile = "CHORD";
-                chord->text = std::move(text);
+                auto chord = ChordSymbolAt(tick, std::move(text));
                 doc.BeginEventAction(str::InsertStep, *chord);
                 doc.InsertEvent(part, std::move(chord));
                 selection.RefreshDrawing();
@@ -134,9 +145,9 @@ bool CTirvonSelectNote::OnKeyDown(int code)
         return true;
     }
     switch (code) {
-    case 'L': ToggleShape(3); return true;
-    case 'M': ToggleShape(2); return true;
-    case 'S': ToggleShape(1); return true;
+    case 'L': ToggleShape(kShapeLarge); return true;
+    case 'M': ToggleShape(kShapeOssia); return true;
+    case 'S': ToggleShape(kShapeGrace); return true;
     case 'N': InsertNoteAtCursor(); return true;
     case 'O': AddOctave(true, false); return false;
     case 'O' | in::KeyShift: AddOctave(true, true); return false;
@@ -451,8 +462,8 @@ void CTirvonSelectNote::OnContextMenu()
         const CMIDItrack& track = *doc.GetPart(i);
         if (track.band != selection.cursorStaff || (splitKey_ < 0 && track.active != 0))
             continue;
-        const std::string text
-            = platform::formatMessage(platform::loadString(str::MenuInputPart), {PickLanguageText(track.name, language)});
+        const std::string name = PickLanguageText(track.name, language);
+        const std::string text = platform::formatMessage(platform::loadString(str::MenuInputPart), {name});
         at = menu.entries.insert(at, {SPopupMenu::Kind::Item, cmd::InputPartFirst + i, text, {}}) + 1;
         ++inserted;
     }
@@ -608,15 +619,13 @@ SChordText NormalizeChordText(std::string_view typed)
     if (!text.empty() && IsLowerLetter(text[0]))
         text.insert(0, "/");
     if (text.size() > 1 && text[0] == '/' && IsLowerLetter(text[1]))
-        text[1] = static_cast<char>(text[1] - 'a' + 'A');
+        text[1] = platform::upperByte(text[1]);
     const bool bass = !text.empty() && text[0] == '/';
     std::size_t at = bass ? 1 : 0;
     chord.letter = at < text.size() ? text[at++] : 'C';
     if (at < text.size() && (text[at] == 'b' || text[at] == '#'))
         chord.accidental = text[at++] == 'b' ? -1 : 1;
-    std::string rest(Trimmed(std::string_view(text).substr(at)));
-    for (char& c : rest)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string rest = platform::lowerCase(std::string(Trimmed(std::string_view(text).substr(at))));
     if (bass)
         chord.row = rest == "=" ? 0 : rest == "_" ? 1 : 2;
     else
@@ -720,12 +729,7 @@ void CTirvonSelectNote::WriteStradellaChord(int part, int index, const std::stri
     const int tick = root->time;
     const int at = doc.ReplaceEvent(part, index, std::move(root));
     AddStradellaCompanions(part, *track.GetAt(at), letter.pitch, chord.row);
-    if (keys_.writeAccordionChordText && keys_.writeAccordionChordText()) {
-        auto symbol = std::make_unique<CMIDIevent>(tn_type::Text);
-        symbol->time = tick;
-        symbol->profile = "CHORD";
-        symbol->text = chord.text;
-        doc.InsertEvent(part, std::move(symbol));
-    }
+    if (keys_.writeAccordionChordText && keys_.writeAccordionChordText())
+        doc.InsertEvent(part, ChordSymbolAt(tick, chord.text));
     GetSelection().RefreshDrawing();
 }
