@@ -55,10 +55,6 @@ struct SNoteKeyServices {
 // Gives a note its Stradella row, root flag and sounding pitch: data0 the
 // pitch, data3 the row + 6, at least 6 data words, "strad.root" 1 or 0.
 void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch);
-// The root pitch (48..59) of Stradella row `row` (0..6) drawn at key column
-// `column` of an accordion staff whose low note is `low`: successive columns
-// lie a fifth apart.
-int StradellaRootPitch(int low, int column, int row);
 
 class CTirvonSelectNote final : public CTirvonSelectionHandler {
 public:
@@ -92,10 +88,6 @@ public:
     CMIDIevent* FindNoteAtCursor(int& part, int& index, bool covering) const;
 
     // --- Stradella notes (note_handler_accordion.cpp) ---------------------------------
-    // A copy of a note's own fields; notes carry no extra data.
-    static std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note);
-    // A value brought into -5..6 by a multiple of 12.
-    static int FoldIntoOctave(int value);
     // The root pitch (48..59) of a row at a key column of the part's staff.
     int StradellaPitch(int part, int column, int row) const;
     // Inserts the row's companion notes of `root` into the part.
@@ -130,15 +122,6 @@ public:
     bool IsAntiMetricMode() const { return antiMetricMode_; }
     int GetSplitKey() const { return splitKey_; }
     int GetPressKey() const { return pressKey_; }
-    // The press state that the accordion release and the keys read: the
-    // press tick and key column, and whether the press was on an accordion
-    // staff (accordion mode). A press sets it.
-    void SetPressState(int tick, int key, bool accordionStaff)
-    {
-        dragStartTick = tick;
-        pressKey_ = key;
-        accordionMode_ = accordionStaff;
-    }
 
 private:
     void RegisterCommands(); // note_handler_keys.cpp
@@ -151,7 +134,24 @@ private:
     int splitKey_ = -1;
     int pressKey_ = -1;
 
-    // --- the chord entry's placeholder (note_handler_accordion.cpp, note_handler_keys.cpp) ---
+    // === keys, chord entry and accordion staffs (note_handler_keys.cpp, note_handler_accordion.cpp) ===
+public:
+    // The press state that the accordion release and the keys read: the
+    // press tick and key column, and whether the press was on an accordion
+    // staff (accordion mode). A press sets it.
+    void SetPressState(int tick, int key, bool accordionStaff)
+    {
+        dragStartTick = tick;
+        pressKey_ = key;
+        accordionMode_ = accordionStaff;
+    }
+    // A copy of a note's own fields; notes carry no extra data.
+    static std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note);
+    // A value brought into -5..6 by a multiple of 12.
+    static int FoldIntoOctave(int value);
+
+private:
+    // --- the chord entry's placeholder ---
     // The placeholder the last accordion release left for the chord entry,
     // found again by its address in its part: the entry replaces or deletes
     // exactly this one, whatever the pointer is over.
@@ -187,4 +187,10 @@ private:
     // The placeholder at `index` of the part becomes the Stradella note of
     // the chord text, with its companions.
     void WriteStradellaChord(int part, int index, const std::string& text);
+    // === end of keys, chord entry and accordion staffs ===
 };
+
+// The root pitch (48..59) of Stradella row `row` (0..6) drawn at key column
+// `column` of an accordion staff whose low note is `low`: successive columns
+// lie a fifth apart.
+int StradellaRootPitch(int low, int column, int row);

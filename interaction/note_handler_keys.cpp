@@ -72,6 +72,12 @@ bool NoteStartsAt(const CMIDItrack& track, int tick)
     return false;
 }
 
+// Two durations that mean the same: equal, or both open.
+bool SameLength(std::int32_t a, std::int32_t b)
+{
+    return a == b || (a <= 0 && b <= 0);
+}
+
 // The note's duration when it is to end at `end`, at least one tick.
 std::int32_t LengthTo(const CMIDIevent& note, std::int64_t end)
 {
@@ -283,7 +289,7 @@ void CTirvonSelectNote::InsertContinuation()
         int nextIndex = -1;
         const CMIDIevent* next = doc.GetPart(part)->FindNextNote(tick, -1, nextIndex);
         continued->duration = next != nullptr ? LengthTo(*note, next->time) : -1;
-        if (continued->duration == note->duration)
+        if (SameLength(continued->duration, note->duration))
             return;
         doc.BeginEventAction(str::ChangeStep, *note);
         doc.ReplaceEvent(part, index, std::move(continued));
@@ -311,7 +317,7 @@ void CTirvonSelectNote::OnDelete()
         const CMIDIevent* next = doc.GetPart(part)->FindNextNote(pressed, -1, nextIndex);
         auto longer = CopyNote(*note);
         longer->duration = next != nullptr ? LengthTo(*note, next->time) : -1;
-        if (longer->duration == note->duration)
+        if (SameLength(longer->duration, note->duration))
             return;
         doc.BeginEventAction(str::ChangeStep, *note);
         doc.ReplaceEvent(part, index, std::move(longer));
