@@ -162,4 +162,63 @@ private:
     SPageRect CursorTracker(const CVisMeasure& measure) const;
     std::string DescribeHot(const CTirvonDrawObject& object) const;
     std::string DescribeCursor() const;
+    // === keys, chord entry and accordion staffs (note_handler_keys.cpp, note_handler_accordion.cpp) ===
+public:
+    // The press state that the accordion release and the keys read: the
+    // press tick and key column, and whether the press was on an accordion
+    // staff (accordion mode). A press sets it.
+    void SetPressState(int tick, int key, bool accordionStaff)
+    {
+        dragStartTick = tick;
+        pressKey_ = key;
+        accordionMode_ = accordionStaff;
+    }
+    // A copy of a note's own fields; notes carry no extra data.
+    static std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note);
+    // A value brought into -5..6 by a multiple of 12.
+    static int FoldIntoOctave(int value);
+
+private:
+    // --- the chord entry's placeholder ---
+    // The placeholder the last accordion release left for the chord entry,
+    // found again by its address in its part: the entry replaces or deletes
+    // exactly this one, whatever the pointer is over.
+    struct SPlaceholder {
+        const CMIDIevent* element = nullptr;
+        int part = -1;
+    };
+    SPlaceholder placeholder_;
+    // The element's index in the part, -1 when it is no longer there.
+    int FindPlaceholder(const SPlaceholder& placeholder) const;
+    // The placeholder the chord entry works on: the one the release left,
+    // else the hot note when it is one; only on an accordion staff.
+    SPlaceholder ChordEntryTarget() const;
+    // Cancelled chord entry: the placeholder goes, as one undo step.
+    void DeletePlaceholder(const SPlaceholder& placeholder);
+    // A release on empty space of an accordion staff: a placeholder from the
+    // press to the cursor tick, then the chord entry on it.
+    void PlacePlaceholder(int pressTick, SPagePoint point);
+    // The release after pressing a Stradella root: moves it to the cursor's
+    // column or gives it and its companions the dragged length.
+    void ReleaseStradellaNote(int part, const CMIDIevent& root);
+
+    // --- helpers of the keys and commands (note_handler_keys.cpp) ---
+    void DeleteHead(int part, int index);
+    bool AskForTogglePart() const;
+    // The active flag of a staff goes from one part to the other, recorded for undo.
+    void MoveActiveFlag(int from, int to);
+    void SetInputPart(int part);
+    // The cursor part holds a note of the cursor key sounding at the cursor tick.
+    bool CursorNoteSounds() const;
+    void InsertSymbolAtCursor();
+    void UpdateSplitPoint(platform::CommandUpdate& update) const;
+    // The placeholder at `index` of the part becomes the Stradella note of
+    // the chord text, with its companions.
+    void WriteStradellaChord(int part, int index, const std::string& text);
+    // === end of keys, chord entry and accordion staffs ===
 };
+
+// The root pitch (48..59) of Stradella row `row` (0..6) drawn at key column
+// `column` of an accordion staff whose low note is `low`: successive columns
+// lie a fifth apart.
+int StradellaRootPitch(int low, int column, int row);

@@ -3399,5 +3399,33 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>%1 %2, part &quot;%3&quot; at %4</source>
         <translation>%1 %2, partij &quot;%3&quot; op %4</translation>
     </message>
+    <message id="41446">
+        <source>With the toggle function you can move notes between parts and thus change the stem direction from left to right or vice versa. However, this note is on a staff that has only one part assigned to it. Do you want Tirvonote to create a new part so you can toggle?</source>
+        <translation>Met de wisselfunctie kunt u noten tussen partijen verplaatsen en zo de stokrichting van links naar rechts of andersom veranderen. Deze noot staat echter op een notenbalk waaraan maar één partij is toegewezen. Wilt u dat Tirvonote een nieuwe partij maakt zodat u kunt wisselen?</translation>
+    </message>
+    <message id="41447">
+        <source>Cycle active part</source>
+        <translation>Actieve partij wisselen</translation>
+    </message>
+    <message id="42479">
+        <source>Input: %1</source>
+        <translation>Invoer: %1</translation>
+    </message>
+    <message id="42481">
+        <source>Automatic left / right</source>
+        <translation>Automatisch links / rechts</translation>
+    </message>
+    <message id="42482">
+        <source>Set split point to %1</source>
+        <translation>Splitspunt op %1 zetten</translation>
+    </message>
+    <message id="42494">
+        <source>%1 (Left)</source>
+        <translation>%1 (Links)</translation>
+    </message>
+    <message id="42495">
+        <source>%1 (Right)</source>
+        <translation>%1 (Rechts)</translation>
+    </message>
 </context>
 </TS>
