@@ -3087,5 +3087,21 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>&amp;Properties...</source>
         <translation>&amp;Eigenschappen...</translation>
     </message>
+    <message id="41503">
+        <source>Splitting into part &quot;%1&quot; and &quot;%2&quot;</source>
+        <translation>Splitsen in partij &quot;%1&quot; en &quot;%2&quot;</translation>
+    </message>
+    <message id="42467">
+        <source>Split left/right hand</source>
+        <translation>Splitsen linker/rechter hand</translation>
+    </message>
+    <message id="42494">
+        <source>%1 (Left)</source>
+        <translation>%1 (Links)</translation>
+    </message>
+    <message id="42495">
+        <source>%1 (Right)</source>
+        <translation>%1 (Rechts)</translation>
+    </message>
 </context>
 </TS>
