@@ -145,6 +145,12 @@ bool CTirvonSelectObjPosPage::WantsDragFrom(CTirvonDrawObject& object, SPagePoin
     return IsAnchoredTo(object, CObjPos::KindPage);
 }
 
+// Owning its objects routes Space to this handler's nudge.
+bool CTirvonSelectObjPosPage::OwnsObject(CTirvonDrawObject& object)
+{
+    return IsAnchoredTo(object, CObjPos::KindPage);
+}
+
 void CTirvonSelectObjPosPage::OnHover(SPagePoint point)
 {
     if (services_.isTextEditOpen && services_.isTextEditOpen())
@@ -213,6 +219,12 @@ void CTirvonSelectObjPosPage::GetStatusText(std::string& text)
 // --- staff references ------------------------------------------------------------------
 
 bool CTirvonSelectObjPosBar::WantsDragFrom(CTirvonDrawObject& object, SPagePoint)
+{
+    return IsAnchoredTo(object, CObjPos::KindStaff);
+}
+
+// Owning its objects routes Space to this handler's nudge.
+bool CTirvonSelectObjPosBar::OwnsObject(CTirvonDrawObject& object)
 {
     return IsAnchoredTo(object, CObjPos::KindStaff);
 }

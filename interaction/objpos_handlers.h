@@ -71,6 +71,7 @@ public:
     explicit CTirvonSelectObjPosPage(SObjPosPageServices services = {});
 
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
+    bool OwnsObject(CTirvonDrawObject& object) override;
     void OnHover(SPagePoint point) override;
     void OnLButtonDown(unsigned flags, SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
@@ -88,6 +89,7 @@ private:
 class CTirvonSelectObjPosBar final : public CObjPosHandlerBase {
 public:
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
+    bool OwnsObject(CTirvonDrawObject& object) override;
     void DropItem(unsigned flags, SPagePoint point, int elementType, const char* itemCode) override;
     void OnHover(SPagePoint point) override;
     void OnDrag(SPagePoint point) override;

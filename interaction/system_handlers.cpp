@@ -66,6 +66,12 @@ bool CTirvonSelectObjPosSys::WantsDragFrom(CTirvonDrawObject& object, SPagePoint
     return IsAnchoredTo(object, CObjPos::KindSystem);
 }
 
+// Owning its objects routes Space to this handler's nudge.
+bool CTirvonSelectObjPosSys::OwnsObject(CTirvonDrawObject& object)
+{
+    return IsAnchoredTo(object, CObjPos::KindSystem);
+}
+
 void CTirvonSelectObjPosSys::ClearLine()
 {
     endDrag_ = false;
@@ -297,7 +303,8 @@ void CTirvonSelectSplit::OnLButtonDown(unsigned, SPagePoint point)
         return;
     }
     staff_ = staff;
-    lastTick_ = tick;
+    // On the grid: a press on a note's head, drawn around its tick, takes the note in.
+    lastTick_ = SnapTick(tick, -1);
     CTirvonDoc& doc = GetDocument();
     doc.BeginAction(str::SplitHandsStep);
     MakeMissingParts(staff);
@@ -357,6 +364,7 @@ void CTirvonSelectSplit::OnDrag(SPagePoint point)
     int tick = -1;
     if (!HitTestPitch(DeviceToLogical(point), measure_, staff, key, tick, true) || staff != staff_)
         return;
+    tick = SnapTick(tick, -1);
     if (SplitRange(staff, key, std::min(lastTick_, tick), std::max(lastTick_, tick)))
         GetSelection().RefreshDrawing();
     lastTick_ = tick;

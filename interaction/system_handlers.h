@@ -22,6 +22,7 @@
 class CTirvonSelectObjPosSys final : public CObjPosHandlerBase {
 public:
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
+    bool OwnsObject(CTirvonDrawObject& object) override;
     void OnDrag(SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
     void OnLButtonDown(unsigned flags, SPagePoint point) override;
