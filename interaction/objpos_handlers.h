@@ -11,6 +11,11 @@
 //   slot 8 CTirvonSelectObjPosBar      staff references: tick, staff and x
 //   slot 9 CTirvonSelectObjPosProfile  automatic positions: tick only
 //
+// Each of them owns the objects anchored its way, so that Space over one
+// nudges its offsets (NudgeObjectOffset). A release never runs the
+// selection's release again: the selection's own hover after it finds what
+// lies under the pointer.
+//
 // Page, staff and profile handlers: objpos_handlers.cpp; the note-reference
 // handler: objpos_note_handler.cpp (its drops: objpos_note_drops.cpp).
 // Offsets are page units (0.01 mm) or percent of the part's grid, as each

@@ -265,6 +265,13 @@ TEST_F(ObjPosHandlers, AStaffAnchoredSymbolMovesInTimeAndAlongTheStaff)
     EXPECT_EQ(CObjPos::Offset24(moved.pos[0].x), -bar.GetXOffset() - w / 2);
     EXPECT_EQ(moved.pos[0].y, 0);
     EXPECT_EQ(doc->GetUndoText().rfind("Move", 0), 0u);
+    // The release does not run the selection's release again: the area slot
+    // gets back one hover and no release of its own.
+    const std::vector<std::string> calls = Calls();
+    const auto lastDrag = std::find_if(calls.rbegin(), calls.rend(),
+        [](const std::string& c) { return c.rfind("area:OnDrag", 0) == 0; });
+    EXPECT_THAT(std::vector<std::string>(lastDrag.base(), calls.end()),
+        ::testing::ElementsAre("area:OnHover(" + std::to_string(to.x) + "," + std::to_string(to.y) + ")"));
 }
 
 TEST_F(ObjPosHandlers, AnAutomaticSymbolDraggedDownABeatMovesInTimeOnly)
