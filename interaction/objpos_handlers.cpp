@@ -158,8 +158,6 @@ void CTirvonSelectObjPosPage::OnHover(SPagePoint point)
     GetSelection().FindObjectAt(GetView().GetCurrentPage(), DeviceToLogical(point), tn_type::RichText);
 }
 
-void CTirvonSelectObjPosPage::OnLButtonDown(unsigned, SPagePoint) { }
-
 std::int32_t CTirvonSelectObjPosPage::MovePageOffset(std::int32_t offset, std::int32_t change, bool free)
 {
     const std::int32_t moved = offset + change;

@@ -78,7 +78,6 @@ public:
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
     bool OwnsObject(CTirvonDrawObject& object) override;
     void OnHover(SPagePoint point) override;
-    void OnLButtonDown(unsigned flags, SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
     bool OnKeyDown(int code) override;
     void GetStatusText(std::string& text) override;

@@ -111,7 +111,8 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosNote::MakeBracket(int part, SPage
         return nullptr;
     const SPagePoint page = DeviceToLogical(point);
     const std::int64_t size = GridOf(selection.cursorPart >= 0 ? selection.cursorPart : part);
-    const auto v = static_cast<std::int32_t>(((std::int64_t {page.x} - measure->measureRect.right) * 100 - 10000) / size);
+    const std::int64_t fromRight = std::int64_t {page.x} - measure->measureRect.right;
+    const auto v = static_cast<std::int32_t>((fromRight * 100 - 10000) / size);
     auto line = std::make_unique<CMIDIevent>(tn_type::Line);
     line->time = selection.cursorTick;
     line->duration = 0;

@@ -423,7 +423,8 @@ void CTirvonSelectObjPosNote::StatusForPress(std::string& text, const CTirvonDra
     const SPagePoint centre {CentreOf(note).x, altMove_ ? objectCentre_.y : CentreOf(note).y};
     const std::int32_t w = std::abs(hot->rect.right - hot->rect.left);
     const std::int32_t h = std::abs(hot->rect.bottom - hot->rect.top);
-    selection.SetTrackerRect(SPageRect {centre.x - w / 2, centre.y - h / 2, centre.x - w / 2 + w, centre.y - h / 2 + h});
+    const SPagePoint corner {centre.x - w / 2, centre.y - h / 2};
+    selection.SetTrackerRect(SPageRect {corner.x, corner.y, corner.x + w, corner.y + h});
     CMIDIevent key(tn_type::Note);
     AsNote(key).SetKey(selection.cursorKey);
     key.ndata = 2;

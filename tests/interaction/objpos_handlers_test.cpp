@@ -329,5 +329,118 @@ TEST_F(ObjPosHandlers, HoversAndDragsAllOverThePageShowNoInternalError)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+class ObjPosDrops : public ObjPosHandlers {
+protected:
+    // The note handler active with the cursor on key 76 of staff 0 at 480.
+    SPagePoint HoverKey76()
+    {
+        OpenWithHandlers();
+        selection->SetActiveHandler(tn_handler::ObjPosNote);
+        const CVisMeasure& m = Measure(0);
+        const SPageRect r = ScoreLayoutOf(*doc).GetBands().GetNoteRect(76, 0);
+        const SPagePoint at {m.measureRect.left + (r.left + r.right) / 2, m.TickToY(480) + 10};
+        selection->OnMouseMove(0, at);
+        EXPECT_EQ(selection->cursorKey, 76);
+        EXPECT_EQ(selection->cursorTick, 480);
+        return at;
+    }
+    CTirvonSelectionHandler& NoteHandler() { return selection->GetHandler(tn_handler::ObjPosNote); }
+};
+
+TEST_F(ObjPosDrops, PaletteItemsHangOnTheKeyUnderThePointerAndAreSelected)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        const char* code;
+        bool onNote; // its first position refers to key 76
+    };
+    const Case cases[] = {
+        {"fingering text", tn_type::Text, "FINGER.1", true},
+        {"symbol", tn_type::Symbol, "trill", true},
+        {"pedal", tn_type::Controller, "*64", false},
+        {"line", tn_type::Line, "1", true},
+        {"keyboard bracket", tn_type::Line, "5", false},
+        {"ornament", tn_type::Ornament, "2", true},
+        {"beat line", tn_type::Beatline, "1000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection.reset();
+        doc = std::make_unique<CTirvonDoc>(doc->GetServices());
+        doc->GetScore().division = 480;
+        doc->GetScore().parts.push_back(std::make_unique<CMIDItrack>());
+        AddPart(0);
+        Add(1, note(0, 60, 480));
+        const SPagePoint at = HoverKey76();
+        NoteHandler().DropItem(0, at, c.type, c.code);
+        const std::vector<const CMIDIevent*> added = OfType(c.type);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0]->time, 480);
+        EXPECT_EQ(added[0]->selected, 1) << "the new element alone is selected";
+        if (c.onNote) {
+            EXPECT_EQ(added[0]->pos[0].GetRefKind(), CObjPos::KindNote);
+            EXPECT_EQ(added[0]->pos[0].GetRefOffset() + (c.type == tn_type::Line ? 3 : 0), 76);
+        }
+        EXPECT_EQ(doc->GetUndoText().rfind("Insert", 0), 0u);
+    }
+}
+
+TEST_F(ObjPosDrops, AGraceNoteItemWritesTheSmallNoteTheNoteAndASelectedSlur)
+{
+    Add(1, note(0, 60, 480));
+    const SPagePoint at = HoverKey76();
+    NoteHandler().DropItem(0, at, tn_type::Ornament, "4");
+    const std::vector<const CMIDIevent*> small = OfType(tn_type::Symbol);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0]->text, "t-small");
+    EXPECT_EQ(small[0]->pos[0].GetRefOffset(), 76 + 2);
+    bool noteAdded = false;
+    for (const CMIDIevent* n : OfType(tn_type::Note))
+        noteAdded = noteAdded || (n->time == 480 && AsNote(*n).Key() == 76);
+    EXPECT_TRUE(noteAdded);
+    const std::vector<const CMIDIevent*> slurs = OfType(tn_type::Slur);
+    ASSERT_EQ(slurs.size(), 1u);
+    EXPECT_EQ(slurs[0]->selected, 1);
+    EXPECT_EQ(CObjPos::Offset24(slurs[0]->pos[2].y), -200);
+    doc->Undo();
+    EXPECT_TRUE(OfType(tn_type::Symbol).empty()) << "one step for all three";
+    EXPECT_EQ(OfType(tn_type::Note).size(), 1u);
+}
+
+TEST_F(ObjPosDrops, AnOrnamentFromTheListNeedsTheDialogsOk)
+{
+    Add(1, note(0, 60, 480));
+    const SPagePoint at = HoverKey76();
+    NoteHandler().DropItem(0, at, tn_type::Ornament, "5");
+    ASSERT_EQ(host.edits.size(), 1u);
+    EXPECT_TRUE(OfType(tn_type::Symbol).empty()) << "cancelled: nothing added";
+    EXPECT_EQ(doc->GetUndoManager().GetUndoStep(), nullptr);
+    host.editAnswer = [](const SElementEdit&, CMIDIevent& result, int&) {
+        result.text = "turn";
+        return EElementEditResult::Ok;
+    };
+    NoteHandler().DropItem(0, at, tn_type::Ornament, "5");
+    ASSERT_EQ(OfType(tn_type::Symbol).size(), 1u);
+    EXPECT_EQ(OfType(tn_type::Symbol)[0]->text, "turn");
+}
+
+TEST_F(ObjPosDrops, ACrescendoDroppedOnAStaffFillsTheMeasureUnderThePointer)
+{
+    Add(1, note(0, 60, 480));
+    Part(1).active = 1;
+    OpenWithHandlers();
+    selection->SetActiveHandler(tn_handler::ObjPosBar);
+    const CVisMeasure& m = Measure(1);
+    const SPagePoint at {(m.measureRect.left + m.measureRect.right) / 2, m.TickToY(kBar + 480) + 10};
+    selection->OnMouseMove(0, at);
+    selection->GetHandler(tn_handler::ObjPosBar).DropItem(0, at, tn_type::Crescendo, "2");
+    const std::vector<const CMIDIevent*> added = OfType(tn_type::Crescendo);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->time, kBar + 480);
+    EXPECT_EQ(added[0]->duration, m.length);
+    EXPECT_EQ(AsCrescendo(*added[0]).Kind(), 1) << "the code's number less one: a diminuendo";
+}
+
 } // namespace
 } // namespace interaction_test

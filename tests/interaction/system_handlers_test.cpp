@@ -185,7 +185,8 @@ TEST_F(SystemHandlers, ASystemAnchoredSymbolMovesToTheCursorTickAndItsX)
     const CMIDIevent& moved = *Find(1, tn_type::Symbol);
     EXPECT_EQ(moved.time, 960);
     EXPECT_EQ(system.GetXOffset(), to.x - m.measureRect.left);
-    EXPECT_EQ(CObjPos::Offset24(moved.pos[0].x), system.GetXOffset() + m.measureRect.left - w / 2 - m.measureRect.right);
+    const std::int32_t fromRight = system.GetXOffset() + m.measureRect.left - m.measureRect.right;
+    EXPECT_EQ(CObjPos::Offset24(moved.pos[0].x), fromRight - w / 2);
     EXPECT_EQ(doc->GetUndoText().rfind("Move", 0), 0u);
 }
 
