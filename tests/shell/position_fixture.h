@@ -77,9 +77,22 @@ struct PositionFixture : viewtest::ViewFixture {
         QTest::mousePress(port(), Qt::LeftButton, modifiers, from);
         QTest::mouseMove(port(), (from + to) / 2);
         QTest::mouseMove(port(), to);
-        if (!shot.empty())
+        if (!shot.empty()) {
             shelltest::saveShot(window(), shot);
+            const SPageRect m = measure(0).measureRect;
+            saveCrop(shot + "_detail", {m.left - 500, m.top - 500, m.right + 500, m.bottom});
+        }
         QTest::mouseRelease(port(), Qt::LeftButton, modifiers, to);
+    }
+
+    // The view's pixels over a page rectangle, enlarged twice, into the
+    // screenshots as `name`.
+    void saveCrop(const std::string& name, const SPageRect& r)
+    {
+        QApplication::processEvents();
+        const QImage view = window().grab().toImage();
+        const QRect area = QRect(at({r.left, r.top}), at({r.right, r.bottom})).normalized().intersected(view.rect());
+        view.copy(area).scaled(area.size() * 2).save(QString::fromStdString(shelltest::shotPath(name).string()));
     }
 
     // Space over the object: one nudge step.
