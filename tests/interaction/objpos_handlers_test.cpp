@@ -329,6 +329,32 @@ TEST_F(ObjPosHandlers, HoversAndDragsAllOverThePageShowNoInternalError)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(ObjPosHandlers, ABracketOnNotesDraggedWholeShiftsEachEndInItsOwnUnit)
+{
+    Add(1, note(0, 60, 480));
+    auto line = element(tn_type::Line, 960, {5}); // clear of the note's stem
+    line->pos[0].Set(CObjPos::KindNote, 60, 0, 0, 0, true);
+    line->pos[1].Set(CObjPos::KindNote, 72, 0, 0, 0, false);
+    const CMIDIevent* bracket = line.get();
+    Add(1, std::move(line));
+    OpenWithHandlers();
+    const CTirvonDrawObject* body = nullptr;
+    for (const CTirvonDrawObject* o : view->GetDrawObjects())
+        if (o->element == bracket && !o->selectOnly)
+            body = o;
+    ASSERT_NE(body, nullptr);
+    const int grid = doc->GetLayout().GetPartBandSize(1);
+    const SPagePoint from = CentreOf(*body);
+    const std::int32_t beat = Measure(0).TickToY(480) - Measure(0).TickToY(0);
+    Drag(from, from + SPagePoint {2 * grid, beat});
+    const CMIDIevent& moved = *OfType(tn_type::Line)[0];
+    EXPECT_EQ(moved.time, 960 + 480);
+    EXPECT_EQ(moved.pos[0].x, 200 | kPercent) << "two grid units in percent";
+    EXPECT_EQ(moved.pos[1].x, 2 * grid) << "the same distance in page units";
+    EXPECT_EQ(moved.pos[1].GetRefOffset(), 72) << "the ends keep their notes";
+    EXPECT_EQ(doc->GetUndoText().rfind("Change", 0), 0u);
+}
+
 class ObjPosDrops : public ObjPosHandlers {
 protected:
     // The note handler active with the cursor on key 76 of staff 0 at 480.
