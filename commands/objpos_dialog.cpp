@@ -156,10 +156,11 @@ void CObjPosPage::buildOffsets()
             unit->setAutoDefault(false);
             addControl(unitId, unit);
             grid->addWidget(unit, row, 2);
-            const bool horizontal = unitId == kHorizontalUnitId;
-            connect(unit, &QPushButton::clicked, this, [this, horizontal] {
-                bool& flag = horizontal ? values_.xPercent : values_.yPercent;
-                flag = !flag;
+            // A position keeps one unit for both offsets: either button
+            // switches it, and both show it.
+            connect(unit, &QPushButton::clicked, this, [this] {
+                values_.xPercent = !values_.xPercent;
+                values_.yPercent = values_.xPercent;
                 showUnits();
             });
         }
@@ -206,6 +207,7 @@ std::int32_t CObjPosPage::lengthOf(int id) const
 void CObjPosPage::LoadPosition(const SValues& values)
 {
     values_ = values;
+    values_.yPercent = values_.xPercent;
     if (tab_ == CObjPos::KindPage) {
         values_.xPercent = values_.yPercent = false;
         startPage_ = values.refOffset + 1;
@@ -365,7 +367,6 @@ int CObjPosDialog::RunModal(bool allowProfile, platform::DialogRunner& runner)
         return result;
     const int tab = CurrentTab();
     const CObjPosPage::SValues values = Page(tab).StorePosition();
-    // The vertical unit follows the horizontal one, as positions keep one flag.
     position.Set(tab, values.refOffset, std::max(values.subOption, 0), values.x, values.y, values.xPercent);
     return platform::kIdOk;
 }

@@ -60,6 +60,14 @@ std::int32_t PercentWord(std::int32_t value)
     return (value & 0xFFFFFF) | kPercentFlag;
 }
 
+// A nudged offset written in the unit its word had: page units stay page
+// units; a percentage, and a word that deferred to the reference word,
+// become a percentage of the grid.
+std::int32_t KeepUnit(std::int32_t word, std::int32_t value)
+{
+    return word >= 0 && (word & kPercentFlag) == 0 ? (value & 0xFFFFFF) : PercentWord(value);
+}
+
 std::size_t PositionIndex(const CTirvonDrawObject& object)
 {
     return object.subIndex < 3 ? object.subIndex : 0;
@@ -354,8 +362,8 @@ bool CTirvonSelectionHandler::NudgeObjectOffset(const CTirvonDrawObject& object,
     CTirvonDoc& doc = GetDocument();
     auto copy = CMIDIevent::Clone(*object.element);
     CObjPos& moved = copy->pos[PositionIndex(object)];
-    moved.x = PercentWord(x);
-    moved.y = PercentWord(y);
+    moved.x = KeepUnit(pos.x, x);
+    moved.y = KeepUnit(pos.y, y);
     doc.BeginEventAction(str::ChangeStep, *object.element);
     doc.ReplaceEvent(object.part, object.index, std::move(copy));
     GetSelection().RefreshDrawing();

@@ -170,7 +170,8 @@ public:
     static bool IsAnchoredTo(const CTirvonDrawObject& object, int kind);
     // Space steps the x offset (Shift: the y offset) of the position the
     // object shows through -2..2 grid units (Ctrl: -8..8 by 4), as one undo
-    // step; false for another key or an object without an element.
+    // step; each offset word keeps its unit (page units or percent of the
+    // grid). False for another key or an object without an element.
     bool NudgeObjectOffset(const CTirvonDrawObject& object, int code);
     // The new x and y offsets of the object's position moved by `change`
     // page units; x is mirrored where the position counts away from the

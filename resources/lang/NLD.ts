@@ -3427,5 +3427,13 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>%1 (Right)</source>
         <translation>%1 (Rechts)</translation>
     </message>
+    <message id="41503">
+        <source>Splitting into part &quot;%1&quot; and &quot;%2&quot;</source>
+        <translation>Splitsen in partij &quot;%1&quot; en &quot;%2&quot;</translation>
+    </message>
+    <message id="42467">
+        <source>Split left/right hand</source>
+        <translation>Splitsen linker/rechter hand</translation>
+    </message>
 </context>
 </TS>

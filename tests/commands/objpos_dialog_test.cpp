@@ -116,22 +116,34 @@ TEST_F(ObjPosDialog, APagePositionKeepsItsStartPageAndRange)
     });
 }
 
-TEST_F(ObjPosDialog, ThePercentFlagOfTheHorizontalOffsetHoldsForBoth)
+TEST_F(ObjPosDialog, EitherUnitButtonSwitchesTheOneUnitOfBothOffsets)
 {
     for (const int unit : {CObjPosPage::kHorizontalUnitId, CObjPosPage::kVerticalUnitId}) {
         SCOPED_TRACE(unit);
         CObjPos position;
         run(position, false, [unit](CObjPosDialog& d) {
             chooseTab(d, CObjPos::KindSystem);
-            auto* button = d.Page(CObjPos::KindSystem).controlAs<QPushButton>(unit);
-            button->click();
-            EXPECT_EQ(button->text().toStdString(), "% grid");
+            CObjPosPage& page = d.Page(CObjPos::KindSystem);
+            page.controlAs<QPushButton>(unit)->click();
+            for (const int shown : {CObjPosPage::kHorizontalUnitId, CObjPosPage::kVerticalUnitId})
+                EXPECT_EQ(page.controlAs<QPushButton>(shown)->text().toStdString(), "% grid");
             type(d, CObjPosPage::kHorizontalId, "10");
         });
-        const bool percent = unit == CObjPosPage::kHorizontalUnitId;
-        EXPECT_EQ(static_cast<std::uint32_t>(position.x) > 0xFFFFFF, percent);
-        EXPECT_EQ(static_cast<std::uint32_t>(position.y) > 0xFFFFFF, percent);
+        EXPECT_GT(static_cast<std::uint32_t>(position.x), 0xFFFFFFu) << "stored as a percentage";
+        EXPECT_GT(static_cast<std::uint32_t>(position.y), 0xFFFFFFu);
     }
+    // A position in percent opens with both buttons on "% grid"; one click
+    // turns both back.
+    CObjPos percent;
+    percent.Set(CObjPos::KindSystem, 0, 1, 50, 20, true);
+    run(percent, false, [](CObjPosDialog& d) {
+        CObjPosPage& page = d.Page(CObjPos::KindSystem);
+        EXPECT_EQ(page.controlAs<QPushButton>(CObjPosPage::kVerticalUnitId)->text().toStdString(), "% grid");
+        page.controlAs<QPushButton>(CObjPosPage::kVerticalUnitId)->click();
+        EXPECT_EQ(page.controlAs<QPushButton>(CObjPosPage::kHorizontalUnitId)->text().toStdString(), "x 0.1mm");
+    });
+    EXPECT_LE(static_cast<std::uint32_t>(percent.x), 0xFFFFFFu);
+    EXPECT_LE(static_cast<std::uint32_t>(percent.y), 0xFFFFFFu);
 }
 
 TEST_F(ObjPosDialog, CancelLeavesThePositionAlone)
