@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -164,20 +164,21 @@ void CElemList::buildControls()
     std::vector<std::string> titles;
     for (std::string& title : SplitAtColons(platform::loadString(str::ElementListColumns)))
         titles.push_back(title.substr(0, 63));
-    auto* list = new QTreeView(this);
+    auto* list = new QTableView(this);
     model_ = new CElemListModel(titles, list);
     list->setModel(model_);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->setShowGrid(true);
+    list->setWordWrap(false);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setIconSize(QSize(kIconSize, kIconSize));
-    list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0;"
-                                       " border-bottom: 1px solid #d0d0d0; }"));
     for (std::size_t i = 0; i < titles.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), i < kColumnWidths.size() ? kColumnWidths[i] : 50);
-    list->header()->setStretchLastSection(true);
+    list->horizontalHeader()->setStretchLastSection(true);
     list->installEventFilter(this);
     addControl(kListId, list);
 
@@ -202,16 +203,16 @@ void CElemList::buildControls()
     resize(680, 420);
 
     connect(filter, &QComboBox::activated, this, [this] { OnFilterChanged(); });
-    connect(list, &QTreeView::doubleClicked, this, [this] { OnModify(); });
+    connect(list, &QTableView::doubleClicked, this, [this] { OnModify(); });
     connect(controlAs<QPushButton>(kModifyId), &QPushButton::clicked, this, [this] { OnModify(); });
     connect(controlAs<QPushButton>(kInsertId), &QPushButton::clicked, this, [this] { OnInsert(); });
     connect(controlAs<QPushButton>(kRemoveId), &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(close, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-QTreeView& CElemList::List() const
+QTableView& CElemList::List() const
 {
-    return *controlAs<QTreeView>(kListId);
+    return *controlAs<QTableView>(kListId);
 }
 
 const std::vector<SElemMerg>& CElemList::Rows() const

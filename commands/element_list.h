@@ -18,7 +18,7 @@
 
 class QComboBox;
 class QLabel;
-class QTreeView;
+class QTableView;
 
 namespace platform {
 class Settings;
@@ -82,7 +82,7 @@ public:
     // The selected rows in list order.
     std::vector<int> SelectedRows() const;
     void SelectRows(const std::vector<int>& rows);
-    QTreeView& List() const;
+    QTableView& List() const;
 
     void accept() override;
     void reject() override;
