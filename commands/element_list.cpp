@@ -289,6 +289,11 @@ void CElemList::Fill(int filter, int part, int element)
 void CElemList::OnFilterChanged()
 {
     log("list.filter", CurrentFilter());
+    Refresh();
+}
+
+void CElemList::Refresh()
+{
     const std::vector<int> selected = SelectedRows();
     if (selected.empty()) {
         Fill(-1, -1, -1);

@@ -67,9 +67,11 @@ public:
     // negative) and selects (part, element), -1 for none; nothing happens
     // while the score has no measures or no parts.
     void Fill(int filter, int part, int element);
-    // The filter's selection changed, or the score did: fills again,
-    // keeping the element of the first selected row selected.
+    // The filter's selection changed: logs it and refreshes.
     void OnFilterChanged();
+    // The score changed: fills again, keeping the element of the first
+    // selected row selected.
+    void Refresh();
     // Shows the element, switching a general, template or part filter to its part.
     void ShowElement(int part, int element);
 

@@ -44,8 +44,9 @@ class QMenu;
 class QPrinter;
 
 namespace commands {
+class CElemList;
 class CTrackMeasureDialog;
-}
+} // namespace commands
 
 namespace platform {
 class Clipboard;
@@ -255,6 +256,8 @@ public:
     bool CopyPageAsImage();
     // The page painted for a picture: no margin frame, no play cursor.
     QByteArray PageSvg(int page);
+    // The view's element list window (hidden until the View command shows it).
+    commands::CElemList* ElementListWindow() const { return elementList_.get(); }
 
 private:
     struct SMarginDrag {
@@ -294,6 +297,11 @@ private:
     // the object under the mouse, else the selection's cursor; at least 0.
     std::int32_t CommandTick() const;
     void RefreshPartOverview();
+    // The element list (element_list_window.cpp): the View command, the
+    // refresh after a rebuild, and a part shown from the part overview.
+    void AddElementListCommands();
+    void RefreshElementList();
+    void ShowPartInElementList(int part);
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);
@@ -356,6 +364,7 @@ private:
     // The part overview window, made when first shown; no Qt parent, as the
     // view's window may go first.
     std::unique_ptr<commands::CTrackMeasureDialog> partOverview_;
+    std::unique_ptr<commands::CElemList> elementList_;
     bool textTip_ = false;
 
     bool backupSuspended_ = false;
