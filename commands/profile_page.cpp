@@ -198,8 +198,8 @@ CFontChoiceDialog::CFontChoiceDialog(platform::Prompts& prompts, QWidget* parent
     auto* color = new platform::CColorButton(this);
     addControl(kColorId, color);
     int row = 0;
-    for (const auto& [label, widget] : {std::pair{str::FontFace, static_cast<QWidget*>(face)},
-             std::pair{str::FontSize, static_cast<QWidget*>(size)}, std::pair{str::FontColor, static_cast<QWidget*>(color)}}) {
+    const std::pair<int, QWidget*> fields[] = {{str::FontFace, face}, {str::FontSize, size}, {str::FontColor, color}};
+    for (const auto& [label, widget] : fields) {
         auto* caption = new QLabel(DialogText(label), this);
         caption->setBuddy(widget);
         grid->addWidget(caption, row, 0);

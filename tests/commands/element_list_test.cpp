@@ -4,6 +4,8 @@
 // removed automatic beam leaves and the log lines of hiding the window.
 #include "commands/elem_edit.h"
 #include "commands/element_list.h"
+#include "commands/profile_combo.h"
+#include "commands/profile_page.h"
 #include "commands/property_pages_texts.h"
 #include "commands/property_pages_values.h"
 #include "dialog_fixture.h"
@@ -83,7 +85,8 @@ protected:
     {
         std::vector<std::string> lines;
         for (int part = 0; part < doc.GetScore().GetPartCount(); ++part) {
-            for (const std::string& line : testdata::summary(*doc.GetPart(part), testdata::WithLevel | testdata::WithChannel))
+            const auto fields = testdata::WithLevel | testdata::WithChannel;
+            for (const std::string& line : testdata::summary(*doc.GetPart(part), fields))
                 lines.push_back(std::to_string(part) + ":" + line);
         }
         return lines;
@@ -124,10 +127,11 @@ TEST_F(ElementList, EachFilterListsItsElementsInOrder)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {filter::All, {"0:0 51 7,161,32", "1:0 90 60,80,0,0,2 d480", "2:0 90 48,80,0,0,1 d480", "0:1920 01 'rehearsal'",
-                          "1:1920 90 62,80,0,0,0 d480"}},
+        {filter::All, {"0:0 51 7,161,32", "1:0 90 60,80,0,0,2 d480", "2:0 90 48,80,0,0,1 d480",
+                          "0:1920 01 'rehearsal'", "1:1920 90 62,80,0,0,0 d480"}},
         {filter::AllWithTemplate, {"0:0 01 'from template' L1", "0:0 51 7,161,32", "1:0 90 60,80,0,0,2 d480",
-                                      "2:0 90 48,80,0,0,1 d480", "0:1920 01 'rehearsal'", "1:1920 90 62,80,0,0,0 d480"}},
+                                      "2:0 90 48,80,0,0,1 d480", "0:1920 01 'rehearsal'",
+                                      "1:1920 90 62,80,0,0,0 d480"}},
         {filter::General, {"0:0 51 7,161,32", "0:1920 01 'rehearsal'"}},
         {filter::GeneralWithTemplate, {"0:0 01 'from template' L1", "0:0 51 7,161,32", "0:1920 01 'rehearsal'"}},
         {filter::Template, {"0:0 01 'from template' L1"}},
@@ -227,7 +231,8 @@ TEST_F(ElementList, ARemovedAutomaticBeamLeavesAMarkThatShiftsNoRowStillToRemove
     ASSERT_LT(beamRow, noteRow) << "the beam sorts before the note of its tick";
     // The mark goes where the beam was, before the note that is still to be removed.
     EXPECT_EQ(commands::RemoveRows(doc, {{&doc, 1, beamRow}, {&doc, 1, noteRow}}), 2);
-    EXPECT_EQ(testdata::summary(*doc.GetPart(1), 0), (std::vector<std::string>{"0 90 60,80,0,0,2 d480", "1920 1098 0,2,3,8"}));
+    EXPECT_EQ(testdata::summary(*doc.GetPart(1), 0),
+        (std::vector<std::string>{"0 90 60,80,0,0,2 d480", "1920 1098 0,2,3,8"}));
     EXPECT_EQ(FindRow(commands::BuildRows(doc, filter::All), 1, 1), -1) << "the list does not show the mark";
     const std::vector<std::string> after = Score();
     doc.Undo();
@@ -258,7 +263,8 @@ platform::ScriptedDialogRunner::Answer TypingText(std::string text, std::string 
         if (!titleStart.empty()) {
             EXPECT_EQ(edit.windowTitle().toStdString().rfind(titleStart, 0), 0u) << edit.windowTitle().toStdString();
         }
-        edit.CurrentPage()->controlAs<QTextEdit>(commands::CPP_SText::kTextId)->setPlainText(QString::fromStdString(text));
+        auto* textEdit = edit.CurrentPage()->controlAs<QTextEdit>(commands::CPP_SText::kTextId);
+        textEdit->setPlainText(QString::fromStdString(text));
         edit.pressButton(platform::kIdOk);
     };
 }
@@ -281,6 +287,40 @@ TEST_F(ElementList, TheWindowModifiesAnElementAsOneStep)
     EXPECT_EQ(Score(), before);
     doc.Redo();
     EXPECT_EQ(Score(), after);
+}
+
+TEST_F(ElementList, ModifyFindsItsElementAgainAfterTheProfileButtonShiftedPartZero)
+{
+    for (const char* code : {"AAA", "BBB"}) {
+        auto profile = element(tn_type::Profile, 0, {}, code);
+        profile->attributes["descr"] = std::string("Profile ") + code;
+        AddGlobal(std::move(profile));
+    }
+    auto window = Window();
+    const int row = commands::FindRow(window->Rows(), 0, IndexOf(0, tn_type::Text, kBar));
+    ASSERT_GE(row, 0);
+    window->SelectRows({row});
+    const int partZero = doc.GetPart(0)->GetSize();
+    runner.script([this](platform::DialogBase& d) {
+        auto& edit = dynamic_cast<commands::CElemEdit&>(d);
+        edit.ProfileCombo().SelectProfile("AAA");
+        // The nested dialog gives profile AAA the code of BBB, which replaces both.
+        runner.script([](platform::DialogBase& nested) {
+            auto& profile = dynamic_cast<commands::CElemEdit&>(nested);
+            commandstest::typeText(*profile.CurrentPage(), commands::CPP_Profile::kCodeId, "BBB");
+            profile.pressButton(platform::kIdOk);
+        });
+        edit.pressButton(commands::CElemEdit::kProfileButtonId);
+        TypingText("coda")(d);
+    });
+    window->pressButton(CElemList::kModifyId);
+    EXPECT_EQ(doc.GetPart(0)->GetSize(), partZero - 1) << "one profile went";
+    EXPECT_EQ(Summary(0, IndexOf(0, tn_type::Text, kBar)), "1920 01 'coda'");
+    EXPECT_EQ(IndexOf(0, tn_type::Profile, 0) >= 0, true);
+    int texts = 0;
+    for (int i = 0; i < doc.GetPart(0)->GetSize(); ++i)
+        texts += doc.GetEvent(0, i)->type == tn_type::Text && doc.GetEvent(0, i)->level == 0 ? 1 : 0;
+    EXPECT_EQ(texts, 1) << "the text was replaced, not another element";
 }
 
 TEST_F(ElementList, CancelChangesNothing)
@@ -311,7 +351,8 @@ TEST_F(ElementList, InsertUnderAPartFilterGivesALyricInThatPart)
     EXPECT_EQ(Summary(2, IndexOf(2, tn_type::Lyric, 0)), "0 05 'la'");
     EXPECT_EQ(window->controlAs<QLabel>(CElemList::kCountId)->text(), "2");
     ASSERT_EQ(window->SelectedRows().size(), 1u);
-    EXPECT_EQ(window->Rows()[static_cast<std::size_t>(window->SelectedRows()[0])].element, IndexOf(2, tn_type::Lyric, 0));
+    const SElemMerg shown = window->Rows()[static_cast<std::size_t>(window->SelectedRows()[0])];
+    EXPECT_EQ(shown.element, IndexOf(2, tn_type::Lyric, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"list.show 1", "list.filter 7", "draw objects", "views"}));
     const std::vector<std::string> after = Score();
     doc.Undo();

@@ -156,7 +156,8 @@ const PageCase kPageCases[] = {
         "0 1092 'tenuto'", ""},
     {"LightAccentWritesItsIdentifier", of(tn_type::Symbol, {}, "major"), {},
         choosingEntry(CPP_Symbol::kSymbolId, "Light accent"), "0 1092 'l-accent'", ""},
-    {"FixedFlatIsTheLastEntry", of(tn_type::Symbol, {}, "major"), {}, choosingEntry(CPP_Symbol::kSymbolId, "Fixed flat"),
+    {"FixedFlatIsTheLastEntry", of(tn_type::Symbol, {}, "major"), {},
+        choosingEntry(CPP_Symbol::kSymbolId, "Fixed flat"),
         "0 1092 'key-flat'", ""},
     {"OctaveMarkKeepsItsIdentifier", of(tn_type::Symbol, {3}, "8va bassa"), {}, {}, "0 1092 '8va bassa'", ""},
     {"UnknownSymbolKeepsItsIdentifier", of(tn_type::Symbol, {}, "no-such-sign"), {}, {}, "0 1092 'no-such-sign'", ""},
@@ -255,7 +256,8 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"NegativeVia", of(tn_type::Slur, {0}), CPP_Slur::kViaId, "-1", "Please enter an integer between 0 and 2147483647."},
+    {"NegativeVia", of(tn_type::Slur, {0}), CPP_Slur::kViaId, "-1",
+        "Please enter an integer between 0 and 2147483647."},
     {"DurationNotANumber", of(tn_type::Crescendo, {0}), CPP_CrDecr::kDurationId, "abc", "Please enter an integer."},
     {"SubdivisionNotANumber", of(tn_type::Beam, {2, 0}), CPP_Beam::kSubdivisionId, "x", "Please enter an integer."},
 };
@@ -413,7 +415,8 @@ const PictureCase kPictureCases[] = {
     {"elem_page_beam", of(tn_type::Beam, {3, 1}, {}, 480)},
     {"elem_page_beat_line", of(tn_type::Beatline, {1200})},
     {"elem_page_stem", of(tn_type::Stem, {100, 200, 300, 400, 500, 1})},
-    {"elem_page_bent_stem", withAttributes(of(tn_type::Stem, {}), {{"stem.bend.mode", "middle"}, {"stem.bend2.x", "3"}})},
+    {"elem_page_bent_stem",
+        withAttributes(of(tn_type::Stem, {}), {{"stem.bend.mode", "middle"}, {"stem.bend2.x", "3"}})},
     {"elem_page_text_block", of(tn_type::RichText, {3000, 1500, 4})},
 };
 
