@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 namespace commands {
 namespace {
@@ -440,26 +439,26 @@ void CElemList::savePlacement()
     if (services_.settings == nullptr)
         return;
     const QRect frame = geometry();
-    std::ostringstream text;
-    text << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height() << ' '
-         << (isVisible() ? 1 : 0);
-    services_.settings->setString(kPlacementSection, kPlacementKey, text.str());
+    services_.settings->setString(kPlacementSection, kPlacementKey,
+        platform::cformat("%d %d %d %d %d", frame.x(), frame.y(), frame.width(), frame.height(), isVisible() ? 1 : 0));
 }
 
 void CElemList::RestorePlacement()
 {
     if (services_.settings == nullptr)
         return;
-    std::istringstream text(services_.settings->getString(kPlacementSection, kPlacementKey, ""));
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int visible = 0;
-    if (!(text >> x >> y >> width >> height >> visible) || width <= 0 || height <= 0)
+    // "x y width height visible"
+    const std::string text = services_.settings->getString(kPlacementSection, kPlacementKey, "");
+    std::vector<int> numbers;
+    for (std::string::size_type start = 0; start < text.size();) {
+        const std::string::size_type end = std::min(text.find(' ', start), text.size());
+        numbers.push_back(platform::atoiCompat(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+    if (numbers.size() != 5 || numbers[2] <= 0 || numbers[3] <= 0)
         return;
-    setGeometry(x, y, width, height);
-    if (visible != 0)
+    setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+    if (numbers[4] != 0)
         show();
 }
 
