@@ -34,6 +34,8 @@ constexpr const char* kBendEnd = "end";
 // (0 or 1 bended, 2 arpeggio from the highest note, 3 from the lowest).
 constexpr int kStemLengthWords = 5;
 constexpr int kStemWords = 6;
+// The strength of a bend point that bends as usual.
+constexpr int kNormalStrength = 1000;
 
 // The shape of a rich-text block is the low four bits of its shape word;
 // the bits above it are kept.
@@ -194,9 +196,9 @@ void CPP_Stem::LoadFromEvent(CMIDIevent& element)
     bendMode_ = element.attributes.count(kBendModeKey) != 0;
     if (bendMode_) {
         middle_ = element.IsStemBendMiddle();
-        int strength = 0;
-        element.GetStemBend(0, numbers_[0], numbers_[1], strength);
-        numbers_[2] = strength;
+        // A missing first point is offered at the stem's foot with the normal strength.
+        numbers_ = {0, 0, kNormalStrength, 0, 0};
+        element.GetStemBend(0, numbers_[0], numbers_[1], numbers_[2]);
         secondPoint_ = element.GetStemBend(1, numbers_[3], numbers_[4], secondStrength_);
         shape_ = 0;
     } else {

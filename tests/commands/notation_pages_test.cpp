@@ -205,6 +205,10 @@ const PageCase kPageCases[] = {
         "0 10A0 1,2",
         "stem.bend.mode=middle;stem.bend1=1;stem.bend1.strength=901;stem.bend1.x=11;stem.bend1.y=21;stem.bend2=1;"
         "stem.bend2.strength=800;stem.bend2.x=31;stem.bend2.y=41;"},
+    {"BentStemWithoutAPointGetsOneAtTheNormalStrength",
+        withAttributes(of(tn_type::Stem, {}), {{"stem.bend.mode", "end"}}), {{kStemInner, "0"}},
+        typing({{kStemInner, "5"}, {kStemOuter, "6"}}), "0 10A0",
+        "stem.bend.mode=end;stem.bend1=1;stem.bend1.x=5;stem.bend1.y=6;"},
     {"TextBlockKeepsTheBitsAboveItsShape", of(tn_type::RichText, {2000, 1000, 0x12}),
         {{CPP_Text::kWidthId, "2 cm"}, {CPP_Text::kHeightId, "1 cm"}},
         choosingEntry(CPP_Text::kShapeId, "Grouping line",

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +32,24 @@ using commands::CElemList;
 
 class ElementListWindow : public viewtest::ViewFixture {
 protected:
+    // The window-closing log goes into the test's own folder.
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        setenv("XDG_STATE_HOME", (folder.path() / "state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ViewFixture::TearDown();
+        unsetenv("XDG_STATE_HOME");
+    }
+
+    std::string closingLog()
+    {
+        std::ifstream in(folder.path() / "state" / "tirvonote" / "ElementList-close.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     commands::CElemList& list() { return *view().ElementListWindow(); }
 
     std::vector<std::uint8_t> fileBytes() { return doc().GetScore().WriteToBytes(0); }
@@ -110,6 +131,11 @@ TEST_F(ElementListWindow, TheViewCommandShowsTheListAndAnElementIsModifiedThroug
     EXPECT_EQ(fileBytes(), changed);
     EXPECT_TRUE(frame().SendCommand(cmd::ViewElements));
     EXPECT_FALSE(list().isVisible());
+    const std::string log = closingLog();
+    for (const char* tag : {" view.toggle-list detail=0", " list.show detail=1", " view.toggle-list detail=1",
+             " list.hide detail=0"})
+        EXPECT_NE(log.find(tag), std::string::npos) << tag << "\n" << log;
+    EXPECT_LT(log.find(" list.show"), log.find(" list.hide"));
 }
 
 TEST_F(ElementListWindow, ThePartOverviewShowsAPartInTheList)
