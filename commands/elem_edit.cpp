@@ -3,6 +3,8 @@
 #include "commands/dialog_units.h"
 #include "commands/elem_edit_string_ids.h"
 #include "commands/profile_combo.h"
+#include "commands/profile_page.h"
+#include "commands/property_pages_notation.h"
 #include "commands/property_pages_notes.h"
 #include "commands/property_pages_texts.h"
 #include "commands/property_pages_values.h"
@@ -57,7 +59,7 @@ std::unique_ptr<CPPDialog> MakeValue(const SPageServices& services, std::uint16_
 struct SPageRow {
     std::uint16_t kind;
     int dialogId;
-    PageMaker make;  // null: the kind has no page of its own yet, its elements show the fallback page
+    PageMaker make;
 };
 
 // The kinds offered, in the order of the type list. Kinds that share a page
@@ -91,23 +93,23 @@ const std::array<SPageRow, 42>& PageRows()
         {Author, CPP_GenString::kDialogId, &Make<CPP_GenString>},
         {CatalogueNumber, CPP_GenString::kDialogId, &Make<CPP_GenString>},
         {MeasureBreak, CPP_GenValue1::kDialogId, &MakeValue},
-        {Symbol, 230, nullptr},
-        {Slur, 228, nullptr},
+        {Symbol, CPP_Symbol::kDialogId, &Make<CPP_Symbol>},
+        {Slur, CPP_Slur::kDialogId, &Make<CPP_Slur>},
         {MeasureSetup, CPP_Meas::kDialogId, &Make<CPP_Meas>},
         {MeasureNumber, CPP_GenValue1::kDialogId, &MakeValue},
         {BeatlineCfg, CPP_TSigcfg::kDialogId, &Make<CPP_TSigcfg>},
         {Text, CPP_SText::kDialogId, &Make<CPP_SText>},
-        {RichText, 205, nullptr},
-        {Line, 264, nullptr},
-        {Beatline, 19106, nullptr},
-        {Beam, 265, nullptr},
-        {Stem, 19107, nullptr},
-        {Ornament, 260, nullptr},
-        {Crescendo, 263, nullptr},
+        {RichText, CPP_Text::kDialogId, &Make<CPP_Text>},
+        {Line, CPP_Line::kDialogId, &Make<CPP_Line>},
+        {Beatline, CPP_BeatLine::kDialogId, &Make<CPP_BeatLine>},
+        {Beam, CPP_Beam::kDialogId, &Make<CPP_Beam>},
+        {Stem, CPP_Stem::kDialogId, &Make<CPP_Stem>},
+        {Ornament, CPP_Thrill::kDialogId, &Make<CPP_Thrill>},
+        {Crescendo, CPP_CrDecr::kDialogId, &Make<CPP_CrDecr>},
         {Option, CPP_GenValue2::kDialogId, &Make<CPP_GenValue2>},
         {Template, CPP_GenString::kDialogId, &Make<CPP_GenString>},
         {StaffSetup, CPP_GenString::kDialogId, &Make<CPP_GenString>},
-        {Profile, 259, nullptr},
+        {Profile, CPP_Profile::kDialogId, &Make<CPP_Profile>},
     }};
     return rows;
 }
@@ -310,7 +312,7 @@ void CElemEdit::AddPage(std::uint16_t kind, int dialogId, std::unique_ptr<CPPDia
 void CElemEdit::registerPages()
 {
     for (const SPageRow& row : PageRows()) {
-        if (row.make != nullptr && (kindChoice || (element_ != nullptr && row.kind == element_->type)))
+        if ((kindChoice || (element_ != nullptr && row.kind == element_->type)))
             AddPage(row.kind, row.dialogId, row.make(pageServices_, row.kind));
     }
 }

@@ -11,6 +11,7 @@
 #include "interaction/note_keys_string_ids.h"
 #include "interaction/popup_menu.h"
 #include "interaction/selection.h"
+#include "interaction/string_ids.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
@@ -479,6 +480,7 @@ void CTirvonSelectNote::OnContextMenu()
             {SPopupMenu::Kind::Item, cmd::AutoSplit, platform::loadString(str::MenuAutoSplit), {}});
     }
     FillMoveToPartMenu(menu, selection.GetHotObject());
+    LabelEditProfileItem(menu, selection.GetHotObject());
     selection.GetHost().ShowPopupMenu(menu);
 }
 

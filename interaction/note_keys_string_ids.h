@@ -10,7 +10,5 @@ constexpr int CycleActivePartStep = 41447; // "Cycle active part"
 constexpr int MenuInputPart = 42479;       // "Input: %1"
 constexpr int MenuAutoSplit = 42481;       // "Automatic left / right"
 constexpr int MenuSetSplitPoint = 42482;   // "Set split point to %1"
-constexpr int LeftPartName = 42494;        // "%1 (Left)"
-constexpr int RightPartName = 42495;       // "%1 (Right)"
 
 } // namespace str

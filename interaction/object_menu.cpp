@@ -79,14 +79,20 @@ void CTirvonSelectionHandler::FillMoveToPartMenu(SPopupMenu& menu, const CTirvon
     item->entries = std::move(parts);
 }
 
+void CTirvonSelectionHandler::LabelEditProfileItem(SPopupMenu& menu, const CTirvonDrawObject* object) const
+{
+    if (object == nullptr || object->element == nullptr || object->element->profile.empty())
+        return;
+    if (SPopupMenu::SEntry* item = menu.FindItem(cmd::EditProfile))
+        item->text = platform::formatMessage(
+            platform::loadString(str::EditProfileNamed), {ProfileLabel(GetDocument(), object->element->profile)});
+}
+
 void CTirvonSelectionHandler::OnContextMenu()
 {
     SPopupMenu menu = ObjectMenu();
     const CTirvonDrawObject* hot = GetSelection().GetHotObject();
     FillMoveToPartMenu(menu, hot);
-    if (hot != nullptr && hot->element != nullptr && !hot->element->profile.empty())
-        if (SPopupMenu::SEntry* item = menu.FindItem(cmd::EditProfile))
-            item->text = platform::formatMessage(
-                platform::loadString(str::EditProfileNamed), {ProfileLabel(GetDocument(), hot->element->profile)});
+    LabelEditProfileItem(menu, hot);
     GetSelection().GetHost().ShowPopupMenu(menu);
 }

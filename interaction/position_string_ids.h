@@ -6,7 +6,5 @@ namespace str {
 
 constexpr int SplitStatus = 41503; // while splitting: "%1" the left, "%2" the right part's name
 constexpr int SplitHandsStep = 42467; // the undo step of a split gesture
-constexpr int LeftPartName = 42494; // "%1" the name the new left-hand part is made from
-constexpr int RightPartName = 42495; // "%1" likewise for the right-hand part
 
 } // namespace str

@@ -133,6 +133,9 @@ public:
     // part 1: all of them with a selection, all but the object's own
     // without; with neither a selection nor an object the item stays as it is.
     void FillMoveToPartMenu(SPopupMenu& menu, const CTirvonDrawObject* object) const;
+    // Names the profile of the object's element in the Edit profile item:
+    // "Edit profile: %1...", its description in the interface language or its name.
+    void LabelEditProfileItem(SPopupMenu& menu, const CTirvonDrawObject* object) const;
 
     // --- helpers ----------------------------------------------------------------
     // Set once by the selection after it made all handlers.

@@ -9,5 +9,8 @@ constexpr int AskCreatePart = 41450; // asked before a part is made for an empty
 constexpr int At = 41498; // "at", before a position in the status line
 constexpr int VoiceConnectionsSuppressed = 8202;
 constexpr int Ready = 57345; // the idle status text
+// The name of a part made for the other hand of a part named %1.
+constexpr int LeftPartName = 42494;  // "%1 (Left)"
+constexpr int RightPartName = 42495; // "%1 (Right)"
 
 } // namespace str

@@ -5,6 +5,7 @@
 #include "document/tirvon_doc.h"
 #include "interaction/position_string_ids.h"
 #include "interaction/selection.h"
+#include "interaction/string_ids.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/objpos.h"

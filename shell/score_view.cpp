@@ -2,6 +2,7 @@
 // the backup timer.
 #include "shell/score_view.h"
 
+#include "commands/element_list.h"
 #include "commands/part_overview.h"
 #include "platform/app_commands.h"
 #include "platform/message_format.h"
@@ -197,6 +198,7 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
     AddOptionCommands();
     AddScoreToolCommands();
     AddPartOverviewCommands();
+    AddElementListCommands();
     if (context_.player != nullptr)
         AddPlayerCommands();
     window_->OnInitialUpdate();
@@ -220,6 +222,7 @@ CTirvonView::~CTirvonView()
     window_->Detach();
     if (window_->GetRichEditedElement() != nullptr)
         window_->EndRichEdit();
+    elementList_.reset();
     selection_.reset();
 }
 
@@ -233,6 +236,7 @@ void CTirvonView::OnUpdate(int hint)
     window_->OnUpdate(hint);
     window_->SetLastPage(window_->Core().GetLastPage());
     RefreshPartOverview();
+    RefreshElementList();
 }
 
 QString CTirvonView::PageText() const

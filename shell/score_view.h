@@ -44,8 +44,9 @@ class QMenu;
 class QPrinter;
 
 namespace commands {
+class CElemList;
 class CTrackMeasureDialog;
-}
+} // namespace commands
 
 namespace platform {
 class Clipboard;
@@ -259,6 +260,8 @@ public:
     bool CopyPageAsImage();
     // The page painted for a picture: no margin frame, no play cursor.
     QByteArray PageSvg(int page);
+    // The view's element list window (hidden until the View command shows it).
+    commands::CElemList* ElementListWindow() const { return elementList_.get(); }
 
 private:
     struct SMarginDrag {
@@ -300,6 +303,11 @@ private:
     void RefreshPartOverview();
     // The part overview window, made on first use.
     commands::CTrackMeasureDialog& PartOverview();
+    // The element list (element_list_window.cpp): the View command, the
+    // refresh after a rebuild, and a part shown from the part overview.
+    void AddElementListCommands();
+    void RefreshElementList();
+    void ShowPartInElementList(int part);
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);
@@ -362,6 +370,7 @@ private:
     // The part overview window, made when first shown; no Qt parent, as the
     // view's window may go first.
     std::unique_ptr<commands::CTrackMeasureDialog> partOverview_;
+    std::unique_ptr<commands::CElemList> elementList_;
     bool textTip_ = false;
 
     bool backupSuspended_ = false;

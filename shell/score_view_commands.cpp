@@ -340,6 +340,7 @@ void CTirvonView::AddDocumentEditCommands()
     edit.rebuild = [this] { window_->Rebuild(); };
     edit.rebuildDrawObjects = [this] { window_->Core().RebuildDrawObjects(); };
     edit.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, 0); };
+    edit.refillElementList = [this] { RefreshElementList(); };
     edit.measures = [this]() -> const CVisMeasCreator* {
         const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
         return measures.IsEmpty() ? nullptr : &measures;

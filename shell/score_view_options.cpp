@@ -104,7 +104,7 @@ commands::CTrackMeasureDialog& CTirvonView::PartOverview()
     if (partOverview_ == nullptr) {
         commands::SPartOverviewContext overview{doc_, context_.dialogs, doc_.GetServices().prompts,
             [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); },
-            [this] { runCommand(cmd::EditMerge); }, {}, [this] {
+            [this] { runCommand(cmd::EditMerge); }, [this](int part) { ShowPartInElementList(part); }, [this] {
                 std::vector<std::string> names(128);
                 if (context_.player != nullptr) {
                     for (int program = 0; program < 128; ++program)

@@ -3435,5 +3435,289 @@ Rij 6 (verminderd septiemakkoord)</translation>
         <source>Split left/right hand</source>
         <translation>Splitsen linker/rechter hand</translation>
     </message>
+    <message id="45900">
+        <source>&amp;Position:</source>
+        <translation>&amp;Positie:</translation>
+    </message>
+    <message id="45901">
+        <source>&amp;Symbol:</source>
+        <translation>&amp;Symbool:</translation>
+    </message>
+    <message id="45902">
+        <source>Preview:</source>
+        <translation>Voorbeeld:</translation>
+    </message>
+    <message id="45903">
+        <source>&amp;Via:</source>
+        <translation>&amp;Via:</translation>
+    </message>
+    <message id="45904">
+        <source>&amp;Dashed line</source>
+        <translation>&amp;Gestreepte lijn</translation>
+    </message>
+    <message id="45905">
+        <source>&amp;Crescendo</source>
+        <translation>&amp;Crescendo</translation>
+    </message>
+    <message id="45906">
+        <source>&amp;Diminuendo</source>
+        <translation>&amp;Diminuendo</translation>
+    </message>
+    <message id="45907">
+        <source>&amp;Start at...</source>
+        <translation>&amp;Begin bij...</translation>
+    </message>
+    <message id="45908">
+        <source>&amp;End at...</source>
+        <translation>&amp;Einde bij...</translation>
+    </message>
+    <message id="45909">
+        <source>Normal
+Dashed
+Double below
+Double above</source>
+        <translation>Normaal
+Gestreept
+Dubbel onder
+Dubbel boven</translation>
+    </message>
+    <message id="45910">
+        <source>Upper second
+Lower second
+Praller
+Mordent</source>
+        <translation>Bovensecunde
+Ondersecunde
+Praller
+Mordent</translation>
+    </message>
+    <message id="45911">
+        <source>Subdivision:</source>
+        <translation>Onderverdeling:</translation>
+    </message>
+    <message id="45912">
+        <source>&amp;Length</source>
+        <translation>&amp;Lengte</translation>
+    </message>
+    <message id="45913">
+        <source>Bended stem</source>
+        <translation>Gebogen stok</translation>
+    </message>
+    <message id="45914">
+        <source>Arpeggio highest</source>
+        <translation>Arpeggio hoogste</translation>
+    </message>
+    <message id="45915">
+        <source>lowest</source>
+        <translation>laagste</translation>
+    </message>
+    <message id="45916">
+        <source>Distance inner:</source>
+        <translation>Afstand binnen:</translation>
+    </message>
+    <message id="45917">
+        <source>Distance outer:</source>
+        <translation>Afstand buiten:</translation>
+    </message>
+    <message id="45918">
+        <source>Height middle:</source>
+        <translation>Hoogte midden:</translation>
+    </message>
+    <message id="45919">
+        <source>Height end:</source>
+        <translation>Hoogte einde:</translation>
+    </message>
+    <message id="45920">
+        <source>Length:</source>
+        <translation>Lengte:</translation>
+    </message>
+    <message id="45921">
+        <source>Attributes: bended at middle</source>
+        <translation>Attributen: gebogen in het midden</translation>
+    </message>
+    <message id="45922">
+        <source>Attributes: bended at end</source>
+        <translation>Attributen: gebogen aan het einde</translation>
+    </message>
+    <message id="45923">
+        <source>Bend attributes</source>
+        <translation>Buigattributen</translation>
+    </message>
+    <message id="45924">
+        <source>Bend 1 X:</source>
+        <translation>Buiging 1 X:</translation>
+    </message>
+    <message id="45925">
+        <source>Transition X:</source>
+        <translation>Overgang X:</translation>
+    </message>
+    <message id="45926">
+        <source>Bend 1 Y:</source>
+        <translation>Buiging 1 Y:</translation>
+    </message>
+    <message id="45927">
+        <source>End height:</source>
+        <translation>Eindhoogte:</translation>
+    </message>
+    <message id="45928">
+        <source>Bend 1 width:</source>
+        <translation>Buiging 1 breedte:</translation>
+    </message>
+    <message id="45929">
+        <source>Bend 2 X:</source>
+        <translation>Buiging 2 X:</translation>
+    </message>
+    <message id="45930">
+        <source>Bend 2 Y:</source>
+        <translation>Buiging 2 Y:</translation>
+    </message>
+    <message id="45931">
+        <source>Bend</source>
+        <translation>Buiging</translation>
+    </message>
+    <message id="45932">
+        <source>&amp;Shape</source>
+        <translation>&amp;Vorm</translation>
+    </message>
+    <message id="45933">
+        <source>Wrap music around text
+Text through music
+Text through music with solid background
+Grouping line
+Grouping line and solid background
+Left grouping line
+Left grouping line and solid background
+Right grouping line
+Right grouping line and solid background</source>
+        <translation>Muziek om tekst heen
+Tekst door muziek
+Tekst door muziek met effen achtergrond
+Groeperingslijn
+Groeperingslijn en effen achtergrond
+Linker groeperingslijn
+Linker groeperingslijn en effen achtergrond
+Rechter groeperingslijn
+Rechter groeperingslijn en effen achtergrond</translation>
+    </message>
+    <message id="45934">
+        <source>&amp;Width</source>
+        <translation>&amp;Breedte</translation>
+    </message>
+    <message id="45935">
+        <source>&amp;Height:</source>
+        <translation>&amp;Hoogte:</translation>
+    </message>
+    <message id="45940">
+        <source>Font...</source>
+        <translation>Lettertype...</translation>
+    </message>
+    <message id="45941">
+        <source>Border...</source>
+        <translation>Rand...</translation>
+    </message>
+    <message id="45942">
+        <source>Position...</source>
+        <translation>Positie...</translation>
+    </message>
+    <message id="45943">
+        <source>&amp;Code:</source>
+        <translation>&amp;Code:</translation>
+    </message>
+    <message id="45944">
+        <source>&amp;Description:</source>
+        <translation>&amp;Omschrijving:</translation>
+    </message>
+    <message id="45945">
+        <source>Font</source>
+        <translation>Lettertype</translation>
+    </message>
+    <message id="45946">
+        <source>&amp;Font:</source>
+        <translation>&amp;Lettertype:</translation>
+    </message>
+    <message id="45947">
+        <source>&amp;Size:</source>
+        <translation>&amp;Grootte:</translation>
+    </message>
+    <message id="45948">
+        <source>&amp;Bold</source>
+        <translation>&amp;Vet</translation>
+    </message>
+    <message id="45949">
+        <source>&amp;Italic</source>
+        <translation>&amp;Cursief</translation>
+    </message>
+    <message id="45950">
+        <source>&amp;Underline</source>
+        <translation>&amp;Onderstrepen</translation>
+    </message>
+    <message id="45951">
+        <source>Stri&amp;keout</source>
+        <translation>&amp;Doorhalen</translation>
+    </message>
+    <message id="45952">
+        <source>&amp;Colour:</source>
+        <translation>&amp;Kleur:</translation>
+    </message>
+    <message id="45960">
+        <source>Element list</source>
+        <translation>Elementenlijst</translation>
+    </message>
+    <message id="45961">
+        <source>Number of elements:</source>
+        <translation>Aantal elementen:</translation>
+    </message>
+    <message id="45962">
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message id="45963">
+        <source>&amp;Remove</source>
+        <translation>&amp;Verwijderen</translation>
+    </message>
+    <message id="45964">
+        <source>&amp;Modify...</source>
+        <translation>&amp;Wijzigen...</translation>
+    </message>
+    <message id="45965">
+        <source>&amp;Insert...</source>
+        <translation>&amp;Invoegen...</translation>
+    </message>
+    <message id="45966">
+        <source>Stem [attributes: %1]</source>
+        <translation>Stok [attributen: %1]</translation>
+    </message>
+    <message id="45967">
+        <source>Stem [old data]</source>
+        <translation>Stok [oude gegevens]</translation>
+    </message>
+    <message id="45968">
+        <source>, voice %1</source>
+        <translation>, stem %1</translation>
+    </message>
+    <message id="42484">
+        <source>Meas.Tick:Type:Part:MIDI Ch:Description</source>
+        <translation>Maat.Tik:Type:Partij:MIDI-kan.:Omschrijving</translation>
+    </message>
+    <message id="51473">
+        <source>All (including template)</source>
+        <translation>Alle (inclusief sjabloon)</translation>
+    </message>
+    <message id="51474">
+        <source>General / tempo</source>
+        <translation>Algemeen / tempo</translation>
+    </message>
+    <message id="51475">
+        <source>General / tempo (including template)</source>
+        <translation>Algemeen / tempo (inclusief sjabloon)</translation>
+    </message>
+    <message id="51476">
+        <source>Template</source>
+        <translation>Sjabloon</translation>
+    </message>
+    <message id="51483">
+        <source>Selection</source>
+        <translation>Selectie</translation>
+    </message>
 </context>
 </TS>

@@ -231,7 +231,7 @@ TEST_F(ElemEdit, AKindWithoutAPageShowsTheFallbackPageLastAndSelected)
         const char* message;
     };
     const Case cases[] = {
-        {"symbol", tn_type::Symbol, "You cannot edit elements of type TN:Symbol directly"},
+        {"part info", tn_type::PartInfo, "You cannot edit elements of type TN:PartInfo directly"},
         {"superseded note", static_cast<std::uint16_t>(tn_type::Note | tn_type::SupersededBit),
             "You cannot edit elements of type (Note.0) directly"},
     };
@@ -246,7 +246,7 @@ TEST_F(ElemEdit, AKindWithoutAPageShowsTheFallbackPageLastAndSelected)
             ASSERT_NE(dynamic_cast<commands::CPP_None*>(d.CurrentPage()), nullptr);
             const auto* message = d.CurrentPage()->controlAs<QLabel>(commands::CPP_None::kMessageId);
             EXPECT_EQ(message->text().toStdString(), c.message);
-            if (c.type == tn_type::Symbol) {
+            if (c.type == tn_type::PartInfo) {
                 EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(d, "elem_edit_fallback")), 4);
             }
             commandstest::typeText(d, CElemEdit::kTickId, "2:1");

@@ -197,8 +197,7 @@ TEST_F(NoteKeys, VStopsTheNoteUnderTheCursorAndPeriodContinuesIt)
 {
     OpenWith({{0, 60, 4 * kQuarter}, {5 * kQuarter, 60, kQuarter}, {7 * kQuarter, 64, kQuarter}});
     Cursor(1, 60, 2 * kQuarter, 0);
-    if (!CursorLookupWorks())
-        GTEST_SKIP() << "the note lookup at the cursor is not built in this tree";
+    ASSERT_TRUE(CursorLookupWorks());
     EXPECT_TRUE(Update(cmd::InsertStop).enabled());
     EXPECT_TRUE(handler->OnKeyDown('V'));
     EXPECT_EQ(NoteAt(1, 0, 60)->duration, 2 * kQuarter);
@@ -217,8 +216,7 @@ TEST_F(NoteKeys, PeriodOnTheNextNoteMergesTheTwoUpToItsEnd)
 {
     OpenWith({{0, 60, kQuarter}, {2 * kQuarter, 60, kQuarter}, {5 * kQuarter, 60, -1}});
     Cursor(1, 60, 2 * kQuarter, 0);
-    if (!CursorLookupWorks())
-        GTEST_SKIP() << "the note lookup at the cursor is not built in this tree";
+    ASSERT_TRUE(CursorLookupWorks());
     MakeHot(NoteAt(1, 2 * kQuarter, 60));
     handler->OnKeyDown(in::vk::Period);
     EXPECT_THAT(Notes(1), ElementsAre("60@0+1440", "60@2400+-1")) << "the gap is bridged";

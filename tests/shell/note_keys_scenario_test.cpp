@@ -112,8 +112,7 @@ TEST_F(NoteKeys, VStopsAndPeriodContinuesTheNoteUnderTheCursor)
     selection.cursorTick = 2 * quarter;
     int part = -1;
     int index = -1;
-    if (handler->FindNoteAtCursor(part, index, true) == nullptr)
-        GTEST_SKIP() << "the note lookup at the cursor is not built in this tree";
+    ASSERT_NE(handler->FindNoteAtCursor(part, index, true), nullptr);
     key(Qt::Key_V);
     EXPECT_THAT(notes(2), ElementsAre("48@0+8/4", "55@4+16/4", "48@8+16/4"));
     // Inside the stopped note: it goes on as a second note.
