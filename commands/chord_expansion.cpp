@@ -169,15 +169,7 @@ void assignPartBand(CTirvonDoc& doc, const SGeneratedPart& kind)
         doc.RecordTrack(part);
         CMIDItrack& track = *doc.GetPart(part);
         track.band = band;
-        auto info = std::make_unique<CMIDIevent>(tn_type::PartInfo);
-        PartInfoView settings = AsPartInfo(*info);
-        settings.SetLeftHand(track.leftHand ? 1 : 0);
-        settings.SetBand(band);
-        settings.SetPitchOffset(track.pitchOffset);
-        settings.SetChannelPlusOne(track.channel + 1);
-        settings.SetProgramPlusOne(track.program + 1);
-        info->ndata = 5;
-        doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameType, std::move(info));
+        doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameType, MakePartInfo(track, band));
         return;
     }
 }

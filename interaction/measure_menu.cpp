@@ -147,13 +147,7 @@ SPopupMenu CTirvonSelectTick::MeasureMenu()
     item(cmd::MoveToPart, str::MenuMoveToPart);
     menu.AddSeparator();
     item(cmd::GotoMeasure, str::MenuGoto);
-    SPopupMenu zoom;
-    zoom.AddItem(cmd::Zoom100, platform::loadString(str::MenuZoom100));
-    zoom.AddItem(cmd::Zoom50, platform::loadString(str::MenuZoom50));
-    zoom.AddItem(cmd::Zoom200, platform::loadString(str::MenuZoom200));
-    zoom.AddItem(cmd::Zoom400, platform::loadString(str::MenuZoom400));
-    menu.entries.push_back(
-        {SPopupMenu::Kind::Popup, 0, platform::loadString(str::MenuZoomPopup), std::move(zoom.entries)});
+    menu.entries.push_back(ZoomPopup());
     menu.AddSeparator();
     item(cmd::PlayViaMidi, str::MenuPlayViaMidi);
     return menu;

@@ -32,6 +32,16 @@ std::string ProfileLabel(CTirvonDoc& doc, const std::string& name)
 
 } // namespace
 
+SPopupMenu::SEntry CTirvonSelectionHandler::ZoomPopup()
+{
+    SPopupMenu zoom;
+    zoom.AddItem(cmd::Zoom100, platform::loadString(str::MenuZoom100));
+    zoom.AddItem(cmd::Zoom50, platform::loadString(str::MenuZoom50));
+    zoom.AddItem(cmd::Zoom200, platform::loadString(str::MenuZoom200));
+    zoom.AddItem(cmd::Zoom400, platform::loadString(str::MenuZoom400));
+    return {SPopupMenu::Kind::Popup, 0, platform::loadString(str::MenuZoomPopup), std::move(zoom.entries)};
+}
+
 SPopupMenu CTirvonSelectionHandler::ObjectMenu()
 {
     SPopupMenu menu;
@@ -47,13 +57,7 @@ SPopupMenu CTirvonSelectionHandler::ObjectMenu()
     item(cmd::InsertSymbol, str::MenuInsertSymbol);
     menu.AddSeparator();
     item(cmd::GotoMeasure, str::MenuGoto);
-    SPopupMenu zoom;
-    zoom.AddItem(cmd::Zoom100, platform::loadString(str::MenuZoom100));
-    zoom.AddItem(cmd::Zoom50, platform::loadString(str::MenuZoom50));
-    zoom.AddItem(cmd::Zoom200, platform::loadString(str::MenuZoom200));
-    zoom.AddItem(cmd::Zoom400, platform::loadString(str::MenuZoom400));
-    menu.entries.push_back(
-        {SPopupMenu::Kind::Popup, 0, platform::loadString(str::MenuZoomPopup), std::move(zoom.entries)});
+    menu.entries.push_back(ZoomPopup());
     menu.AddSeparator();
     item(cmd::EditProfile, str::MenuEditProfile);
     item(cmd::Properties, str::MenuProperties);

@@ -8,6 +8,7 @@
 // handler shares: tick snapping, point-to-pitch hit tests, part lookup.
 #pragma once
 
+#include "interaction/popup_menu.h"
 #include "platform/command_router.h"
 #include "render/page_geometry.h"
 
@@ -22,7 +23,6 @@ class CTirvonDoc;
 class CTirvonDrawObject;
 class CTirvonSelection;
 class CVisMeasure;
-struct SPopupMenu;
 
 namespace platform {
 class Canvas;
@@ -129,6 +129,8 @@ public:
     // Move to part, Insert symbol, Go to, the zoom popup, Edit profile and
     // Properties.
     static SPopupMenu ObjectMenu();
+    // The zoom popup the context menus share: 1:1, 50, 200 and 400 %.
+    static SPopupMenu::SEntry ZoomPopup();
     // Turns the Move to part item of the menu into a popup of the parts from
     // part 1: all of them with a selection, all but the object's own
     // without; with neither a selection nor an object the item stays as it is.

@@ -539,16 +539,7 @@ void CTirvonSelectSystem::ChangeStaffGrid(int staff, int gridSize)
 void CTirvonSelectSystem::WritePartBand(int part, int band)
 {
     CTirvonDoc& doc = GetDocument();
-    const CMIDItrack& track = *doc.GetPart(part);
-    auto info = std::make_unique<CMIDIevent>(tn_type::PartInfo);
-    PartInfoView settings = AsPartInfo(*info);
-    settings.SetLeftHand(track.leftHand != 0 ? 1 : 0);
-    settings.SetBand(band);
-    settings.SetPitchOffset(track.pitchOffset);
-    settings.SetChannelPlusOne(track.channel + 1);
-    settings.SetProgramPlusOne(track.program + 1);
-    info->ndata = 5;
-    doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameType, std::move(info));
+    doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameType, MakePartInfo(*doc.GetPart(part), band));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "model/part.h"
 
+#include "model/element_types.h"
+#include "model/element_views.h"
 #include "model/string_ids.h"
 #include "platform/errors.h"
 #include "platform/string_table.h"
@@ -436,4 +438,17 @@ void CMIDItrack::Sort()
     if (std::is_sorted(elements_.begin(), elements_.end(), before))
         return;
     std::stable_sort(elements_.begin(), elements_.end(), before);
+}
+
+std::unique_ptr<CMIDIevent> MakePartInfo(const CMIDItrack& part, int band)
+{
+    auto info = std::make_unique<CMIDIevent>(tn_type::PartInfo);
+    PartInfoView settings = AsPartInfo(*info);
+    settings.SetLeftHand(part.leftHand != 0 ? 1 : 0);
+    settings.SetBand(band);
+    settings.SetPitchOffset(part.pitchOffset);
+    settings.SetChannelPlusOne(part.channel + 1);
+    settings.SetProgramPlusOne(part.program + 1);
+    info->ndata = 5;
+    return info;
 }

@@ -160,3 +160,8 @@ private:
 
     Elements elements_;
 };
+
+// A TN:PartInfo element with the part's hand, pitch offset, channel and
+// program and the staff band `band`.
+std::unique_ptr<CMIDIevent> MakePartInfo(const CMIDItrack& part, int band);
+
