@@ -150,7 +150,8 @@ TEST_F(TextHandler, DrawingAtTheMusicAnchorsTheBlockToTheTickAtItsCentre)
     ASSERT_EQ(Blocks().size(), 1u);
     const CMIDIevent& block = *Blocks().front();
     const int centre = (top + bottom) / 2;
-    EXPECT_EQ(block.time, m.startTick + static_cast<int>(std::int64_t {centre - r.top} * m.length / (r.bottom - r.top)));
+    const std::int64_t fromTop = centre - r.top;
+    EXPECT_EQ(block.time, m.startTick + static_cast<int>(fromTop * m.length / (r.bottom - r.top)));
     EXPECT_EQ(block.pos[0].GetRefKind(), CObjPos::KindSystem);
     EXPECT_EQ(CObjPos::Offset24(block.pos[0].x), r.left - right);
     EXPECT_EQ(block.pos[0].y, 0);

@@ -39,11 +39,12 @@ struct TextLyricFixture : ViewFixture {
         return {};
     }
 
-    // The drawn frame of the first text block, in viewport pixels; empty when none.
+    // The drawn frame of the first text block of part 0, in viewport
+    // pixels; empty when none.
     QRect blockRect()
     {
         for (const CTirvonDrawObject* o : window().Core().GetDrawObjects())
-            if (o->ResolvedKind() == tn_type::RichText)
+            if (o->ResolvedKind() == tn_type::RichText && o->part == 0)
                 return deviceRect(o->rect);
         return {};
     }

@@ -5,6 +5,7 @@
 // text tools; every scenario checks the score, then undoes back to the
 // file's bytes and redoes to the edited ones. The page is grabbed with both.
 #include "model/element_views.h"
+#include "model/factories.h"
 #include "model/objpos.h"
 #include "model/text_edit.h"
 #include "platform/app_commands.h"
@@ -147,6 +148,16 @@ TEST_F(TextLyricScenario, AFloatingBlockIsDrawnMovedResizedAndEditedInPlace)
 TEST_F(TextLyricScenario, ABlockAtTheMusicIsDrawnMovedResizedAndEditedInPlace)
 {
     start();
+    // Fingerings and a slur, as the importer writes them, for the picture.
+    const std::vector<int> fingered = noteTicks(3);
+    for (std::size_t i = 0; i < fingered.size(); ++i) {
+        auto fingering = testdata::element(tn_type::RichText, fingered[i], {}, std::to_string(i + 1));
+        fingering->profile = "FINGERING";
+        doc().GetPart(1)->Add(AddMode::Insert, std::move(fingering));
+    }
+    doc().GetPart(1)->Add(AddMode::Insert, CreateSlurElement(fingered.front(), fingered.back() - fingered.front()));
+    doc().NoteStructureChange();
+    view().LayOutAgain();
     const Bytes original = bytes();
     const SPageRect music = view().GetMusicRect(0);
     const CTirvonDrawObject* firstHead = nullptr;
