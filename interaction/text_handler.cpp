@@ -140,12 +140,14 @@ bool CTirvonSelectText::OwnsObject(CTirvonDrawObject& object)
     return IsTextBlock(object);
 }
 
-bool CTirvonSelectText::WantsDragFrom(CTirvonDrawObject& object, SPagePoint point)
+bool CTirvonSelectText::WantsDragFrom(CTirvonDrawObject& object, SPagePoint)
 {
     if (!IsTextBlock(object))
         return false;
-    const ETrackerHit hit
-        = HitTrackerHandles(Normalized(object.rect), DeviceToLogical(point), HandleSize(object.part));
+    // The drag is handed over once it has left the press square, by then
+    // the pointer has left a handle a few pixels wide: the press decides.
+    const SPagePoint press = DeviceToLogical(GetSelection().pressPoint);
+    const ETrackerHit hit = HitTrackerHandles(Normalized(object.rect), press, HandleSize(object.part));
     return hit != ETrackerHit::Outside && hit != ETrackerHit::Inside;
 }
 

@@ -49,7 +49,8 @@ public:
     CTirvonSelectText(int mode, STextBlockServices services);
 
     bool OwnsObject(CTirvonDrawObject& object) override;
-    // Only a press on one of the block's resize handles hands a drag over.
+    // Only a drag that began on one of the block's resize handles is handed
+    // over.
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
     void OnHover(SPagePoint point) override;
     void OnDrag(SPagePoint point) override;

@@ -192,12 +192,30 @@ TEST_F(TextHandler, DraggingABlockMovesItToTheCurrentPageAndItsHandlesResizeIt)
     selection->OnMouseMove(0, corner);
     CTirvonDrawObject* hot = selection->GetHotObject();
     ASSERT_NE(hot, nullptr);
-    EXPECT_TRUE(Handler(tn_handler::Text).WantsDragFrom(*hot, corner));
-    EXPECT_FALSE(Handler(tn_handler::Text).WantsDragFrom(*hot, {moved.left + 1000, moved.top + 700}));
+    selection->pressPoint = corner;
+    EXPECT_TRUE(Handler(tn_handler::Text).WantsDragFrom(*hot, {corner.x + 900, corner.y}));
+    selection->pressPoint = {moved.left + 1000, moved.top + 700};
+    EXPECT_FALSE(Handler(tn_handler::Text).WantsDragFrom(*hot, {corner.x + 900, corner.y}));
     EXPECT_EQ(pointer, ETrackerHit::BottomRight);
     Drag(corner, {corner.x + 600, corner.y - 400});
     EXPECT_EQ(AsRichText(*Blocks()[0]).Width(), 4000 + 600);
     EXPECT_EQ(AsRichText(*Blocks()[0]).Height(), 2000 - 400);
+}
+
+TEST_F(TextHandler, TheAreaToolHandsADragFromAHandleOverAndGetsItsToolBack)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> blocks;
+    blocks.push_back(PageBlock(0, 3000, 2000, 4000, 2000));
+    OpenWith(std::move(blocks));
+    Install(tn_handler::Area, "area").takesOverDrags = true;
+    selection->SetActiveHandler(tn_handler::Area);
+    const SPageRect r = BlockObject().rect;
+    // From the middle handle of the right edge; from inside nothing is taken over.
+    Drag({r.right - 10, (r.top + r.bottom) / 2}, {r.right + 990, (r.top + r.bottom) / 2});
+    EXPECT_EQ(AsRichText(*Blocks()[0]).Width(), 4000 + 1000);
+    EXPECT_EQ(selection->GetActiveSlot(), tn_handler::Area);
+    Drag({r.left + 1000, r.top + 700}, {r.left + 3000, r.top + 700});
+    EXPECT_EQ(Blocks()[0]->pos[0].x, 3000);
 }
 
 TEST_F(TextHandler, APressThatMovesNothingOrIsCancelledRecordsNoStep)
