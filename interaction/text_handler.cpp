@@ -236,7 +236,10 @@ void CTirvonSelectText::OnContextMenu()
     stick.AddItem(cmd::TextCurrentPageOnly, text(str::TextMenuCurrentPage));
     stick.AddItem(cmd::TextEveryOtherPage, text(str::TextMenuEveryOtherPage));
     stick.AddItem(cmd::TextEveryPage, text(str::TextMenuEveryPage));
-    menu.entries.push_back({SPopupMenu::Kind::Popup, 0, text(str::TextMenuStickTo), std::move(stick.entries)});
+    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
+    const bool stickGrayed = hot != nullptr && hot->element != nullptr && AsRichText(*hot->element).Extra() > 65535;
+    menu.entries.push_back(
+        {SPopupMenu::Kind::Popup, 0, text(str::TextMenuStickTo), std::move(stick.entries), stickGrayed});
     // The object menu from its edit commands on, without the note commands.
     SPopupMenu object = ObjectMenu();
     bool editCommandsReached = false;
@@ -249,7 +252,7 @@ void CTirvonSelectText::OnContextMenu()
         else if (!editCommandsReached && entry.kind == SPopupMenu::Kind::Separator)
             menu.AddSeparator();
     }
-    FillMoveToPartMenu(menu, GetSelection().GetHotObject());
+    FillMoveToPartMenu(menu, hot);
     GetSelection().GetHost().ShowPopupMenu(menu);
 }
 

@@ -334,6 +334,15 @@ TEST_F(TextHandler, TheBlockMenuOffersEditingWrappingPagesAndTheEditCommands)
     EXPECT_EQ(popups[1], (std::vector<int> {cmd::TextCurrentPageOnly, cmd::TextEveryOtherPage, cmd::TextEveryPage}));
     EXPECT_EQ(popups[2], (std::vector<int> {CTirvonSelectionHandler::kMoveToPartFirst + 1}))
         << "Move to part: the parts but the block's own";
+    EXPECT_FALSE(host.menus[0].entries[2].grayed);
+
+    // A block with a sixth word above 16 bits is offered no page choice.
+    AsRichText(*Blocks()[0]).SetExtra(65536);
+    view->Rebuild();
+    selection->OnMouseMove(0, {r.left + 1000, r.top + 700});
+    selection->OnRButtonDown(2, {r.left + 1000, r.top + 700});
+    ASSERT_EQ(host.menus.size(), 2u);
+    EXPECT_TRUE(host.menus[1].entries[2].grayed);
 }
 
 } // namespace
