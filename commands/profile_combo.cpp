@@ -30,6 +30,11 @@ void CProfileComboBox::FillProfiles(CTirvonDoc& doc, bool skipHidden)
     }
     profiles_.clear();
     selected_ = nullptr;
+    if (!defaultEntry_.empty()) {
+        profiles_.push_back(nullptr);
+        const QSignalBlocker quiet(this);
+        addItem(QString::fromStdString(platform::cp1252ToUtf8(defaultEntry_)));
+    }
     std::string name;
     int cursor = 0;
     for (CMIDIevent* profile = doc.GetNextProfile(cursor, &name, skipHidden); profile != nullptr;
@@ -45,6 +50,8 @@ void CProfileComboBox::SelectProfile(const std::string& code)
 {
     int best = -1;
     for (std::size_t i = 0; i < profiles_.size(); ++i) {
+        if (profiles_[i] == nullptr)
+            continue;
         const CMIDIevent& profile = *profiles_[i];
         if (profile.text == code && (best < 0 || profile.level < profiles_[static_cast<std::size_t>(best)]->level))
             best = static_cast<int>(i);

@@ -23,6 +23,10 @@ public:
     // profile is selected. The entries point into part 0 of the document:
     // fill the list again after part 0 changed.
     void FillProfiles(CTirvonDoc& doc, bool skipHidden);
+    // An entry that every fill lists first and that stands for no profile
+    // (the default of the element's kind), so that the entry shown is the
+    // one in force; empty: none.
+    void SetDefaultEntry(std::string text) { defaultEntry_ = std::move(text); }
     // Selects, among the entries whose profile code is exactly `code`, the
     // one of the smallest template level (the first of equals) and shows it;
     // without one, entry 0 shows and no profile is selected.
@@ -38,7 +42,8 @@ private:
     void showEntry(int index);
     CMIDIevent* profileAt(int index) const;
 
-    std::vector<CMIDIevent*> profiles_;  // by entry
+    std::vector<CMIDIevent*> profiles_;  // by entry; null for the default entry
+    std::string defaultEntry_;
     CMIDIevent* selected_ = nullptr;
 };
 

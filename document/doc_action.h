@@ -35,7 +35,11 @@ public:
     int elementIndex;   // -1 when the kind needs none; kind 36: the second part index
     // Holds the saved header fields, end tick and element list.
     CMIDItrack savedPart;
-    std::string text;   // kind 145
+    // Kind 145: the state this application hands on (`text`) and the one the
+    // next application hands on (`nextText`); each application exchanges
+    // them, so undo and redo hand on the right state whoever receives it.
+    std::string text;
+    std::string nextText;
     std::unique_ptr<CMIDItrack> ownedPart;      // kind 35
     std::unique_ptr<CMIDIevent> ownedElement;   // kind 49
 };

@@ -181,6 +181,7 @@ void CDocUndoManager::ApplyAtom(CDocAtomAction& atom)
     case tn_atom::InterfaceState:
         if (CDocViews* views = document_.GetViews())
             views->OnUndoApplied(atom);
+        std::swap(atom.text, atom.nextText);
         break;
     default:
         break;

@@ -15,6 +15,7 @@ struct SPopupMenu {
         int command = 0;   // Item only
         std::string text;  // Windows-1252; Item and Popup
         std::vector<SEntry> entries; // Popup only
+        bool grayed = false; // Popup only: shown, but it does not open
     };
 
     std::vector<SEntry> entries;

@@ -238,6 +238,9 @@ public:
     TN_DATA_WORD(Width, 0)   // page units
     TN_DATA_WORD(Height, 1)  // page units
     TN_DATA_WORD(Shape, 2)   // 0 the music wraps around the text
+    // Not written by the program; a block that carries a value above 65535
+    // here is offered no choice of the pages it shows on.
+    TN_DATA_WORD(Extra, 5)
 };
 
 // TN:Beam (0x1098).

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,9 +183,17 @@ void DataExchange::text(int id, std::string& value)
 {
     if (failed_)
         return;
-    auto* edit = qobject_cast<QLineEdit*>(&controlOrThrow(id));
+    QWidget& control = controlOrThrow(id);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(&control)) {
+        if (saving_)
+            value = fromQt(lines->toPlainText());
+        else
+            lines->setPlainText(toQt(value));
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(&control);
     if (edit == nullptr)
-        throw std::invalid_argument("text exchange needs a line edit");
+        throw std::invalid_argument("text exchange needs a line edit or a multi-line edit");
     if (saving_)
         value = fromQt(edit->text());
     else

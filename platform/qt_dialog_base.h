@@ -101,7 +101,7 @@ public:
     bool saving() const { return saving_; }
     bool failed() const { return failed_; }
 
-    // A line edit's text (Windows-1252).
+    // A line edit's or a multi-line edit's text (Windows-1252).
     void text(int id, std::string& value);
     // A line edit or spin box holding an integer in min..max.
     void integer(int id, int& value, int min, int max);

@@ -51,9 +51,12 @@ void CTirvonView::FillMenu(QMenu& menu, const std::vector<SPopupMenu::SEntry>& e
         case SPopupMenu::Kind::Separator:
             menu.addSeparator();
             break;
-        case SPopupMenu::Kind::Popup:
-            FillMenu(*menu.addMenu(MenuText(entry.text)), entry.entries, ids);
+        case SPopupMenu::Kind::Popup: {
+            QMenu* popup = menu.addMenu(MenuText(entry.text));
+            popup->setEnabled(!entry.grayed);
+            FillMenu(*popup, entry.entries, ids);
             break;
+        }
         case SPopupMenu::Kind::Item: {
             const platform::CommandUpdate update = UpdateRoutedCommand(entry.command);
             if (update.removed())

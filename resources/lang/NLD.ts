@@ -3719,5 +3719,75 @@ Rechter groeperingslijn en effen achtergrond</translation>
         <source>Selection</source>
         <translation>Selectie</translation>
     </message>
+    <message id="63410">
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bewerken...</translation>
+    </message>
+    <message id="63411">
+        <source>Wrapping mode</source>
+        <translation>Omloop</translation>
+    </message>
+    <message id="63412">
+        <source>&amp;Wrap measures around text</source>
+        <translation>Maten &amp;om de tekst laten lopen</translation>
+    </message>
+    <message id="63413">
+        <source>&amp;Float over text</source>
+        <translation>&amp;Zwevend boven de tekst</translation>
+    </message>
+    <message id="63414">
+        <source>Float over text with solid &amp;background</source>
+        <translation>Zwevend met effen &amp;achtergrond</translation>
+    </message>
+    <message id="63415">
+        <source>Stick to</source>
+        <translation>Vastzetten op</translation>
+    </message>
+    <message id="63416">
+        <source>Current page only</source>
+        <translation>Alleen deze pagina</translation>
+    </message>
+    <message id="63417">
+        <source>Every other page</source>
+        <translation>Om de andere pagina</translation>
+    </message>
+    <message id="63418">
+        <source>Every page</source>
+        <translation>Elke pagina</translation>
+    </message>
+    <message id="63420">
+        <source>Insert lyrics</source>
+        <translation>Liedtekst invoegen</translation>
+    </message>
+    <message id="63421">
+        <source>Use profile:</source>
+        <translation>Profiel gebruiken:</translation>
+    </message>
+    <message id="63422">
+        <source>(Default for lyrics)</source>
+        <translation>(Standaard voor liedtekst)</translation>
+    </message>
+    <message id="63423">
+        <source>Enter the lyrics with dash-es between the syllables. Then click at the music to place the lyrics.</source>
+        <translation>Voer de liedtekst in met streepjes tussen de lettergrepen. Klik daarna in de muziek om de liedtekst te plaatsen.</translation>
+    </message>
+    <message id="32950">
+        <source>Text blocks drawn next make the music wrap round them
+Wrap music round text</source>
+        <translation>Muziek loopt om de tekstblokken die u hierna tekent
+Muziek om tekst laten lopen</translation>
+    </message>
+    <message id="32951">
+        <source>Text blocks drawn next get a solid background
+Set solid background to text</source>
+        <translation>Tekstblokken die u hierna tekent krijgen een effen achtergrond
+Effen achtergrond voor tekst</translation>
+    </message>
+    <message id="32952">
+        <source>Text blocks drawn next float without a background
+Remove background</source>
+        <translation>Tekstblokken die u hierna tekent zweven zonder achtergrond
+Achtergrond verwijderen</translation>
+    </message>
 </context>
 </TS>

@@ -64,7 +64,7 @@ public:
     void OnUndoApplied(CDocAtomAction& atom) override
     {
         ++undoAtoms;
-        std::swap(atom.text, entryText);
+        entryText = atom.text;
     }
 };
 

@@ -513,7 +513,7 @@ TEST_F(UndoSteps, UndoInTheGlobalPartAsksForAFullLayoutAndReappliesPartSettings)
     EXPECT_TRUE(doc->Redo());
 }
 
-TEST_F(UndoSteps, InterfaceStateAtomsGoToTheViewsAndExchangeTheirText)
+TEST_F(UndoSteps, InterfaceStateAtomsGoToTheViewsAndHandOnEachTextInTurn)
 {
     open(25);
     StubViews views;
@@ -523,13 +523,19 @@ TEST_F(UndoSteps, InterfaceStateAtomsGoToTheViewsAndExchangeTheirText)
     CDocAtomAction* atom = doc->AddAtom(tn_atom::InterfaceState, -1, -1);
     ASSERT_NE(atom, nullptr);
     atom->text = "before";
+    atom->nextText = "typed";
     doc->InsertEvent(1, element(tn_type::Lyric, 3000, {}, "word"));
     EXPECT_FALSE(doc->Undo());
     EXPECT_EQ(views.undoAtoms, 1);
     EXPECT_EQ(views.entryText, "before");
+    // A redo hands on the later text whatever the receiver did with it.
+    views.entryText = "changed elsewhere";
     doc->Redo();
     EXPECT_EQ(views.undoAtoms, 2);
     EXPECT_EQ(views.entryText, "typed");
+    doc->Undo();
+    EXPECT_EQ(views.entryText, "before");
+    doc->Redo();
 
     doc->UpdateAllViews(nullptr, 1);
     EXPECT_EQ(views.hints, std::vector<int>{1});
