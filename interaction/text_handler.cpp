@@ -140,6 +140,12 @@ bool CTirvonSelectText::OwnsObject(CTirvonDrawObject& object)
     return IsTextBlock(object);
 }
 
+bool CTirvonSelectText::OnKeyDown(int code)
+{
+    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
+    return hot != nullptr && IsTextBlock(*hot) && NudgeObjectOffset(*hot, code);
+}
+
 bool CTirvonSelectText::WantsDragFrom(CTirvonDrawObject& object, SPagePoint)
 {
     if (!IsTextBlock(object))

@@ -49,6 +49,8 @@ public:
     CTirvonSelectText(int mode, STextBlockServices services);
 
     bool OwnsObject(CTirvonDrawObject& object) override;
+    // Space nudges the block under the mouse as on every positioned object.
+    bool OnKeyDown(int code) override;
     // Only a drag that began on one of the block's resize handles is handed
     // over.
     bool WantsDragFrom(CTirvonDrawObject& object, SPagePoint point) override;
