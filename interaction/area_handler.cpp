@@ -64,15 +64,6 @@ std::int32_t LookupTick(double time)
     return static_cast<std::int32_t>(std::clamp(time, 0.0, kMaxTick));
 }
 
-SPageRect Normalized(SPageRect r)
-{
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
-
 // The object's rectangle overlaps the band; a line of no width or height
 // counts by its one dimension.
 bool Overlaps(SPageRect object, const SPageRect& band)

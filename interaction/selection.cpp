@@ -37,15 +37,6 @@ bool IsStemHandleKind(const CTirvonDrawObject& object)
         || object.kind == tn_kind::StemHeight;
 }
 
-SPageRect Normalized(SPageRect r)
-{
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
-
 bool Contains(const SPageRect& r, SPagePoint p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;

@@ -459,63 +459,7 @@ CTirvonSelectSystem::SStaffSetup CTirvonSelectSystem::CurrentStaffSetup() const
     return setup;
 }
 
-void CTirvonSelectSystem::ShiftStaffBoundary(int step)
-{
-    const SStaffSetup setup = CurrentStaffSetup();
-    std::vector<std::string> staffs;
-    SplitString(setup.text, ':', staffs);
-    if (clickedStaff_ < 0 || static_cast<std::size_t>(clickedStaff_) >= staffs.size())
-        return;
-    std::string& entry = staffs[static_cast<std::size_t>(clickedStaff_)];
-    std::vector<std::string> fields;
-    SplitString(entry, ',', fields);
-    if (fields.size() < 5 || IsFrettedOrStradella(fields))
-        return;
-    const bool left = clickedSide_ == tn_staff_zone::LeftBoundary;
-    const int moving = left ? 1 : 2;
-    int q = ParsePitchName(fields[static_cast<std::size_t>(moving)]);
-    for (;;) {
-        q += step;
-        if (q < 1 || q > 127)
-            return;
-        const int pitchClass = q % 12;
-        if (left ? (pitchClass == 0 || pitchClass == 5) : (pitchClass == 4 || pitchClass == 11))
-            break;
-    }
-    const bool keepsTwoHalves = left ? HalfOctaveStart(q) < HalfOctaveStart(ParsePitchName(fields[2]))
-                                     : HalfOctaveStart(q) > HalfOctaveStart(ParsePitchName(fields[1]));
-    if (!keepsTwoHalves)
-        return;
-    fields[static_cast<std::size_t>(moving)] = PitchToName(q);
-    entry = Join(fields, ',');
-    GetDocument().WriteStaffSetup(setup.element, setup.index, Join(staffs, ':'), true);
-    GetSelection().RefreshLayout();
-}
-
-void CTirvonSelectSystem::ChangeStaffGap(int step)
-{
-    const SStaffSetup setup = CurrentStaffSetup();
-    std::vector<std::string> staffs;
-    SplitString(setup.text, ':', staffs);
-    if (clickedStaff_ < 0 || static_cast<std::size_t>(clickedStaff_) >= staffs.size())
-        return;
-    std::string& entry = staffs[static_cast<std::size_t>(clickedStaff_)];
-    std::vector<std::string> fields;
-    SplitString(entry, ',', fields);
-    if (fields.size() < 4)
-        return;
-    std::string& gap = fields[IsFrettedOrStradella(fields) ? 2 : 3];
-    const int value = std::max(0, platform::atoiCompat(gap));
-    const int changed = std::max(0, value + 100 * step);
-    if (changed == value)
-        return;
-    gap = std::to_string(changed);
-    entry = Join(fields, ',');
-    GetDocument().WriteStaffSetup(setup.element, setup.index, Join(staffs, ':'), true);
-    GetSelection().RefreshLayout();
-}
-
-void CTirvonSelectSystem::ChangeStaffGrid(int staff, int gridSize)
+void CTirvonSelectSystem::EditStaffEntry(int staff, const std::function<bool(std::vector<std::string>&)>& change)
 {
     const SStaffSetup setup = CurrentStaffSetup();
     std::vector<std::string> staffs;
@@ -525,15 +469,63 @@ void CTirvonSelectSystem::ChangeStaffGrid(int staff, int gridSize)
     std::string& entry = staffs[static_cast<std::size_t>(staff)];
     std::vector<std::string> fields;
     SplitString(entry, ',', fields);
-    const std::size_t field = IsFrettedOrStradella(fields) ? 3 : 4;
-    if (fields.size() < 4 || field >= fields.size())
+    if (!change(fields))
         return;
-    if (platform::atoiCompat(fields[field]) == gridSize)
-        return;
-    fields[field] = std::to_string(gridSize);
     entry = Join(fields, ',');
     GetDocument().WriteStaffSetup(setup.element, setup.index, Join(staffs, ':'), true);
     GetSelection().RefreshLayout();
+}
+
+void CTirvonSelectSystem::ShiftStaffBoundary(int step)
+{
+    const bool left = clickedSide_ == tn_staff_zone::LeftBoundary;
+    EditStaffEntry(clickedStaff_, [step, left](std::vector<std::string>& fields) {
+        if (fields.size() < 5 || IsFrettedOrStradella(fields))
+            return false;
+        const std::size_t moving = left ? 1 : 2;
+        int q = ParsePitchName(fields[moving]);
+        for (;;) {
+            q += step;
+            if (q < 1 || q > 127)
+                return false;
+            const int pitchClass = q % 12;
+            if (left ? (pitchClass == 0 || pitchClass == 5) : (pitchClass == 4 || pitchClass == 11))
+                break;
+        }
+        // A staff keeps at least two half octaves.
+        const bool keepsTwoHalves = left ? HalfOctaveStart(q) < HalfOctaveStart(ParsePitchName(fields[2]))
+                                         : HalfOctaveStart(q) > HalfOctaveStart(ParsePitchName(fields[1]));
+        if (!keepsTwoHalves)
+            return false;
+        fields[moving] = PitchToName(q);
+        return true;
+    });
+}
+
+void CTirvonSelectSystem::ChangeStaffGap(int step)
+{
+    EditStaffEntry(clickedStaff_, [step](std::vector<std::string>& fields) {
+        if (fields.size() < 4)
+            return false;
+        std::string& gap = fields[IsFrettedOrStradella(fields) ? 2 : 3];
+        const int value = std::max(0, platform::atoiCompat(gap));
+        const int changed = std::max(0, value + 100 * step);
+        if (changed == value)
+            return false;
+        gap = std::to_string(changed);
+        return true;
+    });
+}
+
+void CTirvonSelectSystem::ChangeStaffGrid(int staff, int gridSize)
+{
+    EditStaffEntry(staff, [gridSize](std::vector<std::string>& fields) {
+        const std::size_t field = IsFrettedOrStradella(fields) ? 3 : 4;
+        if (fields.size() < 4 || field >= fields.size() || platform::atoiCompat(fields[field]) == gridSize)
+            return false;
+        fields[field] = std::to_string(gridSize);
+        return true;
+    });
 }
 
 void CTirvonSelectSystem::WritePartBand(int part, int band)

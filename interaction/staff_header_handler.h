@@ -93,6 +93,10 @@ private:
         int index = -1;
     };
     SStaffSetup CurrentStaffSetup() const;
+    // Rewrites the fields of a staff's entry through `change`, which returns
+    // false to leave the text as it is; one undo step and a new layout when
+    // it changed them.
+    void EditStaffEntry(int staff, const std::function<bool(std::vector<std::string>&)>& change);
     int BandCount() const;
     int RowY(int beat) const;
     SPageRect GapButton(int staff, int direction) const;

@@ -25,15 +25,6 @@ namespace {
 
 constexpr int kWordCount = 3; // width, height, shape
 
-SPageRect Normalized(SPageRect r)
-{
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
-
 bool IsTextBlock(const CTirvonDrawObject& object)
 {
     return object.ResolvedKind() == tn_type::RichText;

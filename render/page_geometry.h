@@ -37,6 +37,13 @@ struct SPageRect {
     }
 };
 
+// The rectangle with left <= right and top <= bottom.
+inline SPageRect Normalized(const SPageRect& r)
+{
+    return {r.left < r.right ? r.left : r.right, r.top < r.bottom ? r.top : r.bottom,
+        r.left < r.right ? r.right : r.left, r.top < r.bottom ? r.bottom : r.top};
+}
+
 // A straight line from `from` to `to`.
 struct SLineSegment {
     SPagePoint from;

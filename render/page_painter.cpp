@@ -106,12 +106,6 @@ std::pair<CTirvonDrawObject* const*, CTirvonDrawObject* const*> PageRange(const 
     return {first, last};
 }
 
-SPageRect Normalized(const SPageRect& r)
-{
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-        std::max(r.top, r.bottom)};
-}
-
 SPageRect Inflate(const SPageRect& r, std::int32_t dx, std::int32_t dy)
 {
     return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
