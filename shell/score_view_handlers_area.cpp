@@ -1,7 +1,8 @@
 // The area-selection and measure-line handlers with what they need of the
-// application: the measure numbering of the commands' folder.
+// application: the element list and the measure numbering.
 #include "shell/score_view_handlers.h"
 
+#include "commands/element_list.h"
 #include "commands/measure_numbers.h"
 #include "interaction/area_handler.h"
 #include "interaction/tick_handler.h"
@@ -12,8 +13,13 @@ namespace shell {
 void InstallAreaAndTickHandlers(CTirvonView& view)
 {
     CTirvonDoc& doc = view.Document();
-    // No element list window exists yet, so a click has none to show.
-    view.Selection().InstallHandler(tn_handler::Area, std::make_unique<CTirvonSelectArea>(SAreaServices {}));
+    SAreaServices area;
+    // A click shows its element in the element list while that window is open.
+    area.showInElementList = [&view](int part, int index) {
+        if (commands::CElemList* list = view.ElementListWindow(); list != nullptr && list->isVisible())
+            list->ShowElement(part, index);
+    };
+    view.Selection().InstallHandler(tn_handler::Area, std::make_unique<CTirvonSelectArea>(std::move(area)));
     STickServices tick;
     tick.watchMeasureNumbers = [&doc]() -> std::function<bool()> {
         const SMeasureNumberFormat format = GetMeasureNumberFormat(doc);

@@ -152,6 +152,31 @@ TEST_F(ElementListWindow, ThePartOverviewShowsAPartInTheList)
         EXPECT_EQ(row.part, 1);
 }
 
+TEST_F(ElementListWindow, AClickWithTheAreaToolShowsItsElementInTheOpenList)
+{
+    start();
+    ASSERT_EQ(view().Selection().GetActiveSlot(), tn_handler::Area);
+    ASSERT_TRUE(frame().SendCommand(cmd::ViewElements));
+    const CTirvonDrawObject* head = nullptr;
+    for (const CTirvonDrawObject* o : window().Core().GetDrawObjects())
+        if (o->ResolvedKind() == tn_kind::NoteHead && o->element != nullptr && o->page == window().GetCurrentPage()) {
+            head = o;
+            break;
+        }
+    ASSERT_NE(head, nullptr);
+    const int part = head->part;
+    const CMIDIevent* clicked = head->element;
+    const QPoint at = device((head->rect.left + head->rect.right) / 2, (head->rect.top + head->rect.bottom) / 2);
+    QTest::mouseMove(port(), at);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    const int row = list().findChild<QTableView*>()->currentIndex().row();
+    ASSERT_GE(row, 0);
+    const auto& shown = list().Rows().at(static_cast<std::size_t>(row));
+    EXPECT_EQ(shown.part, part);
+    EXPECT_EQ(doc().GetEvent(shown.part, shown.element), clicked);
+}
+
 TEST_F(ElementListWindow, PicturesInEnglishAndDutch)
 {
     start();
