@@ -1,9 +1,11 @@
 // The element list window of a real score view: the View command shows and
 // hides it, an element is modified through it as one undo step, the part
-// overview's request shows a part, and pictures of the list and of a
-// notation page in English and in Dutch.
+// overview's request shows a part, and pictures of the list, a notation
+// page, the part overview and the template chooser in English and in Dutch.
 #include "commands/elem_edit.h"
 #include "commands/element_list.h"
+#include "commands/part_overview.h"
+#include "commands/template_select.h"
 #include "commands/property_pages_notation.h"
 #include "commands/property_pages_notes.h"
 #include "platform/app_commands.h"
@@ -203,6 +205,20 @@ TEST_F(ElementListWindow, PicturesInEnglishAndDutch)
             d.pressButton(platform::kIdCancel);
         });
         edit.DoModal(dialogs);
+
+        commands::CTrackMeasureDialog overview(commands::SPartOverviewContext{doc(), dialogs, prompts, {}, {}, {}, {}, {}});
+        overview.resize(700, 300);
+        overview.show();
+        saveShot(overview, "part_overview" + suffix);
+
+        bool chooserShown = false;
+        dialogs.script([&](platform::DialogBase& d) {
+            chooserShown = d.dialogId() == commands::CTemplateSelect::kDialogId;
+            saveShot(d, "template_select" + suffix);
+            d.pressButton(platform::kIdCancel);
+        });
+        ASSERT_TRUE(frame().SendCommand(cmd::LayoutSelectTemplate));
+        EXPECT_TRUE(chooserShown);
     }
 }
 

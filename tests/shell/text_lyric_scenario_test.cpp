@@ -148,14 +148,31 @@ TEST_F(TextLyricScenario, AFloatingBlockIsDrawnMovedResizedAndEditedInPlace)
 TEST_F(TextLyricScenario, ABlockAtTheMusicIsDrawnMovedResizedAndEditedInPlace)
 {
     start();
-    // Fingerings and a slur, as the importer writes them, for the picture.
+    // Fingerings as the note keys write them, and a slur from the first to
+    // the last of those notes as the palette's slur item puts it in.
     const std::vector<int> fingered = noteTicks(3);
-    for (std::size_t i = 0; i < fingered.size(); ++i) {
-        auto fingering = testdata::element(tn_type::RichText, fingered[i], {}, std::to_string(i + 1));
-        fingering->profile = "FINGERING";
-        doc().GetPart(1)->Add(AddMode::Insert, std::move(fingering));
+    CMIDItrack& part = *doc().GetPart(1);
+    std::vector<const CMIDIevent*> notes;
+    for (std::size_t i = 0; i < fingered.size(); ++i)
+        for (int e = 0; e < part.GetSize(); ++e)
+            if (part.GetAt(e)->type == tn_type::Note && part.GetAt(e)->time == fingered[i]) {
+                notes.push_back(part.GetAt(e));
+                break;
+            }
+    ASSERT_EQ(notes.size(), fingered.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        auto fingering = testdata::element(tn_type::Text, notes[i]->time, {}, std::to_string(i + 1));
+        fingering->profile = "FINGER";
+        fingering->pos[0].Set(CObjPos::KindNote, AsNote(*notes[i]).Key(), 0, 0, 0, false);
+        part.Add(AddMode::Insert, std::move(fingering));
     }
-    doc().GetPart(1)->Add(AddMode::Insert, CreateSlurElement(fingered.front(), fingered.back() - fingered.front()));
+    doc().ClearSelection();
+    for (const CMIDIevent* note : {notes.front(), notes.back()})
+        for (int e = 0; e < part.GetSize(); ++e)
+            if (part.GetAt(e) == note)
+                doc().Select(1, e, false, true);
+    ASSERT_TRUE(view().Selection().AddSlurToSelection(0));
+    doc().ClearSelection();
     doc().NoteStructureChange();
     view().LayOutAgain();
     const Bytes original = bytes();
