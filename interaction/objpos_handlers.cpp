@@ -122,6 +122,12 @@ bool CObjPosHandlerBase::StillAt(const CMIDIevent* element, int part, int index)
     return element != nullptr && GetDocument().GetEvent(part, index) == element;
 }
 
+bool CObjPosHandlerBase::OnKeyDown(int code)
+{
+    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
+    return hot != nullptr && NudgeObjectOffset(*hot, code);
+}
+
 bool CObjPosHandlerBase::ReplaceIfChanged(int stepId, int part, int index, std::unique_ptr<CMIDIevent> copy)
 {
     CTirvonDoc& doc = GetDocument();
@@ -190,12 +196,6 @@ void CTirvonSelectObjPosPage::OnLButtonUp(unsigned, SPagePoint point)
     pos.y = y & 0xFFFFFF;
     if (ReplaceIfChanged(str::MoveStep, hot->part, hot->index, std::move(copy)))
         selection.RefreshLayout();
-}
-
-bool CTirvonSelectObjPosPage::OnKeyDown(int code)
-{
-    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
-    return hot != nullptr && NudgeObjectOffset(*hot, code);
 }
 
 void CTirvonSelectObjPosPage::GetStatusText(std::string& text)
@@ -326,12 +326,6 @@ void CTirvonSelectObjPosBar::DropItem(unsigned flags, SPagePoint point, int elem
     GetSelection().RefreshLayout();
 }
 
-bool CTirvonSelectObjPosBar::OnKeyDown(int code)
-{
-    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
-    return hot != nullptr && NudgeObjectOffset(*hot, code);
-}
-
 void CTirvonSelectObjPosBar::GetStatusText(std::string& text)
 {
     CTirvonSelection& selection = GetSelection();
@@ -404,12 +398,6 @@ void CTirvonSelectObjPosProfile::OnLButtonUp(unsigned, SPagePoint point)
     ApplyTimeHandle(*copy);
     if (ReplaceIfChanged(str::MoveStep, hot->part, hot->index, std::move(copy)))
         selection.RefreshLayout();
-}
-
-bool CTirvonSelectObjPosProfile::OnKeyDown(int code)
-{
-    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
-    return hot != nullptr && NudgeObjectOffset(*hot, code);
 }
 
 void CTirvonSelectObjPosProfile::GetStatusText(std::string& text)

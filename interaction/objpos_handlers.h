@@ -35,6 +35,10 @@ class CVisMeasure;
 
 // What every object-position handler shares beside the base helpers.
 class CObjPosHandlerBase : public CTirvonSelectionHandler {
+public:
+    // Space nudges the object under the mouse (Shift: its y offset).
+    bool OnKeyDown(int code) override;
+
 protected:
     const CVisMeasCreator& Measures() const;
     const CLayoutGenerator& Bands() const;
@@ -79,7 +83,6 @@ public:
     bool OwnsObject(CTirvonDrawObject& object) override;
     void OnHover(SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
-    bool OnKeyDown(int code) override;
     void GetStatusText(std::string& text) override;
 
     // The offset of a page position moved by `change`: it keeps its sign
@@ -99,7 +102,6 @@ public:
     void OnDrag(SPagePoint point) override;
     void OnLButtonDown(unsigned flags, SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
-    bool OnKeyDown(int code) override;
     void GetStatusText(std::string& text) override;
 
     int GetTick() const { return tick_; }
@@ -123,7 +125,6 @@ public:
     void OnDrag(SPagePoint point) override;
     void OnLButtonDown(unsigned flags, SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
-    bool OnKeyDown(int code) override;
     void GetStatusText(std::string& text) override;
 };
 

@@ -103,7 +103,8 @@ void CTirvonSelectSystem::DrawStaff(platform::Canvas& canvas, int staff)
     const std::vector<int> parts = PartsOfStaff(staff);
     for (std::size_t j = 0; j < parts.size(); ++j) {
         const CMIDItrack& part = *doc.GetPart(parts[j]);
-        const std::string line = std::string(1, part.leftHand != 0 ? 'L' : 'R') + "; " + GetPartDisplayName(doc, parts[j]);
+        const std::string hand(1, part.leftHand != 0 ? 'L' : 'R');
+        const std::string line = hand + "; " + GetPartDisplayName(doc, parts[j]);
         Text(canvas, centre, y0 - 760 - 330 * static_cast<std::int32_t>(j), line);
     }
     if (parts.empty())

@@ -99,7 +99,8 @@ int CTirvonSelectSystem::BandCount() const
 bool CTirvonSelectSystem::IsAccordionStaff(int staff) const
 {
     std::int32_t kind = 0;
-    return ScoreLayoutOf(GetDocument()).GetBands().GetBandInfo(staff, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
+    const CLayoutGenerator& bands = ScoreLayoutOf(GetDocument()).GetBands();
+    return bands.GetBandInfo(staff, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
         && kind == tn_band::Accordion;
 }
 

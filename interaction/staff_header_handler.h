@@ -45,8 +45,9 @@ struct SStaffHeaderServices {
     std::function<bool(int& gridSize)> editGridSize;
     // The New bar dialog with the five default grid sizes and the names of
     // parts 1, 2, ...; none for Cancel.
-    std::function<std::optional<SNewStaffChoice>(const std::array<int, 5>& grids, const std::vector<std::string>& parts)>
-        chooseNewStaff;
+    using ChooseNewStaff = std::function<std::optional<SNewStaffChoice>(
+        const std::array<int, 5>& grids, const std::vector<std::string>& parts)>;
+    ChooseNewStaff chooseNewStaff;
     // Shows the view's part overview window and brings it to the top.
     std::function<void()> showPartOverview;
 };

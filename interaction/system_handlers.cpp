@@ -261,12 +261,6 @@ void CTirvonSelectObjPosSys::ReleaseObjectMove()
         selection.RefreshLayout();
 }
 
-bool CTirvonSelectObjPosSys::OnKeyDown(int code)
-{
-    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
-    return hot != nullptr && NudgeObjectOffset(*hot, code);
-}
-
 void CTirvonSelectObjPosSys::GetStatusText(std::string& text)
 {
     CTirvonSelection& selection = GetSelection();

@@ -26,7 +26,6 @@ public:
     void OnDrag(SPagePoint point) override;
     void OnLButtonUp(unsigned flags, SPagePoint point) override;
     void OnLButtonDown(unsigned flags, SPagePoint point) override;
-    bool OnKeyDown(int code) override;
     void GetStatusText(std::string& text) override;
     void CancelPress() override;
 

@@ -29,7 +29,8 @@ void InstallStaffHeaderHandler(CTirvonView& view)
         commands::CAddBarDialog dialog(grids, parts, prompts, parent);
         if (runner.runModal(dialog) != platform::kIdOk)
             return std::nullopt;
-        return SNewStaffChoice{dialog.GetBarDefinition(), dialog.IsNewPart(), dialog.GetPartName(), dialog.GetPartIndex()};
+        return SNewStaffChoice{
+            dialog.GetBarDefinition(), dialog.IsNewPart(), dialog.GetPartName(), dialog.GetPartIndex()};
     };
     services.showPartOverview = [&view] { view.ShowPartOverview(); };
     view.Selection().InstallHandler(tn_handler::System, std::make_unique<CTirvonSelectSystem>(std::move(services)));

@@ -58,7 +58,10 @@ protected:
         return installed;
     }
 
-    CTirvonSelectSystem& Header() { return dynamic_cast<CTirvonSelectSystem&>(selection->GetHandler(tn_handler::System)); }
+    CTirvonSelectSystem& Header()
+    {
+        return dynamic_cast<CTirvonSelectSystem&>(selection->GetHandler(tn_handler::System));
+    }
     std::string Setup() const { return doc->GetLayout().GetStaffSetup(); }
     // The view as a re-layout would leave it.
     void Relayout()
@@ -287,7 +290,8 @@ TEST_F(StaffHeader, ZonesNameTheirStaffInStatusAndTips)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         const bool boundary = c.zone <= tn_staff_zone::RightBoundary;
-        const SPagePoint point = boundary ? Button(c.staff, c.zone, c.upper) : Centre(Header().GetZoneRect(c.staff, c.zone));
+        const SPagePoint point
+            = boundary ? Button(c.staff, c.zone, c.upper) : Centre(Header().GetZoneRect(c.staff, c.zone));
         int staff = -1;
         int zone = -1;
         ASSERT_TRUE(Header().HitTestZone(point, staff, zone));

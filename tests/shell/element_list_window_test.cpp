@@ -206,7 +206,8 @@ TEST_F(ElementListWindow, PicturesInEnglishAndDutch)
         });
         edit.DoModal(dialogs);
 
-        commands::CTrackMeasureDialog overview(commands::SPartOverviewContext{doc(), dialogs, prompts, {}, {}, {}, {}, {}});
+        commands::CTrackMeasureDialog overview(
+            commands::SPartOverviewContext{doc(), dialogs, prompts, {}, {}, {}, {}, {}});
         overview.resize(700, 300);
         overview.show();
         saveShot(overview, "part_overview" + suffix);

@@ -210,7 +210,8 @@ TEST_F(PositionScenario, TheSplitToolMovesAStaffsNotesIntoItsTwoHands)
     QTest::mouseRelease(port(), Qt::LeftButton, {}, at({x, last.TickToY(last.EndTick() - 1)}));
     shelltest::saveShot(window(), "position_split_result");
     const SPageRect first = measure(0).measureRect;
-    saveCrop("position_split_result_detail", {first.left - 500, first.top - 500, first.right + 500, last.measureRect.bottom});
+    saveCrop("position_split_result_detail",
+        {first.left - 500, first.top - 500, first.right + 500, last.measureRect.bottom});
     for (const int key : notesOf(left))
         EXPECT_LT(key, 76);
     for (const int key : notesOf(right))
