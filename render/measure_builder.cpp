@@ -17,6 +17,10 @@ constexpr int kFirstOwnMarginsSelector = 2;
 constexpr std::int32_t kShowBreakKind1 = 1;
 constexpr std::int32_t kShowBreakKind2 = 2;
 constexpr std::int64_t kMaxTick = std::numeric_limits<std::int32_t>::max();
+// More measures than any score has: a damaged file whose last element lies
+// millions of measures after the music would otherwise take gigabytes. The
+// last of them runs to the end of the song, so nothing falls outside.
+constexpr int kMaxMeasures = 20000;
 
 constexpr auto& saturate = platform::saturateToInt32;
 
@@ -59,6 +63,7 @@ public:
     void Run()
     {
         while (tick_ < length_) {
+            last_ = measures_.GetMeasureCount() + 1 >= kMaxMeasures;
             std::int64_t full = FullLength();
             while (next_ < global_.GetSize()) {
                 const CMIDIevent& element = *global_.GetAt(next_);
@@ -87,6 +92,8 @@ private:
     // tick range and at least 1 so that the walk always moves on.
     std::int64_t FullLength() const
     {
+        if (last_)
+            return length_ - tick_;
         const std::int64_t full = std::int64_t{meter_.numerator} * division_ * 4 / meter_.denominator;
         return std::clamp<std::int64_t>(full, 1, kMaxTick - tick_);
     }
@@ -193,6 +200,7 @@ private:
     std::uint16_t pending_ = 0;
     bool tick0Hidden_ = false;
     bool noIncompleteYet_ = true;
+    bool last_ = false; // the measure being made is the last the layout allows
 };
 
 } // namespace
