@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Scores, DamagedScores,
         DamagedCase{"HugeDivisionStaysInRange",
             [](LayoutFixture& f) { static_cast<DamagedScores&>(f).score.division = 1 << 30; }, kMaxTick, 1, kMaxTick},
         DamagedCase{"LongScoreIsLaidOutWhole", [](LayoutFixture&) {}, 20000 * kBar, 20000, kBar},
-        DamagedCase{"LongestScore", [](LayoutFixture&) {}, kMaxTick, kMaxTick / kBar + 1, kBar},
+        // At most 20,000 measures: the last runs to the end of the song.
+        DamagedCase{"LongestScoreEndsInOneLongMeasure", [](LayoutFixture&) {}, kMaxTick, 20000, kBar},
         DamagedCase{"HugeSizePerQuarter", [](LayoutFixture& f) { add(f, measureSetup(0, kMaxTick, 0)); }, 3 * kBar, 3,
             kBar}),
     CaseName{});

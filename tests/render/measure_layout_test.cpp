@@ -49,17 +49,6 @@ TEST_F(MeasureLayout, NaturalHeightsFollowTheMeter)
     EXPECT_EQ(measures.GetTotalTicks(), kBar + 720);
 }
 
-TEST_F(MeasureLayout, ASongMillionsOfMeasuresLongEndsInOneLastMeasure)
-{
-    // A damaged file's last element far after the music.
-    constexpr std::int32_t kLength = 2'000'000'000;
-    Build(kLength);
-    ASSERT_EQ(measures.GetMeasureCount(), 20000);
-    const CVisMeasure& last = M(measures.GetMeasureCount() - 1);
-    EXPECT_EQ(M(measures.GetMeasureCount() - 2).length, kBar);
-    EXPECT_EQ(last.EndTick(), kLength) << "the last measure runs to the end of the song";
-}
-
 TEST_F(MeasureLayout, SizePerQuarterScalesTheHeights)
 {
     Add(measureSetup(0, 500, 0));
