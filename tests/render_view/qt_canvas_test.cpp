@@ -116,7 +116,24 @@ TEST_F(QtCanvasOnImage, RestoresItsStateInPairs)
     canvas->Restore();
     EXPECT_EQ(canvas->TextColor(), 0x0000FFu);
     EXPECT_THROW(canvas->Restore(), std::logic_error);
-    Finish("state");
+    // Text drawn after the restore takes the colour in force before the save.
+    platform::FontSpec font;
+    font.face = "Liberation Sans";
+    font.height = 8000;
+    canvas->SetFont(font);
+    canvas->SetTextAlign(platform::AlignCenter | platform::AlignBaseline);
+    canvas->DrawText({10000, 15000}, "H");
+    const QImage result = Finish("state");
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x) {
+            const QColor c = result.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            green += c.green() > 200 && c.red() < 80 ? 1 : 0;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(green, 0);
 }
 
 } // namespace
