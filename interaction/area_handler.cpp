@@ -37,12 +37,6 @@ bool IsNoteOrNoteSymbol(const CMIDIevent& element)
     return element.type == tn_type::Note || IsNoteSymbol(&element);
 }
 
-bool IsBlackKey(int key)
-{
-    const int pitchClass = ((key % 12) + 12) % 12;
-    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
-}
-
 int HeightOf(const CVisMeasure& m)
 {
     return m.measureRect.bottom - m.measureRect.top;

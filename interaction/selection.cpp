@@ -37,11 +37,6 @@ bool IsStemHandleKind(const CTirvonDrawObject& object)
         || object.kind == tn_kind::StemHeight;
 }
 
-bool Contains(const SPageRect& r, SPagePoint p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::int64_t DistanceToCentre(const SPageRect& r, SPagePoint p)
 {
     const std::int64_t dx = p.x - (r.left + r.right) / 2;
@@ -487,7 +482,7 @@ CTirvonDrawObject* CTirvonSelection::FindNoteAt(int page, SPagePoint point, bool
         if (!object->HitTest(page, point))
             continue;
         const SPageRect r = Normalized(object->rect);
-        const bool inside = Contains(r, point);
+        const bool inside = r.Contains(point);
         const std::int64_t distance = DistanceToCentre(r, point);
         if (best == nullptr || (inside && !bestInside) || (inside == bestInside && distance < bestDistance)) {
             best = object;

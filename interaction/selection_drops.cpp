@@ -40,12 +40,6 @@ constexpr int kLineStyle = 1;         // a plain line
 constexpr int kLineBoxSize = 200;     // the box a line end is placed as, page units
 constexpr int kFreePlacementItem = 5; // the horizontal line's palette item
 
-bool IsBlackKey(int key)
-{
-    const int pitchClass = ((key % 12) + 12) % 12;
-    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
-}
-
 bool IsNote(const CMIDIevent& element)
 {
     return element.type == tn_type::Note;

@@ -35,11 +35,6 @@ const CLayoutGenerator& BandsOf(CTirvonDoc& doc)
     return ScoreLayoutOf(doc).GetBands();
 }
 
-bool InRect(const SPageRect& r, SPagePoint p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 int HeightOf(const CVisMeasure& m)
 {
     return m.measureRect.bottom - m.measureRect.top;
@@ -244,7 +239,7 @@ int CTirvonSelectionHandler::FindVisibleMeasure(SPagePoint point) const
     const int count = measures.GetMeasureCount();
     for (int i = 0; i < count; ++i) {
         const CVisMeasure& m = measures.GetMeasure(i);
-        if (m.page == page && InRect(m.measureRect, point))
+        if (m.page == page && m.measureRect.Contains(point))
             return i;
     }
     // A measure that opens a column area also catches the last beat above
@@ -257,7 +252,7 @@ int CTirvonSelectionHandler::FindVisibleMeasure(SPagePoint point) const
         SPageRect widened = m.measureRect;
         const std::int64_t beat = previous.length / previous.beats;
         widened.top -= static_cast<std::int32_t>(beat * HeightOf(m) / m.length);
-        if (InRect(widened, point))
+        if (widened.Contains(point))
             return i;
     }
     return -1;

@@ -51,11 +51,6 @@ std::string Join(const std::vector<std::string>& pieces, char separator)
     return text;
 }
 
-bool Contains(const SPageRect& r, SPagePoint p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 bool IsFrettedOrStradella(const std::vector<std::string>& fields)
 {
     return fields.size() > 1 && (platform::equalNoCase(fields[1], "GTR") || platform::equalNoCase(fields[1], "ACC"));
@@ -202,14 +197,14 @@ bool CTirvonSelectSystem::HitStaffNames(SPagePoint point, int& staff) const
     const std::int32_t y0 = reference->measureRect.top;
     for (int s = 0; s < BandCount(); ++s) {
         const SPageRect names = GetZoneRect(s, tn_staff_zone::Names);
-        if (Contains(names, point)) {
+        if (names.Contains(point)) {
             staff = s;
             return true;
         }
         const int rows = std::max<int>(static_cast<int>(PartsOfStaff(s).size()), 1);
         for (int j = 0; j < rows; ++j) {
             const SPageRect row{names.left, y0 - 1080 - 330 * j, names.right, y0 - 760 - 330 * j};
-            if (Contains(row, point)) {
+            if (row.Contains(point)) {
                 staff = s;
                 return true;
             }
@@ -225,11 +220,11 @@ bool CTirvonSelectSystem::HitBoundary(int staff, int zone, SPagePoint point)
     const SPageRect upper{r.left, r.top, r.right, y - kButtonSplit};
     const SPageRect lower{r.left, y + kButtonSplit, r.right, r.bottom};
     const bool left = zone == tn_staff_zone::LeftBoundary;
-    if (Contains(upper, point)) {
+    if (upper.Contains(point)) {
         buttonDirection_ = left ? -1 : 1;
         return true;
     }
-    if (Contains(lower, point)) {
+    if (lower.Contains(point)) {
         buttonDirection_ = left ? 1 : -1;
         return true;
     }
@@ -239,7 +234,7 @@ bool CTirvonSelectSystem::HitBoundary(int staff, int zone, SPagePoint point)
 bool CTirvonSelectSystem::HitGap(int staff, SPagePoint point)
 {
     for (const int direction : {-1, 1})
-        if (Contains(GapButton(staff, direction), point)) {
+        if (GapButton(staff, direction).Contains(point)) {
             gapButtonHit_ = true;
             buttonDirection_ = direction;
             return true;
@@ -247,7 +242,7 @@ bool CTirvonSelectSystem::HitGap(int staff, SPagePoint point)
     SPageRect widened = GetZoneRect(staff, tn_staff_zone::Gap);
     widened.left -= kGapHitMargin;
     widened.right += kGapHitMargin;
-    return Contains(widened, point);
+    return widened.Contains(point);
 }
 
 bool CTirvonSelectSystem::HitTestZone(SPagePoint point, int& staff, int& zone)
@@ -276,16 +271,16 @@ bool CTirvonSelectSystem::HitTestZone(SPagePoint point, int& staff, int& zone)
             return hit(s, tn_staff_zone::Gap);
     }
     for (int s = 0; s < count; ++s)
-        if (Contains(GetZoneRect(s, tn_staff_zone::Grid), point))
+        if (GetZoneRect(s, tn_staff_zone::Grid).Contains(point))
             return hit(s, tn_staff_zone::Grid);
-    if (count > 0 && Contains(GetZoneRect(0, tn_staff_zone::AddLeft), point))
+    if (count > 0 && GetZoneRect(0, tn_staff_zone::AddLeft).Contains(point))
         return hit(0, tn_staff_zone::AddLeft);
-    if (count > 0 && Contains(GetZoneRect(count - 1, tn_staff_zone::AddRight), point))
+    if (count > 0 && GetZoneRect(count - 1, tn_staff_zone::AddRight).Contains(point))
         return hit(count - 1, tn_staff_zone::AddRight);
     if (count < 2)
         return false;
     for (int s = 0; s < count; ++s)
-        if (Contains(GetZoneRect(s, tn_staff_zone::Delete), point))
+        if (GetZoneRect(s, tn_staff_zone::Delete).Contains(point))
             return hit(s, tn_staff_zone::Delete);
     return false;
 }

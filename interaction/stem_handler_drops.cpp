@@ -45,12 +45,6 @@ bool IsMarkedGrace(const CMIDIevent& note)
         || note.GetAttrInt("grace.note") != 0;
 }
 
-bool IsBlackKey(int key)
-{
-    const int pitchClass = ((key % 12) + 12) % 12;
-    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
-}
-
 // The "t-small" symbol of the part at the tick, or null.
 const CMIDIevent* SmallNoteAt(const CMIDItrack& part, int tick)
 {

@@ -371,3 +371,9 @@ int ParsePitchName(std::string_view name)
     return static_cast<int>(std::clamp<std::int64_t>(pitch, std::numeric_limits<int>::min(),
         std::numeric_limits<int>::max()));
 }
+
+bool IsBlackKey(int key)
+{
+    const int pitchClass = ((key % 12) + 12) % 12;
+    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
+}

@@ -147,3 +147,5 @@ int ParsePitchName(std::string_view text);
 // The semitone of a note letter (C 0, D 2 ... B 11, either case) within its
 // octave; -1 for any other character.
 int NoteLetterIndex(char letter);
+// The key (any octave, negative keys too) is a black key of the keyboard.
+bool IsBlackKey(int key);

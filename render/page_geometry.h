@@ -25,6 +25,8 @@ struct SPageRect {
 
     std::int32_t Width() const { return right - left; }
     std::int32_t Height() const { return bottom - top; }
+    // The point lies inside; the right and bottom edges lie outside.
+    bool Contains(SPagePoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     SPageRect Offset(std::int32_t dx, std::int32_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     // True when the two rectangles share an area of more than zero.
     bool Intersects(const SPageRect& o) const

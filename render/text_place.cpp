@@ -24,12 +24,6 @@ SPageRect CentredBox(std::int32_t cx, std::int32_t cy, SPagePoint size)
     return {left, top, left + size.x, top + size.y};
 }
 
-bool IsBlackKey(int key)
-{
-    const int pc = ((key % 12) + 12) % 12;
-    return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
-}
-
 std::int32_t DecodedWord(const CObjPos& pos, std::int32_t word)
 {
     return CObjPos::Offset24(word < 0 ? pos.ref : word);
