@@ -293,6 +293,8 @@ void CElemList::OnFilterChanged()
 
 void CElemList::Refresh()
 {
+    if (updatingViews_)
+        return;
     const std::vector<int> selected = SelectedRows();
     if (selected.empty()) {
         Fill(-1, -1, -1);
@@ -361,8 +363,7 @@ void CElemList::OnRemove()
         services_.rebuild();
     List().selectionModel()->clearSelection();
     Fill(-1, -1, -1);
-    if (services_.updateAllViews)
-        services_.updateAllViews();
+    updateViews();
 }
 
 void CElemList::refreshAfterEdit(int part, int element)
@@ -372,8 +373,17 @@ void CElemList::refreshAfterEdit(int part, int element)
     else if (part == 0 && services_.rebuild)
         services_.rebuild();
     Fill(-1, part, element);
-    if (services_.updateAllViews)
-        services_.updateAllViews();
+    updateViews();
+}
+
+void CElemList::updateViews()
+{
+    if (!services_.updateAllViews)
+        return;
+    // The views' update asks this list to refresh, which it has just done.
+    updatingViews_ = true;
+    services_.updateAllViews();
+    updatingViews_ = false;
 }
 
 bool CElemList::eventFilter(QObject* watched, QEvent* event)

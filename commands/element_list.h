@@ -99,6 +99,8 @@ private:
     void buildControls();
     void fillFilters(int filter);
     bool canFill() const;
+    // Every view updates; meanwhile Refresh leaves the list as it is.
+    void updateViews();
     void refreshAfterEdit(int part, int element);
     void log(std::string_view tag, int detail);
     // The property dialog on `element`; true for OK, with the result in it.
@@ -108,6 +110,7 @@ private:
     SElementListServices services_;
     CElemListModel* model_;  // owned by the list
     bool closing_ = false;
+    bool updatingViews_ = false;
 };
 
 } // namespace commands

@@ -5,6 +5,7 @@
 #include "commands/meter_tempo_string_ids.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/element.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/string_table.h"
@@ -22,8 +23,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <cctype>
-#include <array>
 
 namespace commands {
 namespace {
@@ -60,13 +59,11 @@ void putGlobal(CTirvonDoc& doc, std::unique_ptr<CMIDIevent> element, int mode)
 
 std::optional<int> KeySignatureSharps(std::string_view name)
 {
-    static constexpr std::array<int, 7> kLetterPitch{9, 11, 0, 2, 4, 5, 7}; // A..G
     if (name.empty() || name.size() > 2)
         return std::nullopt;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (letter < 'A' || letter > 'G')
+    int pitch = NoteLetterIndex(name[0]);
+    if (pitch < 0)
         return std::nullopt;
-    int pitch = kLetterPitch[static_cast<std::size_t>(letter - 'A')];
     if (name.size() == 2) {
         if (name[1] == '#')
             ++pitch;

@@ -74,8 +74,6 @@ public:
     bool IsPreviewShown() const { return !saved_.empty(); }
     bool IsBanding() const { return band_.has_value(); }
     double GetNewStart() const { return newStart_; }
-    double GetOldStart() const { return oldStart_; }
-    double GetAnchor() const { return anchor_; }
     const std::vector<std::pair<double, double>>& GetTimeMap() const { return timeMap_; }
 
 private:

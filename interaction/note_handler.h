@@ -124,10 +124,8 @@ public:
     void OnDelete();
 
     // --- state -------------------------------------------------------------------------
-    bool IsAccordionMode() const { return accordionMode_; }
     bool IsAntiMetricMode() const { return antiMetricMode_; }
     int GetSplitKey() const { return splitKey_; }
-    int GetPressKey() const { return pressKey_; }
 
 private:
     void RegisterCommands(); // note_handler_keys.cpp

@@ -548,11 +548,7 @@ void CTirvonSelectNote::RegisterCommands()
     onUpdate(cmd::InsertStop, [this](platform::CommandUpdate& update) { update.enable(CursorNoteSounds()); });
     onCommand(cmd::InsertContinuation, [this] { InsertContinuation(); });
     onUpdate(cmd::InsertContinuation, [this](platform::CommandUpdate& update) { update.enable(CursorNoteSounds()); });
-    onCommand(cmd::AntiMetric, [this] {
-        antiMetricMode_ = !antiMetricMode_;
-        if (entry_.showAntiMetric)
-            entry_.showAntiMetric(antiMetricMode_);
-    });
+    onCommand(cmd::AntiMetric, [this] { SetAntiMetricMode(!antiMetricMode_); });
     onUpdate(cmd::AntiMetric, [this](platform::CommandUpdate& update) { update.setCheck(antiMetricMode_); });
     onCommand(cmd::AutoSplit, [this] { splitKey_ = GetSelection().cursorKey; });
     onUpdate(cmd::AutoSplit, [this](platform::CommandUpdate& update) { UpdateSplitPoint(update); });

@@ -147,10 +147,11 @@ public:
     void CancelPress() override;
 
     // Set by the selection while a bracket item of the palette hovers.
-    bool freePlacement = false;
+    void SetFreePlacement(bool on) override { freePlacement_ = on; }
     bool IsAltMove() const { return altMove_; }
 
 private:
+    bool freePlacement_ = false;
     struct SBracketDrag {
         CMIDIevent* element = nullptr;
         int part = -1;

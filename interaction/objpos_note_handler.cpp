@@ -91,7 +91,7 @@ void CTirvonSelectObjPosNote::OnHover(SPagePoint point)
     int staff = -1;
     int key = -1;
     int tick = -1;
-    if (freePlacement) {
+    if (freePlacement_) {
         if (!HitTestPitch(page, measure, staff, key, tick, false)) {
             selection.cursorTick = -1;
             return;
@@ -384,7 +384,7 @@ void CTirvonSelectObjPosNote::GetStatusText(std::string& text)
     }
     const int tick = selection.cursorTick;
     const CVisMeasure* measure = MeasureAtTick(tick);
-    if (freePlacement) {
+    if (freePlacement_) {
         if (measure == nullptr) {
             selection.SetTrackerRect(std::nullopt);
             return;

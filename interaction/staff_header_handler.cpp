@@ -80,10 +80,8 @@ const CVisMeasure* CTirvonSelectSystem::GetFirstPageMeasure() const
 {
     const CVisMeasCreator& measures = ScoreLayoutOf(GetDocument()).GetMeasures();
     const int page = GetView().GetCurrentPage();
-    for (int i = 0; i < measures.GetMeasureCount(); ++i)
-        if (measures.GetMeasure(i).page == page)
-            return &measures.GetMeasure(i);
-    return nullptr;
+    const int first = measures.FirstMeasureOnPage(page);
+    return first >= 0 && measures.GetMeasure(first).page == page ? &measures.GetMeasure(first) : nullptr;
 }
 
 int CTirvonSelectSystem::BandCount() const

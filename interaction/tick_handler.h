@@ -54,9 +54,6 @@ public:
     void RunMeasureCommand(int command);
 
     // --- state, for the tests ---------------------------------------------------------
-    int GetRangeStart() const { return rangeStart_; }
-    int GetRangeEnd() const { return rangeEnd_; }
-    bool MovesStart() const { return movesStart_; }
 
 private:
     // The snapped tick under a client point; -1 outside every measure. The

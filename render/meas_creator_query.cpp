@@ -134,8 +134,9 @@ std::int32_t CVisMeasCreator::GetTotalTicks() const
 
 int CVisMeasCreator::FirstMeasureOnPage(int page) const
 {
-    const auto found = std::find_if(measures_.begin(), measures_.end(),
-        [page](const CVisMeasure& m) { return m.page >= page; });
+    // The layout places measures page after page.
+    const auto found = std::partition_point(measures_.begin(), measures_.end(),
+        [page](const CVisMeasure& m) { return m.page < page; });
     return found == measures_.end() ? -1 : static_cast<int>(found - measures_.begin());
 }
 

@@ -45,8 +45,7 @@ void CTirvonView::RefreshElementList()
 void CTirvonView::ShowPartInElementList(int part)
 {
     elementList_->show();
-    elementList_->Fill(part > 0 ? commands::tn_list_filter::FirstPart + part - 1 : commands::tn_list_filter::General,
-        -1, -1);
+    elementList_->Fill(commands::FilterShowingPart(commands::tn_list_filter::General, part), -1, -1);
     elementList_->raise();
 }
 

@@ -3,12 +3,12 @@
 // dialog and the measure numbering.
 #include "shell/score_view.h"
 
+#include "commands/dialog_texts.h"
 #include "commands/elem_edit.h"
 #include "commands/measure_numbers.h"
 #include "document/tirvon_doc.h"
 #include "interaction/popup_menu.h"
 #include "platform/qt_dialog_base.h"
-#include "platform/text_encoding.h"
 #include "playback/midi_recorder.h"
 #include "render/score_layout.h"
 
@@ -16,15 +16,6 @@
 #include <QMenu>
 
 namespace shell {
-
-namespace {
-
-QString MenuText(const std::string& text)
-{
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
-}
-
-} // namespace
 
 platform::CommandUpdate CTirvonView::UpdateRoutedCommand(int id)
 {
@@ -52,7 +43,7 @@ void CTirvonView::FillMenu(QMenu& menu, const std::vector<SPopupMenu::SEntry>& e
             menu.addSeparator();
             break;
         case SPopupMenu::Kind::Popup: {
-            QMenu* popup = menu.addMenu(MenuText(entry.text));
+            QMenu* popup = menu.addMenu(commands::ShownText(entry.text));
             popup->setEnabled(!entry.grayed);
             FillMenu(*popup, entry.entries, ids);
             break;
@@ -61,7 +52,7 @@ void CTirvonView::FillMenu(QMenu& menu, const std::vector<SPopupMenu::SEntry>& e
             const platform::CommandUpdate update = UpdateRoutedCommand(entry.command);
             if (update.removed())
                 break;
-            QAction* action = menu.addAction(MenuText(update.text().value_or(entry.text)));
+            QAction* action = menu.addAction(commands::ShownText(update.text().value_or(entry.text)));
             action->setEnabled(update.enabled());
             action->setCheckable(update.checked());
             action->setChecked(update.checked());

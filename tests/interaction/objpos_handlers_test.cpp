@@ -116,6 +116,22 @@ TEST_F(ObjPosHandlers, ADraggedSymbolHangsOnTheNoteUnderThePointerWithItsOffsets
     EXPECT_EQ(OfType(tn_type::Symbol)[0]->pos[0], pos);
 }
 
+TEST_F(ObjPosHandlers, AHoveringBracketItemPlacesFreelyInsteadOfOnTheSymbolUnderIt)
+{
+    Add(1, note(480, 60, 480));
+    CObjPos pos;
+    pos.Set(CObjPos::KindNote, 60, 1, 0, 0, false);
+    const CMIDIevent& symbol = AddSymbol(480, pos);
+    OpenWithHandlers();
+    const CTirvonDrawObject& object = ObjectOf(symbol);
+    // Inside the symbol, below its tick's line.
+    const SPagePoint point{CentreOf(object).x, object.rect.bottom - 5};
+    selection->HoverItem(0, point, tn_handler::ObjPosNote, "3");
+    EXPECT_EQ(selection->cursorTick, 480) << "another item takes the symbol's tick";
+    selection->HoverItem(0, point, tn_handler::ObjPosNote, "5");
+    EXPECT_GT(selection->cursorTick, 480) << "the bracket item takes the tick under the pointer";
+}
+
 TEST_F(ObjPosHandlers, AnAltDragOfASmallNoteChangesOnlyItsKeyAndFixesItsHead)
 {
     Add(1, note(0, 60, 480));
