@@ -76,8 +76,12 @@ struct ProgramUnderXvfb : ::testing::Test {
         QByteArray number;
         QElapsedTimer clock;
         clock.start();
-        while (!number.contains('\n') && clock.elapsed() < 15000 && server.waitForReadyRead(500))
+        // A loaded machine may take longer than one wait to start it: keep
+        // waiting until the whole time is up or the server has gone.
+        while (!number.contains('\n') && clock.elapsed() < 15000 && server.state() != QProcess::NotRunning) {
+            server.waitForReadyRead(500);
             number += server.readAllStandardOutput();
+        }
         ASSERT_TRUE(number.contains('\n')) << "the display server did not start";
 
         const std::filesystem::path config = home.path() / "config" / "Tirvonote";
