@@ -178,7 +178,7 @@ bool matchesStep(const pugi::xml_node& node, std::string_view step)
     if (step == "*")
         return true;
     const char* name = node.name();
-    return std::strlen(name) == step.size() && std::memcmp(name, step.data(), step.size()) == 0;
+    return std::strncmp(name, step.data(), step.size()) == 0 && name[step.size()] == '\0';
 }
 
 // Appends the nodes that the steps of `path` select below `node`; stops after
