@@ -6,9 +6,13 @@
 #include "model/midi_file.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,17 +110,46 @@ void reportThroughput(benchmark::State& state, const LargeScore& large)
     state.counters["file_MB"] = static_cast<double>(large.bytes.size()) / 1e6;
 }
 
+// A value of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 where there is none.
+double processMemory(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024.0;
+    }
+    return 0.0;
+}
+
+// Gives freed memory back to the system and sets the process's peak
+// resident size to what is left, so that the next peak is the read's own.
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void BM_ReadLargeScore(benchmark::State& state)
 {
     const LargeScore& large = largeScore();
+    double peakGrowth = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakMemory();
+        const double before = processMemory("VmRSS");
+        state.ResumeTiming();
         auto score = std::make_unique<CMIDIfile>();
         benchmark::DoNotOptimize(score->Read(large.bytes));
         state.PauseTiming();
+        peakGrowth = std::max(peakGrowth, processMemory("VmHWM") - before);
         score.reset();
         state.ResumeTiming();
     }
     reportThroughput(state, large);
+    // The memory the read takes at its peak, beside the file it read.
+    state.counters["peak_MB"] = peakGrowth / 1e6;
+    state.counters["peak_per_file_byte"] = peakGrowth / static_cast<double>(large.bytes.size());
 }
 
 void BM_WriteLargeScore(benchmark::State& state)

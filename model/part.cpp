@@ -437,7 +437,20 @@ void CMIDItrack::Sort()
     // sorts every part it has just read in order); one look tells.
     if (std::is_sorted(elements_.begin(), elements_.end(), before))
         return;
-    std::stable_sort(elements_.begin(), elements_.end(), before);
+    // Time comes first in the order, so a part already in time order (a
+    // file's track always is: its times only grow) is sorted by sorting
+    // each run of one time on its own, which leaves every run in its place.
+    const auto earlier = [](const auto& a, const auto& b) { return a->time < b->time; };
+    if (!std::is_sorted(elements_.begin(), elements_.end(), earlier)) {
+        std::stable_sort(elements_.begin(), elements_.end(), before);
+        return;
+    }
+    for (auto run = elements_.begin(); run != elements_.end();) {
+        const auto next = std::find_if(run, elements_.end(), [&](const auto& e) { return e->time != (*run)->time; });
+        if (next - run > 1 && !std::is_sorted(run, next, before))
+            std::stable_sort(run, next, before);
+        run = next;
+    }
 }
 
 std::unique_ptr<CMIDIevent> MakePartInfo(const CMIDItrack& part, int band)

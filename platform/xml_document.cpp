@@ -5,8 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <exception>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 namespace platform::xml {
 namespace detail {
@@ -17,6 +20,9 @@ namespace detail {
 struct DocumentData {
     pugi::xml_document tree;
     pugi::xml_document detached;
+    // Every expression compiled once per document: an import asks the same
+    // few dozen expressions of every note.
+    std::unordered_map<std::string, pugi::xpath_query> queries;
 };
 
 struct NodeAccess {
@@ -139,20 +145,113 @@ Expected<std::vector<Node>, Error> xpathFailure(std::string reason, std::optiona
     return Unexpected(Error{std::move(reason), offset});
 }
 
-// Compiles and runs an expression. The library reports a syntax error, an
-// expression of another type and a lack of memory by throwing; all of them
+// Whether `xpath` is a plain child path: element names or "*" joined by
+// "/", absolute when it starts with "/". These are most of what is asked,
+// and walking the children gives their nodes in document order at once.
+bool isPlainChildPath(std::string_view xpath)
+{
+    if (!xpath.empty() && xpath.front() == '/')
+        xpath.remove_prefix(1);
+    if (xpath.empty())
+        return false;
+    bool stepStart = true;
+    for (const char c : xpath) {
+        if (c == '/') {
+            if (stepStart)
+                return false;
+            stepStart = true;
+            continue;
+        }
+        const bool nameStart = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool nameChar = nameStart || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (stepStart ? !(nameStart || c == '*') : !nameChar)
+            return false;
+        stepStart = false;
+    }
+    return !stepStart;
+}
+
+bool matchesStep(const pugi::xml_node& node, std::string_view step)
+{
+    if (node.type() != pugi::node_element)
+        return false;
+    if (step == "*")
+        return true;
+    const char* name = node.name();
+    return std::strncmp(name, step.data(), step.size()) == 0 && name[step.size()] == '\0';
+}
+
+// Appends the nodes that the steps of `path` select below `node`; stops after
+// the first when `firstOnly`. Returns whether it stopped so.
+bool collectChildPath(const pugi::xml_node& node, std::string_view path, bool firstOnly,
+    std::vector<pugi::xml_node>& found)
+{
+    const auto slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!matchesStep(child, step))
+            continue;
+        if (rest.empty()) {
+            found.push_back(child);
+            if (firstOnly)
+                return true;
+        } else if (collectChildPath(child, rest, firstOnly, found)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Node> walkChildPath(DocumentData* document, pugi::xml_node context, std::string_view xpath,
+    bool firstOnly)
+{
+    if (xpath.front() == '/') {
+        context = context.root();
+        xpath.remove_prefix(1);
+    }
+    std::vector<pugi::xml_node> found;
+    collectChildPath(context, xpath, firstOnly, found);
+    std::vector<Node> nodes;
+    nodes.reserve(found.size());
+    for (const pugi::xml_node& each : found)
+        nodes.push_back(NodeAccess::make(document, each));
+    return nodes;
+}
+
+// The document's compiled form of an expression, compiled on first use. The
+// library reports a syntax error and a lack of memory by throwing.
+const pugi::xpath_query& compiledQuery(DocumentData* document, std::string_view xpath)
+{
+    std::string expression(xpath);
+    const auto known = document->queries.find(expression);
+    if (known != document->queries.end())
+        return known->second;
+    pugi::xpath_query query(expression.c_str());
+    return document->queries.emplace(std::move(expression), std::move(query)).first->second;
+}
+
+// Runs an expression, all of its nodes or only the first in document order.
+// A syntax error, an expression of another type and a lack of memory all
 // become failures here.
 Expected<std::vector<Node>, Error> evaluate(DocumentData* document, const pugi::xpath_node& context,
-    std::string_view xpath)
+    std::string_view xpath, bool firstOnly)
 {
+    if (!context.attribute() && isPlainChildPath(xpath))
+        return walkChildPath(document, context.node(), xpath, firstOnly);
     try {
-        const std::string expression(xpath);
-        const pugi::xpath_query query(expression.c_str());
+        const pugi::xpath_query& query = compiledQuery(document, xpath);
         if (query.return_type() != pugi::xpath_type_node_set)
             return xpathFailure("The expression does not select nodes", 0);
+        std::vector<Node> nodes;
+        if (firstOnly) {
+            const pugi::xpath_node first = query.evaluate_node(context);
+            if (first)
+                nodes.push_back(NodeAccess::make(document, first));
+            return nodes;
+        }
         pugi::xpath_node_set found = query.evaluate_node_set(context);
         found.sort();
-        std::vector<Node> nodes;
         nodes.reserve(found.size());
         for (const pugi::xpath_node& each : found)
             nodes.push_back(NodeAccess::make(document, each));
@@ -162,6 +261,14 @@ Expected<std::vector<Node>, Error> evaluate(DocumentData* document, const pugi::
     } catch (const std::exception& error) {
         return xpathFailure(error.what());
     }
+}
+
+// The node an expression is evaluated from.
+pugi::xpath_node contextOf(const Node& handle)
+{
+    return NodeAccess::isAttribute(handle)
+        ? pugi::xpath_node(NodeAccess::attribute(handle), NodeAccess::node(handle))
+        : pugi::xpath_node(NodeAccess::node(handle));
 }
 
 } // namespace
@@ -324,15 +431,14 @@ Expected<std::vector<Node>, Error> Node::selectNodes(std::string_view xpath) con
 {
     if (isNull())
         return xpathFailure("No node to select from");
-    const pugi::xpath_node context = NodeAccess::isAttribute(*this)
-        ? pugi::xpath_node(NodeAccess::attribute(*this), NodeAccess::node(*this))
-        : pugi::xpath_node(NodeAccess::node(*this));
-    return evaluate(document_, context, xpath);
+    return evaluate(document_, contextOf(*this), xpath, false);
 }
 
 Expected<Node, Error> Node::selectSingleNode(std::string_view xpath) const
 {
-    auto nodes = selectNodes(xpath);
+    if (isNull())
+        return Unexpected(Error{"No node to select from", std::nullopt});
+    auto nodes = evaluate(document_, contextOf(*this), xpath, true);
     if (!nodes)
         return Unexpected(nodes.error());
     return nodes->empty() ? Node() : nodes->front();

@@ -162,6 +162,28 @@ TEST(PartOrder, SortOrdersAndKeepsEqualElementsInPlace)
     EXPECT_EQ(layout(part), (std::vector<std::string>{"0:1007", "0:C0", "0:80", "0:2F", "480:90"}));
 }
 
+// A file's track comes in time order with its chords and same-time events
+// in file order: each run of one time is sorted where it stands.
+TEST(PartOrder, SortOfAPartInTimeOrderOrdersEachRunOfOneTime)
+{
+    CMIDItrack part;
+    const std::vector<Fields> inFileOrder = {
+        {.time = 0, .type = kNote, .data = {64}}, {.time = 0, .type = kProgram, .text = "one"},
+        {.time = 0, .type = kNoteOff, .text = "ONE"}, {.time = 0, .type = kTitle},
+        {.time = 480, .type = kNote, .data = {60}}, {.time = 960, .type = kNote, .data = {67}},
+        {.time = 960, .type = kNote, .data = {60}}, {.time = 960, .type = kNote, .data = {64}},
+        {.time = 1440, .type = kEndOfPart}, {.time = 1440, .type = kNote, .data = {62}},
+    };
+    for (const Fields& fields : inFileOrder)
+        part.InsertAt(part.GetSize(), make(fields));
+    part.Sort();
+    EXPECT_EQ(layout(part), (std::vector<std::string>{"0:1007", "0:C0", "0:80", "0:90", "480:90", "960:90",
+                                "960:90", "960:90", "1440:90", "1440:2F"}));
+    const auto key = [&](int i) { return part.GetAt(i)->data[0]; };
+    EXPECT_EQ(std::vector<int>({key(3), key(5), key(6), key(7)}), std::vector<int>({64, 60, 64, 67}));
+    EXPECT_EQ(part.GetAt(1)->text, "one");
+}
+
 // --- Find ------------------------------------------------------------------
 
 // The fixture part, in its order:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,6 +134,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlSelection,
             "preceding-sibling::note | preceding-sibling::forward", {}},
         SelectionCase{"NothingMatches", "", "//work/work-title", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Paths of child steps alone are walked without the XPath engine; they must
+// select exactly what the engine selects for the same steps spelled out.
+TEST(XmlDocument, ChildPathsSelectWhatTheirSpelledOutFormSelects)
+{
+    const Document document = load(kScore);
+    const auto spelledOut = [](std::string_view path) {
+        std::string spelled;
+        if (path.front() == '/') {
+            spelled = "/";
+            path.remove_prefix(1);
+        }
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            spelled += (start == 0 ? "" : "/") + std::string("child::") + std::string(path.substr(start, end - start));
+            start = end + 1;
+        }
+        return spelled;
+    };
+    const std::vector<std::string> contexts = {"", "/score-partwise", "/score-partwise/part[2]",
+        "//measure[1]", "//step", "//comment()"};
+    const std::vector<std::string> paths = {"score-partwise", "part/measure/note", "*", "*/*", "part/*/note/pitch",
+        "measure/note", "note/chord", "/score-partwise/part-list/score-part", "missing/step", "duration"};
+    for (const std::string& contextPath : contexts) {
+        const Node context = contextPath.empty() ? document.root() : single(document.root(), contextPath);
+        ASSERT_FALSE(context.isNull()) << contextPath;
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(contextPath + " : " + path);
+            const std::vector<Node> expected = all(context, spelledOut(path));
+            EXPECT_EQ(all(context, path), expected);
+            EXPECT_EQ(single(context, path), expected.empty() ? Node() : expected.front());
+        }
+    }
+}
 
 TEST(XmlDocument, WalksChildrenSiblingsAndParents)
 {
