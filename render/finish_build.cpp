@@ -405,7 +405,7 @@ bool IsSpacedText(std::int32_t kind)
     return kind == tn_type::Text || kind == tn_type::Lyric || kind == tn_kind::MarkerText;
 }
 
-// A text right of the middle of its measure's bar lines grows to the right,
+// A text right of the middle of its measure's bar lines moves to the right,
 // one left of it to the left.
 int SideOfStaff(const CTirvonDrawObject& text)
 {
