@@ -254,6 +254,7 @@ void CTirvonCoreView::BeginPartSecondPass()
 void CTirvonCoreView::FinishBuild()
 {
     ReplicateAllPageObjects();
+    SetTextsApart();
     if (settings_.getInt(kSettings, "VoiceConnections", 0) != 0)
         PairVoiceConnections();
     AddStemHandles();

@@ -279,7 +279,13 @@ private:
     const CObjPos& PositionOf(const CMIDIevent& element, int posIndex) const;
     void PlaceTitleBlock();
     void ReplicateAllPageObjects();
+    // Sets apart the texts of the build that overlap each other or note
+    // heads, and keeps them inside the printable area (render/text_spacing.h).
+    void SetTextsApart();
+    // The reference kind that places the element: its own, else its profile's.
+    int PlacementKindOf(const CMIDIevent& element) const;
     void ReportDiagnostics();
+    void BuildMarkerText(int part, CMIDIevent& element, int index, const CVisMeasure& measure);
     void BuildPedalMark(int part, CMIDIevent& element, int index);
     void BuildMeasureBreakMark(int part, CMIDIevent& element, int index);
     void BuildPlacedBox(

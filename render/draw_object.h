@@ -41,6 +41,7 @@ constexpr std::int32_t StemHeight = 0x800E; // a stem bend's height handle
 constexpr std::int32_t TempoRange = 0x800F; // one rectangle of a tempo range
 constexpr std::int32_t VoiceLink = 0x8010; // a voice-connection segment
 constexpr std::int32_t Backdrop = 0x8012; // a background frame made when the build finishes
+constexpr std::int32_t MarkerText = 0x8013; // the name a marker gives its place, beside the bar line
 } // namespace tn_kind
 
 // Draw and hit layers; objects paint in ascending layer order within a page.

@@ -163,8 +163,6 @@ void CPagePainter::PaintBarMarker(const CTirvonDrawObject& object)
     } else if (label == "section") {
         canvas_.DrawLine({R + 725, h}, {R + 1450, h + halfMeasure});
         mainTo = secondTo = R + 725;
-    } else {
-        writeMeas(platform::AlignRight | platform::AlignTop, {R - 100, B}, label);
     }
     // The line that closes a column area is interrupted by every object.
     const int gapMode = settings_.lineGapMode;
@@ -173,6 +171,15 @@ void CPagePainter::PaintBarMarker(const CTirvonDrawObject& object)
     DrawLineWithGaps(m, h, tn_linekind::Bar, mainFrom, mainTo);
     settings_.lineGapMode = gapMode;
     DrawLineWithGaps(m, h2, tn_linekind::Bar, secondFrom, secondTo);
+}
+
+void CPagePainter::PaintMarkerText(const CTirvonDrawObject& object)
+{
+    CMIDIevent meas(tn_type::Note);
+    meas.profile = "MEAS";
+    platform::CanvasStateGuard guard(canvas_);
+    SelectFont(doc_.GetProfileFont(&meas));
+    canvas_.DrawTextBox(ToCanvasRect(object.rect), platform::cp1252ToUtf8(LabelOf(object)), platform::BoxLeft);
 }
 
 void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)

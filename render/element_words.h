@@ -7,6 +7,7 @@
 #include "model/element_views.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace tn_words {
 
@@ -146,6 +147,14 @@ inline std::int32_t MeterGroupSize(const CMIDIevent& e)
 inline std::int32_t BoxEndShift(const CMIDIevent& e)
 {
     return UnnamedWord(e, 3);
+}
+
+// Markers: the texts that a marker draws as a bar line or a repeat sign;
+// any other text names the place and is drawn as a text beside it.
+inline bool IsBarLineMarkerText(std::string_view text)
+{
+    return text.empty() || text == "end" || text == "repeat" || text == "section" || text.starts_with("wide")
+        || text.starts_with("repeat-");
 }
 
 } // namespace tn_words

@@ -8,11 +8,13 @@
 #include "document/tirvon_doc.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
+#include "render/text_spacing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <tuple>
 
 using namespace tn_words;
@@ -392,4 +394,97 @@ bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
     doc_.UpdateAllViews(nullptr, 1);
     EnsureCurrent();
     return true;
+}
+
+// --- texts set apart -----------------------------------------------------------
+
+namespace {
+
+bool IsSpacedText(std::int32_t kind)
+{
+    return kind == tn_type::Text || kind == tn_type::Lyric || kind == tn_kind::MarkerText;
+}
+
+// A text right of the middle of its measure's bar lines moves to the right,
+// one left of it to the left.
+int SideOfStaff(const CTirvonDrawObject& text)
+{
+    if (text.measure == nullptr)
+        return 1;
+    const SPageRect box = Normalized(text.rect);
+    return box.left + box.right >= text.measure->barLeftX + text.measure->barRightX ? 1 : -1;
+}
+
+// The columns of each page, left to right, by their bar lines' x.
+class CPageColumns {
+public:
+    explicit CPageColumns(const CVisMeasCreator& measures)
+    {
+        for (int i = 0; i < measures.GetMeasureCount(); ++i) {
+            const CVisMeasure& m = measures.GetMeasure(i);
+            columns_[m.page].emplace(m.barLeftX, m.barRightX);
+        }
+    }
+
+    // The lane of a text beside the column of `m` on the side `direction`:
+    // from the column's bar line to the next column's, less a gap.
+    void SetLane(const CVisMeasure& m, STextToSetApart& text) const
+    {
+        const auto page = columns_.find(m.page);
+        if (page == columns_.end())
+            return;
+        if (text.direction > 0) {
+            text.laneLeft = m.barRightX;
+            const auto next = page->second.upper_bound({m.barRightX, INT32_MAX});
+            if (next != page->second.end())
+                text.laneRight = next->first - kTextGap;
+            return;
+        }
+        text.laneRight = m.barLeftX;
+        for (const auto& [left, right] : page->second)
+            if (right <= m.barLeftX)
+                text.laneLeft = right + kTextGap;
+    }
+
+private:
+    std::map<int, std::set<std::pair<std::int32_t, std::int32_t>>> columns_;
+};
+
+} // namespace
+
+int CTirvonCoreView::PlacementKindOf(const CMIDIevent& element) const
+{
+    const CObjPos& own = PositionOf(element, 0);
+    return own.GetRefKind() != CObjPos::KindAuto ? own.GetRefKind() : doc_.GetProfileObjPos(&element).GetRefKind();
+}
+
+void CTirvonCoreView::SetTextsApart()
+{
+    std::vector<STextToSetApart> texts;
+    std::vector<SPageBox> heads;
+    std::vector<SPageBox> fixed;
+    for (CTirvonDrawObject* o : drawObjects_) {
+        if (o->page < 0 || o->selectOnly)
+            continue;
+        const std::int32_t kind = o->ResolvedKind();
+        if (kind == tn_kind::NoteHead) {
+            heads.push_back({o->page, Normalized(o->rect)});
+            continue;
+        }
+        if (!IsSpacedText(kind) || o->rect.Width() == 0)
+            continue;
+        const int placement = o->element != nullptr && kind != tn_kind::MarkerText ? PlacementKindOf(*o->element)
+                                                                                    : CObjPos::KindSystem;
+        // Texts placed on the page (titles, page numbers) stand where the
+        // page layout puts them; the others keep clear of them.
+        if (placement == CObjPos::KindPage)
+            fixed.push_back({o->page, Normalized(o->rect)});
+        else
+            texts.push_back({o, SideOfStaff(*o), placement != CObjPos::KindNote});
+    }
+    const CPageColumns columns(Measures());
+    for (STextToSetApart& text : texts)
+        if (text.object->measure != nullptr)
+            columns.SetLane(*text.object->measure, text);
+    ::SetTextsApart(texts, heads, fixed, PrintableArea({pageWidth_, pageHeight_}));
 }

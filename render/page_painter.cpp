@@ -85,6 +85,7 @@ const std::vector<CPagePainter::SKindEntry>& CPagePainter::KindTable()
             {tn_kind::StemHeight, &CPagePainter::PaintStemHeightHandle},
             {tn_kind::TempoRange, &CPagePainter::PaintTempoRange},
             {tn_kind::Backdrop, &CPagePainter::PaintBackdrop},
+            {tn_kind::MarkerText, &CPagePainter::PaintMarkerText},
         };
         std::sort(t.begin(), t.end(), [](const SKindEntry& a, const SKindEntry& b) { return a.kind < b.kind; });
         return t;
@@ -362,7 +363,8 @@ std::optional<std::uint8_t> GapRuleOfKind(std::int32_t kind)
     case tn_kind::HBar:
     case tn_kind::Subdivision:
     case tn_kind::VoiceLink:
-    case tn_kind::Backdrop: return std::nullopt;
+    case tn_kind::Backdrop:
+    case tn_kind::MarkerText: return std::nullopt;
     case tn_type::Symbol:
     case tn_kind::Line:
     case tn_kind::LineDot:

@@ -117,6 +117,7 @@ public:
 
     // The element painters, also called on their own by tests.
     void PaintBarMarker(const CTirvonDrawObject& object);
+    void PaintMarkerText(const CTirvonDrawObject& object);
     void PaintLineElement(const CTirvonDrawObject& object);
     void PaintTextBlock(const CTirvonDrawObject& object);
     void DrawChordText(std::string_view text, const SPageRect& rect, int alignment);

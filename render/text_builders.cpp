@@ -10,6 +10,7 @@
 #include "render/element_words.h"
 #include "render/score_layout.h"
 #include "render/text_format.h"
+#include "render/text_spacing.h"
 
 #include <algorithm>
 
@@ -100,9 +101,28 @@ void CTirvonCoreView::BuildMarker(int part, CMIDIevent& e, int index)
         o.SetShape(static_cast<std::int16_t>(m->page), r, nullptr);
         o.SetOwnedLabel(label);
     };
-    mark(MeasureAt(e.time, EndsAtBarLine(e.text)), e.text);
+    const CVisMeasure* m = MeasureAt(e.time, EndsAtBarLine(e.text));
+    mark(m, e.text);
     if (IsLaterVolta(e.text))
         mark(MeasureAt(e.time, true), "repeat");
+    if (m != nullptr && !IsBarLineMarkerText(e.text))
+        BuildMarkerText(part, e, index, *m);
+}
+
+// The name a marker gives its place stands right of the bar line, as texts
+// placed by the system do, centred on the marker's tick.
+void CTirvonCoreView::BuildMarkerText(int part, CMIDIevent& e, int index, const CVisMeasure& m)
+{
+    CMIDIevent meas(tn_type::Note);
+    meas.profile = "MEAS";
+    const platform::TextExtent extent = MeasureTextExtent(meas, e.text);
+    const std::int32_t left = m.barRightX + kTextGap;
+    const std::int32_t top = m.TickToY(e.time) - extent.height / 2;
+    CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, &m);
+    o.Init(static_cast<std::int16_t>(m.page), tn_kind::MarkerText, {left, top, left + extent.width, top + extent.height},
+        -1);
+    o.SetOwnedLabel(e.text);
+    o.layer = tn_layer::Front;
 }
 
 void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)

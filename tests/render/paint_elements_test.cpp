@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, BarMarkers,
         MarkerCase{"firstVoltaReachesTheBottom", "repeat-1", false, 2200, {{1000, 3725}}, 2400, {{1000, 3725}},
             {"1"}, true},
         MarkerCase{"repeatDots", "repeat", false, 2200, {{1000, 3000}}, 2400, {{350, 3650}}, {":", ":"}, false},
-        MarkerCase{"unknownLabelWrittenRight", "fine", false, 2200, {{1000, 3000}}, 2400, {{1000, 3000}}, {"fine"},
-            false},
+        MarkerCase{"placeNameLeavesItsTextToItsTextObject", "fine", false, 2200, {{1000, 3000}}, 2400, {{1000, 3000}},
+            {}, false},
         MarkerCase{"endIsOneWideLine", "end", false, 2200, {{1000, 3000}}, 2200, {}, {}, false}),
     CaseName());
 

@@ -4,6 +4,7 @@
 
 #include "platform/text_metrics.h"
 #include "render/text_format.h"
+#include "render/text_spacing.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,22 @@ TEST_F(Texts, LaterVoltaAlsoMarksTheRepeatOfTheMeasureBefore)
         labels.push_back(std::string(o->label) + "@" + std::to_string(o->measure->index));
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (Strings{"repeat-1@2", "repeat-2@1", "repeat-start@3", "repeat@0"}));
+}
+
+TEST_F(Texts, MarkerNamingItsPlaceGetsATextRightOfTheBarLine)
+{
+    LayOut(2 * kBar);
+    Add(1, element(tn_type::Marker, kBar, {}, "Chorus"));
+    Add(1, element(tn_type::Marker, kBar, {}, "repeat"));
+    view = std::make_unique<CTirvonCoreView>(*doc, settings, metrics);
+    view->Rebuild();
+    const auto names = OfKind(tn_kind::MarkerText);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0]->label, "Chorus");
+    const CVisMeasure& m = *names[0]->measure;
+    EXPECT_EQ(m.index, 1);
+    EXPECT_EQ(names[0]->rect.left, m.barRightX + kTextGap);
+    EXPECT_NEAR((names[0]->rect.top + names[0]->rect.bottom) / 2, m.TickToY(kBar), 1);
 }
 
 TEST_F(Texts, SixEightNumbersItsBeatsInGroupsOfThree)
@@ -236,23 +253,26 @@ TEST_F(Texts, PlacementByReferenceKind)
                 return std::pair{stem.right + 40 - w / 2, stem.right + 40 - w / 2 + w};
             }},
     };
-    Add(1, note(0, 60, 480));
+    // Each case in a measure of its own, so that no two texts share a spot.
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        auto text = element(tn_type::Text, 0, {}, "abc");
+        const std::int32_t tick = static_cast<std::int32_t>(i) * kBar;
+        Add(1, note(tick, 60, 480));
+        auto text = element(tn_type::Text, tick, {}, "abc");
         text->pos[0].Set(cases[i].kind, cases[i].refOffset, cases[i].sub, 0, 0, false);
         text->attributes["case"] = std::to_string(i);
         Add(1, std::move(text));
     }
-    Build(kBar);
-    const CTirvonDrawObject* stem = view->GetStemLayout().FindStemAt(1, 0);
-    ASSERT_NE(stem, nullptr);
-    const SPageRect stemRect = stem->rect;
+    Build(static_cast<std::int32_t>(cases.size()) * kBar);
     for (const CTirvonDrawObject* o : OfKind(tn_type::Text)) {
         const Case& c = cases[static_cast<std::size_t>(o->element->GetAttrInt("case"))];
+        const CTirvonDrawObject* stem = view->GetStemLayout().FindStemAt(1, o->element->time);
+        ASSERT_NE(stem, nullptr);
+        const SPageRect stemRect = stem->rect;
         const auto [left, right] = c.edges(*o->measure, Bands().GetBand(0), stemRect, o->rect.Width());
         EXPECT_EQ(o->rect.left, left) << c.name;
         EXPECT_EQ(o->rect.right, right) << c.name;
-        const std::int32_t centre = c.kind == CObjPos::KindStem ? (stemRect.top + stemRect.bottom) / 2 : o->measure->TickToY(0);
+        const std::int32_t centre
+            = c.kind == CObjPos::KindStem ? (stemRect.top + stemRect.bottom) / 2 : o->measure->TickToY(o->element->time);
         EXPECT_NEAR((o->rect.top + o->rect.bottom) / 2, centre, 1) << c.name << ": centred on the tick";
     }
 }
