@@ -277,7 +277,6 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
         CloseMeasureGraceNotes(context);
     }
     PlacePendingGraceNotes(context, context.currentTick);
-    CloseLastMeasure(context, measures.size());
 }
 
 // Nothing may sound beyond the latest tick a score file holds, nor a part

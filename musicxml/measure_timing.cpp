@@ -200,12 +200,6 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
     context.highestTick = context.currentTick;
 }
 
-void CloseLastMeasure(SXmlImportContext& context, std::size_t measureCount)
-{
-    if (measureCount > 1 && EndsIrregularly(context) && context.globalPart != nullptr)
-        RestateMeterAfterIrregularMeasure(context, false);
-}
-
 bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measureLength)
 {
     CMeasureTrim trim(state, measureLength);

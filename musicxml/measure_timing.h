@@ -44,12 +44,6 @@ void MoveByDuration(SMusicXmlImport& state, SXmlImportContext& context, int dire
 // the measure start tick and the highest tick become the current tick.
 void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex);
 
-// After the last of `measureCount` measures of a part: a last measure that
-// ends off its meter (a short final measure) ends where its voices end, as an
-// irregular measure inside the part does (the meter restated there, hidden).
-// A part of one measure is left as it is.
-void CloseLastMeasure(SXmlImportContext& context, std::size_t measureCount);
-
 // The measure trimming: when the notes, rests, backups and forwards of
 // `measure` run past `measureLength` divisions only through rests and
 // forwards, cuts those back to the measure length (removing the ones left

@@ -126,34 +126,6 @@ TEST(MeasureBoundary, ALongMeasureLaterOnRestatesTheMeterHidden)
     EXPECT_TRUE(mxtest::ElementsOfType(global, tn_type::MeasureNumber).empty());
 }
 
-struct LastMeasureCase {
-    const char* name;
-    std::vector<std::string> measures;
-    const char* timeSignatures; // "tick" of each, "h" when hidden
-};
-
-class LastMeasure : public testing::TestWithParam<LastMeasureCase> {};
-
-// A last measure that ends off its meter ends where its voices end: the meter
-// is restated there, hidden, so that its bar line stands at its real end.
-TEST_P(LastMeasure, EndsWhereItsVoicesEnd)
-{
-    const auto imported = mxtest::ImportText(mxtest::Score({Measures(GetParam().measures)}));
-    ASSERT_EQ(imported->result, 0);
-    std::string text;
-    for (const CMIDIevent* time : mxtest::ElementsOfType(*imported->score.parts[0], tn_type::TimeSig))
-        text += std::to_string(time->time) + (time->ndata >= 5 && AsTimeSig(*time).Invisible() != 0 ? "h " : " ");
-    EXPECT_EQ(text, GetParam().timeSignatures);
-}
-
-INSTANTIATE_TEST_SUITE_P(Boundary, LastMeasure,
-    testing::Values(LastMeasureCase{"ShortEndsEarly", {Divisions(1) + Note("C", 4, 4), Note("D", 4, 2)}, "2880h "},
-        LastMeasureCase{"LongEndsLate", {Divisions(1) + Note("C", 4, 4), Note("D", 4, 4) + Note("E", 4, 1)},
-            "4320h "},
-        LastMeasureCase{"FullRestatesNothing", {Divisions(1) + Note("C", 4, 4), Note("D", 4, 4)}, ""},
-        LastMeasureCase{"OnlyMeasureIsLeftAsItIs", {Divisions(1) + Note("C", 4, 2)}, ""}),
-    [](const testing::TestParamInfo<LastMeasureCase>& info) { return std::string(info.param.name); });
-
 TEST(MeasureBoundary, PartsWithTheSamePickUpLeaveOneTimeSignature)
 {
     const std::string part = Measures({Divisions(1) + Note("C", 4, 1), Note("D", 4, 4)});
