@@ -160,7 +160,7 @@ bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
     } else {
         int mode = 0;
         const std::string code = ChooseTemplateForOpening(path, mode);
-        ApplyTemplateForOpening(code, mode);
+        ApplyTemplateForOpening(code, IsMusicXmlFileName(path) && mode == 0 ? ImportedPartSettings : mode);
         SettleParts();
         if (IsMusicXmlFileName(path))
             PlaceKeySymbolsOfImport();
@@ -207,7 +207,7 @@ void CTirvonDoc::ApplyTemplateForOpening(std::string code, int mode)
             }
         }
     }
-    ApplyTemplate(code, 0);
+    ApplyTemplate(code, mode == ImportedPartSettings ? mode : 0);
 }
 
 void CTirvonDoc::SetTemplateElement(const std::string& code)

@@ -48,6 +48,18 @@ int findOwnAtStart(const CMIDItrack& part, std::uint16_t type)
     return part.Find(tn_match::SameTimeAndType, probe);
 }
 
+// The template's settings for `part` with the channel and the program the
+// part has of its own, so that each part keeps sounding as it did.
+void keepOwnSound(const CMIDItrack& part, CMIDIevent& partInfo)
+{
+    const PartInfoView info = AsPartInfo(partInfo);
+    if (part.channel >= 0)
+        info.SetChannelPlusOne(part.channel + 1);
+    const int program = findOwnAtStart(part, tn_type::Program);
+    if (program >= 0)
+        info.SetProgramPlusOne(AsProgram(*part.GetAt(program)).Program() + 1);
+}
+
 std::unique_ptr<CMIDIevent> copyOneLevelDeeper(CMIDIevent& source)
 {
     std::unique_ptr<CMIDIevent> copy = CMIDIevent::Clone(source);
@@ -259,7 +271,8 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
         CMIDItrack& part = *GetPart(j);
         CMIDItrack& templatePart = *templateDocument.GetPart(j);
         // Mode 0 leaves a part that has settings of its own alone.
-        if (partSettingsMode == 0 && findOwnAtStart(part, tn_type::PartInfo) >= 0)
+        const bool imported = partSettingsMode == ImportedPartSettings;
+        if ((partSettingsMode == 0 || imported) && findOwnAtStart(part, tn_type::PartInfo) >= 0)
             continue;
         std::vector<std::uint16_t> types{tn_type::PartInfo};
         if (partSettingsMode != kPartInfoOnly) {
@@ -268,8 +281,16 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
         }
         for (const std::uint16_t type : types) {
             const int found = findOwnAtStart(templatePart, type);
-            if (found >= 0)
-                part.Add(AddMode::ReplaceSameTime, CMIDIevent::Clone(*templatePart.GetAt(found)));
+            if (found < 0)
+                continue;
+            // An imported part keeps the name and program it brings; the
+            // template fills in what it lacks.
+            if (imported && type != tn_type::PartInfo && findOwnAtStart(part, type) >= 0)
+                continue;
+            std::unique_ptr<CMIDIevent> copy = CMIDIevent::Clone(*templatePart.GetAt(found));
+            if (imported && type == tn_type::PartInfo)
+                keepOwnSound(part, *copy);
+            part.Add(AddMode::ReplaceSameTime, std::move(copy));
         }
     }
 }

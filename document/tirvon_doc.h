@@ -333,11 +333,13 @@ public:
     // level deeper than in its template (1 for this document's template).
     // Part settings by `partSettingsMode`: 0 parts without a PartInfo take
     // the template part's PartInfo, name and program; 1 every part takes its
-    // PartInfo and keeps its name and program; any other value every part
-    // takes all three. 0; -1 when the document has no part 0 or a template
-    // of the chain is missing or unreadable (reported, a missing file
-    // excepted), and then the document is as it was.
+    // PartInfo and keeps its name and program; ImportedPartSettings as 0,
+    // but a part keeps the name, channel and program it brings; any other
+    // value every part takes all three. 0; -1 when the document has no part
+    // 0 or a template of the chain is missing or unreadable (reported, a
+    // missing file excepted), and then the document is as it was.
     int ApplyTemplate(std::string_view code, int partSettingsMode);
+    static constexpr int ImportedPartSettings = 3;
     // Copies the placeholder texts of the template's parts 1..n that stand
     // on the page, and the title placeholders on the system, into part 0
     // one level deeper.

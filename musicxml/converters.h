@@ -37,8 +37,17 @@ void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context);
 // current tick lies after the note, the chord start tick at its start.
 void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context);
 
-// The grace notes waiting on the staff go right before `tick`, in their
-// document order, each run of them back to back and each taking its own
-// length from the time before it; the members of a grace chord start with
-// its first note. The staff's part then owns them.
-void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick);
+// The grace notes waiting in the part go right before `tick`, the start of
+// the note they lead to, in their document order, each run of them back to
+// back and each taking its own length from the time before it; the members
+// of a grace chord start with its first note. Those that closed an earlier
+// measure go right before its end instead, unless `tick` is that end: then
+// they lead into the grace notes of the note that opens the next measure.
+// Each goes into the part of the staff it is written on.
+void PlacePendingGraceNotes(SXmlImportContext& context, std::int32_t tick);
+
+// At the end of a measure (the current tick): grace notes that closed the
+// measure before and found no note in this one are placed before that
+// measure's end; those of this measure now close it and wait for the first
+// note of the next.
+void CloseMeasureGraceNotes(SXmlImportContext& context);

@@ -8,6 +8,7 @@
 
 #include "model/factories.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -92,22 +93,73 @@ void ImportWedge(const DirectionStep& step)
         step.context.openWedge = opened;
 }
 
-void ImportWords(const DirectionStep& step)
+// The repeat signs of the symbol font, and the codes that music fonts give
+// them in a direction's words (UTF-8).
+struct SRepeatSign {
+    std::string_view element;
+    std::string_view symbol;
+    std::string_view musicFontCode;
+};
+constexpr std::array<SRepeatSign, 2> kRepeatSigns{{
+    {"segno", "segno", "\xEE\x81\x87"},
+    {"coda", "coda", "\xEE\x81\x88"},
+}};
+
+// A segno or coda sign left of the bar line, as the measure menu writes one.
+void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 {
-    bool found = false;
-    std::string words = GetXmlChildText(step.state, step.direction, "direction-type/words", &found);
-    if (found && step.part != nullptr)
-        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(words), "INSTR"));
+    if (step.context.globalPart == nullptr)
+        return;
+    auto sign = std::make_unique<CMIDIevent>(tn_type::Symbol);
+    sign->time = step.tick;
+    sign->text = symbol;
+    sign->profile = "MEASLEFT";
+    step.context.globalPart->Add(AddMode::Insert, std::move(sign));
 }
 
-// Dynamics are named by their first child element (p, mf, sfz, ...); an empty
-// dynamics names nothing and makes nothing.
+void ImportRepeatSigns(const DirectionStep& step)
+{
+    for (const SRepeatSign& sign : kRepeatSigns) {
+        if (XmlNodeExists(step.state, step.direction, "direction-type/" + std::string(sign.element)))
+            AddRepeatSign(step, sign.symbol);
+    }
+}
+
+// Words are a text; a segno or coda that a music font writes in them becomes
+// the sign itself, as the symbol font draws it, and leaves the words.
+void ImportWords(const DirectionStep& step)
+{
+    const Node words = SelectXmlNode(step.state, step.direction, "direction-type/words");
+    if (words.isNull())
+        return;
+    std::string text = words.text();
+    bool signOnly = false;
+    for (const SRepeatSign& sign : kRepeatSigns) {
+        for (std::size_t at = text.find(sign.musicFontCode); at != std::string::npos;
+            at = text.find(sign.musicFontCode)) {
+            text.erase(at, sign.musicFontCode.size());
+            AddRepeatSign(step, sign.symbol);
+            signOnly = true;
+        }
+    }
+    signOnly = signOnly && text.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!signOnly && step.part != nullptr)
+        step.part->Add(AddMode::Insert,
+            TextElement(tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
+}
+
+// Dynamics are named by their first child element (p, mf, sfz, ...), except
+// for other dynamics, which give their own text; an empty dynamics names
+// nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
     const Node dynamics = SelectXmlNode(step.state, step.direction, "direction-type/dynamics");
     const Node mark = SelectXmlNode(step.state, dynamics, "*");
-    if (!mark.isNull() && step.part != nullptr)
-        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, mark.name(), "DYNAMIC"));
+    if (mark.isNull() || step.part == nullptr)
+        return;
+    std::string text = mark.name() == "other-dynamics" ? mark.textCp1252() : mark.name();
+    if (!text.empty())
+        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -236,8 +288,8 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
     const Node direction = context.currentNode;
     const DirectionStep step{state, context, direction, OffsetTick(state, context, direction), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
-    static constexpr std::array<Converter, 5> kSteps{
-        ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal};
+    static constexpr std::array<Converter, 6> kSteps{
+        ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal, ImportRepeatSigns};
     for (const Converter convert : kSteps)
         convert(step);
 }

@@ -44,19 +44,24 @@ struct SPartMap {
     // Semitones from the written to the sounding pitch of a transposing
     // instrument ("transpose": chromatic + 12 x octave-change); 0 for others.
     std::int32_t transpose = 0;
-    // A grace note waiting for its main note; a member of a grace chord
-    // sounds with the grace note before it (the first of a run never is one).
-    struct SPendingGrace {
-        std::unique_ptr<CMIDIevent> note;
-        bool chordMember = false;
-    };
-    // Grace notes waiting for their main note, in document order.
-    std::vector<SPendingGrace> pendingElements;
+};
+
+// A grace note waiting for the note it leads to, which may stand on another
+// staff of its part; it goes into the part of the staff it is written on. A
+// member of a grace chord sounds with the grace note before it (the first of
+// a run never is one).
+struct SPendingGrace {
+    std::unique_ptr<CMIDIevent> note;
+    SPartMap* map = nullptr;
+    bool chordMember = false;
+    // The end of the measure it closes, once that measure has ended without
+    // a note for it.
+    std::optional<std::int32_t> closesAt;
 };
 
 // The state of one import: the parsed document, the part maps and the first
 // failure met. Made by ImportMusicXml (or by a test) and destroyed after the
-// import, which frees the maps and every grace note still pending.
+// import, which frees the maps.
 struct SMusicXmlImport {
     std::optional<platform::xml::Document> document;
     // The root element ("score-partwise"); valid while `document` lives.
@@ -104,6 +109,9 @@ struct SXmlImportContext {
     // The crescendo or diminuendo begun and not yet closed; an element owned
     // by its part, which keeps it for the whole import. Per part: null.
     CMIDIevent* openWedge = nullptr;
+    // Grace notes of the part waiting for their note, in document order.
+    // Per part: none (the driver places what is left at the part's end).
+    std::vector<SPendingGrace> pendingGraces;
 
     // The user's setting "SuppressXmlNoteBeams" (section "Settings"): no beam
     // elements from the file's beams.

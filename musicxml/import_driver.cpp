@@ -18,6 +18,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <string_view>
@@ -95,10 +96,62 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
         "/score-partwise/identification/creator[@type= 'composer' ]");
 }
 
-// A part with its name and program for every score-part that has an id.
+// Whether the score-part plays unpitched sounds: its instrument names a
+// drum sound, or its staff carries the percussion clef.
+bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id)
+{
+    if (XmlNodeExists(state, scorePart, "midi-instrument/midi-unpitched"))
+        return true;
+    for (const Node& part : SelectXmlNodes(state, state.documentElement, "/score-partwise/part")) {
+        if (part.attribute("id") == id && XmlNodeExists(state, part, "measure/attributes/clef[sign = 'percussion']"))
+            return true;
+    }
+    return false;
+}
+
+// Each MusicXML part sounds on a MIDI channel of its own, so that its
+// program is not taken over by another part's: the file's "midi-channel"
+// while no earlier part has it, else the lowest free one. The drum channel
+// is left to percussion, which takes it when it is free.
+class CChannelChooser {
+public:
+    std::int32_t Choose(std::int32_t fileChannel, bool percussion)
+    {
+        std::int32_t channel = -1;
+        if (fileChannel >= 1 && fileChannel <= kChannels && !used_[static_cast<std::size_t>(fileChannel - 1)])
+            channel = fileChannel - 1;
+        else if (percussion && !used_[kDrumChannel])
+            channel = kDrumChannel;
+        else
+            channel = LowestFree();
+        used_[static_cast<std::size_t>(channel)] = true;
+        return channel;
+    }
+
+private:
+    static constexpr std::int32_t kChannels = 16;
+    static constexpr std::size_t kDrumChannel = 9;
+
+    // Past sixteen parts the channels are handed out once more from the first.
+    std::int32_t LowestFree()
+    {
+        for (std::size_t channel = 0; channel < used_.size(); ++channel) {
+            if (!used_[channel] && channel != kDrumChannel)
+                return static_cast<std::int32_t>(channel);
+        }
+        used_.fill(false);
+        return 0;
+    }
+
+    std::array<bool, kChannels> used_{};
+};
+
+// A part with its name, channel and program for every score-part that has an
+// id.
 std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
 {
     std::vector<SMusicXmlPart> parts;
+    CChannelChooser channels;
     for (const Node& scorePart : SelectXmlNodes(state, state.documentElement, "/score-partwise/part-list/score-part")) {
         const std::string id = scorePart.attribute("id").value_or(std::string());
         if (id.empty())
@@ -107,6 +160,8 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
         parts.push_back({id, partIndex});
 
         auto part = std::make_unique<CMIDItrack>();
+        part->channel = channels.Choose(GetXmlChildNumber(state, scorePart, "midi-instrument/midi-channel"),
+            IsPercussionPart(state, scorePart, id));
         AddTextEventFromXml(state, *part, tn_type::Name, scorePart, "part-name");
         const std::int32_t program = GetXmlChildNumber(state, scorePart, "midi-instrument/midi-program");
         // A program beyond MIDI's would be saved as another instrument.
@@ -140,6 +195,7 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
     context.measureLength = context.score->division * 4;
     context.partIndex = partIndex;
     context.openWedge = nullptr;
+    context.pendingGraces.clear();
 }
 
 // A "directive" names the tempo in words; it stands at the start of the score.
@@ -158,7 +214,12 @@ const std::map<std::string, Converter, std::less<>>& Converters()
     static const std::map<std::string, Converter, std::less<>> converters = {
         {"attributes", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); }},
         {"barline", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); }},
-        {"backup", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, -1); }},
+        // Grace notes before a backup close the voice that it leaves.
+        {"backup",
+            [](SMusicXmlImport& s, SXmlImportContext& c) {
+                PlacePendingGraceNotes(c, c.currentTick);
+                MoveByDuration(s, c, -1);
+            }},
         {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
         {"note", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportNote(s, c); }},
         {"direction", &ImportDirection},
@@ -199,16 +260,6 @@ std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id
     return measures;
 }
 
-// Grace notes that no note of their staff followed in the measure (after a
-// trill, or written at its end) close it: they sit right before its end.
-void PlaceGraceNotesAtMeasureEnd(SMusicXmlImport& state, const SXmlImportContext& context)
-{
-    for (const auto& map : state.partMaps) {
-        if (map->partIndex == context.partIndex && !map->pendingElements.empty() && map->part != nullptr)
-            PlacePendingGraceNotes(*map, context.currentTick);
-    }
-}
-
 void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part)
 {
     ResetForPart(context, part.partIndex);
@@ -223,8 +274,9 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
         }
         // The next measure starts where the longest voice of this one ended.
         context.currentTick = context.highestTick;
-        PlaceGraceNotesAtMeasureEnd(state, context);
+        CloseMeasureGraceNotes(context);
     }
+    PlacePendingGraceNotes(context, context.currentTick);
 }
 
 // Nothing may sound beyond the latest tick a score file holds, nor a part

@@ -162,30 +162,40 @@ void MoveByDuration(SMusicXmlImport& state, SXmlImportContext& context, int dire
         context.currentTick = AddTicks(context.currentTick, std::int64_t{direction} * DivisionsToTicks(context, d));
 }
 
+namespace {
+
+// The meter restated where an irregular measure ends, so that the bar lines
+// after it go on from its real end: shown after a pick-up, which also numbers
+// the measures from 0, hidden otherwise.
+void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
+{
+    auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    timeSignature->time = context.currentTick;
+    if (timeSignature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)) == 0) {
+        if (!pickUp) {
+            AsTimeSig(*timeSignature).SetInvisible(1);
+            timeSignature->ndata = 5;
+        }
+        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
+    }
+    if (pickUp) {
+        auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
+        number->ndata = 1;
+        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
+    }
+}
+
+bool EndsIrregularly(const SXmlImportContext& context)
+{
+    return std::int64_t{context.currentTick} != std::int64_t{context.measureStartTick} + context.measureLength;
+}
+
+} // namespace
+
 void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
 {
-    const bool irregular = measureIndex > 0
-        && std::int64_t{context.currentTick} != std::int64_t{context.measureStartTick} + context.measureLength;
-    if (irregular && context.globalPart != nullptr) {
-        // After a pick-up the meter is shown where the first full measure
-        // begins, and measure numbering counts the pick-up as 0; after any
-        // other irregular measure the meter only goes on, hidden.
-        const bool pickUp = measureIndex == 1;
-        auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
-        timeSignature->time = context.currentTick;
-        if (timeSignature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)) == 0) {
-            if (!pickUp) {
-                AsTimeSig(*timeSignature).SetInvisible(1);
-                timeSignature->ndata = 5;
-            }
-            context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
-        }
-        if (pickUp) {
-            auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
-            number->ndata = 1;
-            context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
-        }
-    }
+    if (measureIndex > 0 && EndsIrregularly(context) && context.globalPart != nullptr)
+        RestateMeterAfterIrregularMeasure(context, measureIndex == 1);
     context.measureStartTick = context.currentTick;
     context.highestTick = context.currentTick;
 }

@@ -64,10 +64,13 @@ void ImportArpeggio(const NoteStep& step)
 }
 
 // Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
-// from the mark to the note and marks its own tick for the next stop.
+// from the mark to the note and marks its own tick for the next stop. A chord
+// member starts with its chord, so that the slur begins and ends at notes.
 void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
+    const std::int32_t tick
+        = XmlNodeExists(step.state, step.note, "chord") ? step.context.chordStartTick : step.context.currentTick;
     for (const Node& slur : SelectXmlNodes(step.state, step.note, "notations/slur")) {
         bool numbered = false;
         const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
@@ -77,12 +80,12 @@ void ImportSlurs(const NoteStep& step)
         std::int32_t& start = starts[static_cast<std::size_t>(number - 1)];
         const std::string type = GetXmlAttrText(step.state, slur, "type");
         if (type == "start") {
-            start = step.context.currentTick;
+            start = tick;
         } else if (type == "stop") {
-            const std::int32_t duration = step.context.currentTick - start;
+            const std::int32_t duration = tick - start;
             if (duration > 0)
                 step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
-            start = step.context.currentTick;
+            start = tick;
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -153,15 +154,16 @@ std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& 
     return note;
 }
 
-} // namespace
-
-void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
+// Places the grace notes from `first` to `last` back to back right before
+// `tick`, in their document order, each taking its own length from the time
+// before it; the members of a grace chord start with its first note. Each
+// goes into the part of its own staff, which then owns it.
+void PlaceGraceRun(std::vector<SPendingGrace>::iterator first, std::vector<SPendingGrace>::iterator last,
+    std::int32_t tick)
 {
-    // From the last to the first: a chord's members take the time its first
-    // note takes, which alone steals its length from the time before.
     std::int32_t t = tick;
     std::vector<CMIDIevent*> chord;
-    for (auto it = map.pendingElements.rbegin(); it != map.pendingElements.rend(); ++it) {
+    for (auto it = std::make_reverse_iterator(last); it != std::make_reverse_iterator(first); ++it) {
         chord.push_back(it->note.get());
         if (it->chordMember)
             continue;
@@ -170,9 +172,34 @@ void PlacePendingGraceNotes(SPartMap& map, std::int32_t tick)
             member->time = t;
         chord.clear();
     }
-    for (auto& grace : map.pendingElements)
-        map.part->Add(AddMode::Insert, std::move(grace.note));
-    map.pendingElements.clear();
+    for (auto it = first; it != last; ++it)
+        it->map->part->Add(AddMode::Insert, std::move(it->note));
+}
+
+} // namespace
+
+void PlacePendingGraceNotes(SXmlImportContext& context, std::int32_t tick)
+{
+    std::vector<SPendingGrace>& pending = context.pendingGraces;
+    const auto carried = std::find_if(pending.begin(), pending.end(),
+        [tick](const SPendingGrace& grace) { return !grace.closesAt || *grace.closesAt == tick; });
+    if (carried != pending.begin())
+        PlaceGraceRun(pending.begin(), carried, *pending.front().closesAt);
+    PlaceGraceRun(carried, pending.end(), tick);
+    pending.clear();
+}
+
+void CloseMeasureGraceNotes(SXmlImportContext& context)
+{
+    std::vector<SPendingGrace>& pending = context.pendingGraces;
+    const auto fresh
+        = std::find_if(pending.begin(), pending.end(), [](const SPendingGrace& grace) { return !grace.closesAt; });
+    if (fresh != pending.begin()) {
+        PlaceGraceRun(pending.begin(), fresh, *pending.front().closesAt);
+        pending.erase(pending.begin(), fresh);
+    }
+    for (SPendingGrace& grace : pending)
+        grace.closesAt = context.currentTick;
 }
 
 bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
@@ -215,12 +242,13 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
         AsNote(*note).SetClass(1);
         note->ndata = 3;
         // The first grace note of a run cannot be a chord member.
-        map->pendingElements.push_back({std::move(note), chordMember && !map->pendingElements.empty()});
+        const bool graceChordMember = chordMember && !context.pendingGraces.empty();
+        context.pendingGraces.push_back({std::move(note), map, graceChordMember, std::nullopt});
         context.highestTick = std::max(context.highestTick, context.currentTick);
         return true;
     }
 
-    PlacePendingGraceNotes(*map, context.currentTick);
+    PlacePendingGraceNotes(context, chordMember ? context.chordStartTick : context.currentTick);
     if (chordMember) {
         note->time = context.chordStartTick;
     } else {

@@ -15,6 +15,7 @@
 #include "render/title_block.h"
 #include "render/view_selection.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -205,6 +206,18 @@ public:
         int endTick, bool fixedX, bool connection);
     void BuildLine(int part, CMIDIevent& element, int index);
     void BuildSlur(int part, CMIDIevent& element, int index);
+    // The end (position 0 or 1) of a slur that neither it nor its profile
+    // places: its handle beside the outer note of the part at the tick, on
+    // the side the slur bends to; its centre relative to its measure, or
+    // (-1, -1) when the part has no note there.
+    SPagePoint PlaceSlurEndAtNote(int part, CMIDIevent& element, int index, int posIndex, int tick, bool right);
+    // The three points of a slur (start, middle, end), relative to their
+    // measures; each end that is not placed stands at its note, and then a
+    // middle that is not placed bends out beyond both ends.
+    std::array<SPagePoint, 3> PlaceSlurPoints(int part, CMIDIevent& element, int index, const int (&ticks)[3]);
+    // The x, relative to its measure, of the side of the outermost of
+    // `outer` and the heads of the part's notes from `first` to `last` tick.
+    std::int32_t OutermostBesideNotes(int part, int first, int last, bool right, bool forcedBreak, std::int32_t outer);
     void BuildSymbol(int part, CMIDIevent& element, int index);
 
     // --- voice connections ----------------------------------------------------

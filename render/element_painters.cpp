@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr std::int32_t kRepeatDotsScale = 2;
+
 std::string_view LabelOf(const CTirvonDrawObject& object)
 {
     return object.label ? std::string_view(object.label) : std::string_view();
@@ -134,7 +136,13 @@ void CPagePainter::PaintBarMarker(const CTirvonDrawObject& object)
         canvas_.SetTextAlign(align);
         canvas_.DrawText({at.x, at.y}, platform::cp1252ToUtf8(text));
     };
+    // The dots of a repeat sign in a symbol font of twice the usual height,
+    // so that they read as dots beside the bar line and not as specks.
+    SLogFont dotsFont = bands_.GetSymbolFont();
+    dotsFont.height *= kRepeatDotsScale;
     auto writeSymbol = [&](unsigned align, SPagePoint at, std::string_view text) {
+        platform::CanvasStateGuard dotsGuard(canvas_);
+        SelectFont(dotsFont);
         canvas_.SetTextAlign(align);
         WriteLabel(at, text);
     };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using namespace tn_words;
 
@@ -39,6 +40,45 @@ SPagePoint Centre(const SPageRect& r)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+constexpr SPagePoint kHandleSize{200, 200};
+
+// The key of the part's note at `tick` that lies furthest to one side: the
+// highest for the right, the lowest for the left; none without a note.
+std::optional<int> OuterKeyAt(const CMIDItrack& track, int tick, bool right)
+{
+    std::optional<int> outer;
+    for (int i = track.LowerBound(tick); i < track.GetSize() && track.GetAt(i)->time == tick; ++i) {
+        const CMIDIevent& other = *track.GetAt(i);
+        if (other.type != tn_type::Note)
+            continue;
+        const int key = AsNote(other).Key();
+        if (!outer || (right ? key > *outer : key < *outer))
+            outer = key;
+    }
+    return outer;
+}
+
+// Where a slur passes a note head on the side it bends to: half a band size
+// away from it.
+std::int32_t BesideHead(const SPageRect& head, bool right, std::int32_t bandSize)
+{
+    return right ? head.right + bandSize / 2 : head.left - bandSize / 2;
+}
+
+SPageRect HandleBox(SPagePoint centre)
+{
+    return {centre.x - kHandleSize.x / 2, centre.y - kHandleSize.y / 2, centre.x + kHandleSize.x / 2,
+        centre.y + kHandleSize.y / 2};
+}
+
+// The draggable handle of one point (0 start, 1 end, 2 middle) of a line.
+void ShapeHandle(CTirvonDrawObject& handle, int page, const SPageRect& box, int posIndex)
+{
+    handle.SetShape(static_cast<std::int16_t>(page), box, "T");
+    handle.subIndex = static_cast<std::uint8_t>(posIndex);
+    handle.selectOnly = true;
+}
+
 bool ForcedBreakOf(const CTirvonDoc& doc, int part, const CMIDIevent& e, int posIndex)
 {
     if (e.type == tn_type::Line)
@@ -58,7 +98,7 @@ SPagePoint CTirvonCoreView::PlaceLineEndHandle(
     int part, CMIDIevent& e, int variant, int index, int posIndex, int tick, bool shift)
 {
     const bool forced = ForcedBreakOf(doc_, part, e, posIndex);
-    SPagePoint size{200, 200};
+    SPagePoint size = kHandleSize;
     STextPlacement placed;
     if (PlaceTextObject(part, e, variant, posIndex, tick, e.bot != 0, size, placed, forced) != 0)
         return {-1, -1};
@@ -70,10 +110,7 @@ SPagePoint CTirvonCoreView::PlaceLineEndHandle(
         const std::int32_t band = PartBandSize(part);
         box = box.Offset(track != nullptr && track->leftHand != 0 ? band : -band, 0);
     }
-    CTirvonDrawObject& handle = drawObjects_.Acquire(part, index, &e, tick, placed.measure);
-    handle.SetShape(static_cast<std::int16_t>(placed.page), box, "T");
-    handle.subIndex = static_cast<std::uint8_t>(posIndex);
-    handle.selectOnly = true;
+    ShapeHandle(drawObjects_.Acquire(part, index, &e, tick, placed.measure), placed.page, box, posIndex);
     const SPagePoint c = Centre(box);
     return {c.x - placed.measure->measureRect.left, c.y - placed.measure->TickToY(tick)};
 }
@@ -187,19 +224,107 @@ void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
     block.kind = tn_kind::Block;
 }
 
-void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
+SPagePoint CTirvonCoreView::PlaceSlurEndAtNote(int part, CMIDIevent& e, int index, int posIndex, int tick, bool right)
+{
+    const CMIDItrack* track = doc_.GetPart(part);
+    const std::optional<int> key = track != nullptr ? OuterKeyAt(*track, tick, right) : std::nullopt;
+    if (!key)
+        return {-1, -1};
+    int side = 0;
+    std::int32_t y = 0;
+    int page = 0;
+    const CVisMeasure* measure = nullptr;
+    const SPageRect head
+        = GetNoteRectAt(part, *key, false, tick, side, &y, &page, &measure, StartsAfterForcedBreak(doc_, part, e));
+    if (measure == nullptr)
+        return {-1, -1};
+    const std::int32_t x = BesideHead(head, right, PartBandSize(part));
+    ShapeHandle(drawObjects_.Acquire(part, index, &e, tick, measure), page, HandleBox({x, y}), posIndex);
+    return {x - measure->measureRect.left, 0};
+}
+
+std::array<SPagePoint, 3> CTirvonCoreView::PlaceSlurPoints(
+    int part, CMIDIevent& e, int index, const int (&ticks)[3])
 {
     const bool mirror = SlurMirrored(e);
     const bool shift = mirror && e.duration != 0;
+    const CMIDItrack* track = doc_.GetPart(part);
+    // The side the slur bends to: where BuildSlur pushes its control point.
+    const bool right = (track != nullptr && track->leftHand != 0) == mirror;
+    // Neither the slur nor a profile of the score places the point: only the
+    // root profile's default (right of the bar line) would.
+    const auto unplaced = [&](int variant, int posIndex) {
+        const CMIDIevent& profile = doc_.ResolveProfile(&e, variant, CED_Profile::AspectPosition);
+        return PositionOf(e, posIndex).GetRefKind() == CObjPos::KindAuto && &profile == &doc_.GetRootProfile();
+    };
+    const auto end = [&](int posIndex, int tick, bool& atNote) {
+        atNote = false;
+        if (unplaced(0, posIndex)) {
+            const SPagePoint point = PlaceSlurEndAtNote(part, e, index, posIndex, tick, right);
+            atNote = point.x != -1 || point.y != -1;
+            if (atNote)
+                return point;
+        }
+        return PlaceLineEndHandle(part, e, 0, index, posIndex, tick, shift);
+    };
+    bool startAtNote = false;
+    bool endAtNote = false;
+    std::array<SPagePoint, 3> points{};
+    points[0] = end(0, ticks[0], startAtNote);
+    points[2] = end(1, ticks[2], endAtNote);
+    if (!unplaced(1, 2) || (!startAtNote && !endAtNote)) {
+        points[1] = PlaceLineEndHandle(part, e, 1, index, 2, ticks[1], shift);
+        return points;
+    }
+    const CVisMeasure* measure = MeasureAt(ticks[1], false, StartsAfterForcedBreak(doc_, part, e));
+    if (measure == nullptr) {
+        points[1] = {-1, -1};
+        return points;
+    }
+    // The middle bends one band size beyond the notes under the slur; ends in
+    // other columns compare by their place in the column.
+    const std::int32_t outer = right ? std::max(points[0].x, points[2].x) : std::min(points[0].x, points[2].x);
+    const std::int32_t bend = PartBandSize(part);
+    const std::int32_t x = OutermostBesideNotes(part, ticks[0], ticks[2], right, StartsAfterForcedBreak(doc_, part, e), outer)
+        + (right ? bend : -bend);
+    const SPagePoint centre{x + measure->measureRect.left, measure->TickToY(ticks[1])};
+    ShapeHandle(drawObjects_.Acquire(part, index, &e, ticks[1], measure), measure->page, HandleBox(centre), 2);
+    points[1] = {x, 0};
+    return points;
+}
+
+std::int32_t CTirvonCoreView::OutermostBesideNotes(
+    int part, int first, int last, bool right, bool forcedBreak, std::int32_t outer)
+{
+    const CMIDItrack* track = doc_.GetPart(part);
+    if (track == nullptr)
+        return outer;
+    for (int i = track->LowerBound(first); i < track->GetSize() && track->GetAt(i)->time <= last; ++i) {
+        const CMIDIevent& note = *track->GetAt(i);
+        if (note.type != tn_type::Note)
+            continue;
+        int side = 0;
+        const CVisMeasure* measure = nullptr;
+        const SPageRect head
+            = GetNoteRectAt(part, AsNote(note).Key(), false, note.time, side, nullptr, nullptr, &measure, forcedBreak);
+        if (measure == nullptr)
+            continue;
+        const std::int32_t x = BesideHead(head, right, PartBandSize(part)) - measure->measureRect.left;
+        outer = right ? std::max(outer, x) : std::min(outer, x);
+    }
+    return outer;
+}
+
+void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
+{
+    const bool mirror = SlurMirrored(e);
     const CMIDItrack* track = doc_.GetPart(part);
     if (track == nullptr)
         return;
     const bool leftHand = track->leftHand != 0;
     const bool forced = StartsAfterForcedBreak(doc_, part, e);
     const int ticks[3] = {e.time, e.time + SlurMiddleOffset(e), e.time + e.duration};
-    const SPagePoint relative[3] = {PlaceLineEndHandle(part, e, 0, index, 0, ticks[0], shift),
-        PlaceLineEndHandle(part, e, 1, index, 2, ticks[1], shift),
-        PlaceLineEndHandle(part, e, 0, index, 1, ticks[2], shift)};
+    const std::array<SPagePoint, 3> relative = PlaceSlurPoints(part, e, index, ticks);
     const CVisMeasure* m[3];
     SPagePoint p[3];
     for (int i = 0; i < 3; ++i) {

@@ -13,6 +13,7 @@
 #include "render/text_spacing.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace tn_words;
 
@@ -160,10 +161,23 @@ void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)
         o.SetOwnedLabel(label);
         o.kind = kind;
     };
+    // Where beats stand closer than a number is high, an inner beat whose
+    // number would touch the one above it or the closing one goes without.
+    const std::int32_t labelHeight = MeasureTextExtent(e, "1", groupSize > 0 ? 1 : 0).height;
+    const std::int32_t closingTop
+        = lastBeat == m->beats ? m->TickToY(m->EndTick()) - labelHeight / 2 : std::numeric_limits<std::int32_t>::max();
+    std::int32_t lastBottom = std::numeric_limits<std::int32_t>::min();
+    const auto roomFor = [&](int j, std::int32_t y) {
+        const std::int32_t top = y - labelHeight / 2;
+        if (j != 0 && j != m->beats && (top < lastBottom || top + labelHeight > closingTop))
+            return false;
+        lastBottom = top + labelHeight;
+        return true;
+    };
     for (int j = 0; j <= lastBeat; ++j) {
         const std::int32_t tick = m->startTick + j * beatLength - (j > 0 ? m->upbeat % beatLength : 0);
         const std::int32_t y = m->TickToY(tick);
-        const bool made = j > 0 || wholeUpbeat;
+        const bool made = (j > 0 || wholeUpbeat) && roomFor(j, y);
         if (groupSize <= 0) {
             std::string label = j == m->beats ? "1" : std::to_string(j % cycle + 1);
             if (m->upbeat != 0)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,17 +179,128 @@ TEST(ImportDriver, ADivisionsChangeHoldsForEveryStaffOfThePart)
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "0+1920:48 1920+1920:50 3840+1920:52");
 }
 
-TEST(ImportDriver, GraceNotesThatNoNoteFollowsCloseTheirMeasure)
+std::string Grace(const std::string& step, int octave, const std::string& type, const std::string& extra = {})
 {
-    const std::string grace = "<note><grace/><pitch><step>D</step><octave>4</octave></pitch><type>eighth</type>"
-                              "</note>";
-    const std::string graceOnStaff2 = "<note><grace/><pitch><step>E</step><octave>3</octave></pitch><staff>2</staff>"
-                                      "<type>quarter</type></note>";
-    const auto imported = mxtest::ImportText(mxtest::Score(
-        {Measures({Note("C", 4, 4) + grace + grace + graceOnStaff2, Note("F", 4, 4)})}));
+    return "<note><grace/><pitch><step>" + step + "</step><octave>" + std::to_string(octave)
+        + "</octave></pitch><type>" + type + "</type>" + extra + "</note>";
+}
+
+struct GraceRunCase {
+    const char* name;
+    std::vector<std::string> measures;
+    const char* firstStaff;
+    const char* secondStaff;
+};
+
+class GraceRuns : public testing::TestWithParam<GraceRunCase> {};
+
+// Grace notes lead to the next note of their part in the file, on whichever
+// staff; those that end a voice or a measure close it, and a measure's
+// closing ones sound before the next measure's opening ones.
+TEST_P(GraceRuns, SoundRightBeforeTheNoteTheyLeadToOrTheEndTheyClose)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({Measures(GetParam().measures)}));
     ASSERT_EQ(imported->result, 0);
-    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), "0+1920:60 1680+120:62 1800+120:62 1920+1920:65");
-    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "1680+240:52");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), GetParam().firstStaff);
+    const std::string second
+        = imported->score.GetPartCount() > 2 ? Describe(mxtest::NotesOf(imported->score, 2)) : "(no staff)";
+    EXPECT_EQ(second, GetParam().secondStaff);
+}
+
+const std::string kStaff2 = "<staff>2</staff>";
+
+INSTANTIATE_TEST_SUITE_P(Import, GraceRuns,
+    testing::Values(
+        // An eighth grace note takes 480 / 2 / 2 ticks, a sixteenth 480 / 4 / 2.
+        GraceRunCase{"WrittenOnTheOtherStaffBeforeANoteOfTheFirst",
+            {Note("E", 5, 2) + Grace("G", 5, "16th", kStaff2) + Grace("A", 5, "16th", kStaff2) + Note("E", 5, 2)},
+            "0+960:76 960+960:76", "840+60:79 900+60:81"},
+        GraceRunCase{"ClosingAMeasureBeforeTheNextMeasuresOpeningOnes",
+            {Note("C", 4, 4) + Grace("E", 4, "16th"), Grace("E", 4, "16th") + Note("C", 4, 4)},
+            "0+1920:60 1800+60:64 1860+60:64 1920+1920:60", "(no staff)"},
+        GraceRunCase{"ClosingAMeasureInDocumentOrderAcrossStaffs",
+            {Note("C", 4, 4) + Grace("D", 4, "eighth") + Grace("D", 4, "eighth") + Grace("E", 3, "quarter", kStaff2),
+                Note("F", 4, 4)},
+            "0+1920:60 1440+120:62 1560+120:62 1920+1920:65", "1680+240:52"},
+        GraceRunCase{"ClosingAMeasureThatARestFollows",
+            {Note("C", 4, 4) + Grace("D", 4, "eighth"), mxtest::Rest(2) + Note("C", 4, 2)},
+            "0+1920:60 1800+120:62 2880+960:60", "(no staff)"},
+        GraceRunCase{"ClosingTheVoiceThatABackupLeaves",
+            {Note("C", 4, 2) + Grace("D", 4, "eighth") + "<backup><duration>2</duration></backup>"
+                + Note("C", 3, 2, kStaff2)},
+            "0+960:60 840+120:62", "0+960:48"},
+        GraceRunCase{"ClosingThePart", {Note("C", 4, 4) + Grace("D", 4, "eighth")}, "0+1920:60 1800+120:62",
+            "(no staff)"}),
+    [](const testing::TestParamInfo<GraceRunCase>& info) { return std::string(info.param.name); });
+
+// A score-part: its midi-channel (0: none) and whether it names a drum sound.
+struct SChannelPart {
+    int fileChannel = 0;
+    bool unpitched = false;
+    bool percussionClef = false;
+};
+
+struct ChannelCase {
+    const char* name;
+    std::vector<SChannelPart> parts;
+    std::vector<int> channels; // MIDI channels 0..15 of the score's parts 1, 2, ...
+};
+
+class PartChannels : public testing::TestWithParam<ChannelCase> {};
+
+// Each part sounds on a channel of its own: the file's while it is free,
+// else the lowest free one; the drum channel (9) only for percussion.
+TEST_P(PartChannels, AreTheFilesOwnWhileFreeElseTheLowestFree)
+{
+    std::string list;
+    std::string parts;
+    for (std::size_t i = 0; i < GetParam().parts.size(); ++i) {
+        const SChannelPart& part = GetParam().parts[i];
+        const std::string id = "P" + std::to_string(i + 1);
+        list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name><midi-instrument id=\"I\">";
+        if (part.fileChannel != 0)
+            list += "<midi-channel>" + std::to_string(part.fileChannel) + "</midi-channel>";
+        if (part.unpitched)
+            list += "<midi-unpitched>36</midi-unpitched>";
+        list += "</midi-instrument></score-part>";
+        const std::string clef
+            = part.percussionClef ? "<attributes><clef><sign>percussion</sign></clef></attributes>" : "";
+        parts += "<part id=\"" + id + "\"><measure>" + clef + Note("C", 4, 1) + "</measure></part>";
+    }
+    const auto imported
+        = mxtest::ImportText("<score-partwise><part-list>" + list + "</part-list>" + parts + "</score-partwise>");
+    ASSERT_EQ(imported->result, 0);
+    std::vector<int> channels;
+    for (int p = 1; p < imported->score.GetPartCount(); ++p) {
+        channels.push_back(imported->score.parts[static_cast<std::size_t>(p)]->channel);
+        for (const CMIDIevent* note : mxtest::NotesOf(imported->score, p))
+            EXPECT_EQ(note->channel, channels.back()) << "part " << p;
+    }
+    EXPECT_EQ(channels, GetParam().channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, PartChannels,
+    testing::Values(
+        ChannelCase{"FileChannelsWhileFree", {{3}, {}, {3}, {}}, {2, 0, 1, 3}},
+        ChannelCase{"NeverTheDrumChannelForPitchedParts", std::vector<SChannelPart>(11), {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11}},
+        ChannelCase{"ADrumSoundTakesTheDrumChannel", {{}, {0, true}, {}}, {0, 9, 1}},
+        ChannelCase{"APercussionClefTakesTheDrumChannel", {{}, {0, false, true}}, {0, 9}},
+        ChannelCase{"TheFilesDrumChannel", {{10}, {}}, {9, 0}},
+        ChannelCase{"PastSixteenPartsTheChannelsComeRoundAgain", std::vector<SChannelPart>(17),
+            {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 0, 1}}),
+    [](const testing::TestParamInfo<ChannelCase>& info) { return std::string(info.param.name); });
+
+// The staffs of one part sound on its channel.
+TEST(ImportDriver, AFurtherStaffSoundsOnItsPartsChannel)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({Measures({OnStaff("C", 1) + OnStaff("D", 2)}),
+        Measures({Note("G", 4, 1)})}));
+    ASSERT_EQ(imported->result, 0);
+    ASSERT_EQ(imported->score.GetPartCount(), 4);
+    EXPECT_EQ(imported->score.parts[1]->channel, 0);
+    EXPECT_EQ(imported->score.parts[2]->channel, 0);
+    EXPECT_EQ(imported->score.parts[3]->channel, 1);
+    EXPECT_EQ(mxtest::NotesOf(imported->score, 2).front()->channel, 0);
 }
 
 struct LayoutCase {

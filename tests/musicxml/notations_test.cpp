@@ -124,6 +124,17 @@ TEST(Slurs, RunFromTheNoteThatOpensToTheNoteThatCloses)
     EXPECT_EQ(DumpPart(f.FirstPart()), "Slur@480+1440(720); Slur@960+480(240)");
 }
 
+// The chord's first note has moved the tick on when a member is read.
+TEST(Slurs, OnAChordMemberStartAndEndWithTheChord)
+{
+    ConverterFixture f;
+    f.context.chordStartTick = 480;
+    f.Convert(ImportNoteNotations, "<note><chord/><notations><slur type='start'/></notations></note>", 960);
+    f.context.chordStartTick = 1440;
+    f.Convert(ImportNoteNotations, "<note><chord/><notations><slur type='stop'/></notations></note>", 1920);
+    EXPECT_EQ(DumpPart(f.FirstPart()), "Slur@480+960(480)");
+}
+
 TEST(Slurs, AStopRunsFromTheLastStopOrTickZeroAndNeverOverNothing)
 {
     ConverterFixture f;

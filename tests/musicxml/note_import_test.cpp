@@ -214,8 +214,8 @@ TEST(GraceNotes, AGraceNoteIsSmallWithoutVoiceAndStaysPendingUntilItsNote)
 {
     NoteRun run;
     run.Run(Note("C", 4, 1) + Note("D", 4, 0, kGraceEighth + "<voice>1</voice>"));
-    ASSERT_EQ(run.map->pendingElements.size(), 1u);
-    const CMIDIevent& grace = *run.map->pendingElements.front().note;
+    ASSERT_EQ(run.context.pendingGraces.size(), 1u);
+    const CMIDIevent& grace = *run.context.pendingGraces.front().note;
     EXPECT_EQ(AsNote(grace).Class(), 1);
     EXPECT_EQ(grace.ndata, 3);
     EXPECT_EQ(run.context.currentTick, 480);

@@ -97,9 +97,11 @@ public:
     std::vector<SMeantGrace> graces;
 
 private:
+    // A grace note waiting for the next note of its part, on any staff; once
+    // its measure has ended, the end it closes.
     struct SPending {
-        int staff;
         SMeantGrace grace;
+        std::optional<double> closesAt;
     };
 
     void ReadPart(const Node& part)
@@ -108,11 +110,11 @@ private:
         std::map<int, int> staffTranspose;
         int partTranspose = 0;
         double position = 0;
+        std::vector<SPending> pending;
         for (const Node& measure : ElementChildren(part, "measure")) {
             const double measureStart = position;
             double highest = position;
             double chordStart = position;
-            std::vector<SPending> pending;
             for (const Node& child : ElementChildren(measure)) {
                 const std::string name = child.name();
                 if (name == "attributes") {
@@ -127,6 +129,7 @@ private:
                         }
                     }
                 } else if (name == "backup") {
+                    PlaceGraces(pending, position);
                     position = std::max(0.0, position - double(Number(child, "duration")) / divisions);
                 } else if (name == "forward") {
                     position += double(Number(child, "duration")) / divisions;
@@ -138,7 +141,7 @@ private:
                     const bool chord = Has(child, "chord");
                     if (Has(child, "grace")) {
                         if (!pitch.isNull())
-                            pending.push_back({staff, {WrittenKey(pitch) + transpose, 0, measureStart, chord}});
+                            pending.push_back({{WrittenKey(pitch) + transpose, 0, measureStart, chord}, {}});
                         continue;
                     }
                     const double length = double(Number(child, "duration")) / divisions;
@@ -148,31 +151,40 @@ private:
                         position += length;
                     }
                     if (!pitch.isNull()) {
-                        PlaceGraces(pending, staff, start);
+                        PlaceGraces(pending, start);
                         AddNote(child, WrittenKey(pitch) + transpose, start, length, staff);
                     }
                 }
                 highest = std::max(highest, position);
             }
             position = highest;
-            for (SPending& left : pending) {
-                left.grace.before = position;
-                graces.push_back(left.grace);
+            // Grace notes that closed the measure before and found no note
+            // in this one stay with the end they closed; this measure's wait
+            // for the first note of the next.
+            for (auto it = pending.begin(); it != pending.end();) {
+                if (it->closesAt) {
+                    it->grace.before = *it->closesAt;
+                    graces.push_back(it->grace);
+                    it = pending.erase(it);
+                } else {
+                    it->closesAt = position;
+                    ++it;
+                }
             }
         }
+        PlaceGraces(pending, position);
     }
 
-    void PlaceGraces(std::vector<SPending>& pending, int staff, double before)
+    // The waiting grace notes lead to the note at `before`, or close the end
+    // of their measure when that note lies later.
+    void PlaceGraces(std::vector<SPending>& pending, double before)
     {
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (it->staff != staff) {
-                ++it;
-                continue;
-            }
-            it->grace.before = before;
-            graces.push_back(it->grace);
-            it = pending.erase(it);
+        for (SPending& waiting : pending) {
+            const bool closesEarlier = waiting.closesAt && std::abs(*waiting.closesAt - before) > kEpsilon;
+            waiting.grace.before = closesEarlier ? *waiting.closesAt : before;
+            graces.push_back(waiting.grace);
         }
+        pending.clear();
     }
 
     void AddNote(const Node& note, int key, double start, double length, int staff)
@@ -272,12 +284,20 @@ TEST_P(SuiteNotes, AreTheNotesTheFileMeans)
         if (!grace.chordMember)
             chordStart = graces[match]->time / division;
     }
+
+    // Two grace notes of one key never start together: one would not sound.
+    std::vector<std::string> starts;
+    for (const CMIDIevent* grace : graces)
+        starts.push_back(Line(AsNote(*grace).Key(), grace->time / division, 0) + " " + std::to_string(grace->channel));
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end()) << "two grace notes start together";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SuiteNotes,
     testing::Values("72a-TransposingInstruments.xml", "72b-TransposingInstruments-Full.xml",
         "72c-TransposingInstruments-Change.xml", "72d-TransposingInstruments-scorePitch.xml",
         "24a-GraceNotes.xml", "24b-ChordAsGraceNote.xml", "24c-GraceNote-MeasureEnd.xml", "24d-AfterGrace.xml",
+        "24e-GraceNote-StaffChange.xml",
         "33b-Spanners-Tie.xml", "own/tie-across-voices.xml"),
     [](const testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;

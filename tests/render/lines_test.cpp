@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -111,6 +113,68 @@ TEST_F(Lines, SlurInOneAreaPushesItsControlPointOutward)
     EXPECT_EQ(pieces[0]->anchor.x, std::max(pieces[0]->rect.left, pieces[0]->rect.right));
     EXPECT_EQ(OfKind(tn_type::Slur).size(), 3u) << "three end handles";
 }
+
+struct UnplacedSlurRow {
+    const char* name;
+    bool leftHand;
+    bool mirrored;
+    bool bendsRight;
+};
+
+class UnplacedSlurs : public Lines, public ::testing::WithParamInterface<UnplacedSlurRow> {
+protected:
+    // The outer edge, on the side the slur bends to, of the part's heads at
+    // the tick.
+    std::int32_t OuterHeadEdge(int part, int tick, bool right) const
+    {
+        std::int32_t edge = right ? INT32_MIN : INT32_MAX;
+        for (const CTirvonDrawObject* o : OfKind(tn_kind::NoteHead))
+            if (o->part == part && o->tick == tick)
+                edge = right ? std::max(edge, o->rect.right) : std::min(edge, o->rect.left);
+        return edge;
+    }
+};
+
+// A slur that neither it nor a profile places runs beside its first and last
+// notes (the chord's outer one) and bends out beyond the notes between,
+// on the side of its hand, or the other side when it is mirrored.
+TEST_P(UnplacedSlurs, RunBesideTheirNotesAndBendBeyondThoseBetween)
+{
+    const UnplacedSlurRow& row = GetParam();
+    const int part = AddPart(0, row.leftHand);
+    Add(part, note(0, 60, 480));
+    Add(part, note(0, 64, 480));
+    Add(part, note(480, row.bendsRight ? 72 : 52, 480));
+    Add(part, note(960, 62, 480));
+    auto slur = element(tn_type::Slur, 0, {480, 0, 0, 0, 0, row.mirrored ? 1 : 0});
+    slur->duration = 960;
+    Add(part, std::move(slur));
+    Build(4 * kBar);
+    const auto& elements = Part(part).GetElements();
+    const auto slurElement = std::find_if(
+        elements.begin(), elements.end(), [](const auto& e) { return e->type == tn_type::Slur; });
+    ASSERT_NE(slurElement, elements.end());
+    const auto pieces = BlocksOf(slurElement->get());
+    ASSERT_EQ(pieces.size(), 1u);
+    const CTirvonDrawObject& piece = *pieces[0];
+    const int out = row.bendsRight ? 1 : -1;
+    const auto beside = [&](std::int32_t x, int tick) {
+        const std::int32_t distance = out * (x - OuterHeadEdge(part, tick, row.bendsRight));
+        return distance > 0 && distance <= 200;
+    };
+    EXPECT_TRUE(beside(piece.rect.left, 0)) << piece.rect.left << " vs " << OuterHeadEdge(part, 0, row.bendsRight);
+    EXPECT_TRUE(beside(piece.rect.right, 960)) << piece.rect.right;
+    EXPECT_GT(out * (piece.anchor.x - OuterHeadEdge(part, 480, row.bendsRight)), 0) << "bends beyond the note between";
+    const CVisMeasure& measure = Measures().GetMeasure(0);
+    EXPECT_EQ(piece.rect.top, measure.TickToY(0));
+    EXPECT_EQ(piece.rect.bottom, measure.TickToY(960));
+    EXPECT_EQ(OfKind(tn_type::Slur).size(), 3u) << "three handles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, UnplacedSlurs,
+    ::testing::Values(UnplacedSlurRow{"RightHand", false, false, true}, UnplacedSlurRow{"LeftHand", true, false, false},
+        UnplacedSlurRow{"RightHandMirrored", false, true, false}, UnplacedSlurRow{"LeftHandMirrored", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lines, SlurAcrossAreasEndingAtAnAreaStartBeginsItsLastPieceAboveIt)
 {

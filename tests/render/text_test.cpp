@@ -149,6 +149,25 @@ TEST_F(Texts, ThreeFourNumbersTheNextMeasuresFirstBeatUnlessItIsTheLast)
     EXPECT_EQ(beats, (Strings{"1@0", "2@480", "3@960", "1@1440"}));
 }
 
+// Beats closer than a number is high: the inner numbers that would touch
+// the one above or the closing one are left out, the first and the closing
+// one stay.
+TEST_F(Texts, CrowdedBeatNumbersNeverTouch)
+{
+    Add(0, meter(0, 9, 6)); // nine sixty-fourths: beats of 30 ticks
+    Build(100 * 270);        // many measures: each gets little room
+    std::vector<const CTirvonDrawObject*> beats;
+    for (const CTirvonDrawObject* o : OfKind(tn_type::TimeSig))
+        if (o->measure->index == 0)
+            beats.push_back(o);
+    ASSERT_GE(beats.size(), 2u);
+    EXPECT_LT(beats.size(), 10u) << "some numbers give way";
+    EXPECT_EQ(std::string(beats.front()->label) + "@" + std::to_string(beats.front()->tick), "1@0");
+    EXPECT_EQ(std::string(beats.back()->label) + "@" + std::to_string(beats.back()->tick), "1@270");
+    for (std::size_t i = 1; i < beats.size(); ++i)
+        EXPECT_LE(beats[i - 1]->rect.bottom, beats[i]->rect.top) << beats[i]->label << "@" << beats[i]->tick;
+}
+
 TEST_F(Texts, CodeLabelsOfOneTickStandSideBySideAndStartAgainInEachPart)
 {
     settings.setInt("Settings", "ViewCodes", 1);
