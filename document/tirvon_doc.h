@@ -332,7 +332,9 @@ public:
     // Templates folder) and its base templates into part 0, each element one
     // level deeper than in its template (1 for this document's template).
     // Part settings by `partSettingsMode`: 0 parts without a PartInfo take
-    // the template part's PartInfo, name and program; 1 every part takes its
+    // the template part's PartInfo, and its name and program when they have
+    // no name, program or note of their own (an imported part keeps its
+    // name and program); 1 every part takes its
     // PartInfo and keeps its name and program; any other value every part
     // takes all three. 0; -1 when the document has no part 0 or a template
     // of the chain is missing or unreadable (reported, a missing file
