@@ -121,6 +121,12 @@ bool CTirvonDoc::IsOverriddenTemplateText(int previousIndex, int currentIndex) c
         if (original != candidate.attributes.end() && !original->second.empty()
             && IsSameTemplateText(previous, candidate))
             return true;
+        // The document's own copy of a placeholder text (the title dialog's
+        // title texts) stands in for the template's, which would otherwise
+        // be drawn a second time.
+        if (candidate.level == 0 && candidate.text == previous.text && candidate.profile == previous.profile
+            && previous.text.find('%') != std::string::npos)
+            return true;
     }
     return false;
 }

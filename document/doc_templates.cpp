@@ -122,6 +122,16 @@ bool isLeftHandPart(const CMIDItrack& part, int partIndex)
     return info >= 0 ? AsPartInfo(*part.GetAt(info)).LeftHand() != 0 : partIndex != 1;
 }
 
+// A part with neither a name, a program nor a note of its own.
+bool isBlankPart(const CMIDItrack& part)
+{
+    const auto& elements = part.GetElements();
+    return std::none_of(elements.begin(), elements.end(), [](const auto& e) {
+        const std::uint16_t type = e->TypeCode();
+        return type == tn_type::Name || type == tn_type::Program || type == tn_type::Note;
+    });
+}
+
 // The effective position with its horizontal offset mirrored, both offsets
 // with the percent flag of the x side.
 CObjPos mirrored(const CObjPos& effective)
@@ -270,12 +280,14 @@ void CTirvonDoc::CopyPartSettings(CTirvonDoc& templateDocument, int partSettings
     for (int j = 1; j < parts; ++j) {
         CMIDItrack& part = *GetPart(j);
         CMIDItrack& templatePart = *templateDocument.GetPart(j);
-        // Mode 0 leaves a part that has settings of its own alone.
+        // Mode 0 leaves a part that has settings of its own alone, and the
+        // name and program of a part that brings its own music as they are;
+        // an imported part keeps the name, channel and program it brings.
         const bool imported = partSettingsMode == ImportedPartSettings;
         if ((partSettingsMode == 0 || imported) && findOwnAtStart(part, tn_type::PartInfo) >= 0)
             continue;
         std::vector<std::uint16_t> types{tn_type::PartInfo};
-        if (partSettingsMode != kPartInfoOnly) {
+        if (partSettingsMode != kPartInfoOnly && (partSettingsMode != 0 || isBlankPart(part))) {
             types.push_back(tn_type::Name);
             types.push_back(tn_type::Program);
         }

@@ -332,7 +332,8 @@ public:
     // Templates folder) and its base templates into part 0, each element one
     // level deeper than in its template (1 for this document's template).
     // Part settings by `partSettingsMode`: 0 parts without a PartInfo take
-    // the template part's PartInfo, name and program; 1 every part takes its
+    // the template part's PartInfo, and its name and program when they have
+    // no name, program or note of their own; 1 every part takes its
     // PartInfo and keeps its name and program; ImportedPartSettings as 0,
     // but a part keeps the name, channel and program it brings; any other
     // value every part takes all three. 0; -1 when the document has no part

@@ -3,16 +3,31 @@
 // files there and fails when one differs, so the committed files never fall
 // behind this program.
 //
+// Every template carries the title page: the texts of the title, subtitle,
+// composer, copyright and catalogue number, placed by their style profiles
+// on the first page (the title large and centred at the top, the subtitle
+// centred below it, the composer at the right margin level with the
+// subtitle, catalogue number and copyright small at the foot), and first-page
+// margins that leave the title room above the music. Texts the title dialog
+// inserts later take the same profiles, so they go to the same places.
+//
 // "default" is the basic template that documents fall back to: one keyboard
-// band of the default staff setup, 4/4 at 120 beats per minute, the style
-// profiles, and one right-hand piano part. "DEF", the default choice for new
-// documents, is based on it and adds its own title.
+// band over the whole piano keyboard, 4/4 at 120 beats per minute, the style
+// profiles, the title page and one piano part. "DEF", the default choice for
+// new documents and for MusicXML scores of no other layout, is based on it and
+// adds its own title.
 //
 // The ensemble templates, which the MusicXML import chooses by the staffs of
 // a score, stand on their own: bands from low (left) to high (right), one part
-// per staff with its band and hand, margins, and the style profiles.
-//   OR4BAR  organ: pedal (band 0) and manual (band 1) with both hands
-//   FO3BAR  three staffs: bass, middle and treble bands, one part each
+// per staff with its band, hand, name and program, margins, the style
+// profiles and the title page. A band holds the whole range of what the
+// import puts on it: a piano staff the keyboard from A0 to C8, a treble solo
+// from F2 up to C8, a bass staff from A0 up to C6 (MIDI note numbers, so that
+// the low notes need no octave below zero).
+//   OR4BAR  organ: pedal (band 0) and manual (band 1) with both hands; a
+//           piano alone has both its staffs on the manual
+//   FO3BAR  three staffs: bass, middle and treble bands, one part each; the
+//           treble and middle bands hold a piano's two hands
 //   PISOLO  a solo over a piano: piano (band 0, two hands), solo (band 1)
 //   PI2SOLO two solos over a piano: piano (band 0), second and first solo
 //   FOSOLO  a solo, a piano and a bass: bass (0), piano (1), solo (2)
@@ -58,32 +73,67 @@ std::vector<std::unique_ptr<CMIDIevent>> list(Items&&... items)
     return elements;
 }
 
+// Where a profile places the texts that name it: on the first page, x and y
+// from the page's left and top edge, or from its right and bottom edge when
+// negative (0.01 mm).
+struct SPagePlace {
+    bool placed;
+    std::int32_t x;
+    std::int32_t y;
+};
+
+constexpr SPagePlace kNotPlaced{false, 0, 0};
+constexpr std::int32_t kPageWidth = 21000; // A4, the page every template is laid out for
+constexpr std::int32_t kSideMargin = 1500;
+constexpr std::int32_t kTitleTop = 600;
+constexpr std::int32_t kSubtitleTop = 1650;
+// The copyright stands on the lowest line of the page; the catalogue number
+// centred on the line above it, where the title-block rules set one the
+// score gives itself: its height above the bottom margin of the later pages.
+constexpr std::int32_t kCopyrightLine = -900;
+constexpr std::int32_t kCatalogueLine = -1500;
+constexpr std::int32_t kLaterPagesBottom = 1200;
+// The music of the first page starts below the title block.
+constexpr std::int32_t kFirstPageTop = 2600;
+constexpr std::int32_t kOtherPageTop = 1500;
+constexpr std::int32_t kBottomMargin = 2000;
+
 struct SProfileStyle {
     const char* name;
     const char* face;
     int tenthsOfPoint;
     bool bold;
     bool italic;
+    SPagePlace place;
 };
 
 // The profiles that the texts of a score name by default or that the
-// importers give them: titles, tempo, instructions, dynamics, chords, lyrics,
-// time signatures and measure numbers.
+// importers give them: the title page, tempo, instructions, dynamics,
+// chords, lyrics, time signatures and measure numbers. The title, the
+// subtitle and the catalogue number are centred on their x (their texts say
+// so); the composer ends at the right margin.
 constexpr SProfileStyle kTextProfiles[] = {
-    {"TITLE", "Times New Roman", 240, true, false},
-    {"SUBTITLE", "Times New Roman", 160, false, false},
-    {"COMPOSER", "Times New Roman", 110, false, true},
-    {"COPYRIGHT", "Times New Roman", 80, false, false},
-    {"CATALOGUE", "Times New Roman", 80, false, false},
-    {"TEXT", "Times New Roman", 100, false, false},
-    {"TEMPO", "Times New Roman", 110, true, false},
-    {"INSTR", "Times New Roman", 100, false, true},
-    {"DYNAMIC", "Times New Roman", 120, true, true},
-    {"CHORD", "Arial", 120, true, false},
-    {"LYRIC", "Arial", 100, false, false},
-    {"TSIG", "Times New Roman", 140, true, false},
-    {"MEASNUM", "Arial", 80, false, false},
+    {"TITLE", "Times New Roman", 240, true, false, {true, kPageWidth / 2, kTitleTop}},
+    {"SUBTITLE", "Times New Roman", 160, false, false, {true, kPageWidth / 2, kSubtitleTop}},
+    {"COMPOSER", "Times New Roman", 110, false, true, {true, -kSideMargin, kSubtitleTop}},
+    {"COPYRIGHT", "Times New Roman", 80, false, false, {true, kSideMargin, kCopyrightLine}},
+    {"CATALOGUE", "Times New Roman", 80, false, false, {true, kPageWidth / 2, kCatalogueLine}},
+    {"TEXT", "Times New Roman", 100, false, false, kNotPlaced},
+    {"TEMPO", "Times New Roman", 110, true, false, kNotPlaced},
+    {"INSTR", "Times New Roman", 100, false, true, kNotPlaced},
+    {"DYNAMIC", "Times New Roman", 120, true, true, kNotPlaced},
+    {"CHORD", "Arial", 120, true, false, kNotPlaced},
+    {"LYRIC", "Arial", 100, false, false, kNotPlaced},
+    {"TSIG", "Times New Roman", 140, true, false, kNotPlaced},
+    {"MEASNUM", "Arial", 80, false, false, kNotPlaced},
 };
+
+void placeOnFirstPage(CMIDIevent& profileElement, CED_Profile& profile, const SPagePlace& place)
+{
+    constexpr int kFirstPage = 0;
+    profile.flags |= CED_Profile::AspectPosition;
+    profileElement.pos[0].Set(CObjPos::KindPage, kFirstPage, 0, place.x, place.y, false);
+}
 
 std::unique_ptr<CMIDIevent> textProfile(const SProfileStyle& style)
 {
@@ -95,8 +145,56 @@ std::unique_ptr<CMIDIevent> textProfile(const SProfileStyle& style)
     profile.font.height = style.tenthsOfPoint;
     profile.font.weight = style.bold ? 700 : 400;
     profile.font.italic = style.italic ? 1 : 0;
+    if (style.place.placed)
+        placeOnFirstPage(*element, profile, style.place);
     profile.SaveToEvent(*element);
     return element;
+}
+
+// The block the title dialog inserts with the title texts covers the top of
+// the first page from its left edge; it has no frame of its own.
+std::unique_ptr<CMIDIevent> titleFillerProfile()
+{
+    auto element = std::make_unique<CMIDIevent>(tn_type::Profile);
+    element->text = "TITLEFILLER";
+    CED_Profile profile;
+    placeOnFirstPage(*element, profile, {true, 0, 0});
+    profile.SaveToEvent(*element);
+    return element;
+}
+
+// The title-page texts: placeholders that show the score's own title,
+// subtitle, composer, copyright and catalogue number where their profiles
+// place them.
+void addTitlePage(std::vector<std::unique_ptr<CMIDIevent>>& global)
+{
+    constexpr std::int32_t kCentred = 2;
+    struct STitleText {
+        const char* placeholder;
+        const char* profile;
+        bool centred;
+    };
+    constexpr STitleText kTitleTexts[] = {{"%T", "TITLE", true}, {"%s", "SUBTITLE", true},
+        {"%C", "COMPOSER", false}, {"%c", "COPYRIGHT", false}, {"%n", "CATALOGUE", true}};
+    for (const STitleText& each : kTitleTexts) {
+        auto text = each.centred ? element(tn_type::Text, each.placeholder, {kCentred})
+                                 : element(tn_type::Text, each.placeholder);
+        text->profile = each.profile;
+        global.push_back(std::move(text));
+    }
+}
+
+// The first page leaves room for the title above the music; the margins of
+// the first page are also those of every page without margins of its own.
+// The later pages' bottom margin places the catalogue number.
+void addMargins(std::vector<std::unique_ptr<CMIDIevent>>& global)
+{
+    constexpr int kFirstPage = 0;
+    constexpr int kOtherPages = 1;
+    global.push_back(
+        element(tn_type::Margins, {}, {kFirstPage, kSideMargin, kFirstPageTop, kSideMargin, kBottomMargin}));
+    global.push_back(
+        element(tn_type::Margins, {}, {kOtherPages, kSideMargin, kOtherPageTop, kSideMargin, kLaterPagesBottom}));
 }
 
 // A profile that gives the lines of its kind a pen.
@@ -152,24 +250,102 @@ void addStyleProfiles(std::vector<std::unique_ptr<CMIDIevent>>& global)
         global.push_back(lineProfile(style));
     for (const SProfileStyle& style : kTextProfiles)
         global.push_back(textProfile(style));
+    global.push_back(titleFillerProfile());
 }
+
+// What every template's global part holds besides its own title, staff
+// setup, meter and tempo.
+void addTitlePageAndStyle(std::vector<std::unique_ptr<CMIDIevent>>& global)
+{
+    addMargins(global);
+    addStyleProfiles(global);
+    addTitlePage(global);
+}
+
+// The band ranges, as MIDI note numbers: the piano keyboard (A0 to C8), a
+// treble solo (F2 to C8) and a bass staff (A0 to C6).
+constexpr const char* kPianoRange = "21,108";
+constexpr const char* kSoloRange = "41,108";
+constexpr const char* kBassRange = "21,84";
+
+struct SBand {
+    const char* name;
+    const char* range;
+    int gap;
+    int size;
+};
+
+// The staff setup text of the bands, from left to right.
+std::string staffSetup(std::initializer_list<SBand> bands)
+{
+    std::string text;
+    for (const SBand& band : bands) {
+        if (!text.empty())
+            text += ':';
+        text += std::string(band.name) + ',' + band.range + ',' + std::to_string(band.gap) + ','
+            + std::to_string(band.size);
+    }
+    return text;
+}
+
+// General MIDI programs, counted from 0.
+constexpr int kPiano = 0;
+constexpr int kChurchOrgan = 19;
+constexpr int kAcousticBass = 32;
+constexpr int kViolin = 40;
+constexpr int kFlute = 73;
+
+// A part's settings: its band, its hand, its MIDI channel (0 to 15), its
+// name (Dutch and English) and its program. The PartInfo element names no
+// program: the program element does, and a score opened on the template
+// whose parts have programs of their own keeps them.
+struct SPartSetting {
+    int band;
+    bool leftHand;
+    int channel;
+    const char* name;
+    int program;
+};
+
+std::vector<std::unique_ptr<CMIDIevent>> settingsPart(const SPartSetting& setting)
+{
+    auto info = element(tn_type::PartInfo, {}, {0, 0, 0, 0, 0});
+    const PartInfoView view = AsPartInfo(*info);
+    view.SetLeftHand(setting.leftHand ? 1 : 0);
+    view.SetBand(setting.band);
+    view.SetChannelPlusOne(setting.channel + 1);
+    auto program = element(tn_type::Program, {}, {setting.program});
+    program->channel = static_cast<std::int8_t>(setting.channel);
+    return list(element(tn_type::Name, setting.name), std::move(info), std::move(program));
+}
+
+constexpr bool kRight = false;
+constexpr bool kLeft = true;
 
 // One right-hand piano part on band 0, channel 1, program 1 (as stored, + 1).
 std::vector<std::unique_ptr<CMIDIevent>> pianoPart()
 {
-    return list(element(tn_type::Name, "NL=Piano;EN=Piano"), element(tn_type::PartInfo, {}, {0, 0, 0, 1, 1}));
+    auto program = element(tn_type::Program, {}, {kPiano});
+    program->channel = 0;
+    return list(element(tn_type::Name, "NL=Piano;EN=Piano"), element(tn_type::PartInfo, {}, {0, 0, 0, 1, 1}),
+        std::move(program));
+}
+
+std::unique_ptr<CMIDIevent> tempo120()
+{
+    auto tempo = element(tn_type::Tempo);
+    tempo->SetTempoBpm(120);
+    return tempo;
 }
 
 std::vector<std::uint8_t> basicTemplate()
 {
     CMIDIfile score;
     score.division = kDivision;
-    auto tempo = element(tn_type::Tempo);
-    tempo->SetTempoBpm(120);
     auto global = list(element(tn_type::Title, "NL=Basis;EN=Basic"),
-        element(tn_type::StaffSetup, "Manual,40,80,1000,64"), element(tn_type::TimeSig, {}, {4, 2, 24, 8}),
-        std::move(tempo));
-    addStyleProfiles(global);
+        element(tn_type::StaffSetup, staffSetup({{"Manual", kPianoRange, 1000, 56}})),
+        element(tn_type::TimeSig, {}, {4, 2, 24, 8}), tempo120());
+    addTitlePageAndStyle(global);
     addPart(score, std::move(global));
     addPart(score, pianoPart());
     return score.WriteToBytes(CMIDIfile::WriteDocument);
@@ -186,85 +362,66 @@ std::vector<std::uint8_t> defaultChoiceTemplate()
 
 // --- the ensemble templates -----------------------------------------------
 
-// A part's settings: its band, its hand and its MIDI channel (0 to 15). It
-// names no program and no name, so that an imported score keeps its own.
-struct SPartSetting {
-    int band;
-    bool leftHand;
-    int channel;
-};
-
-std::vector<std::unique_ptr<CMIDIevent>> settingsPart(const SPartSetting& setting)
-{
-    auto info = element(tn_type::PartInfo, {}, {0, 0, 0, 0, 0});
-    const PartInfoView view = AsPartInfo(*info);
-    view.SetLeftHand(setting.leftHand ? 1 : 0);
-    view.SetBand(setting.band);
-    view.SetChannelPlusOne(setting.channel + 1);
-    return list(std::move(info));
-}
-
-// The first page leaves room for the title above the music.
-std::vector<std::unique_ptr<CMIDIevent>> margins()
-{
-    constexpr int kFirstPage = 0;
-    constexpr int kOtherPages = 1;
-    return list(element(tn_type::Margins, {}, {kFirstPage, 1500, 2500, 1500, 2000}),
-        element(tn_type::Margins, {}, {kOtherPages, 1500, 1500, 1500, 2000}));
-}
-
 std::vector<std::uint8_t> ensembleTemplate(
-    const char* title, const char* staffSetup, std::initializer_list<SPartSetting> parts)
+    const char* title, const std::string& bands, std::initializer_list<SPartSetting> parts)
 {
     CMIDIfile score;
     score.division = kDivision;
-    auto tempo = element(tn_type::Tempo);
-    tempo->SetTempoBpm(120);
-    auto global = list(element(tn_type::Title, title), element(tn_type::StaffSetup, staffSetup),
-        element(tn_type::TimeSig, {}, {4, 2, 24, 8}), std::move(tempo));
-    for (auto& each : margins())
-        global.push_back(std::move(each));
-    addStyleProfiles(global);
+    auto global = list(element(tn_type::Title, title), element(tn_type::StaffSetup, bands),
+        element(tn_type::TimeSig, {}, {4, 2, 24, 8}), tempo120());
+    addTitlePageAndStyle(global);
     addPart(score, std::move(global));
     for (const SPartSetting& part : parts)
         addPart(score, settingsPart(part));
     return score.WriteToBytes(CMIDIfile::WriteDocument);
 }
 
-constexpr bool kRight = false;
-constexpr bool kLeft = true;
-
 std::vector<std::uint8_t> organTemplate()
 {
-    return ensembleTemplate("NL=Orgel;EN=Organ", "Pedal,C1,G3,800,48:Manual,C2,C7,1000,56",
-        {{1, kRight, 0}, {1, kLeft, 0}, {0, kLeft, 1}});
+    return ensembleTemplate("NL=Orgel;EN=Organ",
+        staffSetup({{"Pedal", "C1,G3", 800, 48}, {"Manual", kPianoRange, 1000, 48}}),
+        {{1, kRight, 0, "NL=Rechterhand;EN=Right hand", kChurchOrgan},
+            {1, kLeft, 0, "NL=Linkerhand;EN=Left hand", kChurchOrgan},
+            {0, kLeft, 1, "NL=Pedaal;EN=Pedal", kChurchOrgan}});
 }
 
 std::vector<std::uint8_t> threeStaffTemplate()
 {
     return ensembleTemplate("NL=Drie balken;EN=Three staffs",
-        "Bass,E1,C4,800,46:Middle,F2,F5,800,46:Treble,C4,C7,1000,46",
-        {{2, kRight, 0}, {1, kLeft, 1}, {0, kLeft, 2}});
+        staffSetup(
+            {{"Bass", kBassRange, 800, 40}, {"Middle", kPianoRange, 800, 40}, {"Treble", kPianoRange, 1000, 40}}),
+        {{2, kRight, 0, "NL=Bovenstem;EN=Upper part", kPiano},
+            {1, kLeft, 0, "NL=Middenstem;EN=Middle part", kPiano},
+            {0, kLeft, 1, "NL=Bas;EN=Bass", kAcousticBass}});
 }
 
 std::vector<std::uint8_t> soloAndPianoTemplate()
 {
-    return ensembleTemplate("NL=Solo en piano;EN=Solo and piano", "Piano,C1,C7,1000,44:Solo,F3,C7,1000,52",
-        {{1, kRight, 1}, {0, kRight, 0}, {0, kLeft, 0}});
+    return ensembleTemplate("NL=Solo en piano;EN=Solo and piano",
+        staffSetup({{"Piano", kPianoRange, 1000, 40}, {"Solo", kSoloRange, 1000, 44}}),
+        {{1, kRight, 1, "NL=Solo;EN=Solo", kViolin},
+            {0, kRight, 0, "NL=Piano rechterhand;EN=Piano right hand", kPiano},
+            {0, kLeft, 0, "NL=Piano linkerhand;EN=Piano left hand", kPiano}});
 }
 
 std::vector<std::uint8_t> twoSolosAndPianoTemplate()
 {
     return ensembleTemplate("NL=Twee solo's en piano;EN=Two solos and piano",
-        "Piano,C1,C7,800,40:Solo 2,F3,C7,800,44:Solo 1,F3,C7,1000,44",
-        {{2, kRight, 1}, {1, kRight, 2}, {0, kRight, 0}, {0, kLeft, 0}});
+        staffSetup(
+            {{"Piano", kPianoRange, 800, 40}, {"Solo 2", kSoloRange, 800, 40}, {"Solo 1", kSoloRange, 1000, 40}}),
+        {{2, kRight, 1, "NL=Solo 1;EN=Solo 1", kViolin}, {1, kRight, 2, "NL=Solo 2;EN=Solo 2", kFlute},
+            {0, kRight, 0, "NL=Piano rechterhand;EN=Piano right hand", kPiano},
+            {0, kLeft, 0, "NL=Piano linkerhand;EN=Piano left hand", kPiano}});
 }
 
 std::vector<std::uint8_t> soloPianoAndBassTemplate()
 {
     return ensembleTemplate("NL=Solo, piano en bas;EN=Solo, piano and bass",
-        "Bass,E1,G4,800,40:Piano,C1,C7,800,40:Solo,F3,C7,1000,44",
-        {{2, kRight, 1}, {1, kRight, 0}, {1, kLeft, 0}, {0, kLeft, 2}});
+        staffSetup({{"Bass", kBassRange, 800, 40}, {"Piano", kPianoRange, 800, 40}, {"Solo", kSoloRange, 1000, 40}}),
+        {{2, kRight, 1, "NL=Solo;EN=Solo", kViolin},
+            {1, kRight, 0, "NL=Piano rechterhand;EN=Piano right hand", kPiano},
+            {1, kLeft, 0, "NL=Piano linkerhand;EN=Piano left hand", kPiano},
+            {0, kLeft, 2, "NL=Bas;EN=Bass", kAcousticBass}});
 }
 
 struct SShipped {

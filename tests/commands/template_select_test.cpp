@@ -270,4 +270,37 @@ TEST_F(TemplateSelect, ANewDocumentIsMadeFromTheChosenTemplate)
     EXPECT_FALSE(cancelled.OnNewDocument()) << "Cancel makes no document";
 }
 
+// The shipped templates in the chooser: every template's preview names each
+// of its parts, in the language of the interface.
+TEST(ShippedTemplateChooser, NamesEveryPartOfEveryTemplate)
+{
+    commandstest::qtApp();
+    testdata::TempFolder folder;
+    platform::overrideDocumentsFolder(folder.path());
+    ASSERT_GT(InstallShippedTemplates(), 0);
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    platform::ScriptedDialogRunner runner;
+    CFixedLayoutFonts fonts;
+    const SDocServices services{settings, prompts, MakeScoreLayoutFactory(&fonts)};
+    CTemplateSelect dialog(services, runner, prompts);
+    dialog.show();
+    QTableWidget& rows = *dialog.controlAs<QTableWidget>(CTemplateSelect::kListId);
+    ASSERT_GE(rows.rowCount(), 7);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const std::string info = dialog.DescribeTemplate(r);
+        const std::string tracks = info.substr(0, info.find("\r\nBars:"));
+        SCOPED_TRACE(tracks);
+        EXPECT_EQ(tracks.find(", ,"), std::string::npos);
+        EXPECT_NE(tracks.back(), ' ');
+        EXPECT_EQ(tracks.find("NL="), std::string::npos) << "one language shown";
+        if (rows.item(r, 2)->text() == "OR4BAR") {
+            EXPECT_EQ(tracks, "Tracks:\r\n  Right hand, Left hand, Pedal");
+            rows.selectRow(r);
+        }
+    }
+    commandstest::saveShot(dialog, "template_select_shipped");
+    platform::overrideDocumentsFolder({});
+}
+
 } // namespace

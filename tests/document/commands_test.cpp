@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, GlobalCommands,
                 });
             },
             {"0 1007 'Song'", "0 58 4,2"}},
-        GlobalCase{"InsertInDocumentAddsPlaceholdersAndTheFiller",
+        GlobalCase{"InsertInDocumentAddsPlaceholdersInPlaceOfTheTemplatesAndTheFiller",
             [] {
                 return elements(withProfile(atLevel(element(tn_type::Text, 0, {2}, "%T"), 1), "TITLE"),
                     withProfile(element(tn_type::Text, 0, {2}, "Old title"), "TITLE"),
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, GlobalCommands,
                 });
             },
             {"0 1091 21000,5500,0 [TITLEFILLER]", "0 100C 'Op. 1'", "0 1009 'Me'", "0 1007 'Song'",
-                "0 01 2 '%T' L1 [TITLE]", "0 01 '%c' [COPYRIGHT]", "0 01 '%C' [COMPOSER]", "0 01 '%n' [CATALOGUE]",
+                "0 8001 2 '%T' L1 [TITLE]", "0 01 '%c' [COPYRIGHT]", "0 01 '%C' [COMPOSER]", "0 01 '%n' [CATALOGUE]",
                 "0 01 2 '%T' [TITLE] template.text=1", "0 01 'Other' [LYRICIST]", "0 02 '(c) Me'", "0 58 4,2"}}));
 
 TEST_F(Commands, GlobalCommandsCarryTheirEffectIntoTheDocument)

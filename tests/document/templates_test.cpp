@@ -267,8 +267,10 @@ TEST_F(Templates, DocumentsOwnVersionOfATemplateTextSupersedesIt)
     EXPECT_TRUE(doc->IsTemplateText(0, doc->GetPart(0)->GetAt(doc->GetPart(0)->GetSize() - 1)));
 }
 
-// Part settings of template parts 1 and 2 ("T1"/"T2", program 5 and 6)
-// against document part 1 with settings of its own and part 2 without.
+// Part settings of template parts 1 to 3 ("T1" to "T3", programs 5 to 7)
+// against document part 1 with settings of its own, part 2 with a name but
+// no settings and part 3 with a note and nothing else (as an import makes
+// them) and a blank part 4.
 struct ModeCase {
     const char* name;
     int mode;
@@ -284,16 +286,19 @@ TEST_P(PartSettings, FollowTheMode)
         return elements(element(tn_type::Name, 0, {}, name), std::move(program0),
             element(tn_type::PartInfo, 0, {0, 0, 0, 4, program + 1}));
     };
-    writeTemplate("A", parts(elements(), templatePart("T1", 5), templatePart("T2", 6)));
+    writeTemplate("A", parts(elements(), templatePart("T1", 5), templatePart("T2", 6), templatePart("T3", 7),
+                           templatePart("T4", 8)));
     addPart(doc->GetScore(), elements(element(tn_type::Template, 0, {}, "A")));
     addPart(doc->GetScore(), elements(element(tn_type::Name, 0, {}, "Own"), element(tn_type::Program, 0, {1}),
         element(tn_type::PartInfo, 0, {0, 0, 0, 2, 2})));
     addPart(doc->GetScore(), elements(element(tn_type::Name, 0, {}, "Bare")));
+    addPart(doc->GetScore(), elements(element(tn_type::Note, 0, {60, 80})));
+    addPart(doc->GetScore(), elements());
     settle(*doc);
     ASSERT_EQ(doc->ApplyTemplate("A", GetParam().mode), 0);
     settle(*doc);
     std::string text;
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= 4; ++i) {
         const CMIDItrack& part = *doc->GetPart(i);
         text += part.name + " ch" + std::to_string(part.channel) + " pr" + std::to_string(part.program) + "; ";
     }
@@ -301,9 +306,9 @@ TEST_P(PartSettings, FollowTheMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PartSettings,
-    ::testing::Values(ModeCase{"KeepOwnSettings", 0, "Own ch1 pr1; T2 ch3 pr6; "},
-        ModeCase{"PartInfoOnly", 1, "Own ch3 pr1; Bare ch3 pr6; "},
-        ModeCase{"Everything", 2, "T1 ch3 pr5; T2 ch3 pr6; "}),
+    ::testing::Values(ModeCase{"KeepOwnSettings", 0, "Own ch1 pr1; Bare ch3 pr6; New Part ch3 pr7; T4 ch3 pr8; "},
+        ModeCase{"PartInfoOnly", 1, "Own ch3 pr1; Bare ch3 pr6; New Part ch3 pr7; New Part ch3 pr8; "},
+        ModeCase{"Everything", 2, "T1 ch3 pr5; T2 ch3 pr6; T3 ch3 pr7; T4 ch3 pr8; "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ScriptedDialogs final : public CTemplateDialogs {
@@ -369,8 +374,8 @@ TEST_F(SelectTemplate, AnsweredNoKeepsTheSettingsOfPartsThatHaveThem)
     dialogs.choice = "B";
     prompts.script({platform::PromptAnswer::No});
     ASSERT_EQ(doc->SelectTemplate(), 0);
-    // The name that template A gave it stays; B's is not taken.
-    EXPECT_EQ(doc->GetPart(1)->name, "From A");
+    // The part's own name stays; neither template's is taken.
+    EXPECT_EQ(doc->GetPart(1)->name, "Mine");
     EXPECT_EQ(doc->GetPart(1)->channel, 1);
     EXPECT_EQ(doc->GetFirstPageNumber(), 9);
 }
@@ -419,7 +424,7 @@ TEST_F(Templates, ShippedDefaultTemplateStandsOnTheBasicOne)
     ASSERT_EQ(doc->ApplyTemplate("DEF", 0), 0);
     settle(*doc);
     EXPECT_TRUE(prompts.messages().empty());
-    EXPECT_EQ(docLayout->staffSetup, "Manual,40,80,1000,64");
+    EXPECT_EQ(docLayout->staffSetup, "Manual,21,108,1000,56");
     EXPECT_EQ(doc->GetTemplateCode(), "DEF");
     EXPECT_EQ(doc->GetPart(1)->name, "NL=Piano;EN=Piano");
     EXPECT_EQ(doc->GetPart(1)->channel, 0);

@@ -227,7 +227,9 @@ TEST_F(NoteKeys, TheNoteMenuChoosesTheInputPartAndTheSplitPoint)
     menuChoice.clear();
     QTest::mouseClick(port(), Qt::RightButton, {}, pointer);
     EXPECT_THAT(menuTexts, Contains(::testing::StartsWith("Set split point to ")));
-    EXPECT_THAT(menuTexts, Contains("Input: Piano")) << "with a split point every part is offered";
+    // The imported parts keep their own names.
+    EXPECT_THAT(menuTexts, Contains("Input: Right hand")) << "with a split point every part is offered";
+    EXPECT_THAT(menuTexts, Contains("Input: Left hand")) << "with a split point every part is offered";
 }
 
 // A bass part on an accordion staff beside the keyboard staff, with placeholders where
