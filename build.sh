@@ -2,7 +2,8 @@
 # Tirvonote's two set-up commands on Debian 12:
 #   ./build.sh start   install the packages, build, start the program
 #   ./build.sh test    install the packages, build with sanitizers, run every test,
-#                      then fuzz every reader of outside data for a short while
+#                      build optimised and run every test again, then fuzz every
+#                      reader of outside data for a short while
 # Options through the environment: TN_JOBS (parallel jobs), TN_BUILD_DIR (the
 # build folder of the command), TN_RELEASE_DIR (the optimised build that the
 # test command also makes), TN_FUZZ_DIR (the fuzz build), TN_FUZZ_SECONDS
@@ -53,8 +54,11 @@ case "${1:-}" in
     build "$dir" -DCMAKE_BUILD_TYPE=Debug -DTN_SANITIZE=ON
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
       ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-    # The optimised build warns about other things; the program must build there too.
-    build "${TN_RELEASE_DIR:-build}" -DCMAKE_BUILD_TYPE=Release -DTN_BUILD_TESTS=OFF -DTN_BUILD_BENCH=ON
+    # The optimised build warns about other things, and optimisation can
+    # change what the code does: it builds with the tests and runs them too.
+    release_dir="${TN_RELEASE_DIR:-build}"
+    build "$release_dir" -DCMAKE_BUILD_TYPE=Release -DTN_BUILD_TESTS=ON -DTN_BUILD_BENCH=ON
+    ctest --test-dir "$release_dir" --output-on-failure -j "$jobs"
     # Every reader of outside data under libFuzzer for a short while; any
     # finding fails the command (tests/fuzz/README.md has the longer run).
     fuzz_dir="${TN_FUZZ_DIR:-build-fuzz}"

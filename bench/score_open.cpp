@@ -99,6 +99,64 @@ BENCHMARK(BM_OpenDocument)
     ->Args({5, 16000})
     ->Unit(benchmark::kMillisecond);
 
+void writeFile(const std::filesystem::path& path, CMIDIfile& score)
+{
+    const std::vector<std::uint8_t> bytes = score.WriteToBytes(CMIDIfile::WriteDocument);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A template whose global part holds `elements` texts at its start, as a
+// template with many settings holds them, and a short document naming it.
+std::filesystem::path writeTemplateAndScore(const std::filesystem::path& folder, int elements)
+{
+    CMIDIfile templateScore;
+    templateScore.division = bench_scores::kDivision;
+    templateScore.parts.push_back(std::make_unique<CMIDItrack>());
+    CMIDItrack& global = *templateScore.parts.front();
+    for (int i = 0; i < elements; ++i) {
+        auto text = bench_scores::makeElement(tn_type::Text, 0);
+        text->text = "setting " + std::to_string(i);
+        global.InsertAt(global.GetSize(), std::move(text));
+    }
+    global.Sort();
+    templateScore.parts.push_back(std::make_unique<CMIDItrack>());
+    std::filesystem::create_directories(GetTemplatesFolder());
+    writeFile(GetTemplatesFolder() / "LARGE.tnt", templateScore);
+
+    CMIDIfile score;
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    score.parts.front()->InsertAt(0, bench_scores::makeElement(tn_type::Template, 0, {}, "LARGE"));
+    bench_scores::appendMusic(score, 16, 2);
+    const std::filesystem::path path = folder / "with-large-template.tnc";
+    writeFile(path, score);
+    return path;
+}
+
+// Opening a short document whose template's global part is large: the time
+// should grow in step with the template's elements.
+void BM_OpenWithLargeTemplate(benchmark::State& state)
+{
+    UserFolder folder;
+    const std::filesystem::path path = writeTemplateAndScore(folder.root(), static_cast<int>(state.range(0)));
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    SDocServices services{settings, prompts, MakeScoreLayoutFactory(nullptr)};
+    for (auto _ : state) {
+        auto doc = std::make_unique<CTirvonDoc>(services);
+        if (!doc->OnOpenDocument(path) || doc->GetPart(0)->GetSize() < state.range(0)) {
+            state.SkipWithError("the document did not open with its template");
+            break;
+        }
+        benchmark::DoNotOptimize(doc->GetPart(0)->GetSize());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OpenWithLargeTemplate)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -19,7 +19,11 @@ function(tn_library name)
 endfunction()
 
 # tn_test(<name> DEPS <libs...>): one GoogleTest program made of every .cpp in
-# the calling folder, with the shared test main.
+# the calling folder, with the shared test main. It depends on the files the
+# build puts beside the program (tn_program_data, tests/CMakeLists.txt), so a
+# program built alone with --target finds what it reads, and every test it
+# holds has a time limit (TN_TEST_TIMEOUT seconds), so a test caught in a loop
+# fails instead of holding up the run.
 function(tn_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -29,5 +33,6 @@ function(tn_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tn_test_main ${ARG_DEPS} GTest::gmock)
   # Rows keep their own names (or indexes) in ctest, not a dump of their bytes.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  add_dependencies(${name} tn_program_data)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT ${TN_TEST_TIMEOUT})
 endfunction()

@@ -36,6 +36,39 @@ CMIDIevent& elementAt(const CMIDItrack& part, int index)
     return *element;
 }
 
+bool isEditedTemplateText(const CMIDIevent& element)
+{
+    const auto original = element.attributes.find("template.text.original");
+    return original != element.attributes.end() && !original->second.empty();
+}
+
+// The document's own copy of a placeholder text (the title dialog's title
+// texts) stands in for the template's, which would otherwise be drawn a
+// second time.
+bool isOwnPlaceholderCopy(const CMIDIevent& element)
+{
+    return element.level == 0 && element.text.find('%') != std::string::npos;
+}
+
+// For each index, the first index from it on, in the run of elements of its
+// type, of a text edited from a template text or of an own placeholder copy;
+// -1 when there is none. With
+// it a template text looks only at the few edited texts after it, not at
+// every text of its run, which made the rescan of a large global part take
+// time quadratic in its size.
+std::vector<int> nextEditedTexts(const CMIDItrack& global)
+{
+    std::vector<int> next(static_cast<std::size_t>(global.GetSize()), -1);
+    for (int i = global.GetSize() - 1; i >= 0; --i) {
+        const CMIDIevent& element = elementAt(global, i);
+        if (isEditedTemplateText(element) || isOwnPlaceholderCopy(element))
+            next[static_cast<std::size_t>(i)] = i;
+        else if (i + 1 < global.GetSize() && elementAt(global, i + 1).TypeCode() == element.TypeCode())
+            next[static_cast<std::size_t>(i)] = next[static_cast<std::size_t>(i) + 1];
+    }
+    return next;
+}
+
 // Margins are keyed by their page selector, options by their number.
 std::int32_t globalKey(const CMIDIevent& element)
 {
@@ -56,12 +89,13 @@ void CTirvonDoc::RescanGlobalPart()
     CMIDItrack* global = GetPart(0);
     if (global == nullptr)
         return;
+    const std::vector<int> nextEdited = nextEditedTexts(*global);
     for (int i = 0; i < global->GetSize(); ++i) {
         CMIDIevent& element = elementAt(*global, i);
         releaseExtraData(element);
         element.type = element.TypeCode();
         if (i > 0 && elementAt(*global, i - 1).TypeCode() != tn_type::StaffSetup)
-            JudgeGlobalElement(i - 1, i);
+            JudgeGlobalElement(i - 1, i, nextEdited);
     }
     // The last element has no successor that could override it.
     const int last = global->GetSize() - 1;
@@ -70,7 +104,7 @@ void CTirvonDoc::RescanGlobalPart()
     ChooseStaffSetup();
 }
 
-void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex)
+void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex, const std::vector<int>& nextEdited)
 {
     CMIDItrack& global = PartOrThrow(0);
     CMIDIevent& previous = elementAt(global, previousIndex);
@@ -99,7 +133,7 @@ void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex)
         break;
     case tn_type::Text:
     case tn_type::RichText:
-        if (IsOverriddenTemplateText(previousIndex, currentIndex))
+        if (IsOverriddenTemplateText(previousIndex, currentIndex, nextEdited))
             supersede(previous);
         NormalizeEvent(previous, 0, previousIndex);
         break;
@@ -109,24 +143,26 @@ void CTirvonDoc::JudgeGlobalElement(int previousIndex, int currentIndex)
     }
 }
 
-bool CTirvonDoc::IsOverriddenTemplateText(int previousIndex, int currentIndex) const
+bool CTirvonDoc::IsOverriddenTemplateText(int previousIndex, int currentIndex, const std::vector<int>& nextEdited) const
 {
     const CMIDItrack& global = PartOrThrow(0);
     const CMIDIevent& previous = elementAt(global, previousIndex);
-    for (int i = currentIndex; i < global.GetSize(); ++i) {
+    // Normalising an element may have added elements and moved the indexes:
+    // then every text of the run is looked at.
+    const bool indexesHold = nextEdited.size() == static_cast<std::size_t>(global.GetSize());
+    int i = indexesHold ? nextEdited[static_cast<std::size_t>(currentIndex)] : currentIndex;
+    while (i >= 0 && i < global.GetSize()) {
         const CMIDIevent& candidate = elementAt(global, i);
         if (candidate.TypeCode() != previous.TypeCode())
             break;
-        const auto original = candidate.attributes.find("template.text.original");
-        if (original != candidate.attributes.end() && !original->second.empty()
-            && IsSameTemplateText(previous, candidate))
+        if (isEditedTemplateText(candidate) && IsSameTemplateText(previous, candidate))
             return true;
-        // The document's own copy of a placeholder text (the title dialog's
-        // title texts) stands in for the template's, which would otherwise
-        // be drawn a second time.
-        if (candidate.level == 0 && candidate.text == previous.text && candidate.profile == previous.profile
-            && previous.text.find('%') != std::string::npos)
+        if (isOwnPlaceholderCopy(candidate) && candidate.text == previous.text
+            && candidate.profile == previous.profile)
             return true;
+        ++i;
+        if (indexesHold && i < global.GetSize())
+            i = nextEdited[static_cast<std::size_t>(i)];
     }
     return false;
 }

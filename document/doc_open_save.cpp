@@ -8,6 +8,7 @@
 #include "document/template_dialogs.h"
 
 #include "model/element_views.h"
+#include "model/smf_reader.h"
 #include "platform/message_format.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -88,6 +89,8 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
         platform::FileSource source(path);
         if (source.size() > 0)
             notAScore = score.Read(source) == CMIDIfile::ReadNotMidi;
+        // Its notes would stand in the global part, which no staff shows.
+        smf::SplitSingleTrackSong(score);
     } catch (const std::exception& error) {
         ReportFileError(str::OpenFailed, path, error.what());
         return false;

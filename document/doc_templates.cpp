@@ -20,6 +20,7 @@
 #include <array>
 #include <cctype>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -217,13 +218,23 @@ void CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
 {
     // The map points into part 0, which changes now; the rescan rebuilds it.
     profileMap_.clear();
+    // One pass out and one merge in: a template's global part may hold
+    // hundreds of thousands of elements, and an insertion into the middle of
+    // the part per element would take time quadratic in their number.
     CMIDItrack& global = *GetPart(0);
-    for (int i = global.GetSize() - 1; i >= 0; --i) {
+    std::vector<int> merged;
+    for (int i = 0; i < global.GetSize(); ++i) {
         if (global.GetAt(i)->level > 0)
-            global.RemoveAt(i);
+            merged.push_back(i);
     }
-    for (const auto& e : templateDocument.GetPart(0)->GetElements())
-        global.Add(AddMode::Insert, copyOneLevelDeeper(*e));
+    global.DetachAll(merged);
+    CMIDItrack::Elements copies;
+    copies.reserve(templateDocument.GetPart(0)->GetElements().size());
+    for (const auto& e : templateDocument.GetPart(0)->GetElements()) {
+        if (e->time >= 0)
+            copies.push_back(copyOneLevelDeeper(*e));
+    }
+    global.InsertAllOrdered(std::move(copies));
 }
 
 void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument)

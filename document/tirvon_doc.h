@@ -554,8 +554,11 @@ private:
     void ResetGlobalState();
     void BuildRootProfile();
     // Rescan steps.
-    void JudgeGlobalElement(int previousIndex, int currentIndex);
-    bool IsOverriddenTemplateText(int previousIndex, int currentIndex) const;
+    // nextEdited: for each index of part 0, the first index from it on, in
+    // the run of elements of its type, of a text the document edited from a
+    // template text; -1 when there is none.
+    void JudgeGlobalElement(int previousIndex, int currentIndex, const std::vector<int>& nextEdited);
+    bool IsOverriddenTemplateText(int previousIndex, int currentIndex, const std::vector<int>& nextEdited) const;
     void ChooseStaffSetup();
     // The effect of each element type on the document (doc_normalize.cpp).
     struct NormalizeRules;

@@ -1,9 +1,10 @@
 // The extension record (type 0x107E): a program record that follows a
 // standard event at the same tick and carries what the event's MIDI bytes
 // cannot: further data words, text, profile, positions, the bar-line flag
-// and every attribute that is not a reserved key. It also gives the file form
-// of key-signature notes. Extension records never stay in memory: the reader
-// merges them into the event before them or turns them into symbols.
+// and every attribute that is not a reserved key. Files may also hold a
+// key-signature note in this form, which reads as its symbol (the writer
+// saves the symbol itself). Extension records never stay in memory: the
+// reader merges them into the event before them or turns them into symbols.
 #pragma once
 
 #include "model/byte_writer.h"
@@ -27,9 +28,9 @@ bool SavesAccordionForm(const CMIDIevent& event);
 // arithmetic; baseTime is the start of a written time range, else 0.
 void WriteExtensionRecord(RecordWriter& records, ByteWriter& out, const CMIDIevent& event, std::int32_t baseTime);
 
-// Appends the meta body that stands in place of a key-signature note: the
-// note's fields and attributes as a record of type 0x107E marked
-// "key.signature.note".
+// Appends the meta body of a key-signature note in that form: the note's
+// fields and attributes as a record of type 0x107E marked
+// "key.signature.note". The seed maker writes files that hold it.
 void WriteKeySignatureNote(RecordWriter& records, ByteWriter& out, const CMIDIevent& note);
 
 // A key-signature note's record (type 0x107E), which reads back as a symbol.

@@ -203,6 +203,12 @@ std::size_t splitPartIndex(const CMIDIevent& element)
     return isGlobalElement(element) ? 0 : static_cast<std::size_t>(element.channel) + 1;
 }
 
+bool holdsNotes(const CMIDItrack& part)
+{
+    const auto& elements = part.GetElements();
+    return std::any_of(elements.begin(), elements.end(), [](const auto& e) { return e->type == tn_type::Note; });
+}
+
 // Names a part of a split file "MIDI Channel %1" with its channel + 1, so the
 // part without channel is "MIDI Channel 0".
 void addChannelName(CMIDItrack& part)
@@ -398,6 +404,9 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
             break;
         }
         if (!readEvent(chunk, track)) {
+            // The delta of an event that was cut off, read in part or from
+            // the bytes missing past the end, is no time of the part.
+            track.time = before;
             reportProblem(cutByFileEnd, start);
             break;
         }
@@ -632,6 +641,17 @@ int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport
 {
     report = SReadReport();
     return ScoreReader(report).read(bytes, score);
+}
+
+bool SplitSingleTrackSong(CMIDIfile& score)
+{
+    if (score.parts.size() != 1 || !holdsNotes(*score.parts.front()))
+        return false;
+    const std::int32_t band = score.parts.front()->band;
+    splitByChannel(score.parts);
+    score.parts.front()->band = band;
+    score.format = 1;
+    return true;
 }
 
 } // namespace smf

@@ -1,6 +1,8 @@
 // Reads a Standard MIDI File of format 0, 1 or 2, held in memory, into the
 // parts of a score: standard events become elements, the program's records
-// become its own elements or are merged into the events they extend.
+// become its own elements or are merged into the events they extend. A
+// format-0 file is split by channel: the elements without a channel (tempo,
+// meter, key, texts) make the global part 0, each channel a part of its own.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +18,11 @@ namespace smf {
 // damaged (the report says so and where), and 1 for bytes that are not one:
 // no "MThd" header of length 6, or no tracks declared (no part is added then).
 int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report);
+
+// A score of a single part that holds notes is a song of one track, as other
+// programs write it in format 1 or 2 too: it is split by channel as a
+// format-0 file is, and becomes format 1. True when it was split. The
+// program's own files keep notes out of the global part, so they never are.
+bool SplitSingleTrackSong(CMIDIfile& score);
 
 } // namespace smf

@@ -255,15 +255,39 @@ void orderRepeatedKeys(Sequence& sequence)
     }
 }
 
+// A key-signature note is saved as the symbol it reads back as, in the
+// symbol's place of the part order, so a score saves to the same bytes again
+// after it was read: the note's symbol copies, by the note they stand for.
+using KeySymbols = std::map<const CMIDIevent*, std::unique_ptr<CMIDIevent>>;
+
+KeySymbols keySymbolsOf(const CMIDItrack& part)
+{
+    KeySymbols symbols;
+    for (const auto& element : part.GetElements()) {
+        if (element->IsAltered()) {
+            auto symbol = CMIDIevent::CopyKeepingExtraData(*element);
+            MakeKeySignatureSymbol(*symbol);
+            symbols.emplace(element.get(), std::move(symbol));
+        }
+    }
+    return symbols;
+}
+
 // The part's elements in their write order: the part's order, with the
 // notes of one channel and key at one tick longest first. A copy of the
 // pointers, so a part is written in that order without being changed.
-Sequence sortedElements(const CMIDItrack& part)
+Sequence sortedElements(const CMIDItrack& part, const KeySymbols* keySymbols = nullptr)
 {
     Sequence sequence;
     sequence.reserve(part.GetElements().size());
-    for (const auto& element : part.GetElements())
-        sequence.push_back(element.get());
+    for (const auto& element : part.GetElements()) {
+        CMIDIevent* written = element.get();
+        if (keySymbols != nullptr) {
+            if (const auto symbol = keySymbols->find(written); symbol != keySymbols->end())
+                written = symbol->second.get();
+        }
+        sequence.push_back(written);
+    }
     std::stable_sort(sequence.begin(), sequence.end(),
         [](const CMIDIevent* a, const CMIDIevent* b) { return !inOrder(*b, *a); });
     orderRepeatedKeys(sequence);
@@ -376,13 +400,15 @@ void ScoreWriter::writeHeader()
 void ScoreWriter::writePart(const CMIDItrack& part)
 {
     const std::size_t chunkStart = out_.size();
-    if (!timeRange_) {
+    // An export leaves key-signature notes out.
+    const KeySymbols keySymbols = mode_ != CMIDIfile::WriteMidiExport ? keySymbolsOf(part) : KeySymbols();
+    if (!timeRange_ && keySymbols.empty()) {
         const auto& elements = part.GetElements();
         if (writeChunk(elements.begin(), elements.end(), part.end, true))
             return;
         out_.truncate(chunkStart);
     }
-    const Sequence sequence = sortedElements(part);
+    const Sequence sequence = sortedElements(part, &keySymbols);
     auto first = sequence.cbegin();
     auto last = sequence.cend();
     if (timeRange_) {
@@ -437,12 +463,6 @@ void ScoreWriter::writeElement(CMIDIevent& element)
     element.SaveExtraData();
     writeNoteOffsUpTo(element.time);
     writeDeltaTo(element.time);
-    if (element.IsAltered()) {
-        out_.u8(static_cast<std::uint8_t>(kMetaStatus));
-        WriteKeySignatureNote(records_, out_, element);
-        runningStatus_ = tn_type::ExtensionRecord;
-        return;
-    }
     if (isChannelMessage(element.type)) {
         writeChannelMessage(element);
     } else if (element.type == tn_type::SysEx || element.type == tn_type::SysExCont) {

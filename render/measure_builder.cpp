@@ -21,6 +21,11 @@ constexpr std::int64_t kMaxTick = std::numeric_limits<std::int32_t>::max();
 // millions of measures after the music would otherwise take gigabytes. The
 // last of them runs to the end of the song, so nothing falls outside.
 constexpr int kMaxMeasures = 20000;
+// What one element's length can ask of the layout, in quarter notes (64
+// measures of 4/4): a file of a few bytes holding one note millions of
+// measures long would otherwise lay out hundreds of empty pages. Beyond the
+// reach of the score's elements one last measure runs to the end of the song.
+constexpr std::int64_t kMaxElementQuarters = 256;
 
 constexpr auto& saturate = platform::saturateToInt32;
 
@@ -48,6 +53,28 @@ SMeter meterOf(const CMIDIevent& timeSignature)
     return {numerator, 1 << meter.DenominatorPower()};
 }
 
+// The tick up to which the measures follow the meter: the latest end of an
+// element, each length counting for at most kMaxElementQuarters, or a part's
+// end where it lies beyond its elements' ends (measures added at the end, the
+// end of a track read).
+std::int64_t LayoutReach(const CMIDIfile& score, std::int32_t division)
+{
+    const std::int64_t longest = kMaxElementQuarters * division;
+    std::int64_t reach = 0;
+    for (const auto& part : score.parts) {
+        std::int64_t elementsEnd = 0;
+        std::int64_t boundedEnd = 0;
+        for (const auto& element : part->GetElements()) {
+            const std::int64_t length = std::max(element->duration, 0);
+            elementsEnd = std::max(elementsEnd, element->time + length);
+            boundedEnd = std::max(boundedEnd, element->time + std::min(length, longest));
+        }
+        const std::int64_t end = part->end;
+        reach = std::max(reach, end > elementsEnd ? end : std::min(end, boundedEnd));
+    }
+    return reach;
+}
+
 // One walk over the global part.
 class CMeasureWalk {
 public:
@@ -57,13 +84,14 @@ public:
         , global_(*input.score.parts.front())
         , length_(length)
         , division_(input.score.division >= 1 ? input.score.division : kDefaultDivision)
+        , reach_(LayoutReach(input.score, division_))
     {
     }
 
     void Run()
     {
         while (tick_ < length_) {
-            last_ = measures_.GetMeasureCount() + 1 >= kMaxMeasures;
+            last_ = measures_.GetMeasureCount() + 1 >= kMaxMeasures || tick_ >= reach_;
             std::int64_t full = FullLength();
             while (next_ < global_.GetSize()) {
                 const CMIDIevent& element = *global_.GetAt(next_);
@@ -193,6 +221,7 @@ private:
     const CMIDItrack& global_;
     const std::int32_t length_;
     const std::int32_t division_;
+    const std::int64_t reach_;
     int next_ = 0;
     std::int64_t tick_ = 0;
     SMeter meter_;

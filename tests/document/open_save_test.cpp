@@ -18,6 +18,12 @@ const std::string kForeignMidi = std::string("MThd\0\0\0\6\0\1\0\2\0\x60", 14)
     + std::string("MTrk\0\0\0\x12", 8)
     + std::string("\0\x90\x3C\x40\x60\x3C\0\0\x40\x50\x60\x80\x40\0\0\xFF\x2F\0", 18);
 
+// The same in one track, as other programs write a song of one track in
+// format 1: the tempo goes to the global part, the notes to a part.
+const std::string kForeignSingleTrackMidi = std::string("MThd\0\0\0\6\0\1\0\1\0\x60", 14)
+    + std::string("MTrk\0\0\0\x19", 8)
+    + std::string("\0\xFF\x51\x03\x07\xA1\x20\0\x90\x3C\x40\x60\x3C\0\0\x40\x50\x60\x80\x40\0\0\xFF\x2F\0", 25);
+
 std::vector<std::string> notesOf(const CMIDItrack& part)
 {
     std::vector<std::string> notes;
@@ -47,9 +53,16 @@ TEST_F(OpenSave, OpensOwnDocumentUnmodifiedWithItsPathAndTitle)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
-TEST_F(OpenSave, OpensForeignMidiRescaledTo480)
+struct ForeignMidiCase {
+    const char* name;
+    const std::string* bytes;
+};
+
+class OpensForeignMidi : public OpenSave, public ::testing::WithParamInterface<ForeignMidiCase> {};
+
+TEST_P(OpensForeignMidi, RescaledTo480WithItsNotesInPartOne)
 {
-    writeBytes(folder / "other.mid", kForeignMidi);
+    writeBytes(folder / "other.mid", *GetParam().bytes);
     auto doc = makeFileDocument();
     ASSERT_TRUE(doc->OnOpenDocument(folder / "other.mid"));
     EXPECT_EQ(doc->GetScore().division, 480);
@@ -64,10 +77,19 @@ TEST_F(OpenSave, OpensForeignMidiRescaledTo480)
             EXPECT_EQ(part.GetAt(i)->channel, 0);
         }
     }
+    EXPECT_TRUE(std::any_of(doc->GetPart(0)->GetElements().begin(), doc->GetPart(0)->GetElements().end(),
+        [](const auto& e) { return e->type == tn_type::Tempo; }))
+        << "the tempo stays in the global part";
     // No template element: the basic template, nothing added to part 0.
     EXPECT_EQ(doc->GetTemplateCode(), "");
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(prompts.messages().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, OpensForeignMidi,
+    ::testing::Values(ForeignMidiCase{"TempoTrackAndNoteTrack", &kForeignMidi},
+        ForeignMidiCase{"OneTrack", &kForeignSingleTrackMidi}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptyScoreCase {
     const char* name;

@@ -290,6 +290,14 @@ void writeMusicXmlSeeds()
 
 // --- rich text and zlib ----------------------------------------------------------
 
+platform::rtf::Run textRun(const platform::rtf::CharFormat& format, const char* text)
+{
+    platform::rtf::Run run;
+    run.format = format;
+    run.text = text;
+    return run;
+}
+
 platform::rtf::Document richDocument()
 {
     using namespace platform::rtf;
@@ -302,10 +310,16 @@ platform::rtf::Document richDocument()
     coloured.face = "Arial";
     coloured.colour = 0x0000FF;
     coloured.effects = Italic | Underline;
-    document.paragraphs[0].runs = {{bold, "Allegro\tma non troppo", {}}, {coloured, "\xE9t\xE9\v", {}}};
+    // Runs made one by one: g++ 12 at -O3 takes the formats of a braced list
+    // of runs for uninitialised.
+    document.paragraphs[0].runs.push_back(textRun(bold, "Allegro\tma non troppo"));
+    document.paragraphs[0].runs.push_back(textRun(coloured, "\xE9t\xE9\v"));
     Paragraph centred;
     centred.alignment = Alignment::Centre;
-    centred.runs = {{{}, "dolce", {}}, {{}, {}, "{\\object\\objemb{\\*\\objdata 0102}}"}};
+    centred.runs.push_back(textRun({}, "dolce"));
+    Run object;
+    object.object = "{\\object\\objemb{\\*\\objdata 0102}}";
+    centred.runs.push_back(std::move(object));
     document.paragraphs.push_back(centred);
     return document;
 }

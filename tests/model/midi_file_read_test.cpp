@@ -2,6 +2,7 @@
 // running status, note-offs of both kinds, chunks of other kinds; and how a
 // note-off finds the note it closes.
 #include "model/midi_file.h"
+#include "model/smf_reader.h"
 
 #include "midi_file_test_support.h"
 
@@ -33,6 +34,37 @@ TEST(MidiFileRead, FormatZeroIsSplitByChannel)
     // The global part keeps the length the track declared.
     EXPECT_EQ(score->parts[0]->end, 192);
     EXPECT_EQ(score->parts[1]->name, "New Part");
+}
+
+// Other programs write a song of one track in format 1 or 2 too.
+class SingleTrackSong : public ::testing::TestWithParam<int> {};
+
+TEST_P(SingleTrackSong, SplitsByChannelAsFormatZeroDoes)
+{
+    const std::string song = track("00 FF 58 04 03 02 18 08  00 91 3C 64  60 91 3C 00  00 9A 24 7F  60 8A 24 40"
+                                   "  00 FF 2F 00");
+    const auto score = read(header(GetParam(), 1, 96) + song);
+    EXPECT_EQ(score->format, GetParam());
+    ASSERT_EQ(score->GetPartCount(), 1);
+    ASSERT_TRUE(smf::SplitSingleTrackSong(*score));
+    const auto formatZero = read(header(0, 1, 96) + song);
+    EXPECT_EQ(score->format, 1);
+    ASSERT_EQ(score->GetPartCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(summary(*score->parts[i]), summary(*formatZero->parts[i])) << i;
+    EXPECT_EQ(score->parts[0]->band, -1);
+    EXPECT_FALSE(smf::SplitSingleTrackSong(*score)) << "split once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SingleTrackSong, ::testing::Values(1, 2),
+    [](const auto& info) { return "Format" + std::to_string(info.param); });
+
+TEST(MidiFileRead, ASingleTrackWithoutNotesStaysTheGlobalPart)
+{
+    const auto score = read(header(1, 1, 96) + track("00 FF 51 03 07 A1 20  00 FF 01 01 'x'  60 FF 2F 00"));
+    EXPECT_FALSE(smf::SplitSingleTrackSong(*score));
+    ASSERT_EQ(score->GetPartCount(), 1);
+    EXPECT_THAT(summary(*score->parts[0]), ElementsAre("0 01 'x'", "0 51 7,161,32"));
 }
 
 TEST(MidiFileRead, FormatZeroKeepsTheGlobalPartWithoutChannellessEvents)

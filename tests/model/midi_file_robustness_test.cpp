@@ -45,6 +45,8 @@ TEST(MidiFileRobustness, EveryPrefixOfAValidFileReads)
     const Bytes file = write(*original);
     ASSERT_GT(file.size(), 1000u);
     constexpr std::size_t kMagicAndLength = 8;
+    CMIDIfile whole;
+    ASSERT_EQ(whole.Read(file), CMIDIfile::ReadOk);
     for (std::size_t size = 0; size <= file.size(); ++size) {
         SCOPED_TRACE("prefix of " + std::to_string(size) + " bytes");
         const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
@@ -55,6 +57,8 @@ TEST(MidiFileRobustness, EveryPrefixOfAValidFileReads)
             ASSERT_EQ(score.GetReadReport().endedEarly, size < file.size());
         }
         ASSERT_LE(elementCount(score), size);
+        // Bytes missing past the cut add no time.
+        ASSERT_LE(score.GetLength(), whole.GetLength());
         ASSERT_LE(heldBytes(score), 64 + 4 * size);
     }
 }

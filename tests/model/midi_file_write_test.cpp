@@ -130,7 +130,9 @@ const WriteCase kWriteCases[] = {
         CMIDIfile::WriteTimeRange,
         header(1, 1, 480)
             + track("00 90 3E 64  00 " + kSmallNoteRecord + " 81 70 90 3E 00  00 40 64  81 70 40 00  83 60 FF 2F 00")},
-    {"KeySignatureNoteAsRecordTemplateElementsNever",
+    // The symbol it reads back as, in the symbol's place (the program's own
+    // types before the notes).
+    {"KeySignatureNoteAsItsSymbolTemplateElementsNever",
         [](CMIDIfile& s) {
             auto keyNote = note(0, 66, 0, 0, -1);
             keyNote->attributes["alterated"] = "#";
@@ -140,9 +142,8 @@ const WriteCase kWriteCases[] = {
         },
         CMIDIfile::WriteDocument,
         header(1, 1, 480)
-            + track("00 90 3C 64  00 FF 7F 48 'TiNo20' 09 'alterated' 01 01 '#' 05 'data0' 01 02 '66'"
-                    " 12 'key.signature.note' 01 01 '1' 05 'ndata' 01 01 '2' 04 'type' 01 04 '4222' 00"
-                    "  78 90 3C 00  00 FF 2F 00")},
+            + track("00 FF 7F 30 'TiNo20' 04 'pos0' 01 08 '67108930' 03 'str' 01 09 'key-sharp'"
+                    " 04 'type' 01 04 '4242' 00  00 90 3C 64  78 3C 00  00 FF 2F 00")},
     {"MidiExportLeavesOutKeySignatureNotes",
         [](CMIDIfile& s) {
             auto keyNote = note(0, 66, 0, 0, -1);
@@ -154,6 +155,24 @@ const WriteCase kWriteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WriteGoldenTest, ::testing::ValuesIn(kWriteCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A score read back from its first save saves to the same bytes.
+TEST(MidiFileWrite, AKeySignatureNoteSavesInOneFormFromTheFirstSave)
+{
+    CMIDIfile score;
+    auto flat = note(480, 70, 0, 240, -1);
+    flat->attributes["alterated"] = "b";
+    flat->attributes["note.color"] = "red";
+    flat->profile = "KEYS";
+    auto sharp = note(0, 66, 0, 0, -1);
+    sharp->attributes["alterated"] = "#";
+    addPart(score, elements(note(0, 60, 100, 120), std::move(sharp), std::move(flat), note(480, 70, 100, 240)));
+    const std::vector<std::uint8_t> saved = write(score, CMIDIfile::WriteDocument);
+    CMIDIfile read;
+    ASSERT_EQ(read.Read(saved), CMIDIfile::ReadOk);
+    EXPECT_EQ(hexDump(write(read, CMIDIfile::WriteDocument)), hexDump(saved));
+    EXPECT_EQ(read.parts[0]->GetAt(0)->text, "key-sharp");
+}
 
 TEST(MidiFileWrite, APartOutOfOrderIsWrittenSortedAndLeftAsItIs)
 {

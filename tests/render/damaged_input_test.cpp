@@ -109,6 +109,39 @@ INSTANTIATE_TEST_SUITE_P(Scores, DamagedScores,
             kBar}),
     CaseName{});
 
+void addNote(LayoutFixture& f, std::int32_t time, std::int32_t duration)
+{
+    auto note = element(tn_type::Note, time, {60, 80});
+    note->duration = duration;
+    static_cast<DamagedScores&>(f).score.parts[1]->Add(AddMode::Insert, std::move(note));
+}
+
+// One element's length asks for at most 256 quarters, 64 measures of 4/4;
+// a last measure runs from there to the end of the song.
+constexpr int kMostMeasuresOfOneNote = 256 / 4;
+
+INSTANTIATE_TEST_SUITE_P(LongNotes, DamagedScores,
+    ::testing::Values(
+        DamagedCase{"OneNoteMillionsOfMeasuresLong", [](LayoutFixture& f) { addNote(f, 0, kMaxTick); }, kMaxTick,
+            kMostMeasuresOfOneNote + 1, kBar},
+        DamagedCase{"LongNoteAfterTheMusic",
+            [](LayoutFixture& f) {
+                addNote(f, 0, kBar);
+                addNote(f, 10 * kBar, kMaxTick - 10 * kBar);
+            },
+            kMaxTick, 10 + kMostMeasuresOfOneNote + 1, kBar},
+        DamagedCase{"NoteOfTheLongestLengthIsLaidOutWhole",
+            [](LayoutFixture& f) { addNote(f, 0, kMostMeasuresOfOneNote * kBar); }, kMostMeasuresOfOneNote * kBar,
+            kMostMeasuresOfOneNote, kBar},
+        DamagedCase{"LongNoteInTheGlobalPart",
+            [](LayoutFixture& f) {
+                auto note = element(tn_type::Note, 0, {60, 80});
+                note->duration = kMaxTick;
+                add(f, std::move(note));
+            },
+            kBar, kMostMeasuresOfOneNote + 1, kBar}),
+    CaseName{});
+
 INSTANTIATE_TEST_SUITE_P(Pages, DamagedScores,
     ::testing::Values(
         DamagedCase{"MarginsTallerThanThePage",

@@ -140,13 +140,16 @@ TEST_F(HiddenConnections, HidingIsOneUndoStepAndUndoBringsTheConnectionBack)
     EXPECT_EQ(Links().size(), 1u);
     doc->Undo();
     EXPECT_EQ(Links().size(), 2u);
-    EXPECT_FALSE(view->HideVoiceConnection(*OfKind(tn_kind::NoteHead)[0])) << "only connections";
+    const auto heads = OfKind(tn_kind::NoteHead);
+    ASSERT_FALSE(heads.empty());
+    EXPECT_FALSE(view->HideVoiceConnection(*heads[0])) << "only connections";
 }
 
 TEST_F(HiddenConnections, PointWithinFourPixelsSelectsTheConnectionAndClearsTheSelection)
 {
     Build(kBar);
     doc->Select(1, 0, false, true);
+    ASSERT_FALSE(Links().empty());
     const CTirvonDrawObject* link = Links()[0];
     const SPagePoint on{(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
     const auto identity = [](SPagePoint p) { return p; };

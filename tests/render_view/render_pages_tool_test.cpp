@@ -114,6 +114,59 @@ TEST_F(RenderPagesOwnScore, RendersASavedScoreAtTheZoomAsked)
     ExpectPagePaintedAndWhole(out / "page-001.png");
 }
 
+// A Standard MIDI File of one track chunk holding `events`.
+std::string OneTrackFile(int format, const std::string& events)
+{
+    const auto u32 = [](std::size_t n) {
+        return std::string{static_cast<char>(n >> 24 & 0xFF), static_cast<char>(n >> 16 & 0xFF),
+            static_cast<char>(n >> 8 & 0xFF), static_cast<char>(n & 0xFF)};
+    };
+    return std::string("MThd\0\0\0\6\0", 9) + static_cast<char>(format) + std::string("\0\1\1\xE0", 4) + "MTrk"
+        + u32(events.size()) + events;
+}
+
+const std::string kEndOfTrack("\0\xFF\x2F\0", 4);
+const std::string kTempo("\0\xFF\x51\3\7\xA1\x20", 7);
+// A quarter note on middle C, of channel 1.
+const std::string kNote("\0\x90\x3C\x50\x83\x60\x80\x3C\0", 9);
+
+struct MidiCase {
+    const char* name;
+    std::string (*bytes)(const std::string& ownScore);
+    int exitCode;
+    const char* said; // a part of what the tool writes
+};
+
+class RenderPagesMidi : public view_test::ScoreFixture, public ::testing::WithParamInterface<MidiCase> {};
+
+TEST_P(RenderPagesMidi, SaysWhatOpeningFound)
+{
+    FillScore();
+    const std::filesystem::path own = view_test::OutputFolder() / (std::string("midi-") + GetParam().name + ".tnc");
+    ASSERT_TRUE(doc->OnSaveDocument(own));
+    std::ifstream in(own, std::ios::binary);
+    const std::string ownScore(std::istreambuf_iterator<char>(in), {});
+    const std::filesystem::path file = view_test::OutputFolder() / (std::string("midi-") + GetParam().name + ".mid");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << GetParam().bytes(ownScore);
+    const std::filesystem::path out = view_test::OutputFolder() / "pages" / (std::string("midi-") + GetParam().name);
+    std::filesystem::remove_all(out);
+    const SToolRun run = RunTool(Quoted(file) + " " + Quoted(out));
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
+    EXPECT_NE(run.output.find(GetParam().said), std::string::npos) << run.output;
+    if (GetParam().exitCode != 1)
+        ExpectPagePaintedAndWhole(out / "page-001.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RenderPagesMidi,
+    ::testing::Values(MidiCase{"Whole", [](const std::string& own) { return own; }, 0, " page"},
+        MidiCase{"CutShort", [](const std::string& own) { return own.substr(0, own.size() * 3 / 4); }, 3,
+            "ends early or is damaged"},
+        MidiCase{"OneTrackOfNotes", [](const std::string&) { return OneTrackFile(1, kTempo + kNote + kEndOfTrack); },
+            0, " page"},
+        MidiCase{"OneTrackWithoutNotes", [](const std::string&) { return OneTrackFile(1, kTempo + kEndOfTrack); }, 1,
+            "holds no part besides the global part"}),
+    [](const ::testing::TestParamInfo<MidiCase>& info) { return std::string(info.param.name); });
+
 TEST(RenderPagesErrors, FailWithAClearMessage)
 {
     const std::filesystem::path out = view_test::OutputFolder() / "pages" / "missing";

@@ -3,8 +3,10 @@
 // Opens a score file as the program does (a MIDI file, a score of its own,
 // MusicXML or .mxl) and writes each page as OUTDIR/page-001.png, ... at the
 // zoom (default 100, 96 dots per inch) and the whole score as OUTDIR/score.pdf
-// through the print path. Exits with 1 and a message for a file it cannot
-// open, 2 for wrong arguments.
+// through the print path. Every message opening showed goes to the standard
+// error. Exits with 1 and the reason for a file it cannot open, 2 for wrong
+// arguments, and 3 after writing the pages of a file that ends early or is
+// damaged, so that a shorter score never passes for the whole one.
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
 #include "musicxml/musicxml_import.h"
@@ -118,9 +120,15 @@ int main(int argc, char** argv)
         return ImportMusicXml(score, path, p);
     };
     doc.SetFileServices(std::move(files));
-    if (!doc.OnOpenDocument(args->file) || doc.GetScore().GetPartCount() <= 1) {
-        PrintMessages(prompts);
-        std::fprintf(stderr, "tn_render_pages: cannot open %s as a score\n", args->file.string().c_str());
+    const bool opened = doc.OnOpenDocument(args->file);
+    PrintMessages(prompts);
+    if (!opened) {
+        std::fprintf(stderr, "tn_render_pages: cannot open %s\n", args->file.string().c_str());
+        return 1;
+    }
+    if (doc.GetScore().GetPartCount() <= 1) {
+        std::fprintf(stderr, "tn_render_pages: %s holds no part besides the global part: no staff to draw\n",
+            args->file.string().c_str());
         return 1;
     }
 
@@ -145,5 +153,6 @@ int main(int argc, char** argv)
     for (const std::string& text : view.GetPaintDiagnostics())
         std::fprintf(stderr, "%s\n", text.c_str());
     std::printf("%d page%s\n", pages, pages == 1 ? "" : "s");
-    return 0;
+    constexpr int kReadIncomplete = 3;
+    return doc.IsReadIncomplete() ? kReadIncomplete : 0;
 }
