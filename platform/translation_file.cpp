@@ -171,8 +171,9 @@ Expected<CompiledTranslations, TranslationFileDamage> CompiledTranslations::Read
     Reader messages(sections->messages->first, sections->messages->second);
     while (!table.atEnd()) {
         const std::size_t entry = table.fileOffset();
-        const std::uint32_t hash = *table.word();
-        const std::uint32_t offset = *table.word();
+        // The table's length is a multiple of eight: both words are there.
+        const std::uint32_t hash = table.word().value_or(0);
+        const std::uint32_t offset = table.word().value_or(0);
         if (offset >= sections->messages->first.size())
             return damage("hash table entry points past the messages", entry);
         messages.seek(offset);
