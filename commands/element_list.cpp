@@ -459,16 +459,12 @@ void CElemList::RestorePlacement()
         return;
     // "x y width height visible"
     const std::string text = services_.settings->getString(kPlacementSection, kPlacementKey, "");
-    std::vector<int> numbers;
-    for (std::string::size_type start = 0; start < text.size();) {
-        const std::string::size_type end = std::min(text.find(' ', start), text.size());
-        numbers.push_back(platform::atoiCompat(std::string_view(text).substr(start, end - start)));
-        start = end + 1;
-    }
-    if (numbers.size() != 5 || numbers[2] <= 0 || numbers[3] <= 0)
+    constexpr int kLimit = platform::kMaxStoredWindowCoordinate;
+    const auto numbers = platform::parseBoundedIntegers(text, ' ', 5, -kLimit, kLimit);
+    if (!numbers || (*numbers)[2] <= 0 || (*numbers)[3] <= 0)
         return;
-    setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
-    if (numbers[4] != 0)
+    setGeometry((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
+    if ((*numbers)[4] != 0)
         show();
 }
 

@@ -577,9 +577,10 @@ void CTrackMeasureDialog::storePlacement()
 void CTrackMeasureDialog::restorePlacement()
 {
     const std::string stored = c_.doc.GetServices().settings.getString("Settings", kPlacementKey, "");
-    int x = 0, y = 0, width = 0, height = 0;
-    if (std::sscanf(stored.c_str(), "%d %d %d %d", &x, &y, &width, &height) == 4 && width > 0 && height > 0)
-        setGeometry(x, y, width, height);
+    constexpr int kLimit = platform::kMaxStoredWindowCoordinate;
+    const auto numbers = platform::parseBoundedIntegers(stored, ' ', 4, -kLimit, kLimit);
+    if (numbers && (*numbers)[2] > 0 && (*numbers)[3] > 0)
+        setGeometry((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
 }
 
 } // namespace commands

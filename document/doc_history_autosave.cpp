@@ -2,10 +2,17 @@
 #include "document/doc_open_save.h"
 #include "document/tirvon_doc.h"
 
+#include "document/string_ids.h"
 #include "platform/byte_io.h"
+#include "platform/message_format.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/string_table.h"
+#include "platform/text_encoding.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -47,38 +54,54 @@ bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
     appendNew(history_, present);
     if (history_.size() > MaxHistory)
         history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
-    if (!WriteBackup(path)) {
+    if (const std::optional<std::string> failure = WriteBackup(path)) {
         history_ = kept;
+        ReportBackupFailure(path, *failure);
         return false;
     }
+    lastBackupFailure_.reset();
     RecordSavePoint();
     lastBackupTime_ = tickCount;
     baseSnapshot_.clear();
     return true;
 }
 
-bool CTirvonDoc::WriteBackup(const std::filesystem::path& path)
+void CTirvonDoc::ReportBackupFailure(const std::filesystem::path& path, const std::string& reason)
+{
+    // Once a minute the same message would bury the user's work; a new cause
+    // is news.
+    if (lastBackupFailure_ == reason)
+        return;
+    lastBackupFailure_ = reason;
+    services_.prompts.show(platform::formatMessage(platform::loadString(str::BackupFailed),
+                               {PathText(path), platform::utf8ToCp1252(reason)}),
+        platform::PromptIcon::Warning);
+}
+
+std::optional<std::string> CTirvonDoc::WriteBackup(const std::filesystem::path& path)
 {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        return false;
+        return error.message();
     try {
         platform::MemorySink image;
-        if (!WriteDocument(image, CMIDIfile::WriteDocument))
-            return false;
+        const auto written = WriteDocument(image, CMIDIfile::WriteDocument);
+        if (!written)
+            return written.error();
         fileServices_.writeFile(temporary, image.bytes());
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         std::filesystem::remove(temporary, error);
-        return false;
+        return failure.what();
     }
     // The backup is replaced only by a complete file.
     std::filesystem::rename(temporary, path, error);
     if (error) {
+        const std::string reason = error.message();
         std::filesystem::remove(temporary, error);
-        return false;
+        return reason;
     }
-    return true;
+    return std::nullopt;
 }

@@ -241,18 +241,35 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
         ReportFileError(str::CannotCreate, path, {});
         return false;
     }
+    const platform::ReplacedFile replaced = platform::inspectReplacedFile(path);
+    if (!ConsentsToReplace(path, replaced))
+        return false;
+    // Only a file that was there can be said to be as it was.
+    const unsigned failed = replaced.exists ? str::SaveFailed : str::SaveFailedNoFile;
     try {
         platform::MemorySink image;
         const int mode = asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport;
         const auto written = WriteDocument(image, mode);
         if (!written) {
-            ReportFileError(str::SaveFailed, path, written.error());
+            ReportFileError(failed, path, written.error());
             return false;
         }
         fileServices_.writeFile(path, image.bytes());
     } catch (const std::exception& failure) {
-        ReportFileError(str::SaveFailed, path, failure.what());
+        ReportFileError(failed, path, failure.what());
         return false;
     }
     return true;
+}
+
+bool CTirvonDoc::ConsentsToReplace(const std::filesystem::path& path, const platform::ReplacedFile& replaced)
+{
+    const auto asks = [&](unsigned question) {
+        return services_.prompts.show(platform::formatMessage(platform::loadString(question), {PathText(path)}),
+                   platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+            == platform::PromptAnswer::Yes;
+    };
+    if (replaced.readOnly && !asks(str::ReplaceReadOnlyFile))
+        return false;
+    return !replaced.otherNames || asks(str::ReplaceLinkedFile);
 }

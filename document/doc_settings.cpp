@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -20,8 +21,9 @@ constexpr std::array<std::int32_t, 3> kMeasureNumberFormat{-1, 0, 2};
 
 double readTenthsOfPercent(const platform::Settings& settings, std::string_view key)
 {
-    // Read as unsigned, as the value has always been stored.
-    return static_cast<unsigned>(settings.getInt(kSection, key, kDefaultTenthsOfPercent)) / 10.0;
+    // From 0.1 % to a hundredfold: pens and symbols stay drawable.
+    constexpr int kMaxTenthsOfPercent = 100000;
+    return settings.getIntInRange(kSection, key, kDefaultTenthsOfPercent, 1, kMaxTenthsOfPercent) / 10.0;
 }
 
 } // namespace
@@ -29,7 +31,7 @@ double readTenthsOfPercent(const platform::Settings& settings, std::string_view 
 void CTirvonDoc::LoadSettings()
 {
     const platform::Settings& settings = services_.settings;
-    undoLevels_ = settings.getInt(kSection, "UndoLevels", kDefaultUndoLevels);
+    undoLevels_ = settings.getIntInRange(kSection, "UndoLevels", kDefaultUndoLevels, 0, INT_MAX);
     linePercent_ = readTenthsOfPercent(settings, "LinePercent");
     symbolPercent_ = readTenthsOfPercent(settings, "SymPercent");
     ResetGlobalState();

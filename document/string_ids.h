@@ -43,6 +43,10 @@ constexpr int SnapshotDamaged = 61454;
 constexpr int NoMusicXmlImporter = 61455;
 constexpr int NotAScore = 61456;               // "%1" the path
 constexpr int SnapshotTemplateMissing = 61457; // "%1" the template code
+constexpr int SaveFailedNoFile = 61490;        // "%1" the path, "%2" the reason
+constexpr int ReplaceReadOnlyFile = 61491;     // "%1" the path
+constexpr int ReplaceLinkedFile = 61492;       // "%1" the path
+constexpr int BackupFailed = 61493;            // "%1" the backup's path, "%2" the reason
 
 // Templates.
 constexpr int UnsupportedStaffSetup = 42447;

@@ -673,12 +673,18 @@ private:
     // "default" when it has none or an empty one.
     static std::string TemplateCodeForRestore(CMIDItrack& global);
     std::unique_ptr<CMIDIevent> MakeHistoryElement(std::size_t sequence) const;
-    bool WriteBackup(const std::filesystem::path& path);
+    // The reason the backup could not be written; none when it was.
+    std::optional<std::string> WriteBackup(const std::filesystem::path& path);
+    void ReportBackupFailure(const std::filesystem::path& path, const std::string& reason);
+    // Asks before a save replaces a read-only file or one of several names.
+    bool ConsentsToReplace(const std::filesystem::path& path, const platform::ReplacedFile& replaced);
 
     SDocFileServices fileServices_;
     std::vector<std::string> history_; // snapshot texts, oldest first
     std::string baseSnapshot_;
     std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
+    // Why the last backup failed, told the user once; none after a backup.
+    std::optional<std::string> lastBackupFailure_;
     // The path of the file last read that ended early or was damaged.
     std::string incompleteSource_;
 

@@ -24,14 +24,22 @@ std::string systemReason()
 
 // The file a write to `path` must replace: the end of its chain of symbolic
 // links, so that saving through a link updates the linked file instead of
-// turning the link into a file of its own.
+// turning the link into a file of its own. The end need not exist yet.
 std::filesystem::path resolvedTarget(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    return error ? path : resolved;
+    // As many links as the system itself follows before it gives up.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path target = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(target, error))
+            return target;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return target;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return path;
 }
 
 // Creates a new, empty file beside `target` under a name nobody else uses
@@ -44,9 +52,10 @@ int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::
     std::minstd_rand random(seed());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kDigits - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target.string() + ".tmp-";
+        std::string hidden = ".tn";
         for (int i = 0; i < 8; ++i)
-            name += kDigits[pick(random)];
+            hidden += kDigits[pick(random)];
+        const std::string name = (target.parent_path() / (hidden + ".tmp")).string();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = name;
@@ -151,6 +160,21 @@ void FileSource::seek(std::uint64_t position)
     position_ = std::min(position, size_);
     if (::fseeko(file_.get(), static_cast<off_t>(position_), SEEK_SET) != 0)
         throw FileError(path_, systemReason());
+}
+
+ReplacedFile inspectReplacedFile(const std::filesystem::path& path)
+{
+    ReplacedFile file;
+    struct stat existing {};
+    const std::filesystem::path target = resolvedTarget(path);
+    if (::stat(target.c_str(), &existing) != 0 || S_ISDIR(existing.st_mode))
+        return file;
+    file.exists = true;
+    // The permission bits, not only access(): a privileged user may write
+    // anything, yet a file nobody may write was made read-only on purpose.
+    file.readOnly = (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
+    file.otherNames = existing.st_nlink > 1;
+    return file;
 }
 
 FileSink::FileSink(const std::filesystem::path& path) : path_(path), target_(resolvedTarget(path))

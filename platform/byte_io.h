@@ -109,8 +109,19 @@ private:
 // beside it that only commit() flushes to the disk and moves over the target,
 // so a failed or abandoned write never leaves a half-written file in place of
 // an intact one; without commit() the temporary file is removed. A target that
-// is a symbolic link is written through the link, and a replaced file keeps its
-// permissions. Throws FileError; writing after commit() is a logic_error.
+// is a symbolic link is written through the link (a link to a file not yet
+// there makes that file), and a replaced file keeps its permissions; a file of
+// several hard links becomes a file of its own under this name. The temporary
+// name is short and fixed in length, so any name the folder can hold can be
+// written. Throws FileError; writing after commit() is a logic_error.
+// The file that writing `path` through a FileSink would replace, as it is now.
+struct ReplacedFile {
+    bool exists = false;     // a file (not a folder) is there
+    bool readOnly = false;   // its permissions let nobody write it, or not this user
+    bool otherNames = false; // it has hard links besides this name
+};
+ReplacedFile inspectReplacedFile(const std::filesystem::path& path);
+
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cstdarg>
@@ -67,6 +68,32 @@ int atoiCompat(std::string_view text)
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+std::optional<std::vector<int>> parseBoundedIntegers(std::string_view text, char separator, std::size_t count,
+    int minimum, int maximum)
+{
+    std::vector<int> numbers;
+    for (;;) {
+        const std::size_t end = std::min(text.find(separator), text.size());
+        std::string_view field = text.substr(0, end);
+        while (!field.empty() && field.front() == ' ')
+            field.remove_prefix(1);
+        const std::string_view digits = field.starts_with('-') ? field.substr(1) : field;
+        // Eleven digits exceed every int: no need to read further.
+        if (digits.empty() || digits.size() > 11 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        const long long value = atollCompat(field);
+        if (value < minimum || value > maximum || numbers.size() == count)
+            return std::nullopt;
+        numbers.push_back(static_cast<int>(value));
+        if (end == text.size())
+            break;
+        text.remove_prefix(end + 1);
+    }
+    if (numbers.size() != count)
+        return std::nullopt;
+    return numbers;
 }
 
 double atofCompat(std::string_view text, std::size_t* consumed)

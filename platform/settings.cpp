@@ -24,6 +24,13 @@ std::string MemorySettings::foldedKey(std::string_view section, std::string_view
     return folded;
 }
 
+int Settings::getIntInRange(std::string_view section, std::string_view key, int defaultValue, int minimum,
+    int maximum) const
+{
+    const int value = getInt(section, key, defaultValue);
+    return value < minimum || value > maximum ? defaultValue : value;
+}
+
 int MemorySettings::getInt(std::string_view section, std::string_view key, int defaultValue) const
 {
     const auto it = values_.find(foldedKey(section, key));

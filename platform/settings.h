@@ -27,6 +27,12 @@ public:
     virtual void setString(std::string_view section, std::string_view key, std::string_view value) = 0;
     virtual bool contains(std::string_view section, std::string_view key) const = 0;
     virtual void remove(std::string_view section, std::string_view key) = 0;
+
+    // The integer of `key` when it lies within [minimum, maximum], else
+    // `defaultValue`: a number that a damaged or hand-edited file holds never
+    // reaches the program's arithmetic out of its range.
+    int getIntInRange(std::string_view section, std::string_view key, int defaultValue, int minimum,
+        int maximum) const;
 };
 
 // Settings held in memory: the test double, and the store of a run without a

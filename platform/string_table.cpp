@@ -2,11 +2,11 @@
 
 #include "platform/string_table_data.h"
 #include "platform/text_encoding.h"
+#include "platform/translation_file.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QTranslator>
-
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -23,12 +23,15 @@ bool isLoadableSize(const std::filesystem::path& path)
     return !error && size <= StringTable::kMaxLanguageFileSize;
 }
 
-// The translated text of `id`, or null when the file has none. The message id
-// of an id-based translation is its decimal string id, with no context.
-QString translationOf(const QTranslator& translator, unsigned id)
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 {
-    const std::string key = std::to_string(id);
-    return translator.translate(nullptr, key.c_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -59,13 +62,17 @@ bool StringTable::loadLanguageFile(const std::filesystem::path& path)
 {
     if (!isLoadableSize(path))
         return false;
-    QTranslator translator;
-    if (!translator.load(QString::fromStdString(path.string())))
+    const std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes)
         return false;
+    const auto translations = CompiledTranslations::Read(*bytes);
+    if (!translations)
+        return false;
+    // The message id of an id-based translation is its decimal string id.
     for (auto& [id, text] : texts_) {
-        const QString translation = translationOf(translator, id);
-        if (!translation.isNull())
-            text = utf8ToCp1252(translation.toUtf8().toStdString());
+        const std::optional<std::string> translation = translations->Find(std::to_string(id));
+        if (translation)
+            text = utf8ToCp1252(*translation);
     }
     return true;
 }

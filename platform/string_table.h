@@ -32,8 +32,9 @@ public:
     // ids are the decimal string ids. Only ids the table already holds are
     // looked up, so the built-in English texts decide which ids exist; an entry
     // without a translation keeps its English text. Returns false and changes
-    // nothing when the file cannot be read, is not a translation file or is
-    // larger than kMaxLanguageFileSize. Texts that Windows-1252 cannot hold get
+    // nothing when the file cannot be read, is not a translation file, is
+    // damaged (a length or offset it holds reaches past its end: see
+    // translation_file.h) or is larger than kMaxLanguageFileSize. Texts that Windows-1252 cannot hold get
     // "?" in place of the missing characters.
     bool loadLanguageFile(const std::filesystem::path& path);
 

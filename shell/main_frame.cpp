@@ -7,6 +7,7 @@
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
 #include "playback/midi_recorder.h"
+#include "render/page_mapping.h"
 #include "shell/child_frame.h"
 #include "shell/diagnostic_log.h"
 #include "shell/frame_resources.h"
@@ -26,6 +27,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace shell {
@@ -94,33 +96,20 @@ std::string SWindowPlacement::ToText() const
 
 std::optional<SWindowPlacement> SWindowPlacement::FromText(const std::string& text)
 {
-    std::vector<long long> numbers;
-    std::string::size_type start = 0;
-    while (start <= text.size()) {
-        const auto comma = text.find(',', start);
-        const std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const auto first = field.find_first_not_of(' ');
-        if (first == std::string::npos)
-            return std::nullopt;
-        const std::string digits = field.substr(first);
-        const auto body = digits.find_first_not_of("-0123456789");
-        if (body != std::string::npos || digits == "-")
-            return std::nullopt;
-        numbers.push_back(platform::atollCompat(digits));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    if (numbers.size() != 10)
+    constexpr int kLimit = platform::kMaxStoredWindowCoordinate;
+    const std::optional<std::vector<int>> numbers = platform::parseBoundedIntegers(text, ',', 10, -kLimit, kLimit);
+    if (!numbers || (*numbers)[0] < 0 || (*numbers)[1] < 0)
+        return std::nullopt;
+    const std::vector<int>& n = *numbers;
+    // An empty normal rectangle is no placement the program ever wrote.
+    if (n[8] <= n[6] || n[9] <= n[7])
         return std::nullopt;
     SWindowPlacement p;
-    p.flags = static_cast<unsigned>(numbers[0]);
-    p.showCommand = static_cast<unsigned>(numbers[1]);
-    p.minPosition = QPoint(static_cast<int>(numbers[2]), static_cast<int>(numbers[3]));
-    p.maxPosition = QPoint(static_cast<int>(numbers[4]), static_cast<int>(numbers[5]));
-    const int left = static_cast<int>(numbers[6]);
-    const int top = static_cast<int>(numbers[7]);
-    p.normal = QRect(left, top, static_cast<int>(numbers[8]) - left, static_cast<int>(numbers[9]) - top);
+    p.flags = static_cast<unsigned>(n[0]);
+    p.showCommand = static_cast<unsigned>(n[1]);
+    p.minPosition = QPoint(n[2], n[3]);
+    p.maxPosition = QPoint(n[4], n[5]);
+    p.normal = QRect(n[6], n[7], n[8] - n[6], n[9] - n[7]);
     return p;
 }
 
@@ -291,7 +280,7 @@ void CMainFrame::createToolBars()
     connect(&zoom, &QComboBox::activated, this, [this] { SendCommand(cmd::ZoomBox); });
     if (zoom.lineEdit() != nullptr)
         connect(zoom.lineEdit(), &QLineEdit::editingFinished, this, [this] { SendCommand(cmd::ZoomBox); });
-    zoom.SetZoom(services_.settings.getInt(kSection, "Zoom", 0));
+    zoom.SetZoom(services_.settings.getIntInRange(kSection, "Zoom", tn_zoom::FitWidth, INT_MIN, tn_zoom::MaxTyped));
 }
 
 void CMainFrame::createStatusBar()

@@ -49,7 +49,9 @@ struct SWindowPlacement {
     QRect normal; // left, top, right, bottom as stored
 
     std::string ToText() const;
-    // Ten numbers "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d"; nullopt for anything else.
+    // Ten numbers "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", each within
+    // platform::kMaxStoredWindowCoordinate of 0, the first two not negative,
+    // the normal rectangle not empty; nullopt for anything else.
     static std::optional<SWindowPlacement> FromText(const std::string& text);
     // Whether the window opens maximised; a window that was minimised opens
     // as it was before (maximised when the restore flag says so).

@@ -15,6 +15,7 @@ constexpr int CancelButton = 19014;
 constexpr int SymbolPaletteTitle = 19015;
 constexpr int GraceSlurTip = 51495;
 constexpr int LanguageFileDamaged = 19016;      // "%1": the file
+constexpr int VersionAnswerUnreadable = 19017;
 
 constexpr int PaletteNoteSymbols = 41453;
 constexpr int PaletteKeys = 41454;

@@ -4,12 +4,14 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace shell {
 namespace {
@@ -64,8 +66,12 @@ std::optional<SInstanceRequest> DecodeInstanceRequest(const std::string& line)
     const std::string prefix = "open\t";
     if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != '\n')
         return std::nullopt;
-    std::filesystem::path file = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    if (!file.is_absolute() || file.string().find('\n') != std::string::npos)
+    const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    // A NUL would end the name early when the file is opened: another file.
+    if (name.find_first_of(std::string_view("\n\0", 2)) != std::string::npos)
+        return std::nullopt;
+    std::filesystem::path file = name;
+    if (!file.is_absolute())
         return std::nullopt;
     return SInstanceRequest{std::move(file)};
 }
@@ -152,18 +158,20 @@ void CInstanceServer::onConnection()
 
 void CInstanceServer::onReadable(QLocalSocket* socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestLength)
-            socket->abort();
-        return;
+    // Every line is a request of its own and gets its own answer; the sender
+    // closes the connection when it has what it waited for.
+    // Opening a file runs the event loop, in which the connection may end.
+    const QPointer<QLocalSocket> alive(socket);
+    while (alive && socket->canReadLine()) {
+        const std::string line = socket->readLine(kMaxRequestLength).toStdString();
+        const std::optional<SInstanceRequest> request = DecodeInstanceRequest(line);
+        socket->write(request ? "ok\n" : "bad\n");
+        socket->flush();
+        if (request)
+            deliver(*request);
     }
-    const std::string line = socket->readLine(kMaxRequestLength).toStdString();
-    const std::optional<SInstanceRequest> request = DecodeInstanceRequest(line);
-    socket->write(request ? "ok\n" : "bad\n");
-    socket->flush();
-    socket->disconnectFromServer();
-    if (request)
-        deliver(*request);
+    if (alive && socket->bytesAvailable() > kMaxRequestLength)
+        socket->abort();
 }
 
 void CInstanceServer::deliver(const SInstanceRequest& request)

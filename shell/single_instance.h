@@ -34,6 +34,8 @@ struct SInstanceRequest {
 std::filesystem::path InstanceSocketPath(const std::string& id = kInstanceId);
 
 // The request line for a request: "open\t<path>\n" or "show\n" (UTF-8).
+// Decoding refuses a path that is relative or holds a NUL or a line end. A
+// connection may carry several lines; each is answered "ok\n" or "bad\n".
 std::string EncodeInstanceRequest(const SInstanceRequest& request);
 std::optional<SInstanceRequest> DecodeInstanceRequest(const std::string& line);
 

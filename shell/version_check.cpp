@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace shell {
@@ -42,6 +44,14 @@ std::string valueOf(const VersionAnswer& answer, std::string_view key)
 bool isControl(unsigned char c)
 {
     return c < 0x20 || c == 0x7F;
+}
+
+// The service's keys are words of ASCII letters, digits and underscores.
+bool isAnswerKey(std::string_view key)
+{
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 } // namespace
@@ -73,7 +83,7 @@ std::string versionCheckUrl(std::string_view serviceUrl, std::string_view versio
         + "&lcid=" + std::to_string(localeId) + "&beta=";
 }
 
-VersionAnswer parseVersionAnswer(std::string_view answer)
+std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer)
 {
     answer = answer.substr(0, answer.find('\0'));
     VersionAnswer values;
@@ -84,13 +94,16 @@ VersionAnswer parseVersionAnswer(std::string_view answer)
         if (line.empty())
             break;
         const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos && equals != 0)
-            values.insert_or_assign(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+        if (equals == std::string_view::npos || !isAnswerKey(line.substr(0, equals)))
+            return std::nullopt;
+        values.insert_or_assign(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
         if (end == std::string_view::npos)
             break;
         answer.remove_prefix(end);
         answer.remove_prefix(std::min(answer.find_first_not_of(kLineEnds), answer.size()));
     }
+    if (values.empty())
+        return std::nullopt;
     return values;
 }
 
@@ -191,11 +204,15 @@ void VersionCheck::finish(platform::HttpGetResult result)
 
 void VersionCheck::showAnswerOrUnreachable(const std::string& body)
 {
-    const VersionAnswer answer = parseVersionAnswer(body);
-    if (body.empty())
+    if (body.empty()) {
         prompts_.showString(str::VersionServiceUnreachable);
+        return;
+    }
+    const std::optional<VersionAnswer> answer = parseVersionAnswer(body);
+    if (answer)
+        showVersionAnswer(*answer, prompts_);
     else
-        showVersionAnswer(answer, prompts_);
+        prompts_.show(text(str::VersionAnswerUnreadable), platform::PromptIcon::Warning);
 }
 
 void VersionCheck::showFailure(const platform::HttpGetError& error)

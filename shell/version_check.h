@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,11 @@ std::string prepareVersionText(std::string_view versionText);
 std::string versionCheckUrl(std::string_view serviceUrl, std::string_view versionText, int localeId);
 
 // The answer's lines, split at every run of "\r" and "\n" and read up to the
-// first empty line (or a NUL byte). A line whose first "=" is not its first
-// character gives key (before it) and value (after it); other lines are skipped.
-VersionAnswer parseVersionAnswer(std::string_view answer);
+// first empty line (or a NUL byte). Each line gives key (before its first "=")
+// and value (after it). Null when the answer is not in that form: a line whose
+// key is not a word of ASCII letters, digits and underscores (an HTML page, an
+// error text), or no line at all (an answer that starts with a line end).
+std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer);
 
 // A text of the answer made fit to show: UTF-8 taken as such (else the bytes
 // are Windows-1252), and every control character removed. Windows-1252.

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
+#include "render/page_mapping.h"
 #include "render/score_layout.h"
 #include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
@@ -14,6 +15,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <climits>
 
 // The core view repaints its window when it asks to.
 class CCoreViewWindow::CWindowedCore final : public CTirvonCoreView {
@@ -40,7 +42,7 @@ CCoreViewWindow::CCoreViewWindow(CTirvonDoc& doc, platform::Settings& settings,
     , core_(std::make_unique<CWindowedCore>(*this, doc, settings, metrics))
 {
     SetDoubleBuffering(settings_.getInt("Settings", "FlickerFix", 1) != 0);
-    SetZoom(settings_.getInt("Settings", "Zoom", 0), false);
+    SetZoom(settings_.getIntInRange("Settings", "Zoom", tn_zoom::FitWidth, INT_MIN, tn_zoom::MaxTyped), false);
 }
 
 CCoreViewWindow::~CCoreViewWindow() = default;

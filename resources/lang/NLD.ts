@@ -325,6 +325,10 @@ Voortzetting invoegen</translation>
         <source>The language file &quot;%1&quot; cannot be read. The program goes on in English.</source>
         <translation>Het taalbestand &quot;%1&quot; kan niet worden gelezen. Het programma gaat verder in het Engels.</translation>
     </message>
+    <message id="19017">
+        <source>The version service gave an answer that cannot be read, so it is not known whether a newer version exists.</source>
+        <translation>De versiedienst gaf een antwoord dat niet kan worden gelezen; het is dus niet bekend of er een nieuwere versie is.</translation>
+    </message>
     <message id="32774">
         <source>Go to the next page
 Next page</source>
@@ -2014,6 +2018,30 @@ Doorgaan?</translation>
         <translation>Het document kan niet worden opgeslagen als &quot;%1&quot;; het bestand op de schijf is ongewijzigd.
 
 %2</translation>
+    </message>
+    <message id="61490">
+        <source>The document cannot be saved as &quot;%1&quot;.
+
+%2</source>
+        <translation>Het document kan niet worden opgeslagen als &quot;%1&quot;.
+
+%2</translation>
+    </message>
+    <message id="61491">
+        <source>The file &quot;%1&quot; is read-only. Replace it with the document all the same?</source>
+        <translation>Het bestand &quot;%1&quot; is alleen-lezen. Toch vervangen door het document?</translation>
+    </message>
+    <message id="61492">
+        <source>The file &quot;%1&quot; has other names (hard links). Saving gives this name a file of its own, and the other names keep the file as it was. Save all the same?</source>
+        <translation>Het bestand &quot;%1&quot; heeft nog andere namen (harde koppelingen). Opslaan geeft deze naam een eigen bestand, en de andere namen houden het bestand zoals het was. Toch opslaan?</translation>
+    </message>
+    <message id="61493">
+        <source>The backup of the document cannot be written to &quot;%1&quot;: %2
+
+It is tried again every minute; this message comes again only for another reason.</source>
+        <translation>De reservekopie van het document kan niet worden geschreven naar &quot;%1&quot;: %2
+
+Dit wordt elke minuut opnieuw geprobeerd; deze melding komt alleen terug bij een andere oorzaak.</translation>
     </message>
     <message id="61453">
         <source>The file &quot;%1&quot; ends early or is damaged: the document holds only what could be read.

@@ -317,6 +317,53 @@ TEST_F(History, TheFirstEditKeepsThePreviousStateForTheNextBackup)
     EXPECT_EQ(doc->GetHistory(), (std::vector<std::string>{before, present}));
 }
 
+// A disk that fills and empties again: each due tick tries again; the user
+// hears of each cause once, and again after a backup went through.
+TEST_F(History, AFailingBackupIsToldOncePerCauseAndTriedAtEveryTick)
+{
+    auto doc = openOwnScore();
+    std::string cause = "No space left on device";
+    int attempts = 0;
+    SDocFileServices services = fileServices();
+    services.writeFile = [&](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+        ++attempts;
+        if (!cause.empty())
+            throw platform::FileError(path, cause);
+        WriteFileReplacing(path, bytes);
+    };
+    doc->SetFileServices(services);
+    const auto backupMessages = [&] {
+        std::vector<std::string> texts;
+        for (const platform::PromptMessage& message : prompts.messages())
+            if (message.text.find("backup") != std::string::npos)
+                texts.push_back(message.text);
+        return texts;
+    };
+    const std::uint32_t minute = 60000;
+    edit(*doc);
+    EXPECT_FALSE(doc->AutoSave(10 * minute));
+    EXPECT_FALSE(doc->AutoSave(11 * minute));
+    EXPECT_FALSE(doc->AutoSave(12 * minute));
+    EXPECT_EQ(attempts, 3) << "tried again at every tick";
+    ASSERT_EQ(backupMessages().size(), 1u);
+    EXPECT_THAT(backupMessages()[0], HasSubstr("No space left on device"));
+    EXPECT_THAT(backupMessages()[0], HasSubstr((folder / "~song.tnc").string()));
+
+    cause = "Input/output error";
+    EXPECT_FALSE(doc->AutoSave(13 * minute));
+    ASSERT_EQ(backupMessages().size(), 2u) << "a new cause is told";
+    EXPECT_THAT(backupMessages()[1], HasSubstr("Input/output error"));
+
+    cause.clear();
+    EXPECT_TRUE(doc->AutoSave(14 * minute));
+    EXPECT_TRUE(std::filesystem::exists(folder / "~song.tnc"));
+    cause = "Input/output error";
+    edit(*doc, 41);
+    EXPECT_FALSE(doc->AutoSave(17 * minute));
+    EXPECT_EQ(backupMessages().size(), 3u) << "after a backup, the same cause is news again";
+    EXPECT_EQ(attempts, 6);
+}
+
 TEST_F(History, BackupRunsOnlyForAChangedDocumentAfter120Seconds)
 {
     auto doc = openOwnScore();
@@ -413,7 +460,9 @@ TEST_F(History, FailedBackupKeepsTheGoodOneAndTheHistory)
     EXPECT_EQ(doc->GetHistory(), history);
     EXPECT_EQ(doc->GetSavePoint(), savePoint);
     EXPECT_FALSE(std::filesystem::exists(folder / "~song.tnc.tmp"));
-    EXPECT_TRUE(prompts.messages().empty());
+    ASSERT_EQ(prompts.messages().size(), 1u) << "the user hears why there is no backup";
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("No space left on device"));
+    EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
 }
 
 TEST_F(History, SuccessfulSaveDeletesTheAutosaveFiles)

@@ -268,6 +268,137 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedSave,
     ::testing::Values(FailureCase{"SinkFails", true}, FailureCase{"ScoreCannotBeWritten", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OpenSave, AFailedSaveUnderANewNameSpeaksOfNoFileOnTheDisk)
+{
+    auto doc = openOwnScore();
+    SDocFileServices services = fileServices();
+    services.writeFile = [](const std::filesystem::path& path, std::span<const std::uint8_t>) {
+        throw platform::FileError(path, "No space left on device");
+    };
+    doc->SetFileServices(services);
+    EXPECT_FALSE(doc->OnSaveDocument(folder / "new.tnc"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("cannot be saved as"));
+    EXPECT_THAT(prompts.messages()[0].text, HasSubstr("No space left on device"));
+    EXPECT_THAT(prompts.messages()[0].text, ::testing::Not(HasSubstr("as it was")));
+}
+
+// --- what a save replaces ----------------------------------------------------
+
+namespace fs = std::filesystem;
+
+struct ReplaceCase {
+    const char* name;
+    // Makes the files of the row in `folder` (song.tnc is there) and gives the name saved to.
+    fs::path (*prepare)(const fs::path& folder);
+    std::optional<PromptAnswer> answer; // to the question asked before replacing; none: no question
+    const char* question;               // a part of the question's text
+    bool saved;
+    // What the folder must hold afterwards, given the bytes saved and those of song.tnc before.
+    void (*check)(const fs::path& folder, const std::string& saved, const std::string& before);
+};
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+fs::path readOnlySong(const fs::path& folder)
+{
+    fs::permissions(folder / "song.tnc", kReadOnly);
+    return folder / "song.tnc";
+}
+
+fs::path linkToSong(const fs::path& folder)
+{
+    fs::create_symlink("song.tnc", folder / "link.tnc");
+    return folder / "link.tnc";
+}
+
+fs::path linkToNothing(const fs::path& folder)
+{
+    fs::create_symlink("later.tnc", folder / "link.tnc");
+    return folder / "link.tnc";
+}
+
+fs::path secondNameOfSong(const fs::path& folder)
+{
+    fs::create_hard_link(folder / "song.tnc", folder / "other.tnc");
+    return folder / "song.tnc";
+}
+
+fs::path longName(const fs::path& folder)
+{
+    return folder / (std::string(255 - 4, 'n') + ".tnc");
+}
+
+const ReplaceCase kReplaceCases[] = {
+    {"ReadOnlyFileKeptOnNo", readOnlySong, PromptAnswer::No, "is read-only", false,
+        [](const fs::path& f, const std::string&, const std::string& before) {
+            EXPECT_EQ(readBytes(f / "song.tnc"), before);
+            EXPECT_EQ(fs::status(f / "song.tnc").permissions(), kReadOnly);
+        }},
+    {"ReadOnlyFileReplacedOnYesStaysReadOnly", readOnlySong, PromptAnswer::Yes, "is read-only", true,
+        [](const fs::path& f, const std::string& saved, const std::string&) {
+            EXPECT_EQ(readBytes(f / "song.tnc"), saved);
+            EXPECT_EQ(fs::status(f / "song.tnc").permissions(), kReadOnly);
+        }},
+    {"SymbolicLinkWrittenThrough", linkToSong, std::nullopt, "", true,
+        [](const fs::path& f, const std::string& saved, const std::string&) {
+            EXPECT_TRUE(fs::is_symlink(f / "link.tnc"));
+            EXPECT_EQ(readBytes(f / "song.tnc"), saved);
+        }},
+    {"SymbolicLinkToAFileNotYetThereMakesIt", linkToNothing, std::nullopt, "", true,
+        [](const fs::path& f, const std::string& saved, const std::string&) {
+            EXPECT_TRUE(fs::is_symlink(f / "link.tnc"));
+            EXPECT_EQ(readBytes(f / "later.tnc"), saved);
+        }},
+    {"HardLinkKeptOnNo", secondNameOfSong, PromptAnswer::No, "has other names", false,
+        [](const fs::path& f, const std::string&, const std::string& before) {
+            EXPECT_EQ(readBytes(f / "song.tnc"), before);
+            EXPECT_EQ(fs::hard_link_count(f / "song.tnc"), 2u);
+        }},
+    {"HardLinkOnYesGivesTheNameAFileOfItsOwn", secondNameOfSong, PromptAnswer::Yes, "has other names", true,
+        [](const fs::path& f, const std::string& saved, const std::string& before) {
+            EXPECT_EQ(readBytes(f / "song.tnc"), saved);
+            EXPECT_EQ(readBytes(f / "other.tnc"), before);
+            EXPECT_EQ(fs::hard_link_count(f / "song.tnc"), 1u);
+        }},
+    {"LongestNameTheFolderHolds", longName, std::nullopt, "", true,
+        [](const fs::path& f, const std::string& saved, const std::string&) {
+            EXPECT_EQ(readBytes(f / (std::string(255 - 4, 'n') + ".tnc")), saved);
+        }},
+};
+
+class ReplacingSave : public OpenSave, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplacingSave, AsksWhereItWouldUndoSomethingAndWritesWhereTheNamePoints)
+{
+    auto doc = openOwnScore();
+    const std::string before = readBytes(folder / "song.tnc");
+    ASSERT_TRUE(doc->OnSaveDocument(folder / "reference.tnc"));
+    const std::string saved = readBytes(folder / "reference.tnc");
+    fs::remove(folder / "reference.tnc");
+    const fs::path target = GetParam().prepare(folder);
+    const std::size_t earlier = prompts.messages().size();
+    if (GetParam().answer)
+        prompts.script({*GetParam().answer});
+
+    EXPECT_EQ(doc->OnSaveDocument(target), GetParam().saved);
+    const std::vector<platform::PromptMessage> shown(prompts.messages().begin() + static_cast<std::ptrdiff_t>(earlier),
+        prompts.messages().end());
+    if (GetParam().answer) {
+        ASSERT_EQ(shown.size(), 1u) << "one question, and no error after a No";
+        EXPECT_THAT(shown[0].text, HasSubstr(GetParam().question));
+        EXPECT_EQ(shown[0].buttons, platform::PromptButtons::YesNo);
+    } else {
+        EXPECT_TRUE(shown.empty()) << shown[0].text;
+    }
+    GetParam().check(folder, saved, before);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().extension() == ".tmp") << "left behind: " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacingSave, ::testing::ValuesIn(kReplaceCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OpenSave, SavingIntoAMissingFolderIsReported)
 {
     auto doc = openOwnScore();

@@ -7,7 +7,7 @@
     <name>strings</name>
     <message id="42498">
         <source>New Part</source>
-        <translation>Nieuwe partij caf&#233; &#8364; &#20013;</translation>
+        <translation>Nieuwe partij caf&#233; &#8364; &#20013; &#119070;</translation>
     </message>
     <message id="42499">
         <source>MIDI Channel %1</source>

@@ -6,7 +6,9 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,5 +116,39 @@ TEST(AtollCompat, ReachesBothEndsOfTheRange)
     EXPECT_EQ(platform::atollCompat("9223372036854775808"), LLONG_MAX);
     EXPECT_EQ(platform::atollCompat("-92233720368547758090"), LLONG_MIN);
 }
+
+struct BoundedListCase {
+    const char* name;
+    const char* text;
+    char separator;
+    std::size_t count;
+    std::optional<std::vector<int>> expected;
+};
+
+class BoundedIntegers : public ::testing::TestWithParam<BoundedListCase> {};
+
+TEST_P(BoundedIntegers, GiveExactlyTheCountWithinTheRangeOrNothing)
+{
+    const BoundedListCase& row = GetParam();
+    EXPECT_EQ(platform::parseBoundedIntegers(row.text, row.separator, row.count, -1000, 1000), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundedIntegers,
+    ::testing::Values(BoundedListCase{"Commas", "2,3,-1", ',', 3, std::vector<int>{2, 3, -1}},
+        BoundedListCase{"BlanksBeforeEach", " 10,  20, -30", ',', 3, std::vector<int>{10, 20, -30}},
+        BoundedListCase{"BlankSeparated", "10 20 -30", ' ', 3, std::vector<int>{10, 20, -30}},
+        BoundedListCase{"BothEndsOfTheRange", "-1000,1000", ',', 2, std::vector<int>{-1000, 1000}},
+        BoundedListCase{"PastTheRange", "-1001,0", ',', 2, std::nullopt},
+        BoundedListCase{"IntMax", "0,2147483647", ',', 2, std::nullopt},
+        BoundedListCase{"BeyondEveryInteger", "0,99999999999999999999999", ',', 2, std::nullopt},
+        BoundedListCase{"TooFew", "1,2", ',', 3, std::nullopt},
+        BoundedListCase{"TooMany", "1,2,3,4", ',', 3, std::nullopt},
+        BoundedListCase{"EmptyField", "1,,3", ',', 3, std::nullopt},
+        BoundedListCase{"TrailingSeparator", "1,2,", ',', 2, std::nullopt},
+        BoundedListCase{"Letters", "1,2x", ',', 2, std::nullopt},
+        BoundedListCase{"LoneMinus", "1,-", ',', 2, std::nullopt},
+        BoundedListCase{"Plus", "+1,2", ',', 2, std::nullopt},
+        BoundedListCase{"Empty", "", ',', 1, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -226,7 +226,9 @@ TEST(WindowPlacement, TheStoredTextGivesTenNumbersOrNothing)
     EXPECT_EQ(maximised->normal, QRect(QPoint(100, 100), QSize(800, 600)));
     EXPECT_EQ(maximised->ToText(), "2,3,-1,-1,-8,-8,100,100,900,700");
     for (const char* bad : {"", "1,2,3", "2,3,-1,-1,-8,-8,100,100,900,700,5", "2,3,-1,-1,-8,-8,100,100,900,x",
-             "2,3,-1,-1,-8,-8,100,100,900,"})
+             "2,3,-1,-1,-8,-8,100,100,900,", "0,1,0,0,0,0,-2147483648,0,2147483647,100",
+             "0,1,0,0,0,0,-1000001,0,500,400", "-1,1,0,0,0,0,0,0,500,400", "0,1,0,0,0,0,0,0,99999999999999999999,1",
+             "0,1,0,0,0,0,0,0,0,0", "0,1,0,0,0,0,500,400,100,100"})
         EXPECT_FALSE(SWindowPlacement::FromText(bad).has_value()) << '"' << bad << '"';
     // Closed while minimised: reopens normal, or maximised when it was so before.
     EXPECT_FALSE(SWindowPlacement::FromText("0,2,-1,-1,-1,-1,0,0,500,400")->OpensMaximized());

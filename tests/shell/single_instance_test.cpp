@@ -6,11 +6,16 @@
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +27,9 @@ TEST(InstanceRequests, EncodeAndDecodeOnlyWhatASenderWrites)
     EXPECT_EQ(shell::EncodeInstanceRequest({"/home/u/a b.tnc"}), "open\t/home/u/a b.tnc\n");
     EXPECT_EQ(shell::DecodeInstanceRequest("open\t/home/u/a b.tnc\n"), SInstanceRequest{"/home/u/a b.tnc"});
     EXPECT_EQ(shell::DecodeInstanceRequest("show\n"), SInstanceRequest{});
-    for (const char* bad : {"open\trelative.tnc\n", "open\t\n", "open /x.tnc\n", "show", "print\t/x.tnc\n", ""})
+    const std::string refused[] = {"open\trelative.tnc\n", "open\t\n", "open /x.tnc\n", "show", "print\t/x.tnc\n", "",
+        "open\t/tmp/a\nb.tnc\n", std::string("open\t/tmp/a.tnc\0.x\n", 19)};
+    for (const std::string& bad : refused)
         EXPECT_FALSE(shell::DecodeInstanceRequest(bad).has_value()) << '"' << bad << '"';
 }
 
@@ -102,6 +109,53 @@ TEST_F(InstanceServerTest, RequestsBeforeTheHandlerAreQueuedNotLost)
     EXPECT_EQ(received, (std::vector<SInstanceRequest>{{"/tmp/queued.tnc"}}));
     EXPECT_EQ(server.PendingRequests(), 0U);
 }
+
+struct ConnectionRow {
+    const char* name;
+    std::vector<std::string> writes; // each sent once the answers to the one before have come
+    std::string answers;
+    std::vector<SInstanceRequest> delivered;
+};
+
+const ConnectionRow kConnectionRows[] = {
+    {"NulInTheName", {std::string("open\t/tmp/a.tnc\0.x\n", 19)}, "bad\n", {}},
+    {"TwoRequestsInOneWrite", {"open\t/tmp/a.tnc\nshow\n"}, "ok\nok\n", {{"/tmp/a.tnc"}, {}}},
+    {"SecondRequestAfterTheFirstAnswer", {"open\t/tmp/a.tnc\n", "open\t/tmp/b.tnc\n"}, "ok\nok\n",
+        {{"/tmp/a.tnc"}, {"/tmp/b.tnc"}}},
+    {"GoodThenBad", {"open\t/tmp/a.tnc\nopen\trelative.tnc\n"}, "ok\nbad\n", {{"/tmp/a.tnc"}}},
+};
+
+class InstanceConnection : public InstanceServerTest, public ::testing::WithParamInterface<ConnectionRow> {};
+
+TEST_P(InstanceConnection, AnswersEveryLineAndDeliversEveryGoodOne)
+{
+    shell::CInstanceServer server;
+    ASSERT_TRUE(server.Listen(socket));
+    std::vector<SInstanceRequest> received;
+    server.SetHandler([&](const SInstanceRequest& r) { received.push_back(r); });
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(socket.string()));
+    ASSERT_TRUE(client.waitForConnected(2000));
+    std::string answers;
+    for (const std::string& write : GetParam().writes) {
+        client.write(write.data(), static_cast<qint64>(write.size()));
+        client.flush();
+        const auto lines = static_cast<std::size_t>(std::count(write.begin(), write.end(), '\n'));
+        const std::size_t wanted = static_cast<std::size_t>(std::count(answers.begin(), answers.end(), '\n')) + lines;
+        QElapsedTimer clock;
+        clock.start();
+        while (static_cast<std::size_t>(std::count(answers.begin(), answers.end(), '\n')) < wanted
+            && clock.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            answers += client.readAll().toStdString();
+        }
+    }
+    EXPECT_EQ(answers, GetParam().answers);
+    EXPECT_EQ(received, GetParam().delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InstanceConnection, ::testing::ValuesIn(kConnectionRows),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstanceServerTest, NobodyListeningMeansNoHandOver)
 {

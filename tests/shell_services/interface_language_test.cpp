@@ -7,6 +7,7 @@
 #include "platform/string_table.h"
 #include "shell/services_string_ids.h"
 #include "temp_folder.h"
+#include "translation_bytes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -59,15 +62,41 @@ TEST_F(InterfaceLanguage, WithoutItsFileALanguageIsEnglishSilently)
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "No");
 }
 
-TEST_F(InterfaceLanguage, ADamagedFileIsReportedAndEnglishIsUsed)
+struct DamagedFileRow {
+    const char* name;
+    std::string (*bytes)();
+};
+
+// The shipped Dutch file with its first translation's length turned into one
+// that passes the toolkit's own loader and reaches far past the file.
+std::string shippedFileWithAHugeLength()
+{
+    std::string bytes = testdata::readFile(std::filesystem::path(TN_PROGRAM_DIR) / "NLD.qm");
+    const testdata::SectionOffsets sections = testdata::sectionsOf(bytes);
+    testdata::writeWord(bytes, sections.messages + 1, 0x80000018);
+    return bytes;
+}
+
+const DamagedFileRow kDamagedFiles[] = {
+    {"PlainText", [] { return std::string("19015\tSymbolen\n"); }},
+    {"ShippedFileWithAHugeLength", shippedFileWithAHugeLength},
+};
+
+class DamagedInterfaceLanguage : public InterfaceLanguage, public ::testing::WithParamInterface<DamagedFileRow> {};
+
+TEST_P(DamagedInterfaceLanguage, IsReportedAndEnglishIsUsed)
 {
     const testdata::TempFolder folder;
-    folder.write("NLD.qm", "19015\tSymbolen\n");
+    folder.write("NLD.qm", GetParam().bytes());
     shell::LoadInterfaceLanguage("NLD", prompts_, folder.path());
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text,
         "The language file \"" + (folder / "NLD.qm").string() + "\" cannot be read. The program goes on in English.");
     EXPECT_EQ(platform::loadString(str::SymbolPaletteTitle), "Symbols");
+    EXPECT_EQ(platform::loadString(42498), "New Part");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedInterfaceLanguage, ::testing::ValuesIn(kDamagedFiles),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

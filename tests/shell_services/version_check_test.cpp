@@ -58,7 +58,7 @@ TEST(VersionText, TheAddressIsTheServicePathAndQueryOnTheSetting)
 struct AnswerCase {
     const char* name;
     std::string answer;
-    VersionAnswer expected;
+    std::optional<VersionAnswer> expected; // null: not the service's form
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os)
@@ -74,14 +74,19 @@ TEST_P(VersionAnswers, AreReadAsKeyValueLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VersionAnswers,
-    ::testing::Values(AnswerCase{"OneLine", "UPDATE_TEXT=Version 3 is out", {{"UPDATE_TEXT", "Version 3 is out"}}},
-        AnswerCase{"RunsOfLineEndsAreOneSeparator", "A=1\r\n\r\nB=2\n\rC=3\r\n", {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
-        AnswerCase{"LaterValueWins", "A=1\nA=2", {{"A", "2"}}},
-        AnswerCase{"KeysAreCaseSensitive", "a=1\nA=2", {{"a", "1"}, {"A", "2"}}},
-        AnswerCase{"LinesWithoutKeyAreSkipped", "=x\nno equals\nK=v=w", {{"K", "v=w"}}},
-        AnswerCase{"LeadingLineEndStopsReading", "\nA=1", {}},
-        AnswerCase{"ANulByteEndsTheText", std::string("A=1\nB=2\0C=3", 11), {{"A", "1"}, {"B", "2"}}},
-        AnswerCase{"EmptyValue", "A=", {{"A", ""}}}),
+    ::testing::Values(AnswerCase{"OneLine", "UPDATE_TEXT=Version 3 is out", {{{"UPDATE_TEXT", "Version 3 is out"}}}},
+        AnswerCase{"RunsOfLineEndsAreOneSeparator", "A=1\r\n\r\nB=2\n\rC=3\r\n", {{{"A", "1"}, {"B", "2"}, {"C", "3"}}}},
+        AnswerCase{"LaterValueWins", "A=1\nA=2", {{{"A", "2"}}}},
+        AnswerCase{"KeysAreCaseSensitive", "a=1\nA=2", {{{"a", "1"}, {"A", "2"}}}},
+        AnswerCase{"ValueMayHoldEquals", "K=v=w", {{{"K", "v=w"}}}},
+        AnswerCase{"LineWithoutKeyIsNotTheForm", "=x\nK=v", std::nullopt},
+        AnswerCase{"LineWithoutEqualsIsNotTheForm", "K=v\nno equals", std::nullopt},
+        AnswerCase{"HtmlPageIsNotTheForm", "<html>\n<meta charset=\"utf-8\">\n<body>UPDATE_TEXT=x</body>", std::nullopt},
+        AnswerCase{"KeyOfOtherCharactersIsNotTheForm", "<meta charset=\"utf-8\">", std::nullopt},
+        AnswerCase{"LeadingLineEndIsNotTheForm", "\nUPDATE_TEXT=Version 3", std::nullopt},
+        AnswerCase{"OnlyLineEndsIsNotTheForm", "\r\n\r\n", std::nullopt},
+        AnswerCase{"ANulByteEndsTheText", std::string("A=1\nB=2\0C=3", 11), {{{"A", "1"}, {"B", "2"}}}},
+        AnswerCase{"EmptyValue", "A=", {{{"A", ""}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VersionAnswer, TextsAreShownWithoutControlCharacters)
@@ -181,6 +186,11 @@ PromptMessage plain(int id)
     return box(english(id), PromptIcon::None);
 }
 
+PromptMessage unreadable()
+{
+    return box(english(str::VersionAnswerUnreadable), PromptIcon::Warning);
+}
+
 class ServerAnswers : public VersionCheckAgainstServer, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(ServerAnswers, ShowWhatTheServiceSaid)
@@ -202,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerAnswers,
             {box("Please update: saving loses data", PromptIcon::Warning),
                 box("Version 2.1 is available", PromptIcon::Information)}},
         ServerCase{"Garbage", okReply(std::string("\x89PNG\x01\x02=\xFF\xFE junk\x1B\n\n=UPDATE_TEXT\x00x", 28)),
-            {plain(str::NoUpdateAvailable)}},
+            {unreadable()}},
+        ServerCase{"HtmlPage", okReply("<!DOCTYPE html>\n<html><body>It works!</body></html>\n"), {unreadable()}},
+        ServerCase{"StartsWithABlankLine", okReply("\r\n" + kNewer), {unreadable()}},
         ServerCase{"MarkupAndControlsInTheText", okReply("UPDATE_TEXT=<b>v3</b>\x07\x1B[2J ready"),
             {box("<b>v3</b>[2J ready", PromptIcon::Information)}},
         ServerCase{"EmptyAnswer", okReply(""), {plain(str::VersionServiceUnreachable)}}),
