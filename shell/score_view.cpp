@@ -225,7 +225,7 @@ CTirvonView::~CTirvonView()
     timers_->killTimer(kBackupTimerId);
     timers_->killTimer(kPlayCursorTimerId);
     window_->Detach();
-    window_->SetRichEditBar({});
+    // An edit still open ends here, and takes the rich-editing bar with it.
     if (window_->GetRichEditedElement() != nullptr)
         window_->EndRichEdit();
     elementList_.reset();

@@ -3,11 +3,9 @@
 // configured) and the start ends with exit code 0; a file that names no
 // template takes the basic one.
 #include "pdf_pages.h"
-#include "score_builders.h"
 #include "shell_fixture.h"
 
 #include "document/tirvon_doc.h"
-#include "model/element_types.h"
 #include "platform/qt_canvas.h"
 #include "shell/child_frame.h"
 #include "shell/main_frame.h"
@@ -65,14 +63,7 @@ TEST_F(CommandLinePrint, PrintsEveryPageOfTheScoreIntoAPdfBesideItAndEnds)
 
 TEST_F(CommandLinePrint, AFileThatNamesNoTemplateTakesTheBasicOneUnasked)
 {
-    CMIDIfile score;
-    score.division = 480;
-    testdata::addPart(score, {}, AddMode::Insert);
-    auto note = testdata::element(tn_type::Note, 0, {60, 80});
-    note->duration = 480;
-    testdata::addPart(score, testdata::elements(std::move(note)), AddMode::Insert);
-    const std::vector<std::uint8_t> bytes = score.WriteToBytes(0);
-    folder.write("plain.mid", std::string(bytes.begin(), bytes.end()));
+    shelltest::writeScoreWithoutTemplate(folder / "plain.mid");
 
     EXPECT_FALSE(startPrinting(folder / "plain.mid"));
     EXPECT_EQ(app->StartExitCode(), 0);

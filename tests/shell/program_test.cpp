@@ -129,39 +129,47 @@ struct ProgramUnderXvfb : ::testing::Test {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), sequence}, environment);
         QThread::msleep(700);
     }
+
+    // Starts `program` with `score`, waits for the score's window, grabs the
+    // screen as `shot` and ends the program through File > Exit, which must
+    // end it cleanly with no error or leak reported.
+    void runShowAndQuit(const QString& program, const std::filesystem::path& score, const std::string& shot)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {QString::fromStdString(score.string())});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        // The document window's name is in the main window's title once the score is open.
+        const QString title = QString::fromStdString(score.filename().string()) + QStringLiteral(" - Tirvonote");
+        QString window;
+        QElapsedTimer clock;
+        clock.start();
+        while (window.isEmpty() && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+            QThread::msleep(300);
+            window = windowOf(title);
+        }
+        ASSERT_FALSE(window.isEmpty()) << process.readAllStandardError().toStdString();
+        QThread::msleep(1500);
+        const QImage screen = grabScreen(shot);
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
+
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, environment);
+        keys(QStringLiteral("alt+f"));
+        keys(QStringLiteral("x"));
+        ASSERT_TRUE(process.waitForFinished(60000)) << "File > Exit ends the program";
+        const std::string errors = process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << errors;
+        EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+    }
 };
 
 TEST_F(ProgramUnderXvfb, OpensTheScoreFromTheCommandLineAndQuitsThroughFileExit)
 {
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TN_PROGRAM_FILE), {QString::fromStdString(shelltest::fixtureScore().string())});
-    ASSERT_TRUE(program.waitForStarted(10000));
-
-    // The document window's name is in the main window's title once the score is open.
-    QString window;
-    QElapsedTimer clock;
-    clock.start();
-    while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
-        QThread::msleep(300);
-        window = windowOf(QStringLiteral("two_hands.musicxml - Tirvonote"));
-    }
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
-    QThread::msleep(1500);
-    const QImage screen = grabScreen("program_under_xvfb");
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
-
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, environment);
-    keys(QStringLiteral("alt+f"));
-    keys(QStringLiteral("x"));
-    ASSERT_TRUE(program.waitForFinished(60000)) << "File > Exit ends the program";
-    const std::string errors = program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << errors;
-    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+    runShowAndQuit(QStringLiteral(TN_PROGRAM_FILE), shelltest::fixtureScore(), "program_under_xvfb");
 }
 
 // The first page of a PDF file as a picture in the screenshots; null when
@@ -293,28 +301,7 @@ TEST_F(ProgramUnderXvfb, TheDebianPackageHoldsTheProgramWithItsDataAndRunsFromIt
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
     const std::filesystem::path score = home.path() / "two_hands.tnc";
     std::filesystem::copy_file(testdata::projectTestData() / "two_hands.tnc", score);
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(text(root / "usr/bin/tirvonote"), {text(score)});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    QString window;
-    QElapsedTimer clock;
-    clock.start();
-    while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
-        QThread::msleep(300);
-        window = windowOf(QStringLiteral("two_hands.tnc - Tirvonote"));
-    }
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
-    QThread::msleep(1500);
-    const QImage screen = grabScreen("installed_program_under_xvfb");
-    EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, environment);
-    keys(QStringLiteral("alt+f"));
-    keys(QStringLiteral("x"));
-    ASSERT_TRUE(program.waitForFinished(60000)) << "File > Exit ends the program";
-    const std::string errors = program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitCode(), 0) << errors;
-    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    runShowAndQuit(text(root / "usr/bin/tirvonote"), score, "installed_program_under_xvfb");
 }
 
 } // namespace

@@ -444,18 +444,8 @@ TEST_F(ScoreViewCommands, TheDocumentsEditCommandsReachTheViewsLayoutAndPages)
 TEST_F(ScoreViewCommands, AFileThatNamesNoTemplateAsksForOneWhenItOpens)
 {
     start({});
-    CMIDIfile score;
-    score.division = 480;
-    testdata::addPart(score, {}, AddMode::Insert);
-    auto note = testdata::element(tn_type::Note, 0, {60, 80});
-    note->duration = 480;
-    testdata::addPart(score, testdata::elements(std::move(note)), AddMode::Insert);
     const std::filesystem::path file = folder.path() / "plain.mid";
-    {
-        const std::vector<std::uint8_t> bytes = score.WriteToBytes(0);
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    shelltest::writeScoreWithoutTemplate(file);
     dialogs.script([](platform::DialogBase& dialog) {
         dialog.controlAs<QRadioButton>(commands::CNoTemplateDialog::kDefaultId)->click();
         dialog.pressButton(platform::kIdOk);
