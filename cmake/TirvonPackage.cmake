@@ -7,8 +7,10 @@ set(CPACK_PACKAGE_NAME "tirvonote")
 set(CPACK_PACKAGE_VENDOR "Tirvonote")
 set(CPACK_PACKAGE_CONTACT "Tirvonote <tirvonote@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Score editor for the Tirvon notation")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tirvonote writes, lays out, prints and plays scores in the Tirvon notation, a vertical piano notation in which time runs down the page and pitch runs across it like the keyboard.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Tirvonote writes, lays out, prints and plays scores in the Tirvon notation, "
+  "a vertical piano notation in which time runs down the page and pitch runs "
+  "across it like the keyboard.")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
@@ -21,8 +23,9 @@ find_program(TN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6svg6, libfluidsynth3, libasound2, libpugixml1v5, libarchive13, zlib1g, libx11-6")
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6svg6, libfluidsynth3, "
+    "libasound2, libpugixml1v5, libarchive13, zlib1g, libx11-6")
 endif()
 # The sound font the player's synthesizer plays with, and the desktop's
 # mail program of Send as E-mail.

@@ -154,7 +154,8 @@ struct ProgramUnderXvfb : ::testing::Test {
         ASSERT_FALSE(screen.isNull());
         EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
 
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, environment);
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
+            environment);
         keys(QStringLiteral("alt+f"));
         keys(QStringLiteral("x"));
         ASSERT_TRUE(process.waitForFinished(60000)) << "File > Exit ends the program";
