@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         services.hooks = serviceHooks.Hooks();
         shell::CTirvonApp app(std::move(services));
         if (!app.InitInstance(QApplication::arguments()))
-            return 0;
+            return app.StartExitCode();
         QApplication::exec();
         exitCode = app.ExitInstance();
     }

@@ -126,9 +126,9 @@ void CNoTemplateDialog::onOk()
         if (row >= 0 && row < static_cast<int>(suggestions_.size()))
             resultCode_ = suggestions_[static_cast<std::size_t>(row)].code;
     } else if (choice == ChoiceFullList && document_ != nullptr) {
-        // The full list is the document's template chooser, with the document as its context.
+        // The full list is the document's template chooser, each template shown on the document.
         if (CTemplateDialogs* dialogs = document_->GetServices().templateDialogs) {
-            if (auto chosen = dialogs->ChooseTemplate(*document_, {}))
+            if (auto chosen = dialogs->ChooseTemplateShownOn(*document_))
                 resultCode_ = *chosen;
         }
     }

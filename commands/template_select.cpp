@@ -1,6 +1,7 @@
 #include "commands/template_select.h"
 
 #include "commands/dialog_texts.h"
+#include "commands/elem_edit.h"
 #include "commands/no_template_dialog.h"
 #include "commands/staff_bands.h"
 #include "commands/template_string_ids.h"
@@ -381,14 +382,44 @@ CAppTemplateDialogs::CAppTemplateDialogs(platform::DialogRunner& runner, platfor
 {
 }
 
-std::optional<std::string> CAppTemplateDialogs::ChooseTemplate(CTirvonDoc& document, std::string_view preselect)
+std::optional<std::string> EditStaffSetupText(const std::string& text, platform::DialogRunner& runner,
+    platform::Prompts& prompts)
+{
+    CMIDIevent setup(tn_type::StaffSetup);
+    setup.text = text;
+    CElemEdit dialog(nullptr, nullptr, SElemEditServices{prompts, runner, {}});
+    dialog.kindChoice = false;
+    dialog.tickEditable = false;
+    dialog.SetEvent(&setup);
+    if (dialog.DoModal(runner) != platform::kIdOk)
+        return std::nullopt;
+    dialog.ApplyToEvent(setup);
+    return setup.text;
+}
+
+std::optional<std::string> CAppTemplateDialogs::RunChooser(CTirvonDoc& document, std::string_view preselect,
+    CTirvonDoc* preview)
 {
     CTemplateSelect chooser(document.GetServices(), runner_, prompts_);
     chooser.SetCode(std::string(preselect));
     chooser.SetOpenDocument(openDocument_);
+    chooser.SetStaffSetupEditor(
+        [this](const std::string& text) { return EditStaffSetupText(text, runner_, prompts_); });
+    if (preview != nullptr)
+        chooser.SetPreviewDocument(preview, [](CTirvonDoc& shown) { shown.UpdateAllViews(nullptr, 1); });
     if (runner_.runModal(chooser) != platform::kIdOk)
         return std::nullopt;
     return chooser.GetCode();
+}
+
+std::optional<std::string> CAppTemplateDialogs::ChooseTemplate(CTirvonDoc& document, std::string_view preselect)
+{
+    return RunChooser(document, preselect, nullptr);
+}
+
+std::optional<std::string> CAppTemplateDialogs::ChooseTemplateShownOn(CTirvonDoc& document)
+{
+    return RunChooser(document, {}, &document);
 }
 
 std::optional<std::string> CAppTemplateDialogs::ChooseTemplateForUntemplated(CTirvonDoc& document)

@@ -117,6 +117,11 @@ private:
     std::function<std::optional<std::string>(const std::string&)> editor_;
 };
 
+// The staff setup text edited in the element property dialog, on a staff
+// setup element with only its own page and no tick; none for Cancel.
+std::optional<std::string> EditStaffSetupText(const std::string& text, platform::DialogRunner& runner,
+    platform::Prompts& prompts);
+
 // The template dialogs the documents ask (the chooser and the no-template
 // dialog), shown through `runner`; each must outlive this object.
 class CAppTemplateDialogs final : public CTemplateDialogs {
@@ -124,10 +129,14 @@ public:
     CAppTemplateDialogs(platform::DialogRunner& runner, platform::Prompts& prompts,
         CTemplateSelect::OpenDocument openDocument);
 
+    // The chooser's "Copy..." edits the staff setup in the element dialog.
     std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) override;
+    std::optional<std::string> ChooseTemplateShownOn(CTirvonDoc& document) override;
     std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) override;
 
 private:
+    std::optional<std::string> RunChooser(CTirvonDoc& document, std::string_view preselect, CTirvonDoc* preview);
+
     platform::DialogRunner& runner_;
     platform::Prompts& prompts_;
     CTemplateSelect::OpenDocument openDocument_;

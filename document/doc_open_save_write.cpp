@@ -235,6 +235,16 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
     // The Version element stays in the document even when writing fails.
     if (asDocument)
         InsertVersionElement();
+    return WriteToPath(path, asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport);
+}
+
+bool CTirvonDoc::SaveCopy(const std::filesystem::path& path)
+{
+    return !score_.parts.empty() && WriteToPath(path, CMIDIfile::WriteDocument);
+}
+
+bool CTirvonDoc::WriteToPath(const std::filesystem::path& path, int mode)
+{
     std::error_code error;
     if (!path.has_filename() || std::filesystem::is_directory(path, error)
         || !std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), error)) {
@@ -248,7 +258,6 @@ bool CTirvonDoc::SaveToPath(const std::filesystem::path& path, bool asDocument)
     const unsigned failed = replaced.exists ? str::SaveFailed : str::SaveFailedNoFile;
     try {
         platform::MemorySink image;
-        const int mode = asDocument ? CMIDIfile::WriteDocument : CMIDIfile::WriteMidiExport;
         const auto written = WriteDocument(image, mode);
         if (!written) {
             ReportFileError(failed, path, written.error());

@@ -21,6 +21,14 @@ public:
     // case, or none for Cancel. Changes nothing in the document.
     virtual std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view preselect) = 0;
 
+    // The same dialog with `document` as its preview: every template chosen
+    // in the list is applied to the document at once. By default as
+    // ChooseTemplate with the default template chosen at first.
+    virtual std::optional<std::string> ChooseTemplateShownOn(CTirvonDoc& document)
+    {
+        return ChooseTemplate(document, {});
+    }
+
     // The "No template found" dialog for a document that names no template:
     // the code to use, or none for Cancel. Changes nothing in the document.
     virtual std::optional<std::string> ChooseTemplateForUntemplated(CTirvonDoc& document) = 0;

@@ -380,6 +380,10 @@ public:
     // element) or its MIDI export (write mode 4) to `path`. A failure is
     // reported and leaves the file on the disk as it was.
     bool SaveToPath(const std::filesystem::path& path, bool asDocument);
+    // Writes the document as it stands to `path` (write mode 0) and changes
+    // nothing in it: its name, modified flag and undo steps stay. A failure
+    // is reported.
+    bool SaveCopy(const std::filesystem::path& path);
     // The save guard: a document read from a file other than tnc or tnt is
     // to be saved beside it as ".tnc", once the user agrees. False: stop.
     bool ConfirmDocumentName();
@@ -414,6 +418,8 @@ public:
     // for the time of the write: the bytes written, or why the score cannot
     // be written (no part 0; a value the format cannot hold).
     platform::Expected<std::size_t, std::string> WriteDocument(platform::ByteSink& sink, int writeMode);
+    // Writes the score in `writeMode` to `path`; a failure is reported.
+    bool WriteToPath(const std::filesystem::path& path, int writeMode);
     // Restores the newest snapshot that differs from the present state and
     // drops it and every newer one from the history.
     bool StepBack();

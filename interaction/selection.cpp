@@ -352,22 +352,7 @@ void CTirvonSelection::Draw(platform::Canvas& canvas, int page)
 
 void CTirvonSelection::DrawTrackerRect(platform::Canvas& canvas)
 {
-    if (tracker_.left == tracker_.right && tracker_.top == tracker_.bottom)
-        return;
-    SPageRect r = Normalized(tracker_);
-    if (r.bottom - r.top < 4) {
-        r.top -= 4;
-        r.bottom += 4;
-    }
-    const double perUnitX = canvas.PixelsPerUnitX();
-    const double perUnitY = canvas.PixelsPerUnitY();
-    const auto wx = static_cast<std::int32_t>(perUnitX > 0 ? 2.0 / perUnitX + 0.5 : 2.0);
-    const auto wy = static_cast<std::int32_t>(perUnitY > 0 ? 2.0 / perUnitY + 0.5 : 2.0);
-    constexpr platform::ColorRef kHalftone = 0x808080;
-    canvas.FillRect({r.left, r.top, r.right, r.top + wy}, kHalftone);
-    canvas.FillRect({r.left, r.bottom - wy, r.right, r.bottom}, kHalftone);
-    canvas.FillRect({r.left, r.top + wy, r.left + wx, r.bottom - wy}, kHalftone);
-    canvas.FillRect({r.right - wx, r.top + wy, r.right, r.bottom - wy}, kHalftone);
+    DrawTrackerFrame(canvas, tracker_);
 }
 
 bool CTirvonSelection::GetToolTipText(std::string& text)

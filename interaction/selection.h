@@ -93,7 +93,7 @@ public:
     bool OnCmdMsg(int id);
     void Draw(platform::Canvas& canvas, int page);
     // The tracker frame over a page that was just painted (not when printing).
-    void DrawTrackerRect(platform::Canvas& canvas);
+    void DrawTrackerRect(platform::Canvas& canvas) override;
     bool GetToolTipText(std::string& text);
     void OnUndoApplied(CDocAtomAction& atom);
     // The press ends without its release (capture lost, focus out, window

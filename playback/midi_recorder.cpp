@@ -83,7 +83,8 @@ int CMidiRecorder::Command(const CMIDIfile* source, const playback::PositionText
 
 void CMidiRecorder::SetSource(const CMIDIfile* source, const playback::PositionText* layout)
 {
-    if (source_ == nullptr)
+    // Letting go of the score (or taking the first one) ends what plays.
+    if (source == nullptr || source_ == nullptr)
         Command(source_, layout_, PlayCommand::Stop);
     source_ = source;
     layout_ = layout;

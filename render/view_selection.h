@@ -7,6 +7,10 @@
 
 #include "render/page_geometry.h"
 
+namespace platform {
+class Canvas;
+}
+
 #include <string>
 
 class CMIDIevent;
@@ -48,6 +52,8 @@ public:
     virtual void ResetTracker(int mode, std::string* status) = 0;
     // The tracker rectangle in page units; empty when left equals right.
     virtual SPageRect GetTrackerRect() const = 0;
+    // Draws the tracker frame over a page just painted on the screen.
+    virtual void DrawTrackerRect(platform::Canvas& canvas) = 0;
     // Forgets the object under the mouse.
     virtual void ForgetHotObject() = 0;
     // Forgets the object under the mouse and asks the document to repaint
@@ -56,6 +62,11 @@ public:
     // The stem handler is editing the stem line of that part, tick and page.
     virtual bool IsTrackingStem(int part, int tick, int page) const = 0;
 };
+
+// The tracker frame of `rect` (page units): nothing for an empty rectangle;
+// otherwise the normalised rectangle, at least 8 units high (one less than 4
+// high grows by 4 above and below), as a halftone frame 2 pixels wide.
+void DrawTrackerFrame(platform::Canvas& canvas, const SPageRect& rect);
 
 // A selection without handlers: it keeps the active slot and the tracker
 // rectangle and refreshes the document's views.
@@ -71,6 +82,7 @@ public:
     void ResetTracker(int mode, std::string* status) override;
     SPageRect GetTrackerRect() const override { return tracker_; }
     void SetTrackerRect(const SPageRect& rect) { tracker_ = rect; }
+    void DrawTrackerRect(platform::Canvas& canvas) override { DrawTrackerFrame(canvas, tracker_); }
     void ForgetHotObject() override { }
     void UpdateAllViews() override;
     bool IsTrackingStem(int, int, int) const override { return false; }

@@ -393,6 +393,12 @@ void CMainFrame::ShowBar(int controlId)
         bar->show();
 }
 
+void CMainFrame::HideBar(int controlId)
+{
+    if (QWidget* bar = barWidget(controlId))
+        bar->hide();
+}
+
 void CMainFrame::toggleBar(int controlId)
 {
     if (QWidget* bar = barWidget(controlId))
@@ -420,6 +426,10 @@ void CMainFrame::addFrameCommands()
         if (services_.player != nullptr)
             services_.player->SetupDevices();
     });
+    // A lock key's pane shows its name while the key is on.
+    onUpdate(str::CapsPane, [this](platform::CommandUpdate& update) { update.enable(readLockKeys_().caps); });
+    onUpdate(str::NumPane, [this](platform::CommandUpdate& update) { update.enable(readLockKeys_().num); });
+    onUpdate(str::ScrollPane, [this](platform::CommandUpdate& update) { update.enable(readLockKeys_().scroll); });
     onCommand(cmd::LanguageOptions, [this] { runLanguageDialog(); });
     onCommand(cmd::OpenDropDown, [this] { showOpenDropDown(); });
     onCommand(cmd::AppExit, [this] { close(); });

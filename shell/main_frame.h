@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/command_router.h"
+#include "platform/lock_keys.h"
 #include "platform/qt_dialog_base.h"
 #include "platform/settings.h"
 #include "platform/timers.h"
@@ -114,6 +115,9 @@ public:
     void SetPaletteArming(std::function<bool()> isArmed, std::function<void()> disarm);
     // Shows the bar with that control id (the play commands show the recorder bar).
     void ShowBar(int controlId);
+    void HideBar(int controlId);
+    // Where the lock-key panes read the keys' state; the X display's by default.
+    void SetLockKeyReader(std::function<platform::LockKeys()> read) { readLockKeys_ = std::move(read); }
 
     // Updates the toolbar buttons, bar controls and status panes now (the
     // idle timer does this too).
@@ -175,6 +179,7 @@ private:
     bool layoutRestored_ = false;
     std::function<bool()> paletteArmed_;
     std::function<void()> disarmPalette_;
+    std::function<platform::LockKeys()> readLockKeys_ = platform::ReadLockKeys;
     bool escapeTaken_ = false;
     std::unique_ptr<PlayerWindows> playerWindows_;
 };

@@ -187,6 +187,11 @@ CTirvonView::CTirvonView(CTirvonDoc& doc, const SScoreViewContext& context,
     window_->SetPaperSource([choice = context_.printer]() -> std::optional<platform::PaperSize> {
         return choice->chosen ? std::optional(platform::PaperOf(*choice->printer)) : std::nullopt;
     });
+    window_->SetRichEditBar([this](bool shown) {
+        const std::function<void(int)>& change = shown ? context_.showBar : context_.hideBar;
+        if (change)
+            change(cmd::BarRich);
+    });
     selection_ = std::make_unique<CTirvonSelection>(window_->Core(), *this);
     InstallHandlers(*this);
     AddToolCommands();
@@ -220,6 +225,7 @@ CTirvonView::~CTirvonView()
     timers_->killTimer(kBackupTimerId);
     timers_->killTimer(kPlayCursorTimerId);
     window_->Detach();
+    // An edit still open ends here, and takes the rich-editing bar with it.
     if (window_->GetRichEditedElement() != nullptr)
         window_->EndRichEdit();
     elementList_.reset();

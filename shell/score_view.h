@@ -45,11 +45,13 @@ class QPrinter;
 
 namespace commands {
 class CElemList;
+struct SElemEditServices;
 class CTrackMeasureDialog;
 } // namespace commands
 
 namespace platform {
 class Clipboard;
+class MailProgram;
 class DialogRunner;
 class Settings;
 } // namespace platform
@@ -92,6 +94,7 @@ struct SScoreViewContext {
     std::function<int()> readZoomBox{};           // the zoom the views bar's box shows
     std::function<void(int zoom)> showZoom{};     // writes a zoom into the box
     std::function<void(int barId)> showBar{};     // shows a bar of the main window
+    std::function<void(int barId)> hideBar{};     // hides a bar of the main window
     std::function<CSymBar*()> palette{};          // the symbol palette, null when none
     std::function<void(const std::string& text)> showStatus{}; // the status bar's text (Windows-1252)
     // The timers of one view; empty: timers on the event loop.
@@ -107,6 +110,8 @@ struct SScoreViewContext {
     std::shared_ptr<SPrinterChoice> printer{};
     // Shows the print preview, which closes itself; empty: a window of its own.
     std::function<void(std::unique_ptr<CMultiPagePreviewView> preview)> showPreview{};
+    // The mail program of Send as E-mail; null: the desktop's.
+    platform::MailProgram* mail = nullptr;
     // Runs a popup menu at a screen point; the chosen item or null. Empty: QMenu::exec.
     std::function<QAction*(QMenu& menu, QPoint screenPoint)> runMenu{};
     // Every open document updates its views with a hint; empty: this view's document alone.
@@ -176,6 +181,11 @@ public:
     QString PageText() const override;
     platform::CommandTarget* FrontTarget() override { return &front_; }
     void OnUndoApplied(CDocAtomAction& atom) override { selection_->OnUndoApplied(atom); }
+    // Prints every page on the default printer, on the paper of the print
+    // setup; with no printer configured, into a PDF file beside the
+    // document's file (its name with ".pdf"). False when nothing could be
+    // printed (also for a document that has no file and no printer).
+    bool PrintWithoutAsking() override;
 
     CScoreViewWindow& Window() { return *window_; }
     CTirvonSelection& Selection() { return *selection_; }
@@ -324,9 +334,17 @@ private:
     void AddDocumentEditCommands();
     void RunTool(int slot);
     void TurnPage(int delta);
+    // The paper of the print setup, A4 without a printer.
+    void PreparePrinter(QPrinter& printer) const;
     void Print();
     void PrintPreview();
     void PrintSetup();
+    // Send as E-mail: the document's file when it is saved and unchanged,
+    // else a copy of it as it stands; none when the copy failed (reported).
+    std::optional<std::filesystem::path> MailAttachment();
+    // What the element property dialog reads beside its element.
+    commands::SElemEditServices ElementDialogServices() const;
+    platform::MailProgram& Mail();
 
     bool SendViewCommand(int id);
     // score_view_menus.cpp

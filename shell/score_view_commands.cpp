@@ -10,11 +10,13 @@
 #include "document/tirvon_doc.h"
 #include "platform/app_commands.h"
 #include "platform/clipboard.h"
+#include "platform/mail_program.h"
 #include "platform/message_format.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_clipboard.h"
 #include "platform/settings.h"
 #include "platform/string_table.h"
+#include "platform/text_encoding.h"
 #include "render/draw_object.h"
 #include "render/paint_string_ids.h"
 #include "render/score_layout.h"
@@ -23,11 +25,13 @@
 #include "shell/view_string_ids.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -272,18 +276,37 @@ SPrinterChoice::SPrinterChoice() : printer(std::make_unique<QPrinter>(QPrinter::
 
 SPrinterChoice::~SPrinterChoice() = default;
 
-void CTirvonView::Print()
+void CTirvonView::PreparePrinter(QPrinter& printer) const
 {
-    QPrinter printer(QPrinter::HighResolution);
     platform::UseA4WithoutPrinter(printer);
     if (context_.printer->chosen)
         printer.setPageLayout(context_.printer->printer->pageLayout());
+}
+
+void CTirvonView::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer);
     const bool chosen = context_.choosePrinter ? context_.choosePrinter(printer)
                                                : QPrintDialog(&printer, window_).exec() == QDialog::Accepted;
     if (!chosen)
         return;
     if (!window_->PrintDocument(printer))
         doc_.GetServices().prompts.showString(str::CommandFailed, platform::PromptIcon::Warning);
+}
+
+bool CTirvonView::PrintWithoutAsking()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!platform::HasConfiguredPrinter()) {
+        if (doc_.GetPathName().empty())
+            return false;
+        const std::filesystem::path pdf = std::filesystem::path(doc_.GetPathName()).replace_extension(".pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    }
+    PreparePrinter(printer);
+    return window_->PrintDocument(printer);
 }
 
 void CTirvonView::PrintPreview()
@@ -320,10 +343,48 @@ void CTirvonView::PrintSetup()
     doc_.UpdateAllViews(nullptr, 0);
 }
 
+// --- sending by mail ---------------------------------------------------------------------------
+
+platform::MailProgram& CTirvonView::Mail()
+{
+    static platform::DesktopMailProgram desktop;
+    return context_.mail != nullptr ? *context_.mail : desktop;
+}
+
+std::optional<std::filesystem::path> CTirvonView::MailAttachment()
+{
+    if (!doc_.IsModified() && !doc_.GetPathName().empty())
+        return std::filesystem::absolute(doc_.GetPathName());
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tirvonote-mail-XXXXXX"));
+    if (!folder.isValid()) {
+        doc_.GetServices().prompts.showString(str::CommandFailed, platform::PromptIcon::Warning);
+        return std::nullopt;
+    }
+    // The mail program reads the copy after it has been started.
+    folder.setAutoRemove(false);
+    std::filesystem::path name = std::filesystem::path(platform::cp1252ToUtf8(doc_.GetTitle())).filename();
+    if (name.empty())
+        name = "Tirvon";
+    std::filesystem::path copy = std::filesystem::path(folder.path().toStdString()) / name.stem();
+    copy += ".tnc";
+    if (!doc_.SaveCopy(copy))
+        return std::nullopt;
+    return copy;
+}
+
 void CTirvonView::AddFileCommands()
 {
+    onCommand(cmd::FileSendMail, [this] {
+        const std::optional<std::filesystem::path> attachment = MailAttachment();
+        if (attachment && !Mail().SendAttachment(*attachment))
+            doc_.GetServices().prompts.showString(str::CommandFailed, platform::PromptIcon::Warning);
+    });
+    onUpdate(cmd::FileSendMail, [this](platform::CommandUpdate& u) { u.enable(Mail().Available()); });
     onCommand(cmd::FilePrint, [this] { Print(); });
-    onCommand(cmd::FilePrintDirect, [this] { Print(); });
+    onCommand(cmd::FilePrintDirect, [this] {
+        if (!PrintWithoutAsking())
+            doc_.GetServices().prompts.showString(str::CommandFailed, platform::PromptIcon::Warning);
+    });
     onCommand(cmd::FilePrintPreview, [this] { PrintPreview(); });
     onCommand(cmd::FilePrintSetup, [this] { PrintSetup(); });
 }

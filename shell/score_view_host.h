@@ -31,6 +31,9 @@ public:
     virtual platform::CommandTarget* FrontTarget() { return nullptr; }
     // An undo or redo applied an atom that carries the view's own state.
     virtual void OnUndoApplied(CDocAtomAction&) {}
+    // Prints the document without a dialog (see CTirvonView); false when it
+    // could not be printed.
+    virtual bool PrintWithoutAsking() { return false; }
 };
 
 using ViewFactory = std::function<std::unique_ptr<CScoreViewHost>(CTirvonDoc& doc, QWidget* parent)>;

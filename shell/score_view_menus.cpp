@@ -77,13 +77,18 @@ void CTirvonView::ShowPopupMenu(const SPopupMenu& popup)
         RouteCommand(found->second);
 }
 
-EElementEditResult CTirvonView::EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields)
+commands::SElemEditServices CTirvonView::ElementDialogServices() const
 {
-    const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
     commands::SElemEditServices services{doc_.GetServices().prompts, context_.dialogs, {}};
     if (context_.player != nullptr)
         services.programName = [player = context_.player](int program) { return player->GetProgramName(program); };
-    commands::CElemEdit dialog(&doc_, measures.IsEmpty() ? nullptr : &measures, std::move(services), window_);
+    return services;
+}
+
+EElementEditResult CTirvonView::EditElement(const SElementEdit& request, CMIDIevent& result, int& changedFields)
+{
+    const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
+    commands::CElemEdit dialog(&doc_, measures.IsEmpty() ? nullptr : &measures, ElementDialogServices(), window_);
     dialog.SetEvent(request.element);
     dialog.kindChoice = request.kindChoice;
     dialog.tickEditable = request.tickEditable;

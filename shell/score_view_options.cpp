@@ -6,6 +6,7 @@
 
 #include "commands/chord_expansion.h"
 #include "commands/chord_symbols.h"
+#include "commands/elem_edit.h"
 #include "commands/meter_tempo.h"
 #include "commands/note_selection.h"
 #include "commands/options_commands.h"
@@ -59,10 +60,22 @@ void CTirvonView::AddScoreToolCommands()
 {
     platform::Prompts& prompts = doc_.GetServices().prompts;
     onCommand(cmd::EditSelectByRules, [this, &prompts] {
-        commands::CAdvancedSelection dialog(doc_, ScoreLayoutOf(doc_).GetMeasures(), prompts, window_);
+        const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
+        commands::CAdvancedSelection dialog(doc_, measures, prompts, window_);
+        // "Select..." picks the kind a rule matches, and its values, in the element dialog.
+        dialog.SetProbeEditor([this, &measures, &dialog](CMIDIevent& probe) {
+            commands::CElemEdit edit(&doc_, measures.IsEmpty() ? nullptr : &measures, ElementDialogServices(), &dialog);
+            edit.tickEditable = false;
+            edit.SetEvent(&probe);
+            if (edit.DoModal(context_.dialogs) != platform::kIdOk)
+                return false;
+            edit.ApplyToEvent(probe);
+            return true;
+        });
         if (context_.dialogs.runModal(dialog) != platform::kIdOk)
             return;
         dialog.SelectMatching();
+        RefreshElementList();
         doc_.UpdateAllViews(nullptr, 0);
     });
     onCommand(cmd::EditCleanUp, [this, &prompts] {

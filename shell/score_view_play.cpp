@@ -164,8 +164,8 @@ void CTirvonView::AddPlayerCommands()
         u.enable(busy());
         u.setCheck(player.GetState() == State::Paused);
     });
-    // Stop stays unchecked; it is offered while something plays.
-    onUpdate(cmd::PlayStop, [busy](platform::CommandUpdate& u) { u.enable(busy()); });
+    // Stop stays enabled and unchecked, also while nothing plays.
+    onUpdate(cmd::PlayStop, [](platform::CommandUpdate& u) { u.enable(true); });
     onUpdate(cmd::PlayRecord, [](platform::CommandUpdate& u) { u.enable(false); });
     onCommand(cmd::SetupMidiDevices, [&player] { player.SetupDevices(); });
 }

@@ -8,6 +8,8 @@
 #include "platform/qt_canvas.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
+#include "render/paint_string_ids.h"
+#include "shell/child_frame.h"
 #include "shell/frame_string_ids.h"
 #include "shell/main_frame.h"
 #include "shell/player_bars.h"
@@ -148,7 +150,8 @@ bool CTirvonApp::RegisterSymbolFont()
 bool CTirvonApp::InitInstance(const QStringList& arguments)
 {
     const SCommandLine line = SCommandLine::Parse(arguments);
-    if (!services_.instanceSocket.empty() && line.command != SCommandLine::Command::Print) {
+    const bool printing = line.command == SCommandLine::Command::Print;
+    if (!services_.instanceSocket.empty() && !printing) {
         if (HandOverToRunningInstance(SInstanceRequest{line.file}, services_.instanceSocket))
             return false;
         // Requests that come before the main window are queued by the server.
@@ -163,9 +166,10 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     auto askSavePath = services_.askSavePath;
     if (!askSavePath)
         askSavePath = AskSavePathWithDialog;
-    // Of the template dialogs only the no-template question exists; the chooser offers nothing yet.
+    // A print from the command line asks no template question: a file that
+    // names none takes the basic template, as when the question is cancelled.
     composition_ = std::make_unique<CComposition>(SCompositionParts{services_.settings, services_.prompts, &fonts_,
-        &templateDialogs_, std::move(askSavePath),
+        printing ? nullptr : &templateDialogs_, std::move(askSavePath),
         [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_});
     documents_ = std::make_unique<CDocManager>([this] { return composition_->MakeDocument(); },
         services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
@@ -182,6 +186,10 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
         return false;
     if (services_.hooks.attachPalette)
         services_.hooks.attachPalette(*mainFrame_);
+    if (printing) {
+        startExitCode_ = PrintFromCommandLine(line.file) ? 0 : 1;
+        return false;
+    }
     if (services_.hooks.showSplash)
         services_.hooks.showSplash(*mainFrame_);
     player_->LoadDevices();
@@ -193,6 +201,19 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
+// Opens the file and prints it without a dialog; the window is never shown.
+bool CTirvonApp::PrintFromCommandLine(const std::filesystem::path& file)
+{
+    if (OpenDocumentFile(file) == nullptr)
+        return false;
+    CChildFrame* child = mainFrame_->ActiveChild();
+    CScoreViewHost* view = child != nullptr ? child->View() : nullptr;
+    if (view != nullptr && view->PrintWithoutAsking())
+        return true;
+    services_.prompts.showString(str::CommandFailed, platform::PromptIcon::Warning);
+    return false;
+}
+
 SScoreViewContext CTirvonApp::ViewContext()
 {
     SScoreViewContext context{services_.settings, services_.dialogs};
@@ -201,6 +222,10 @@ SScoreViewContext CTirvonApp::ViewContext()
     context.readZoomBox = [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); };
     context.showZoom = [this](int zoom) { mainFrame_->ViewsBar()->zoomBox().SetZoom(zoom); };
     context.showBar = [this](int barId) { mainFrame_->ShowBar(barId); };
+    context.hideBar = [this](int barId) {
+        if (mainFrame_ != nullptr)
+            mainFrame_->HideBar(barId);
+    };
     context.palette = [this]() -> CSymBar* {
         QDockWidget* dock = mainFrame_ != nullptr ? mainFrame_->PaletteDock() : nullptr;
         return dock != nullptr ? dynamic_cast<CSymBar*>(dock->widget()) : nullptr;

@@ -29,7 +29,8 @@ namespace shell {
 class CMainFrame;
 
 // The command line: at most one file; "-p", "/p" or "--print" with a file
-// asks to print it (such a start is never handed over).
+// asks to print it (such a start is never handed over, asks nothing and
+// ends once the file is printed).
 struct SCommandLine {
     enum class Command { Nothing, Open, Print };
     Command command = Command::Nothing;
@@ -93,6 +94,9 @@ public:
     bool InitInstance(const QStringList& arguments);
     // Closes what is open; the program's exit code (0).
     int ExitInstance();
+    // The exit code when InitInstance ended the program: 0, or 1 when a
+    // print asked for on the command line failed.
+    int StartExitCode() const { return startExitCode_; }
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CMidiRecorder& Player() { return *player_; }
@@ -113,6 +117,7 @@ private:
     void OnInstanceRequest(const SInstanceRequest& request);
     void ApplyLanguage();
     bool RegisterSymbolFont();
+    bool PrintFromCommandLine(const std::filesystem::path& file);
 
     SAppServices services_;
     // The template dialogs the documents reach: the chooser and the no-template question.
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<PlayerHostRelay> playerHost_;
     std::unique_ptr<CMidiRecorder> player_;
     std::string version_;
+    int startExitCode_ = 0;
     CRecentFileList recentFiles_;
     CFontDatabaseFonts fonts_;
     std::unique_ptr<CComposition> composition_;

@@ -129,15 +129,8 @@ void CCoreViewWindow::PaintPage(platform::Canvas& canvas, int page)
             Report(error.what());
         }
     }
-    if (canvas.Target() != platform::CanvasTarget::Screen)
-        return;
-    const SPageRect tracker = core_->GetSelection().GetTrackerRect();
-    if (tracker.left != tracker.right) {
-        platform::CanvasStateGuard guard(canvas);
-        canvas.SetPen({platform::PenStyle::Dot, 0, 0});
-        canvas.SetBrush({true, 0});
-        canvas.DrawRectangle({tracker.left, tracker.top, tracker.right, tracker.bottom});
-    }
+    if (canvas.Target() == platform::CanvasTarget::Screen)
+        core_->GetSelection().DrawTrackerRect(canvas);
 }
 
 void CCoreViewWindow::scrollContentsBy(int dx, int dy)
@@ -222,6 +215,8 @@ void CCoreViewWindow::BeginRichEdit(CMIDIevent& element, const QRect& rect)
     if (!edit)
         return;
     richEdited_ = &element;
+    if (showRichEditBar_)
+        showRichEditBar_(true);
     editor_ = std::make_unique<CRichTextEditor>(*edit, viewport());
     editor_->SetZoom(GetEffectiveZoom());
     editor_->setGeometry(rect);
@@ -233,6 +228,8 @@ bool CCoreViewWindow::EndRichEdit()
 {
     if (!richEdited_)
         return false;
+    if (showRichEditBar_)
+        showRichEditBar_(false);
     editor_->hide();
     editor_.reset();
     richEdited_ = nullptr;

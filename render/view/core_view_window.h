@@ -71,6 +71,9 @@ public:
     void BeginRichEdit(CMIDIevent& element, const QRect& rect);
     // False when no edit is open.
     bool EndRichEdit();
+    // Told true when an in-place edit begins and false when it ends (the
+    // frame shows its rich-editing bar meanwhile); empty tells nobody.
+    void SetRichEditBar(std::function<void(bool shown)> show) { showRichEditBar_ = std::move(show); }
     const CMIDIevent* GetRichEditedElement() const { return richEdited_; }
     CRichTextEditor* GetRichEditor() const { return editor_.get(); }
 
@@ -95,5 +98,6 @@ private:
     std::function<std::optional<platform::PaperSize>()> paper_;
     CMIDIevent* richEdited_ = nullptr;
     std::unique_ptr<CRichTextEditor> editor_;
+    std::function<void(bool shown)> showRichEditBar_;
     std::vector<std::string> diagnostics_;
 };

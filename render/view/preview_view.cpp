@@ -4,17 +4,20 @@
 #include "platform/text_encoding.h"
 #include "render/paint_string_ids.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,36 @@ struct SPagesItem {
     int count;
     int textId;
 };
+
+// A lens with a plus sign and a handle, black on a white outline so that it
+// shows on the page and on the grey desk alike. The hot spot is the lens's
+// centre.
+QCursor MakeMagnifierCursor()
+{
+    constexpr int kSize = 32;
+    constexpr QPointF kCentre(12.5, 12.5);
+    constexpr double kRadius = 8.0;
+    QPixmap picture(kSize, kSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QLineF handle(kCentre + QPointF(6.5, 6.5), QPointF(27.5, 27.5));
+    for (const auto& [colour, grow] : {std::pair{QColor(Qt::white), 2.0}, std::pair{QColor(Qt::black), 0.0}}) {
+        painter.setPen(QPen(colour, 2.0 + grow, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(kCentre, kRadius, kRadius);
+        painter.setPen(QPen(colour, 4.0 + grow, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(handle);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(kCentre, kRadius - 1.0, kRadius - 1.0);
+    painter.setPen(QPen(Qt::black, 2.0));
+    painter.drawLine(kCentre - QPointF(4, 0), kCentre + QPointF(4, 0));
+    painter.drawLine(kCentre - QPointF(0, 4), kCentre + QPointF(0, 4));
+    painter.end();
+    return QCursor(picture, static_cast<int>(kCentre.x()), static_cast<int>(kCentre.y()));
+}
 
 constexpr SPagesItem kPagesMenu[] = {{1, str::PreviewSinglePage}, {2, str::PreviewTwoPages},
     {3, str::PreviewThreePages}, {4, str::PreviewFourPages}, {6, str::PreviewSixPages}, {9, str::PreviewNinePages}};
@@ -277,6 +310,12 @@ bool CMultiPagePreviewView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+const QCursor& CMultiPagePreviewView::MagnifierCursor()
+{
+    static const QCursor cursor = MakeMagnifierCursor();
+    return cursor;
+}
+
 void CMultiPagePreviewView::UpdateCursor(QPoint point)
 {
     const QPoint scroll = grid_.ZoomState() > 0
@@ -286,7 +325,7 @@ void CMultiPagePreviewView::UpdateCursor(QPoint point)
     for (int slot = 0; slot < grid_.PagesDrawn() && !overPage; ++slot)
         overPage = SlotRect(slot).translated(-scroll).contains(point);
     const bool zooms = overPage && grid_.ZoomState() < tn_preview::ZoomStates - 1;
-    area_->viewport()->setCursor(zooms ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    area_->viewport()->setCursor(zooms ? MagnifierCursor() : QCursor(Qt::ArrowCursor));
 }
 
 void CMultiPagePreviewView::ClickAt(QPoint point)

@@ -9,6 +9,7 @@
 #include "render/preview_grid.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,8 @@ public:
     void ClickAt(QPoint point);
     // The rectangle of grid slot `slot` in the page area, before scrolling.
     QRect SlotRect(int slot) const;
+    // The cursor over a page that a click zooms in on: a magnifying glass.
+    static const QCursor& MagnifierCursor();
 
 protected:
     // Losing the window's activation ends full-screen mode.

@@ -28,12 +28,18 @@ namespace {
 
 using commands::CNoTemplateDialog;
 
-// The full list answers with a code of its own, and says whose it was.
+// The full list answers with a code of its own, and says on which document
+// it showed the templates; the plain chooser is not the full list.
 class ListChooser final : public CTemplateDialogs {
 public:
     std::optional<std::string> answer;
     const CTirvonDoc* askedFor = nullptr;
-    std::optional<std::string> ChooseTemplate(CTirvonDoc& document, std::string_view) override
+    std::optional<std::string> ChooseTemplate(CTirvonDoc&, std::string_view) override
+    {
+        ADD_FAILURE() << "the full list shows the templates on the document";
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseTemplateShownOn(CTirvonDoc& document) override
     {
         askedFor = &document;
         return answer;

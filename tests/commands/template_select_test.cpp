@@ -2,6 +2,8 @@
 // default's check, the info text, setting the default, copying to a new code
 // and removing, the preview, a new document through the chooser, and its
 // picture.
+#include "commands/elem_edit.h"
+#include "commands/property_pages_texts.h"
 #include "commands/template_select.h"
 #include "commands/template_string_ids.h"
 #include "dialog_fixture.h"
@@ -18,10 +20,15 @@
 #include "score_builders.h"
 #include "temp_folder.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
 
 namespace {
 
@@ -301,6 +308,88 @@ TEST(ShippedTemplateChooser, NamesEveryPartOfEveryTemplate)
     }
     commandstest::saveShot(dialog, "template_select_shipped");
     platform::overrideDocumentsFolder({});
+}
+
+// The application's template dialogs: the chooser as a document opens it.
+struct AppTemplateDialogs : TemplateSelect {
+    commands::CAppTemplateDialogs dialogs{runner, prompts, {}};
+};
+
+TEST_F(AppTemplateDialogs, ModifyOfACopyEditsItsStaffSetupInTheElementDialog)
+{
+    const std::string setup = "RH=4C-6C\nLH=2C-4C";
+    std::vector<std::uint16_t> kindsOffered;
+    bool tickEnabled = true;
+    runner.script([](platform::DialogBase& dialog) {
+        auto& chooser = dynamic_cast<CTemplateSelect&>(dialog);
+        list(chooser).selectRow(2);
+        chooser.pressButton(CTemplateSelect::kCopyId);
+        chooser.pressButton(platform::kIdCancel);
+    });
+    runner.script([&](platform::DialogBase& names) {
+        EXPECT_TRUE(names.controlAs<QPushButton>(CNewTemplateDialog::kModifyId)->isEnabled());
+        commandstest::typeText(names, CNewTemplateDialog::kCodeId, "quartet");
+        names.pressButton(CNewTemplateDialog::kModifyId);
+        EXPECT_EQ(names.controlAs<QLabel>(CNewTemplateDialog::kStaffSetupTextId)->text().toStdString(), setup);
+        commandstest::saveShot(names, "new_template_dialog_modified");
+        names.pressButton(platform::kIdOk);
+    });
+    runner.script([&](platform::DialogBase& dialog) {
+        auto& edit = dynamic_cast<commands::CElemEdit&>(dialog);
+        kindsOffered = edit.ListedKinds();
+        tickEnabled = edit.controlAs<QLineEdit>(commands::CElemEdit::kTickId)->isEnabled();
+        commandstest::typeText(*edit.CurrentPage(), commands::CPP_GenString::kTextId, setup);
+        commandstest::saveShot(edit, "new_template_staff_setup_editor");
+        edit.pressButton(platform::kIdOk);
+    });
+    CTirvonDoc document(services);
+    EXPECT_EQ(dialogs.ChooseTemplate(document, {}), std::nullopt);
+    EXPECT_EQ(runner.dialogsRun(), (std::vector<int>{CTemplateSelect::kDialogId, CNewTemplateDialog::kDialogId,
+                                       commands::CElemEdit::kDialogId}));
+    EXPECT_EQ(kindsOffered, (std::vector<std::uint16_t>{tn_type::StaffSetup})) << "its own page alone";
+    EXPECT_FALSE(tickEnabled);
+    CMIDIfile copy;
+    const std::string bytes = testdata::readFile(GetTemplatesFolder() / "quartet.tnt");
+    ASSERT_EQ(copy.Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+        CMIDIfile::ReadOk);
+    const auto& global = copy.parts.front()->GetElements();
+    const auto written = std::find_if(global.begin(), global.end(),
+        [](const auto& e) { return e->TypeCode() == tn_type::StaffSetup; });
+    ASSERT_NE(written, global.end());
+    EXPECT_EQ((*written)->text, setup) << "the copy carries the edited staff setup";
+}
+
+TEST_F(AppTemplateDialogs, CancellingTheStaffSetupEditorKeepsTheText)
+{
+    EXPECT_EQ(commands::EditStaffSetupText("RH=4C-6C", runner, prompts), std::nullopt);
+    runner.script([](platform::DialogBase& dialog) { dialog.pressButton(platform::kIdOk); });
+    EXPECT_EQ(commands::EditStaffSetupText("RH=4C-6C", runner, prompts), "RH=4C-6C") << "OK alone changes nothing";
+}
+
+TEST_F(AppTemplateDialogs, TheListShownOnADocumentAppliesEachChosenTemplateToIt)
+{
+    CTirvonDoc document(services);
+    document.GetScore().parts.push_back(std::make_unique<CMIDItrack>());
+    document.GetScore().parts.push_back(std::make_unique<CMIDItrack>());
+    bool shownWhileChoosing = false;
+    runner.script([&](platform::DialogBase& dialog) {
+        auto& chooser = dynamic_cast<CTemplateSelect&>(dialog);
+        list(chooser).selectRow(2);
+        const auto& global = document.GetPart(0)->GetElements();
+        shownWhileChoosing = std::any_of(global.begin(), global.end(),
+            [](const auto& e) { return e->TypeCode() == tn_type::Title && e->text == "Trio"; });
+        chooser.pressButton(platform::kIdOk);
+    });
+    EXPECT_EQ(dialogs.ChooseTemplateShownOn(document), "TRIO");
+    EXPECT_TRUE(shownWhileChoosing) << "the chosen template is on the document while the list is open";
+    CTirvonDoc plain(services);
+    plain.GetScore().parts.push_back(std::make_unique<CMIDItrack>());
+    runner.script([&](platform::DialogBase& dialog) {
+        list(dynamic_cast<CTemplateSelect&>(dialog)).selectRow(2);
+        dialog.pressButton(platform::kIdOk);
+    });
+    EXPECT_EQ(dialogs.ChooseTemplate(plain, {}), "TRIO");
+    EXPECT_TRUE(plain.GetPart(0)->GetElements().empty()) << "the plain chooser shows nothing on the document";
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -85,6 +88,27 @@ TEST(WaveSound, AFileThatIsNoSoundIsNotPlayed)
     folder.write("beep.wav", wave(format(1, 1, 8000, 8) + chunk("data", std::string(800, '\x80'))));
     EXPECT_TRUE(platform::playSoundFileAsync(folder / "beep.wav"));
     EXPECT_TRUE(platform::playSoundFileAsync(folder / "beep.wav"));
+}
+
+TEST(WaveSound, TheShippedChimeIsAShortAudibleSoundWithoutAClick)
+{
+    const auto sound = platform::parseWaveSound(testdata::readFile(TN_SPLASH_SOUND));
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(sound->bitsPerSample, 16);
+    const double seconds = static_cast<double>(sound->frameCount()) / sound->sampleRate;
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 1.5) << "the splash must not wait for it";
+    const auto at = [&](std::size_t frame) {
+        return static_cast<std::int16_t>(sound->samples[2 * frame] | (sound->samples[2 * frame + 1] << 8));
+    };
+    int peak = 0;
+    for (std::size_t frame = 0; frame < sound->frameCount(); ++frame)
+        peak = std::max(peak, std::abs(static_cast<int>(at(frame))));
+    EXPECT_GT(peak, 32767 / 10) << "heard";
+    EXPECT_LT(peak, 32767) << "not clipped";
+    EXPECT_LT(std::abs(at(0)), 100) << "starts at rest";
+    EXPECT_LT(std::abs(at(sound->frameCount() - 1)), 100) << "ends at rest";
 }
 
 } // namespace

@@ -142,6 +142,23 @@ TEST_F(PlayerTest, StopWhilePausedReturnsToIdleAndTheStartToZero)
     EXPECT_EQ(sent(), (std::vector<std::string>{"0 on c0 63 100", "50 off c0 63 0"}));
 }
 
+TEST_F(PlayerTest, LettingGoOfTheScoreStopsWhatPlaysAndAnotherScoreDoesNot)
+{
+    scale(score, 10);
+    useOutput("Synth");
+    ASSERT_EQ(play(), 0);
+    runner->advanceTo(50'000);
+    const CMIDIfile other;
+    player.SetSource(&other, nullptr);
+    EXPECT_EQ(player.GetState(), State::Playing) << "a score given while one plays changes nothing yet";
+
+    player.SetSource(nullptr, nullptr);
+    EXPECT_EQ(player.GetState(), State::Idle);
+    const std::size_t heard = sent().size();
+    runner->advanceTo(5'000'000);
+    EXPECT_EQ(sent().size(), heard) << "silence once the score is gone";
+}
+
 TEST_F(PlayerTest, NothingToPlayLeavesTheStreamClosed)
 {
     score.add(1, element(tn_type::Text, 0)).add(1, note({.time = 0, .attributes = {{"alterated", "#"}}}));

@@ -99,6 +99,37 @@ TEST_F(Preview, AClickZoomsInOnThePageAndSixClicksComeBack)
     EXPECT_EQ(view.Grid().PageCount(), 2);
 }
 
+TEST_F(Preview, TheMagnifierShowsOverAPageThatAClickZoomsAndTheArrowElsewhere)
+{
+    const QCursor& magnifier = CMultiPagePreviewView::MagnifierCursor();
+    ASSERT_EQ(magnifier.shape(), Qt::BitmapCursor);
+    const QImage picture = magnifier.pixmap().toImage();
+    SavePicture(picture.scaled(picture.size() * 4), "preview-magnifier-cursor");
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            black += c.alpha() > 200 && c.value() < 60;
+            white += c.alpha() > 200 && c.value() > 200;
+        }
+    EXPECT_GT(black, 40) << "the lens and handle are drawn";
+    EXPECT_GT(white, 40) << "with an outline that shows on a dark desk";
+    EXPECT_EQ(magnifier.hotSpot(), QPoint(12, 12)) << "the lens's centre";
+
+    QWidget* port = view.PageArea()->viewport();
+    QTest::mouseMove(port, SlotCentre(0));
+    EXPECT_EQ(port->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(port, QPoint(2, 2));
+    EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor) << "beside the pages";
+    QTest::mouseClick(port, Qt::LeftButton, {}, SlotCentre(0));
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_EQ(view.Grid().ZoomState(), tn_preview::ZoomStates - 1);
+    QTest::mouseMove(port, QPoint(60, 60));
+    EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor) << "no zoom step left";
+}
+
 TEST_F(Preview, TheScrollBarMovesByPagesOnTheWholeGrid)
 {
     QScrollBar* bar = view.PageArea()->verticalScrollBar();

@@ -1,8 +1,11 @@
 #include "view_test_support.h"
 
+#include "pdf_pages.h"
+
 #include "document/tirvon_doc.h"
 #include "model/text_edit.h"
 #include "platform/qt_canvas.h"
+#include "platform/recording_canvas.h"
 #include "render/view/core_view_window.h"
 #include "render/view/preview_view.h"
 #include "render/view/rich_text_editor.h"
@@ -28,26 +31,8 @@ std::string ReadBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The pages of a PDF file and the first page's size in points.
-struct SPdfPages {
-    int count = 0;
-    double width = 0;
-    double height = 0;
-};
-
-SPdfPages ReadPdfPages(const std::filesystem::path& path)
-{
-    const std::string pdf = ReadBytes(path);
-    SPdfPages pages;
-    const std::regex page(R"(/Type\s*/Page[^s])");
-    pages.count = static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
-    std::smatch box;
-    if (std::regex_search(pdf, box, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))"))) {
-        pages.width = std::stod(box[1]);
-        pages.height = std::stod(box[2]);
-    }
-    return pages;
-}
+using testdata::ReadPdfPages;
+using testdata::SPdfPages;
 
 class ScoreView : public view_test::ScoreFixture {
 protected:
@@ -152,6 +137,40 @@ TEST_F(ScoreView, ScrollingErasesTheTrackerRectangle)
     SavePicture(view_test::Grab(view), "score-view-tracker");
     view.verticalScrollBar()->setValue(200);
     EXPECT_EQ(selection.GetTrackerRect().left, selection.GetTrackerRect().right);
+}
+
+TEST_F(ScoreView, TheSelectionDrawsItsTrackerFrameOverTheScreensPagesOnly)
+{
+    FillScore();
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.OnInitialUpdate();
+    auto& selection = dynamic_cast<CBasicViewSelection&>(view.Core().GetSelection());
+    constexpr platform::ColorRef kHalftone = 0x808080;
+    const auto frameFills = [&](platform::CanvasTarget target) {
+        platform::RecordingCanvas canvas(target);
+        view.DrawPage(canvas, 0);
+        std::vector<platform::CanvasRect> fills;
+        for (const platform::RecordedOp& op : canvas.OpsOf(platform::RecordedOp::Fill))
+            if (op.color == kHalftone)
+                fills.push_back(op.rect);
+        return fills;
+    };
+    EXPECT_TRUE(frameFills(platform::CanvasTarget::Screen).empty()) << "no tracker, no frame";
+
+    selection.SetTrackerRect({5000, 4000, 1000, 1000});
+    const std::vector<platform::CanvasRect> frame = frameFills(platform::CanvasTarget::Screen);
+    ASSERT_EQ(frame.size(), 4u) << "four bands, of the normalised rectangle";
+    EXPECT_EQ(frame[0].left, 1000);
+    EXPECT_EQ(frame[0].top, 1000);
+    EXPECT_EQ(frame[1].bottom, 4000);
+    EXPECT_EQ(frame[3].right, 5000);
+    EXPECT_TRUE(frameFills(platform::CanvasTarget::Printer).empty()) << "never on paper";
+
+    selection.SetTrackerRect({1000, 2000, 3000, 2000});
+    const std::vector<platform::CanvasRect> flat = frameFills(platform::CanvasTarget::Screen);
+    ASSERT_EQ(flat.size(), 4u) << "a flat tracker is seen";
+    EXPECT_EQ(flat[0].top, 2000 - 4);
+    EXPECT_EQ(flat[1].bottom, 2000 + 4);
 }
 
 TEST_F(ScoreView, PrintsEveryPageIntoAPdfAtZoom100LeavingTheViewAsItWas)

@@ -74,6 +74,34 @@ TEST_F(MainFrameTest, FirstStartPutsTheBarsInTheirPlacesWithAScoreOpen)
     EXPECT_GT(shelltest::distinctColours(shot), 20) << "the window drew its bars and the document";
 }
 
+TEST_F(MainFrameTest, TheLockKeyPanesShowTheNamesOfTheKeysThatAreOn)
+{
+    start();
+    CMainFrame& f = frame();
+    f.resize(900, 500);
+    platform::LockKeys keys;
+    f.SetLockKeyReader([&keys] { return keys; });
+    struct Row {
+        const char* name;
+        platform::LockKeys keys;
+        const char* caps;
+        const char* num;
+        const char* scroll;
+    };
+    for (const Row& row : {Row{"all off", {}, "", "", ""}, Row{"caps", {true, false, false}, "CAP", "", ""},
+             Row{"num and scroll", {false, true, true}, "", "NUM", "SCRL"},
+             Row{"all on", {true, true, true}, "CAP", "NUM", "SCRL"}}) {
+        keys = row.keys;
+        f.UpdateBars();
+        EXPECT_EQ(f.StatusBar()->pane(str::CapsPane)->text(), row.caps) << row.name;
+        EXPECT_EQ(f.StatusBar()->pane(str::NumPane)->text(), row.num) << row.name;
+        EXPECT_EQ(f.StatusBar()->pane(str::ScrollPane)->text(), row.scroll) << row.name;
+    }
+    f.show();
+    const QImage shot = shelltest::saveShot(*f.StatusBar(), "status_bar_lock_keys_on");
+    EXPECT_GT(shelltest::distinctColours(shot), 2);
+}
+
 TEST_F(MainFrameTest, BarTogglesShowAndHideAndCheckTheirMenuItems)
 {
     start();
@@ -123,7 +151,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreDisabledAndMenusFollowTheDocumen
     EXPECT_TRUE(f.RecorderBar()->positionBox().isEnabled());
     EXPECT_TRUE(f.ViewsBar()->zoomBox().isEnabled());
     EXPECT_FALSE(f.Action(cmd::PlayRecord)->isEnabled()) << "recording is not offered";
-    EXPECT_FALSE(f.Action(cmd::PlayStop)->isEnabled()) << "nothing plays";
+    EXPECT_TRUE(f.Action(cmd::PlayStop)->isEnabled()) << "Stop is offered also while nothing plays";
 
     // The opened file heads the recent files of the File menu.
     QMenu* fileMenu = menuNamed(str::MenuFile);

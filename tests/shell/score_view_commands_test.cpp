@@ -3,6 +3,7 @@
 // redo with their labels, the picture copy, printing and its preview, view
 // codes and voice colours, and the layout commands that open their dialogs.
 #include "commands/chord_expansion.h"
+#include "commands/elem_edit.h"
 #include "commands/goto_dialog.h"
 #include "commands/measure_number_dialog.h"
 #include "commands/no_template_dialog.h"
@@ -10,10 +11,13 @@
 #include "commands/meter_tempo.h"
 #include "commands/note_selection.h"
 #include "commands/part_overview.h"
+#include "commands/property_pages_values.h"
 #include "commands/options_dialog.h"
 #include "commands/template_select.h"
 #include "commands/value_dialogs.h"
 #include "document/doc_properties.h"
+#include "document/tirvon_doc.h"
+#include "model/midi_file.h"
 #include "model/element_types.h"
 #include "playback/midi_dev_dialog.h"
 #include "platform/app_commands.h"
@@ -25,6 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QPainter>
@@ -34,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -276,6 +283,144 @@ TEST_F(ScoreViewCommands, PrintWritesThePagesPreviewShowsThemAndSetupLaysTheScor
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(ScoreViewCommands, TheKeypadPlusAddsAMeasureAndThePlainPlusDoesNot)
+{
+    start();
+    frame().activateWindow();
+    window().setFocus();
+    const CVisMeasCreator& measures = ScoreLayoutOf(doc()).GetMeasures();
+    const int before = measures.GetMeasureCount();
+    QTest::keyClick(&window(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(measures.GetMeasureCount(), before + 1);
+    EXPECT_EQ(doc().GetUndoText(), "Add measure");
+    QTest::keyClick(&window(), Qt::Key_Plus, Qt::NoModifier);
+    EXPECT_EQ(measures.GetMeasureCount(), before + 1);
+}
+
+TEST_F(ScoreViewCommands, AdvancedSelectionSelectsTheKindPickedWithSelect)
+{
+    start();
+    const int quarter = doc().GetScore().division;
+    for (int tick : {0, 3 * quarter})
+        doc().GetPart(1)->Add(AddMode::Insert, testdata::element(tn_type::Text, tick, {}, "cue"));
+    bool tickEnabled = true;
+    dialogs.script([](platform::DialogBase& dialog) {
+        EXPECT_TRUE(dialog.controlAs<QPushButton>(commands::CAdvancedSelection::kProbeId)->isEnabled());
+        dialog.pressButton(commands::CAdvancedSelection::kProbeId);
+        EXPECT_TRUE(dialog.controlAs<QRadioButton>(commands::CAdvancedSelection::kEventId)->isChecked());
+        shelltest::saveShot(dialog, "advanced_selection_kind_chosen");
+        dialog.pressButton(platform::kIdOk);
+    });
+    dialogs.script([&tickEnabled](platform::DialogBase& dialog) {
+        auto& edit = dynamic_cast<commands::CElemEdit&>(dialog);
+        const std::vector<std::uint16_t> kinds = edit.ListedKinds();
+        const auto text = std::find(kinds.begin(), kinds.end(), tn_type::Text);
+        ASSERT_NE(text, kinds.end()) << "every kind is offered";
+        edit.controlAs<QListWidget>(commands::CElemEdit::kTypeListId)->setCurrentRow(int(text - kinds.begin()));
+        tickEnabled = edit.controlAs<QLineEdit>(commands::CElemEdit::kTickId)->isEnabled();
+        edit.pressButton(platform::kIdOk);
+    });
+    EXPECT_TRUE(frame().SendCommand(cmd::EditSelectByRules));
+    EXPECT_EQ(dialogs.dialogsRun(), (std::vector<int>{commands::CAdvancedSelection::kDialogId,
+                                        commands::CElemEdit::kDialogId}));
+    EXPECT_FALSE(tickEnabled);
+    int texts = 0;
+    int selected = 0;
+    for (int p = 0; p < doc().GetScore().GetPartCount(); ++p)
+        for (const auto& e : doc().GetPart(p)->GetElements()) {
+            const bool text = e->TypeCode() == tn_type::Text && e->level == 0;
+            texts += text ? 1 : 0;
+            selected += e->selected ? 1 : 0;
+            EXPECT_EQ(e->selected != 0, text) << p << " " << e->time << " type " << e->TypeCode();
+        }
+    EXPECT_GE(texts, 2);
+    EXPECT_EQ(selected, texts);
+
+    dialogs.script([](platform::DialogBase& dialog) {
+        dialog.pressButton(commands::CAdvancedSelection::kProbeId);
+        EXPECT_TRUE(dialog.controlAs<QRadioButton>(commands::CAdvancedSelection::kNoteId)->isChecked())
+            << "a cancelled kind leaves the rule on notes";
+        dialog.pressButton(platform::kIdCancel);
+    });
+    EXPECT_TRUE(frame().SendCommand(cmd::EditSelectByRules));
+}
+
+TEST_F(ScoreViewCommands, TheMeasureDistributionDialogShowsLengthsInTheDocumentsUnits)
+{
+    settings.setInt("Settings", "MetricMode", 1);
+    start();
+    std::string shown;
+    dialogs.script([&shown](platform::DialogBase& dialog) {
+        auto& edit = dynamic_cast<commands::CElemEdit&>(dialog);
+        shown = edit.CurrentPage()->controlAs<QLineEdit>(commands::CPP_Meas::kSizeId)->text().toStdString();
+        dialog.pressButton(platform::kIdCancel);
+    });
+    EXPECT_TRUE(frame().SendCommand(cmd::LayoutMeasureDistribution));
+    EXPECT_EQ(dialogs.dialogsRun(), (std::vector<int>{commands::CElemEdit::kDialogId}));
+    EXPECT_TRUE(shown.ends_with('"')) << shown << ": inches, as the settings ask";
+}
+
+// Send as E-mail hands the mail program a file of the document as it stands.
+struct SendAsMail : ScoreViewCommands {
+    std::filesystem::path savedScore()
+    {
+        const std::filesystem::path score = folder / "two_hands.tnc";
+        std::filesystem::copy_file(testdata::projectTestData() / "two_hands.tnc", score);
+        return score;
+    }
+
+    bool send()
+    {
+        frame().UpdateBars();
+        return frame().Router().update(cmd::FileSendMail).enabled() && frame().SendCommand(cmd::FileSendMail);
+    }
+};
+
+TEST_F(SendAsMail, ASavedUnchangedDocumentGoesAsItsOwnFile)
+{
+    const std::filesystem::path score = savedScore();
+    start({score});
+    ASSERT_FALSE(doc().IsModified());
+    ASSERT_TRUE(send());
+    EXPECT_EQ(mail.attached, (std::vector<std::filesystem::path>{score}));
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(SendAsMail, AChangedDocumentGoesAsACopyAndStaysAsItWas)
+{
+    const std::filesystem::path score = savedScore();
+    start({score});
+    const std::string fileBefore = testdata::readFile(score);
+    ASSERT_TRUE(frame().SendCommand(cmd::AddMeasure));
+    const std::int32_t end = doc().GetPart(0)->end;
+    const std::string undo = doc().GetUndoText();
+    ASSERT_TRUE(send());
+
+    ASSERT_EQ(mail.attached.size(), 1u);
+    const std::filesystem::path copy = mail.attached.front();
+    EXPECT_TRUE(copy.is_absolute());
+    EXPECT_EQ(copy.filename(), "two_hands.tnc") << "named after the document";
+    EXPECT_NE(copy, score);
+    CMIDIfile sent;
+    const std::string bytes = testdata::readFile(copy);
+    ASSERT_EQ(sent.Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+        CMIDIfile::ReadOk);
+    EXPECT_EQ(sent.parts.front()->end, end) << "the copy holds the added measure";
+    EXPECT_EQ(testdata::readFile(score), fileBefore) << "the document's own file is not saved";
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().GetPathName(), score.string());
+    EXPECT_EQ(doc().GetUndoText(), undo);
+    std::filesystem::remove_all(copy.parent_path());
+}
+
+TEST_F(SendAsMail, IsDisabledWithoutAMailProgram)
+{
+    mail.available = false;
+    start();
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(mail.attached.empty());
+}
+
 TEST_F(ScoreViewCommands, TheDocumentsEditCommandsReachTheViewsLayoutAndPages)
 {
     start();
@@ -299,18 +444,8 @@ TEST_F(ScoreViewCommands, TheDocumentsEditCommandsReachTheViewsLayoutAndPages)
 TEST_F(ScoreViewCommands, AFileThatNamesNoTemplateAsksForOneWhenItOpens)
 {
     start({});
-    CMIDIfile score;
-    score.division = 480;
-    testdata::addPart(score, {}, AddMode::Insert);
-    auto note = testdata::element(tn_type::Note, 0, {60, 80});
-    note->duration = 480;
-    testdata::addPart(score, testdata::elements(std::move(note)), AddMode::Insert);
     const std::filesystem::path file = folder.path() / "plain.mid";
-    {
-        const std::vector<std::uint8_t> bytes = score.WriteToBytes(0);
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    shelltest::writeScoreWithoutTemplate(file);
     dialogs.script([](platform::DialogBase& dialog) {
         dialog.controlAs<QRadioButton>(commands::CNoTemplateDialog::kDefaultId)->click();
         dialog.pressButton(platform::kIdOk);

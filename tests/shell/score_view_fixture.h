@@ -8,6 +8,7 @@
 #include "document/tirvon_doc.h"
 #include "interaction/selection_handler.h"
 #include "model/element_types.h"
+#include "platform/mail_program.h"
 #include "platform/midi/recording_output.h"
 #include "platform/timers.h"
 #include "render/view/preview_view.h"
@@ -46,6 +47,20 @@ private:
     std::vector<std::string>& log_;
 };
 
+// A mail program that notes the files it is handed.
+class RecordingMail final : public platform::MailProgram {
+public:
+    bool available = true;
+    std::vector<std::filesystem::path> attached;
+
+    bool Available() const override { return available; }
+    bool SendAttachment(const std::filesystem::path& file) override
+    {
+        attached.push_back(file);
+        return true;
+    }
+};
+
 struct ViewFixture : ::testing::Test {
     testdata::TempFolder folder;
     platform::MemorySettings settings;
@@ -60,6 +75,7 @@ struct ViewFixture : ::testing::Test {
     }};
     shell::CMidiDeviceDialogRunner deviceDialog{dialogs, prompts};
     platform::MemoryClipboard clipboard;
+    RecordingMail mail;
     std::optional<std::filesystem::path> savePath;
     std::unique_ptr<shell::CTirvonApp> app;
     // Printing goes into this PDF file; without one the print dialog is cancelled.
@@ -105,6 +121,7 @@ struct ViewFixture : ::testing::Test {
         services.adjustViewContext = [this](shell::SScoreViewContext& context) {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
             context.clipboard = &clipboard;
+            context.mail = &mail;
             context.choosePrinter = [this](QPrinter& printer) { return choosePrinter(printer); };
             context.setupPrinter = [this](QPrinter& printer) {
                 ++printSetups;

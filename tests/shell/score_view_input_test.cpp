@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 namespace {
@@ -322,16 +324,18 @@ TEST_F(ScoreViewInput, TheTrackerFrameIsDrawnOverThePageAndGoesWithTheNextPage)
     view().Selection().SetTrackerRect(tracked);
     const QImage shot = shelltest::saveShot(window(), "score_view_tracker");
     const QRect frameRect(device(tracked.left, tracked.top), device(tracked.right, tracked.bottom));
-    // Dots of the frame along its top edge, with white between them.
-    int dark = 0;
-    for (int y = frameRect.top() - 1; y <= frameRect.top() + 1; ++y) {
+    // The selection's halftone frame along the top edge, the page white inside it.
+    const auto halftone = [](QRgb pixel) { return std::abs(qGray(pixel) - 128) < 24; };
+    int grey = 0;
+    for (int y = frameRect.top() - 1; y <= frameRect.top() + 2; ++y) {
         int row = 0;
-        for (int x = frameRect.left() + 2; x < frameRect.right() - 2; ++x)
-            row += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
-        dark = std::max(dark, row);
+        for (int x = frameRect.left() + 4; x < frameRect.right() - 4; ++x)
+            row += halftone(shot.pixel(x, y)) ? 1 : 0;
+        grey = std::max(grey, row);
     }
-    EXPECT_GT(dark, frameRect.width() / 6);
-    EXPECT_LT(dark, frameRect.width() - 4) << "a dotted frame";
+    EXPECT_GT(grey, (frameRect.width() - 8) * 9 / 10) << "a solid halftone band";
+    const QPoint inside(frameRect.center().x() + frameRect.width() / 4, frameRect.top() + 6);
+    EXPECT_FALSE(halftone(shot.pixel(inside)));
     lengthen(200);
     ASSERT_TRUE(frame().SendCommand(cmd::NextPage));
     EXPECT_EQ(view().Selection().GetTrackerRect(), SPageRect{}) << "turning the page clears the tracker";

@@ -69,6 +69,8 @@ TEST_F(ScoreViewPlay, PlayPauseAndStopDriveThePlayerAndCheckTheirButtons)
     EXPECT_EQ(player().GetState(), State::Idle);
     EXPECT_FALSE(checked(cmd::PlayPlay));
     EXPECT_FALSE(checked(cmd::PlayPause));
+    EXPECT_TRUE(frame().Router().update(cmd::PlayStop).enabled()) << "Stop stays enabled while idle";
+    EXPECT_FALSE(checked(cmd::PlayStop));
     const int afterStop = noteOns();
     playFor(2'000'000);
     EXPECT_EQ(noteOns(), afterStop) << "silence after the stop";

@@ -12,6 +12,9 @@
 #include "platform/settings.h"
 #include "shell/midi_device_window.h"
 #include "shell/tirvon_app.h"
+#include "model/element_types.h"
+#include "model/midi_file.h"
+#include "score_builders.h"
 #include "temp_folder.h"
 #include "test_data.h"
 
@@ -62,6 +65,19 @@ inline int distinctColours(const QImage& image)
 inline std::filesystem::path fixtureScore()
 {
     return testdata::projectTestData() / "two_hands.musicxml";
+}
+
+// A score of one note that names no template, written as `file`.
+inline void writeScoreWithoutTemplate(const std::filesystem::path& file)
+{
+    CMIDIfile score;
+    score.division = 480;
+    testdata::addPart(score, {}, AddMode::Insert);
+    auto note = testdata::element(tn_type::Note, 0, {60, 80});
+    note->duration = 480;
+    testdata::addPart(score, testdata::elements(std::move(note)), AddMode::Insert);
+    const std::vector<std::uint8_t> bytes = score.WriteToBytes(0);
+    testdata::writeFile(file, std::string(bytes.begin(), bytes.end()));
 }
 
 // The application over test doubles, with its user folders in a temporary folder.

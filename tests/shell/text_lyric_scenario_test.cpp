@@ -38,9 +38,12 @@ struct TextLyricScenario : viewtest::TextLyricFixture {
         EXPECT_NE(block, nullptr) << "a new block opens for typing";
         if (block == nullptr)
             return 0;
+        EXPECT_TRUE(richBar().isVisible()) << "the rich-editing bar comes with the edit";
         QTest::keyClicks(window().GetRichEditor(), "Hello");
+        shelltest::saveShot(frame(), "text_lyric_editing_in_place_" + std::to_string(tool));
         click(device(200, 200)); // ends the edit and nothing else
         EXPECT_EQ(window().GetRichEditedElement(), nullptr);
+        EXPECT_FALSE(richBar().isVisible()) << "and goes with it";
 
         const QRect drawn = blockRect();
         drag(drawn.center(), drawn.center() + QPoint(40, 30));
@@ -58,6 +61,7 @@ struct TextLyricScenario : viewtest::TextLyricFixture {
         QTest::mouseClick(port(), Qt::RightButton, {}, resized.center());
         chooseFirstMenuItem = false;
         EXPECT_NE(window().GetRichEditedElement(), nullptr) << "Edit opens the block again";
+        EXPECT_TRUE(richBar().isVisible());
         if (CRichTextEditor* editor = window().GetRichEditor()) {
             editor->SetCaret(5, false);
             QTest::keyClicks(editor, " world");
@@ -65,6 +69,8 @@ struct TextLyricScenario : viewtest::TextLyricFixture {
         click(device(200, 200));
         return 4;
     }
+
+    QWidget& richBar() { return *frame().Bar(cmd::BarRich); }
 
     static std::string plainText(CMIDIevent& block)
     {
