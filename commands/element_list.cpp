@@ -453,10 +453,10 @@ void CElemList::savePlacement()
         platform::cformat("%d %d %d %d %d", frame.x(), frame.y(), frame.width(), frame.height(), isVisible() ? 1 : 0));
 }
 
-void CElemList::RestorePlacement()
+bool CElemList::RestorePlacement()
 {
     if (services_.settings == nullptr)
-        return;
+        return false;
     // "x y width height visible"
     const std::string text = services_.settings->getString(kPlacementSection, kPlacementKey, "");
     std::vector<int> numbers;
@@ -466,10 +466,11 @@ void CElemList::RestorePlacement()
         start = end + 1;
     }
     if (numbers.size() != 5 || numbers[2] <= 0 || numbers[3] <= 0)
-        return;
+        return false;
     setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
     if (numbers[4] != 0)
         show();
+    return true;
 }
 
 } // namespace commands

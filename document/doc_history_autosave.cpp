@@ -53,6 +53,7 @@ bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
     }
     RecordSavePoint();
     lastBackupTime_ = tickCount;
+    wroteBackup_ = true;
     baseSnapshot_.clear();
     return true;
 }
@@ -81,4 +82,15 @@ bool CTirvonDoc::WriteBackup(const std::filesystem::path& path)
         return false;
     }
     return true;
+}
+
+void CTirvonDoc::DeleteOwnBackup()
+{
+    if (!wroteBackup_)
+        return;
+    std::error_code ignored;
+    const std::filesystem::path path = GetAutosavePath();
+    if (!path.empty())
+        std::filesystem::remove(path, ignored);
+    wroteBackup_ = false;
 }

@@ -43,6 +43,8 @@ constexpr int SnapshotDamaged = 61454;
 constexpr int NoMusicXmlImporter = 61455;
 constexpr int NotAScore = 61456;               // "%1" the path
 constexpr int SnapshotTemplateMissing = 61457; // "%1" the template code
+constexpr int FileIsEmpty = 61468;             // "%1" the path
+constexpr int ExportMidiTitle = 61469;
 
 // Templates.
 constexpr int UnsupportedStaffSetup = 42447;

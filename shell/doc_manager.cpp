@@ -166,6 +166,7 @@ void CDocManager::CloseDocument(CTirvonDoc& doc)
     documents_.erase(it);
     if (host_ != nullptr)
         host_->CloseDocumentWindows(*closing);
+    closing->DeleteOwnBackup();
 }
 
 void CDocManager::CloseAllDocuments()

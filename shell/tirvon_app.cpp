@@ -182,9 +182,13 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
         return false;
     if (services_.hooks.attachPalette)
         services_.hooks.attachPalette(*mainFrame_);
+    // The splash comes first; a question about the devices waits until it has gone.
+    player_->LoadDevices(false);
+    const auto askForDevices = [player = player_.get()] { player->AskForDevicesWhenUnset(); };
     if (services_.hooks.showSplash)
-        services_.hooks.showSplash(*mainFrame_);
-    player_->LoadDevices();
+        services_.hooks.showSplash(*mainFrame_, askForDevices);
+    else
+        askForDevices();
 
     if (line.command != SCommandLine::Command::Nothing && OpenDocumentFile(line.file) == nullptr)
         return false;
