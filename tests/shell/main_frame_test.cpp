@@ -7,6 +7,9 @@
 #include "shell/frame_resources.h"
 #include "shell/frame_string_ids.h"
 #include "shell/main_frame.h"
+#include "document/string_ids.h"
+#include "model/element_types.h"
+#include "score_builders.h"
 #include "shell_fixture.h"
 
 #include <QMenuBar>
@@ -604,3 +607,33 @@ TEST_F(MainFrameTest, TheRecentFilePlaceholderStandsOnlyWhileTheListIsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AClosedDocumentsBackupGoesOnceNoOpenDocumentSharesIt)
+{
+    start();
+    // Imported scores back up into one file of the user data folder.
+    std::vector<CTirvonDoc*> docs;
+    for (const char* name : {"a.musicxml", "b.musicxml"}) {
+        std::filesystem::copy_file(shelltest::fixtureScore(), folder.path() / name);
+        docs.push_back(app->OpenDocumentFile(folder.path() / name));
+        ASSERT_NE(docs.back(), nullptr);
+    }
+    const std::filesystem::path backup = docs[0]->GetAutosavePath();
+    ASSERT_EQ(backup, docs[1]->GetAutosavePath());
+    for (CTirvonDoc* doc : docs) {
+        doc->BeginAction(str::InsertStep, "Note", "");
+        doc->InsertEvent(1, testdata::element(tn_type::Note, 0, {60, 90}));
+        ASSERT_TRUE(doc->AutoSave(CTirvonDoc::BackupInterval));
+    }
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    prompts.setDefaultAnswer(platform::PromptAnswer::No);
+    app->Documents().CloseDocument(*docs[0]);
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the other score still needs it";
+    app->Documents().CloseDocument(*docs[1]);
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "gone with the last score that wrote it";
+}
+
+} // namespace
+
