@@ -453,19 +453,20 @@ void CElemList::savePlacement()
         platform::cformat("%d %d %d %d %d", frame.x(), frame.y(), frame.width(), frame.height(), isVisible() ? 1 : 0));
 }
 
-void CElemList::RestorePlacement()
+bool CElemList::RestorePlacement()
 {
     if (services_.settings == nullptr)
-        return;
+        return false;
     // "x y width height visible"
     const std::string text = services_.settings->getString(kPlacementSection, kPlacementKey, "");
     constexpr int kLimit = platform::kMaxStoredWindowCoordinate;
     const auto numbers = platform::parseBoundedIntegers(text, ' ', 5, -kLimit, kLimit);
     if (!numbers || (*numbers)[2] <= 0 || (*numbers)[3] <= 0)
-        return;
+        return false;
     setGeometry((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
     if ((*numbers)[4] != 0)
         show();
+    return true;
 }
 
 } // namespace commands

@@ -60,8 +60,9 @@ public:
     explicit CElemList(SElementListServices services, QWidget* parent = nullptr);
     ~CElemList() override;
 
-    // Restores the place and visibility the window had when its view last closed.
-    void RestorePlacement();
+    // Restores the place and visibility the window had when its view last
+    // closed; false when none was kept.
+    bool RestorePlacement();
 
     // Rebuilds the rows under `filter` (the list's current one when
     // negative) and selects (part, element), -1 for none; nothing happens

@@ -4,6 +4,7 @@
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
 #include "model/objpos.h"
+#include "model/profile.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
 
@@ -79,6 +80,25 @@ CObjPos anchoredToSide(const CObjPos& old, int subOption)
     return anchored;
 }
 
+// A score without the side's profile would give its numbers the root
+// profile: the wrong side and the body text's look. The side's profile takes
+// its look from the shared one and stands at the chosen side.
+void addMissingSideProfile(CTirvonDoc& doc, CMIDItrack& global, int alignment)
+{
+    const std::string side = sideProfile(alignment);
+    for (int i = 0; i < global.GetSize(); ++i)
+        if (global.GetAt(i)->TypeCode() == tn_type::Profile && global.GetAt(i)->text == side)
+            return;
+    auto profile = std::make_unique<CMIDIevent>(tn_type::Profile);
+    profile->text = side;
+    profile->profile = measnum::SharedProfile;
+    CED_Profile position;
+    position.flags = CED_Profile::AspectPosition;
+    position.SaveToEvent(*profile);
+    profile->pos[0] = anchoredToSide(CObjPos{}, sideSubOption(alignment));
+    doc.InsertEvent(0, std::move(profile));
+}
+
 void anchorProfiles(CTirvonDoc& doc, CMIDItrack& global, int alignment)
 {
     const int subOption = sideSubOption(alignment);
@@ -94,6 +114,7 @@ void anchorProfiles(CTirvonDoc& doc, CMIDItrack& global, int alignment)
         copy->pos[0] = anchoredToSide(profile->pos[0], subOption);
         doc.ReplaceEvent(0, indexOf(global, profile), std::move(copy));
     }
+    addMissingSideProfile(doc, global, alignment);
 }
 
 // Deletes the document's own numbers; a template's number (or one that

@@ -64,7 +64,9 @@ CNoTemplateDialog::CNoTemplateDialog(CTirvonDoc* document, platform::Settings& s
     choices->addWidget(defaultText, 4, 2);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(wrappedLabel(DialogText(str::NoTemplateIntro), this));
+    auto* intro = wrappedLabel(DialogText(str::NoTemplateIntro), this);
+    addControl(kIntroId, intro);
+    layout->addWidget(intro);
     layout->addLayout(choices);
     layout->addWidget(wrappedLabel(DialogText(str::NoTemplateCancelNote), this));
     layout->addWidget(makeOkCancelButtons());
@@ -94,7 +96,16 @@ void CNoTemplateDialog::loadTemplates()
 void CNoTemplateDialog::onInitDialog()
 {
     loadTemplates();
-    const int choice = settings_.getInt("Settings", "DefaultNoTName", ChoiceFullList);
+    int choice = settings_.getInt("Settings", "DefaultNoTName", ChoiceFullList);
+    // Without a template of the file's parts the dialog does not speak of one, nor offer it.
+    const bool suggests = document_ != nullptr && !suggestions_.empty();
+    if (!suggests) {
+        controlAs<QLabel>(kIntroId)->setText(DialogText(str::NoTemplateIntroNoSuggestion));
+        if (choice == ChoiceSuggested)
+            choice = ChoiceFullList;
+    } else if (!settings_.contains("Settings", "DefaultNoTName")) {
+        choice = ChoiceSuggested;
+    }
     for (std::size_t i = 0; i < kChoiceRadios.size(); ++i)
         controlAs<QRadioButton>(kChoiceRadios[i])->setChecked(static_cast<int>(i) == choice);
     controlAs<QLabel>(kDefaultTextId)->setText(ShownText(defaultDescription_));
@@ -102,7 +113,7 @@ void CNoTemplateDialog::onInitDialog()
     for (const STemplate& suggestion : suggestions_)
         suggestions->addItem(ShownText(suggestion.description));
     suggestions->setCurrentIndex(suggestions_.empty() ? -1 : 0);
-    if (document_ == nullptr) {
+    if (!suggests) {
         control(kSuggestedId)->setEnabled(false);
         suggestions->setEnabled(false);
     }

@@ -24,6 +24,7 @@ public:
     static constexpr int kDefaultId = 1197;     // choice 2
     static constexpr int kDefaultTextId = 1196; // the default template's description
     static constexpr int kSuggestionsId = 1225;
+    static constexpr int kIntroId = 1198;       // the text above the choices
 
     static constexpr int ChoiceSuggested = 0;
     static constexpr int ChoiceFullList = 1;

@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
+#include "render/layout_generator.h"
 #include "render/string_ids.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace commands {
 namespace {
@@ -67,6 +69,17 @@ void fitColumns(QTableWidget& list)
 }
 
 constexpr const char* kPlacementKey = "trackmeas";
+
+// A staff's name in the interface language: the part of a bilingual name,
+// and the basic staff setup's own name translated like any other text.
+std::string staffNameText(const std::string& name, const std::string& language)
+{
+    const std::string_view basicSetup = CLayoutGenerator::DefaultBands;
+    std::string shown = PickLanguageText(name, language);
+    if (shown == basicSetup.substr(0, basicSetup.find(',')))
+        shown = platform::loadString(str::DefaultStaffName);
+    return shown;
+}
 
 } // namespace
 
@@ -290,7 +303,7 @@ std::vector<std::string> CTrackMeasureDialog::rowTexts(int row, const CLayoutGen
                                   : platform::loadString(part.leftHand ? str::DescribeLeft : str::DescribeRight));
     std::string band;
     bands.GetBandInfo(part.band, &band);
-    cells.push_back(PickLanguageText(band, c_.doc.GetServices().texts.language));
+    cells.push_back(staffNameText(band, c_.doc.GetServices().texts.language));
     return cells;
 }
 
@@ -365,7 +378,7 @@ std::vector<std::string> CTrackMeasureDialog::bandRows() const
     for (int band = -2; band < bands->GetBandCount(); ++band) {
         std::string name;
         bands->GetBandInfo(band, &name);
-        rows.push_back(PickLanguageText(name, language));
+        rows.push_back(staffNameText(name, language));
     }
     return rows;
 }

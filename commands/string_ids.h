@@ -21,6 +21,7 @@ constexpr int MeasureNumbersFrom = 45111;      // "From tick:"
 // The no-template dialog.
 constexpr int NoTemplateTitle = 45120;         // "No template found"
 constexpr int NoTemplateIntro = 45121;
+constexpr int NoTemplateIntroNoSuggestion = 45128;
 constexpr int NoTemplateSuggested = 45122;     // "Use the template suggested by Tirvonote"
 constexpr int NoTemplateFullList = 45123;      // "Select a template from the full list"
 constexpr int NoTemplateDefault = 45124;       // "Use the default template"

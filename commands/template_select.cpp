@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,6 +76,20 @@ QTableWidgetItem* readOnlyItem(const std::string& content)
     return item;
 }
 
+// The list is tall enough for every template up to this many, so none hides below a scroll.
+constexpr int kFewestRowsShown = 8;
+constexpr int kMostRowsShown = 16;
+
+void fitListHeight(QTableWidget& list)
+{
+    const int rows = std::clamp(list.rowCount(), kFewestRowsShown, kMostRowsShown);
+    int height = list.horizontalHeader()->sizeHint().height() + 2 * list.frameWidth()
+        + list.horizontalScrollBar()->sizeHint().height();
+    for (int row = 0; row < rows; ++row)
+        height += row < list.rowCount() ? list.rowHeight(row) : list.verticalHeader()->defaultSectionSize();
+    list.setMinimumHeight(height);
+}
+
 using StaffSetupEditor = std::function<std::optional<std::string>(const std::string&)>;
 
 } // namespace
@@ -90,7 +105,7 @@ CTemplateSelect::CTemplateSelect(const SDocServices& services, platform::DialogR
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setShowGrid(true);
     list->verticalHeader()->hide();
-    list->setMinimumSize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * 12);
+    list->setMinimumWidth(fontMetrics().averageCharWidth() * 80);
     auto* info = new QPlainTextEdit(this);
     info->setReadOnly(true);
     info->setMinimumHeight(fontMetrics().height() * 8);
@@ -185,6 +200,7 @@ void CTemplateSelect::fillList()
     list->resizeColumnsToContents();
     for (int column = 0; column < list->columnCount(); ++column)
         list->setColumnWidth(column, list->columnWidth(column) + 15);
+    fitListHeight(*list);
     if (chosenRow >= 0) {
         list->selectRow(chosenRow);
         list->setCurrentCell(chosenRow, 0);

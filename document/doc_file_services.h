@@ -29,6 +29,7 @@ struct SSaveDialogRequest {
     std::string filter;
     int filterIndex = 1;          // the preselected pair, from 1
     bool pathMustExist = false;   // the chosen file's folder must exist
+    std::string title;            // Windows-1252; empty: the dialog's own "Save As"
     bool operator==(const SSaveDialogRequest&) const = default;
 };
 

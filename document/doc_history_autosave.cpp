@@ -62,6 +62,7 @@ bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
     lastBackupFailure_.reset();
     RecordSavePoint();
     lastBackupTime_ = tickCount;
+    wroteBackup_ = true;
     baseSnapshot_.clear();
     return true;
 }
@@ -104,4 +105,15 @@ std::optional<std::string> CTirvonDoc::WriteBackup(const std::filesystem::path& 
         return reason;
     }
     return std::nullopt;
+}
+
+void CTirvonDoc::DeleteOwnBackup()
+{
+    if (!wroteBackup_)
+        return;
+    std::error_code ignored;
+    const std::filesystem::path path = GetAutosavePath();
+    if (!path.empty())
+        std::filesystem::remove(path, ignored);
+    wroteBackup_ = false;
 }

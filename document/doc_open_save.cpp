@@ -82,12 +82,14 @@ void CTirvonDoc::ReportFileError(unsigned id, const std::filesystem::path& path,
 
 bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& score)
 {
-    // A file that is not a Standard MIDI File gives a score without parts,
-    // which opening turns into an empty score; only an empty file is none.
+    // A file that is not a Standard MIDI File, or an empty one, gives a
+    // score without parts, which opening turns into an empty score.
     bool notAScore = false;
+    bool empty = false;
     try {
         platform::FileSource source(path);
-        if (source.size() > 0)
+        empty = source.size() == 0;
+        if (!empty)
             notAScore = score.Read(source) == CMIDIfile::ReadNotMidi;
         // Its notes would stand in the global part, which no staff shows.
         smf::SplitSingleTrackSong(score);
@@ -96,6 +98,9 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
         return false;
     }
     incompleteSource_.clear();
+    if (empty)
+        services_.prompts.show(platform::formatMessage(platform::loadString(str::FileIsEmpty), {PathText(path)}),
+            platform::PromptIcon::Information);
     if (notAScore || !score.GetReadReport().ok()) {
         // Saving over the file would lose what could not be read.
         incompleteSource_ = path.string();

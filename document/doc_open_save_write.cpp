@@ -140,6 +140,7 @@ bool CTirvonDoc::OnFileExportMidi()
     request.defaultExtension = "mid";
     request.filter = kMidiFilter;
     request.pathMustExist = true;
+    request.title = platform::loadString(str::ExportMidiTitle);
     if (!fileServices_.askSavePath)
         return false;
     const std::optional<std::filesystem::path> chosen = fileServices_.askSavePath(request);

@@ -435,6 +435,10 @@ public:
     // it was last written and BackupInterval has passed. False only when a
     // backup was due and failed.
     bool AutoSave(std::uint32_t tickCount);
+    // The document closes after the user saved or let go of its changes: the
+    // backup it wrote in this run is no longer needed. A backup it did not
+    // write (one a crashed run left) stays.
+    void DeleteOwnBackup();
     // Keeps the present state as the base snapshot unless one is held;
     // opening an undo step calls it.
     void TakeBaseSnapshot();
@@ -691,6 +695,7 @@ private:
     std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
     // Why the last backup failed, told the user once; none after a backup.
     std::optional<std::string> lastBackupFailure_;
+    bool wroteBackup_ = false;
     // The path of the file last read that ended early or was damaged.
     std::string incompleteSource_;
 

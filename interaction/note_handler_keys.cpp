@@ -461,6 +461,11 @@ void CTirvonSelectNote::OnContextMenu()
 {
     CTirvonSelection& selection = GetSelection();
     CTirvonDoc& doc = GetDocument();
+    // Under another tool the hover left the cursor where it was: the menu's
+    // commands (Insert symbol, Insert stop) act on the note clicked.
+    if (const CTirvonDrawObject* hot = selection.GetHotObject();
+        hot != nullptr && hot->element != nullptr && hot->element->type == tn_type::Note)
+        CursorFromNote(*hot);
     SPopupMenu menu = ObjectMenu();
     const std::string& language = doc.GetServices().texts.language;
     auto at = menu.entries.begin() + 3;

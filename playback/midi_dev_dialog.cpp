@@ -1,5 +1,6 @@
 #include "playback/midi_dev_dialog.h"
 
+#include "platform/midi/synthesizer.h"
 #include "platform/string_table.h"
 #include "playback/string_ids.h"
 #include "render/string_ids.h"
@@ -77,12 +78,15 @@ void CMidiDevDialog::fill(Kind kind, const std::string& storedName)
     shown.entries.push_back(platform::loadString(str::UnassignedName));
     shown.entries.insert(shown.entries.end(), devices.begin(), devices.end());
     shown.selection = 1;
-    if (storedName.empty())
+    // Never chosen: the built-in synthesizer plays at once, wherever the system lists it.
+    const std::string wanted
+        = storedName.empty() && kind == Kind::Output ? std::string(platform::midi::kSynthesizerName) : storedName;
+    if (wanted.empty())
         return;
-    if (storedName == kNoDevice)
+    if (wanted == kNoDevice)
         shown.selection = 0;
     for (std::size_t i = 0; i < shown.entries.size(); ++i) {
-        if (startsWithNoCase(shown.entries[i], storedName)) {
+        if (startsWithNoCase(shown.entries[i], wanted)) {
             shown.selection = static_cast<int>(i);
             break;
         }

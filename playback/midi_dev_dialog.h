@@ -44,9 +44,10 @@ public:
     // Fills the lists and the check box when the dialog opens. With no
     // device of a kind its list holds "No MIDI device available", selected
     // and disabled. Otherwise "(Unassigned)" and then the devices, the first
-    // device selected; a stored name of "none" selects "(Unassigned)", and
-    // the first entry that begins with the stored name (ASCII case ignored)
-    // is selected when there is one.
+    // device selected (for an output never chosen, the built-in synthesizer
+    // when the list holds it); a stored name of "none" selects
+    // "(Unassigned)", and the first entry that begins with the stored name
+    // (ASCII case ignored) is selected when there is one.
     void OnInitDialog();
 
     const DeviceList& List(Kind kind) const;

@@ -118,8 +118,12 @@ public:
 
     // Devices and program names.
     // Reads "GM.txt" beside the program and the "MidiDevices" settings; when
-    // a device was never chosen, offers the device dialog; maps the names.
-    void LoadDevices();
+    // a device was never chosen, offers the device dialog (unless
+    // `askWhenUnset` is false); maps the names.
+    void LoadDevices(bool askWhenUnset = true);
+    // When a device was never chosen: the question whether to choose one now,
+    // the device dialog on Yes. Start-up asks once its splash has gone.
+    void AskForDevicesWhenUnset();
     // The device names to device indexes (exact names; -1 when none
     // matches); closes an open plain output, so that the next message
     // opens the device now chosen.

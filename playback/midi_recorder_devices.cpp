@@ -108,13 +108,21 @@ int CMidiRecorder::AuditionNote(int key, int channel, int program)
     return 0;
 }
 
-void CMidiRecorder::LoadDevices()
+void CMidiRecorder::LoadDevices(bool askWhenUnset)
 {
     programNames_.Load(platform::appPath("GM.txt"));
     const platform::Settings& settings = services_.settings;
     inputName_ = settings.getString(kSettingsSection, "Input", "");
     outputName_ = settings.getString(kSettingsSection, "Output", "");
     audition_ = settings.getInt(kSettingsSection, "Audition", 0);
+    if (askWhenUnset)
+        AskForDevicesWhenUnset();
+    else
+        MapDeviceIds();
+}
+
+void CMidiRecorder::AskForDevicesWhenUnset()
+{
     if (inputName_.empty() || outputName_.empty()) {
         const auto answer = services_.prompts.showString(str::NoDeviceChosen, platform::PromptIcon::Warning,
             platform::PromptButtons::YesNo);

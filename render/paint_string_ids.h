@@ -25,7 +25,7 @@ constexpr int PreviewThreePages = 42573;
 constexpr int PreviewFourPages = 42574;
 constexpr int PreviewSixPages = 42575;
 constexpr int PreviewNinePages = 42576;
-constexpr int PreviewClose = 42577;
+constexpr int PreviewClose = 42577;        // "&Close"
 constexpr int PreviewPrint = 42578;
 constexpr int PreviewPrevious = 42579;
 constexpr int PreviewNext = 42580;
@@ -33,6 +33,14 @@ constexpr int PreviewChoosePages = 42581;
 constexpr int PreviewZoomIn = 42582;
 constexpr int PreviewZoomOut = 42583;
 constexpr int PreviewFullScreen = 42584;
+constexpr int PreviewPrintTip = 42585;
+constexpr int PreviewPreviousTip = 42586;
+constexpr int PreviewNextTip = 42587;
+constexpr int PreviewChoosePagesTip = 42588;
+constexpr int PreviewZoomInTip = 42589;
+constexpr int PreviewZoomOutTip = 42590;
+constexpr int PreviewFullScreenTip = 42591;
+constexpr int PreviewCloseTip = 42592;
 // The framework's message when a command cannot be carried out.
 constexpr int CommandFailed = 61705;
 

@@ -14,6 +14,8 @@
 namespace shell {
 namespace {
 
+constexpr QSize kSmallestRestoredSize{640, 480};
+
 const CVisMeasCreator* measuresOf(CTirvonDoc& doc)
 {
     CVisMeasCreator& measures = ScoreLayoutOf(doc).GetMeasures();
@@ -86,6 +88,9 @@ void CChildFrame::CFrameViews::UpdateAllViews(const void* sender, int hint)
 
 void CChildFrame::ShowInitial()
 {
+    // The size it restores to: a good part of the MDI area, never the few pixels of a new frame.
+    if (mdiArea() != nullptr)
+        resize(mdiArea()->viewport()->size().expandedTo(kSmallestRestoredSize) * 3 / 4);
     if (services_.settings.getInt("Settings", kMaxStateKey, 1) != 0)
         showMaximized();
     else

@@ -166,6 +166,11 @@ void CDocManager::CloseDocument(CTirvonDoc& doc)
     documents_.erase(it);
     if (host_ != nullptr)
         host_->CloseDocumentWindows(*closing);
+    // Untitled and imported documents share one backup file: it stays while another of them is open.
+    const std::filesystem::path backup = closing->GetAutosavePath();
+    const auto sharesIt = [&backup](const auto& open) { return open->GetAutosavePath() == backup; };
+    if (std::none_of(documents_.begin(), documents_.end(), sharesIt))
+        closing->DeleteOwnBackup();
 }
 
 void CDocManager::CloseAllDocuments()

@@ -41,6 +41,8 @@ std::optional<std::filesystem::path> AskSavePathWithDialog(const SSaveDialogRequ
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(platform::cp1252ToUtf8(request.title)));
     dialog.setNameFilter(QString::fromStdString(platform::cp1252ToUtf8(QtFileFilter(request.filter))));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.selectFile(QString::fromStdString(request.startName.string()));

@@ -9,8 +9,35 @@
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
 #include "shell/diagnostic_log.h"
+#include "shell/frame_resources.h"
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 
 namespace shell {
+namespace {
+
+// The window's frame on a screen, its title bar included, which the
+// window's own rectangle leaves out until the window manager framed it.
+void keepOnScreen(QWidget& window)
+{
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect frame = window.frameGeometry();
+    const bool framed = frame.top() < window.geometry().top();
+    const QRect wanted = framed ? frame : frame.adjusted(0, -titleBar, 0, 0);
+    const QRect placed = ClampOntoScreens(wanted, screens);
+    if (placed != wanted)
+        window.move(window.pos() + placed.topLeft() - wanted.topLeft());
+}
+
+} // namespace
 
 void CTirvonView::AddElementListCommands()
 {
@@ -27,11 +54,28 @@ void CTirvonView::AddElementListCommands()
     elementList_ = std::make_unique<commands::CElemList>(std::move(services));
     elementList_->setWindowFlag(Qt::Tool);
     elementList_->setObjectName(QStringLiteral("elementList"));
-    elementList_->RestorePlacement();
+    elementListPlaced_ = elementList_->RestorePlacement();
+    if (elementList_->isVisible())
+        keepOnScreen(*elementList_);
+    // The list is a window of its own: the undo keys of the main window reach it here.
+    for (const platform::ui::Accelerator& accelerator : accelerators()) {
+        if (accelerator.commandId != cmd::EditUndo && accelerator.commandId != cmd::EditRedo)
+            continue;
+        auto* action = new QAction(elementList_.get());
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys.data(),
+            static_cast<qsizetype>(accelerator.keys.size()))));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = accelerator.commandId;
+        QObject::connect(action, &QAction::triggered, window_, [this, id] { SendViewCommand(id); });
+        elementList_->addAction(action);
+    }
 
     onCommand(cmd::ViewElements, [this] {
         LogWindowEvent("view.toggle-list", elementList_.get(), elementList_->isVisible() ? 1 : 0);
-        elementList_->setVisible(!elementList_->isVisible());
+        if (elementList_->isVisible())
+            elementList_->hide();
+        else
+            ShowElementList();
     });
     onUpdate(cmd::ViewElements, [this](platform::CommandUpdate& u) { u.setCheck(elementList_->isVisible()); });
 }
@@ -42,9 +86,23 @@ void CTirvonView::RefreshElementList()
         elementList_->Refresh();
 }
 
+void CTirvonView::ShowElementList()
+{
+    if (!elementListPlaced_) {
+        // The first time, over the window it belongs to rather than at the screen's corner.
+        elementList_->adjustSize();
+        QRect placed(QPoint(), elementList_->size());
+        placed.moveCenter(window_->window()->frameGeometry().center());
+        elementList_->move(placed.topLeft());
+        elementListPlaced_ = true;
+    }
+    elementList_->show();
+    keepOnScreen(*elementList_);
+}
+
 void CTirvonView::ShowPartInElementList(int part)
 {
-    elementList_->show();
+    ShowElementList();
     elementList_->Fill(commands::FilterShowingPart(commands::tn_list_filter::General, part), -1, -1);
     elementList_->raise();
 }

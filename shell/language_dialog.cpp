@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/string_table.h"
 #include "platform/text_encoding.h"
+#include "commands/options_string_ids.h"
 #include "shell/frame_string_ids.h"
 
 #include <QComboBox>
@@ -29,9 +30,9 @@ CLanguageRestartDialog::CLanguageRestartDialog(platform::Settings& settings, pla
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text(str::LanguageDialogLabel), this));
     auto* list = new QComboBox(this);
-    // The languages' own names, the same in every interface language.
-    list->addItem(QStringLiteral("nederlands"));
-    list->addItem(QStringLiteral("engels"));
+    // Named in the interface language, as in the Settings dialog.
+    list->addItem(text(str::SettingsDutch));
+    list->addItem(text(str::SettingsEnglish));
     addControl(kListId, list);
     layout->addWidget(list);
     layout->addWidget(makeOkCancelButtons());

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSvgRenderer>
 
@@ -82,6 +83,10 @@ QIcon iconOf(int commandId)
 constexpr const char* kLayoutStateKey = "State";
 constexpr const char* kLayoutBarsKey = "Bars";
 constexpr int kLayoutVersion = 1;
+
+// What a document window keeps of the bars while another one is active.
+constexpr const char* kPositionProperty = "positionText";
+constexpr const char* kStatusProperty = "statusText";
 
 } // namespace
 
@@ -572,12 +577,49 @@ void CMainFrame::fillMenu(QMenu& menu, std::span<const platform::ui::MenuEntry>&
 
 void CMainFrame::updateMenu(QMenu& menu)
 {
-    fillRecentFiles(menu);
     for (QAction* item : menu.actions()) {
         if (item->isSeparator() || item->menu() != nullptr || !item->data().isValid())
             continue;
         applyUpdate(*item, router_.update(item->data().toInt()), true);
     }
+    // After the updates, which would show the placeholder the list hides.
+    fillRecentFiles(menu);
+    if (menu.objectName() == QStringLiteral("menu%1").arg(str::MenuWindow))
+        fillWindowList(menu);
+}
+
+void CMainFrame::fillWindowList(QMenu& menu)
+{
+    for (QAction* item : menu.actions())
+        if (item->property("documentWindow").toBool()) {
+            menu.removeAction(item);
+            item->deleteLater();
+        }
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    QAction* separator = menu.addSeparator();
+    separator->setProperty("documentWindow", true);
+    const QMdiSubWindow* active = ActiveChild();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()), &menu);
+        item->setProperty("documentWindow", true);
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+            if (window != nullptr)
+                activateChild(*window);
+        });
+        menu.addAction(item);
+    }
+}
+
+void CMainFrame::activateChild(QMdiSubWindow& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    mdi_->setActiveSubWindow(&window);
 }
 
 void CMainFrame::fillRecentFiles(QMenu& menu)
@@ -723,18 +765,24 @@ void CMainFrame::ActivateDocument(CTirvonDoc& doc)
 {
     for (QMdiSubWindow* window : mdi_->subWindowList())
         if (auto* child = dynamic_cast<CChildFrame*>(window); child != nullptr && &child->Document() == &doc) {
-            if (child->isMinimized())
-                child->showNormal();
-            mdi_->setActiveSubWindow(child);
+            activateChild(*child);
             return;
         }
 }
 
 void CMainFrame::CloseDocumentWindows(CTirvonDoc& doc)
 {
+    bool closedMaximized = false;
     for (QMdiSubWindow* window : mdi_->subWindowList())
-        if (auto* child = dynamic_cast<CChildFrame*>(window); child != nullptr && &child->Document() == &doc)
+        if (auto* child = dynamic_cast<CChildFrame*>(window); child != nullptr && &child->Document() == &doc) {
+            closedMaximized = closedMaximized || child->isMaximized();
             child->Release();
+        }
+    // The window that comes forward keeps the maximised state the closed one had.
+    if (CChildFrame* next = ActiveChild(); next != nullptr && closedMaximized) {
+        mdi_->setActiveSubWindow(next);
+        next->showMaximized();
+    }
     onActiveChildChanged();
 }
 
@@ -744,11 +792,33 @@ void CMainFrame::onActiveChildChanged()
     const int wanted = anyDocument ? kDocumentMenuId : kMainMenuId;
     if (wanted != menuBarId_ && menuBarId_ != 0)
         buildMenuBar(wanted);
-    if (CChildFrame* child = ActiveChild())
+    CChildFrame* child = ActiveChild();
+    if (child != nullptr)
         setWindowTitle(child->windowTitle() + QStringLiteral(" - ") + text(str::AppName));
     else
         setWindowTitle(text(str::AppName));
+    if (child != shownChild_)
+        showChildState(child);
     UpdateBars();
+}
+
+void CMainFrame::showChildState(CChildFrame* child)
+{
+    // The position box and the status message belong to the document they were shown over.
+    if (shownChild_ != nullptr) {
+        shownChild_->setProperty(kPositionProperty, recorderBar_->positionBox().text());
+        shownChild_->setProperty(kStatusProperty, statusBar_->currentMessage());
+    }
+    shownChild_ = child;
+    const auto stored = [child](const char* name, const QString& fallback) {
+        const QVariant value = child != nullptr ? child->property(name) : QVariant();
+        return value.isValid() ? value.toString() : fallback;
+    };
+    recorderBar_->positionBox().setText(stored(kPositionProperty, QString::fromLatin1(CRecBar::kStartPosition)));
+    statusBar_->showMessage(stored(kStatusProperty, text(str::ReadyMessage)));
+    if (CScoreViewHost* view = child != nullptr ? child->View() : nullptr)
+        if (const std::optional<int> zoom = view->Zoom())
+            viewsBar_->zoomBox().SetZoom(*zoom);
 }
 
 } // namespace shell

@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
@@ -152,6 +153,9 @@ private:
     void fillMenu(QMenu& menu, std::span<const platform::ui::MenuEntry>& entries);
     void updateMenu(QMenu& menu);
     void fillRecentFiles(QMenu& menu);
+    // The Window menu's numbered list of the document windows, the active one checked.
+    void fillWindowList(QMenu& menu);
+    void activateChild(QMdiSubWindow& window);
     void applyUpdate(QAction& action, const platform::CommandUpdate& update, bool inMenu);
     void toggleBar(int controlId);
     QWidget* barWidget(int controlId) const;
@@ -163,6 +167,8 @@ private:
     void showOpenDropDown();
     void runLanguageDialog();
     void onActiveChildChanged();
+    // The bars show what belongs to the window now active.
+    void showChildState(CChildFrame* child);
 
     SMainFrameServices services_;
     platform::CommandRouter router_;
@@ -182,6 +188,7 @@ private:
     std::function<platform::LockKeys()> readLockKeys_ = platform::ReadLockKeys;
     bool escapeTaken_ = false;
     std::unique_ptr<PlayerWindows> playerWindows_;
+    QPointer<CChildFrame> shownChild_;
 };
 
 } // namespace shell

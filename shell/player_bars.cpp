@@ -30,7 +30,7 @@ public:
         : QLineEdit(parent), onEnter_(std::move(onEnter))
     {
         setObjectName(QStringLiteral("positionBox"));
-        setText(QStringLiteral("1:1"));
+        setText(QString::fromLatin1(CRecBar::kStartPosition));
         setFixedWidth(kPositionBoxWidth);
     }
 

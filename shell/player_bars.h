@@ -31,6 +31,9 @@ using ActionForCommand = std::function<QAction*(int commandId)>;
 
 class CRecBar final : public CToolBarXP {
 public:
+    // The position box's text before anything played: the first beat.
+    static constexpr const char* kStartPosition = "1:1";
+
     // `onEnter` gets the position box's text when Enter is pressed in it.
     CRecBar(QWidget* parent, const ActionForCommand& actions, std::function<void(const QString&)> onEnter);
 

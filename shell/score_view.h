@@ -179,6 +179,7 @@ public:
     CTirvonDoc& Document() override { return doc_; }
     void OnUpdate(int hint) override;
     QString PageText() const override;
+    std::optional<int> Zoom() const override { return window_->GetZoom(); }
     platform::CommandTarget* FrontTarget() override { return &front_; }
     void OnUndoApplied(CDocAtomAction& atom) override { selection_->OnUndoApplied(atom); }
     // Prints every page on the default printer, on the paper of the print
@@ -318,6 +319,8 @@ private:
     void AddElementListCommands();
     void RefreshElementList();
     void ShowPartInElementList(int part);
+    // Shows the list, over the score's window the first time, its frame kept on a screen.
+    void ShowElementList();
     void PlayerCommand(int command);
     void PlayFromSelection();
     void MoveOneMeasure(bool forward);
@@ -389,6 +392,7 @@ private:
     // view's window may go first.
     std::unique_ptr<commands::CTrackMeasureDialog> partOverview_;
     std::unique_ptr<commands::CElemList> elementList_;
+    bool elementListPlaced_ = false;
     bool textTip_ = false;
 
     bool backupSuspended_ = false;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDocAtomAction;
 class CTirvonDoc;
@@ -26,6 +27,9 @@ public:
     virtual void OnUpdate(int hint) = 0;
     // The text of the status bar's page pane; empty leaves the pane's text.
     virtual QString PageText() const { return {}; }
+    // The view's zoom as the zoom box shows it (0 page width, -1 full page,
+    // else percent); nullopt for a view without one.
+    virtual std::optional<int> Zoom() const { return std::nullopt; }
     // The target asked before this one (the view's editor and selection);
     // null for none.
     virtual platform::CommandTarget* FrontTarget() { return nullptr; }

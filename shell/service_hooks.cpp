@@ -45,7 +45,7 @@ SAppHooks CServiceHooks::Hooks()
 {
     SAppHooks hooks;
     hooks.loadLanguage = [this](const std::string& abbreviation) { LoadLanguage(abbreviation); };
-    hooks.showSplash = [this](CMainFrame&) { ShowSplash(); };
+    hooks.showSplash = [this](CMainFrame&, std::function<void()> whenGone) { ShowSplash(std::move(whenGone)); };
     hooks.showAbout = [](CMainFrame& frame) { ShowAboutBox(CTirvonApp::kVersionText, &frame); };
     hooks.checkForUpdate = [this](CMainFrame& frame) { CheckForUpdate(frame); };
     hooks.attachPalette = [this](CMainFrame& frame) { AttachPalette(frame); };
@@ -57,9 +57,9 @@ CSymBar* CServiceHooks::Palette() const
     return palette_;
 }
 
-void CServiceHooks::ShowSplash()
+void CServiceHooks::ShowSplash(std::function<void()> whenGone)
 {
-    splash_->ShowSplash(CTirvonApp::kVersionText);
+    splash_->ShowSplash(CTirvonApp::kVersionText, CAboutDlg::kSplashCloseTime, std::move(whenGone));
     // Exit while the splash still shows must end the run: the splash keeps no run alive.
     splash_->Dialog()->setAttribute(Qt::WA_QuitOnClose, false);
 }

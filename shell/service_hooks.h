@@ -43,7 +43,7 @@ public:
 private:
     class FramePaletteHost;
 
-    void ShowSplash();
+    void ShowSplash(std::function<void()> whenGone);
     void LoadLanguage(const std::string& abbreviation);
     void AttachPalette(CMainFrame& frame);
     void CheckForUpdate(CMainFrame& frame);

@@ -202,10 +202,12 @@ SplashScreen::~SplashScreen()
     dialog_.reset();
 }
 
-void SplashScreen::ShowSplash(const std::string& versionText, int closeTime)
+void SplashScreen::ShowSplash(const std::string& versionText, int closeTime, std::function<void()> whenGone)
 {
     watch_.reset();
+    whenGone_ = std::move(whenGone);
     dialog_ = std::make_unique<CAboutDlg>(versionText, closeTime);
+    QObject::connect(dialog_.get(), &QDialog::finished, dialog_.get(), [this] { gone(); });
     dialog_->setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -218,6 +220,14 @@ void SplashScreen::CloseSplash()
 {
     if (dialog_)
         dialog_->hide();
+    gone();
+}
+
+void SplashScreen::gone()
+{
+    // Taken out first: what runs may show a dialog, which closes the splash again.
+    if (std::function<void()> run = std::exchange(whenGone_, {}))
+        run();
 }
 
 bool SplashScreen::IsShown() const

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,8 +97,10 @@ public:
     SplashScreen(const SplashScreen&) = delete;
     SplashScreen& operator=(const SplashScreen&) = delete;
 
-    // Shows the splash centred on the screen, on top, for `closeTime` ms.
-    void ShowSplash(const std::string& versionText, int closeTime = CAboutDlg::kSplashCloseTime);
+    // Shows the splash centred on the screen, on top, for `closeTime` ms;
+    // `whenGone` runs once it has closed, whichever way.
+    void ShowSplash(const std::string& versionText, int closeTime = CAboutDlg::kSplashCloseTime,
+        std::function<void()> whenGone = {});
     // Closes the splash at once, without the fade; nothing when it is not shown.
     void CloseSplash();
     bool IsShown() const;
@@ -106,8 +109,11 @@ public:
     class DialogWatch;
 
 private:
+    void gone();
+
     std::unique_ptr<CAboutDlg> dialog_;
     std::unique_ptr<DialogWatch> watch_;
+    std::function<void()> whenGone_;
 };
 
 // The About box: shown modally over `parent`, until the user closes it.

@@ -190,9 +190,13 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
         startExitCode_ = PrintFromCommandLine(line.file) ? 0 : 1;
         return false;
     }
+    // The splash comes first; a question about the devices waits until it has gone.
+    player_->LoadDevices(false);
+    const auto askForDevices = [player = player_.get()] { player->AskForDevicesWhenUnset(); };
     if (services_.hooks.showSplash)
-        services_.hooks.showSplash(*mainFrame_);
-    player_->LoadDevices();
+        services_.hooks.showSplash(*mainFrame_, askForDevices);
+    else
+        askForDevices();
 
     if (line.command != SCommandLine::Command::Nothing && OpenDocumentFile(line.file) == nullptr)
         return false;

@@ -45,7 +45,8 @@ struct SCommandLine {
 struct SAppHooks {
     // Loads the texts of the interface language (three-letter abbreviation).
     std::function<void(const std::string& abbreviation)> loadLanguage;
-    std::function<void(CMainFrame& frame)> showSplash;
+    // Shows the splash; `whenGone` runs once it has closed.
+    std::function<void(CMainFrame& frame, std::function<void()> whenGone)> showSplash;
     std::function<void(CMainFrame& frame)> showAbout;
     std::function<void(CMainFrame& frame)> checkForUpdate;
     std::function<void(CMainFrame& frame)> attachPalette;

@@ -159,8 +159,8 @@ void VersionCheck::start(QWidget* parent)
     const std::string url = versionCheckUrl(settings_.getString(kSettingsSection, kVersionServiceKey, ""),
         versionText_, versionCheckLocaleId(settings_, interfaceLanguage_));
     if (url.empty()) {
-        showFailure(
-            {platform::HttpGetFailure::InvalidAddress, platform::cp1252ToUtf8(text(str::VersionServiceNotSet))});
+        // Nothing was asked, so one box says why and how to set the address.
+        prompts_.show(text(str::VersionServiceNotSet), platform::PromptIcon::Information);
         if (finishedHandler_)
             finishedHandler_();
         return;

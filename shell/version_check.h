@@ -1,7 +1,7 @@
 // The version check: on the user's request, asks the version service whether a
 // newer version exists and shows the texts of its answer. The service's address
 // is the setting "Settings"/"VersionServiceUrl" (empty by default: then the
-// check only says that the service cannot be reached). The request runs in the
+// check says how to set it). The request runs in the
 // background with a time-out; a small window shows that it runs and cancels it.
 #pragma once
 

@@ -144,8 +144,22 @@ void CCoreViewWindow::DrawPage(platform::Canvas& canvas, int page)
     PaintPage(canvas, page);
 }
 
+QString CCoreViewWindow::PrintTitle() const
+{
+    // The score's own title, on one line; a score without one is named by its document.
+    std::string title = doc_.GetTitleTexts().title;
+    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (title.find_first_not_of(' ') == std::string::npos)
+        title = doc_.GetTitle();
+    return QString::fromStdString(platform::cp1252ToUtf8(title)).simplified();
+}
+
 bool CCoreViewWindow::PrintDocument(QPrinter& printer)
 {
+    // The job's name, which a PDF keeps as its title.
+    if (printer.docName().isEmpty())
+        printer.setDocName(PrintTitle());
+    printer.setCreator(QStringLiteral("Tirvonote"));
     // One layout for the whole job, on the paper of the printer chosen.
     const platform::PaperSize paper = platform::PaperOf(printer);
     core_->SetPrinterPageSize(paper.width, paper.height);

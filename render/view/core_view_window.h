@@ -52,6 +52,8 @@ public:
     // output names), then lays the screen out again. False when the printer
     // could not start.
     bool PrintDocument(QPrinter& printer);
+    // The name a print job and a PDF carry: the score's title, else the document's title.
+    QString PrintTitle() const;
     // The same path into a PDF file of the default printer's paper.
     bool ExportPdf(const std::filesystem::path& file);
     // The print preview of the document as it will be printed on the default

@@ -121,12 +121,21 @@ CMultiPagePreviewView::CMultiPagePreviewView(platform::PaperSize paper, int last
     layout->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
-    const std::pair<int, int> buttons[] = {{IdPrint, str::PreviewPrint}, {IdPrevious, str::PreviewPrevious},
-        {IdNext, str::PreviewNext}, {IdChoosePages, str::PreviewChoosePages}, {IdZoomIn, str::PreviewZoomIn},
-        {IdZoomOut, str::PreviewZoomOut}, {IdFullScreen, str::PreviewFullScreen}, {IdClose, str::PreviewClose}};
-    for (const auto& [id, textId] : buttons) {
+    struct ButtonTexts {
+        int id;
+        int label;
+        int tip;
+    };
+    const ButtonTexts buttons[] = {{IdPrint, str::PreviewPrint, str::PreviewPrintTip},
+        {IdPrevious, str::PreviewPrevious, str::PreviewPreviousTip}, {IdNext, str::PreviewNext, str::PreviewNextTip},
+        {IdChoosePages, str::PreviewChoosePages, str::PreviewChoosePagesTip},
+        {IdZoomIn, str::PreviewZoomIn, str::PreviewZoomInTip}, {IdZoomOut, str::PreviewZoomOut, str::PreviewZoomOutTip},
+        {IdFullScreen, str::PreviewFullScreen, str::PreviewFullScreenTip},
+        {IdClose, str::PreviewClose, str::PreviewCloseTip}};
+    for (const auto& [id, textId, tipId] : buttons) {
         auto* button = new QToolButton(this);
         button->setText(Text(textId));
+        button->setToolTip(Text(tipId));
         button->setAutoRaise(true);
         bar->addWidget(button);
         buttons_[id] = button;

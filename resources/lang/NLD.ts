@@ -310,8 +310,12 @@ Voortzetting invoegen</translation>
         <translation>er kwam binnen %1 seconden geen antwoord</translation>
     </message>
     <message id="19013">
-        <source>no address of the version service is set</source>
-        <translation>er is geen adres van de versiedienst ingesteld</translation>
+        <source>Tirvonote cannot look for a new version: no address of the version service is set.
+
+To set one, quit Tirvonote and add the line VersionServiceUrl= followed by the address to the [Settings] section of Tirvonote/Tirvonote.conf in your configuration folder (usually ~/.config).</source>
+        <translation>Tirvonote kan niet naar een nieuwe versie zoeken: er is geen adres van de versiedienst ingesteld.
+
+Sluit Tirvonote om er een in te stellen en voeg in de sectie [Settings] van Tirvonote/Tirvonote.conf in uw configuratiemap (meestal ~/.config) de regel VersionServiceUrl= met daarachter het adres toe.</translation>
     </message>
     <message id="19014">
         <source>Cancel</source>
@@ -1178,7 +1182,7 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <translation>&amp;9 pagina's</translation>
     </message>
     <message id="42577">
-        <source>&amp;Sluiten</source>
+        <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message id="42578">
@@ -1208,6 +1212,38 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="42584">
         <source>&amp;F</source>
         <translation>&amp;V</translation>
+    </message>
+    <message id="42585">
+        <source>Print</source>
+        <translation>Afdrukken</translation>
+    </message>
+    <message id="42586">
+        <source>Previous pages</source>
+        <translation>Vorige pagina's</translation>
+    </message>
+    <message id="42587">
+        <source>Next pages</source>
+        <translation>Volgende pagina's</translation>
+    </message>
+    <message id="42588">
+        <source>How many pages to show</source>
+        <translation>Hoeveel pagina's er getoond worden</translation>
+    </message>
+    <message id="42589">
+        <source>Zoom in</source>
+        <translation>Inzoomen</translation>
+    </message>
+    <message id="42590">
+        <source>Zoom out</source>
+        <translation>Uitzoomen</translation>
+    </message>
+    <message id="42591">
+        <source>Full screen on or off</source>
+        <translation>Volledig scherm aan of uit</translation>
+    </message>
+    <message id="42592">
+        <source>Close the preview</source>
+        <translation>Het afdrukvoorbeeld sluiten</translation>
     </message>
     <message id="45100">
         <source>Measure numbers</source>
@@ -1264,6 +1300,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
     <message id="45121">
         <source>This file has not template setting. Normally, this is the case when a file is opened that was not editting with Tirvonote. Based on its contents, Tirvonote has determined that the following template could be suitable. Please choose:</source>
         <translation>Dit bestand heeft geen sjablooninstelling. Dat is meestal zo bij een bestand dat niet met Tirvonote is bewerkt. Op grond van de inhoud heeft Tirvonote bepaald dat het volgende sjabloon geschikt kan zijn. Maak een keuze:</translation>
+    </message>
+    <message id="45128">
+        <source>This file has no template setting. Normally, this is the case when a file is opened that was not edited with Tirvonote. No template has as many parts as this file. Please choose:</source>
+        <translation>Dit bestand heeft geen sjablooninstelling. Dat is meestal zo bij een bestand dat niet met Tirvonote is bewerkt. Geen enkel sjabloon heeft evenveel partijen als dit bestand. Maak een keuze:</translation>
     </message>
     <message id="45122">
         <source>Use the template suggested by Tirvonote</source>
@@ -2071,6 +2111,14 @@ Opslaan vraagt om een nieuwe naam, zodat het bestand blijft zoals het is.</trans
         <source>The earlier state cannot be restored: its template &quot;%1&quot; cannot be applied, nor the basic template. The document is unchanged.</source>
         <translation>De eerdere toestand kan niet worden hersteld: het sjabloon &quot;%1&quot; ervan kan niet worden toegepast, en het basissjabloon evenmin. Het document is ongewijzigd.</translation>
     </message>
+    <message id="61469">
+        <source>Export as MIDI</source>
+        <translation>Exporteren als MIDI</translation>
+    </message>
+    <message id="61468">
+        <source>The file &quot;%1&quot; is empty: it holds no score. It opens as an empty score.</source>
+        <translation>Het bestand &quot;%1&quot; is leeg: het bevat geen partituur. Het wordt geopend als een lege partituur.</translation>
+    </message>
     <message id="61705">
         <source>The command could not be carried out.</source>
         <translation>De opdracht kon niet worden uitgevoerd.</translation>
@@ -2244,12 +2292,12 @@ Weet u zeker dat u dit sjabloon wilt verwijderen?</translation>
         <translation>Op nieuwe versie controleren...</translation>
     </message>
     <message id="45340">
-        <source>nederlands</source>
-        <translation>nederlands</translation>
+        <source>Dutch</source>
+        <translation>Nederlands</translation>
     </message>
     <message id="45341">
-        <source>engels</source>
-        <translation>engels</translation>
+        <source>English</source>
+        <translation>Engels</translation>
     </message>
     <message id="51486">
         <source>None</source>
@@ -2764,11 +2812,11 @@ Achtste tel</translation>
         <translation>Partijoverzicht</translation>
     </message>
     <message id="45481">
-        <source>&amp;Omhoog</source>
+        <source>&amp;Up</source>
         <translation>&amp;Omhoog</translation>
     </message>
     <message id="45482">
-        <source>Om&amp;laag</source>
+        <source>Do&amp;wn</source>
         <translation>Om&amp;laag</translation>
     </message>
     <message id="45483">
@@ -2826,6 +2874,10 @@ Achtste tel</translation>
     <message id="45496">
         <source>&amp;Right</source>
         <translation>&amp;Rechts</translation>
+    </message>
+    <message id="45497">
+        <source>Manual</source>
+        <translation>Manuaal</translation>
     </message>
     <message id="60186">
         <source>Select...</source>

@@ -7,6 +7,7 @@
 #include "platform/app_commands.h"
 #include "platform/string_table.h"
 #include "platform/toolkit_translation.h"
+#include "playback/string_ids.h"
 #include "shell/child_frame.h"
 #include "shell/frame_string_ids.h"
 #include "shell/language_dialog.h"
@@ -137,16 +138,34 @@ TEST_F(AppWiringTest, HelpOpensTheAboutBoxAndTheVersionCheckAnswersThroughThePro
     EXPECT_TRUE(frame.SendCommand(cmd::AppAbout));
     EXPECT_TRUE(aboutShown) << "the About box showed the version modally";
 
-    // No service address is set: the check says it cannot reach the service.
+    // No service address is set: one box says so and how to set one.
     EXPECT_TRUE(frame.SendCommand(cmd::CheckForUpdate));
     ASSERT_NE(hooks->Check(), nullptr);
     for (int i = 0; i < 500 && hooks->Check()->running(); ++i)
         QTest::qWait(10);
-    ASSERT_EQ(prompts.messages().size(), 2u);
-    EXPECT_EQ(prompts.messages()[0].text,
-        "The version service could not be reached: no address of the version service is set");
-    EXPECT_EQ(prompts.messages()[1].text,
-        "You are not connected to the internet, cannot retrieve version information.");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.starts_with(
+        "Tirvonote cannot look for a new version: no address of the version service is set."))
+        << prompts.messages()[0].text;
+    EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Information);
+}
+
+TEST_F(AppWiringTest, OnTheFirstStartTheSplashComesFirstAndTheDeviceQuestionWhenItHasGone)
+{
+    settings.remove("MidiDevices", "Input");
+    settings.remove("MidiDevices", "Output");
+    prompts.script({platform::PromptAnswer::No});
+    startWithHooks();
+    ASSERT_TRUE(hooks->Splash().IsShown());
+    EXPECT_TRUE(prompts.messages().empty()) << "no question while the splash shows";
+    shelltest::saveShot(*hooks->Splash().Dialog(), "first_start_splash");
+
+    QTest::keyClick(hooks->Splash().Dialog(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(hooks->Splash().IsShown());
+    ASSERT_EQ(prompts.messages().size(), 1u) << "the question once the splash has gone";
+    EXPECT_EQ(prompts.messages()[0].text, platform::loadString(str::NoDeviceChosen));
+    EXPECT_EQ(prompts.messages()[0].buttons, platform::PromptButtons::YesNo);
 }
 
 TEST_F(AppWiringTest, DutchSettingTurnsMenusBarsPaletteAndStatusPanesDutch)

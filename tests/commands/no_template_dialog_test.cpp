@@ -2,6 +2,7 @@
 // for the document's number of parts, the three choices and the one kept in
 // the settings, and its picture.
 #include "commands/no_template_dialog.h"
+#include "commands/string_ids.h"
 #include "dialog_fixture.h"
 #include "document/doc_templates.h"
 #include "document/template_dialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "platform/string_table.h"
 #include "render/layout_fonts.h"
 #include "render/score_layout.h"
 #include "score_builders.h"
@@ -136,17 +138,38 @@ TEST_F(NoTemplateDialog, OpensWithTheKeptChoiceTheSuggestionsAndTheDefaultsDescr
     dialog.pressButton(platform::kIdCancel);
 }
 
-TEST_F(NoTemplateDialog, WithoutAMatchingTemplateTheSuggestionGivesTheDefaultAndCancelGivesNothing)
+TEST_F(NoTemplateDialog, UnsetItSuggestsTheFirstMatchingTemplateAndSaysItFoundOne)
+{
+    CNoTemplateDialog dialog(doc.get(), settings, prompts);
+    dialog.show();
+    EXPECT_TRUE(dialog.controlAs<QRadioButton>(CNoTemplateDialog::kSuggestedId)->isChecked());
+    EXPECT_EQ(dialog.controlAs<QLabel>(CNoTemplateDialog::kIntroId)->text().toStdString(),
+        platform::loadString(str::NoTemplateIntro));
+    dialog.pressButton(platform::kIdOk);
+    EXPECT_EQ(dialog.GetResultCode(), "ALT");
+}
+
+TEST_F(NoTemplateDialog, WithoutAMatchingTemplateNoneIsSpokenOfOrOfferedAndCancelGivesNothing)
 {
     doc->GetScore().parts.push_back(std::make_unique<CMIDItrack>());
     doc->GetScore().parts.push_back(std::make_unique<CMIDItrack>());
-    runner.script([&](platform::DialogBase& dialog) {
-        EXPECT_EQ(dialog.controlAs<QComboBox>(CNoTemplateDialog::kSuggestionsId)->count(), 0);
-        EXPECT_TRUE(dialog.controlAs<QRadioButton>(CNoTemplateDialog::kFullListId)->isChecked()) << "unset: 1";
-        dialog.controlAs<QRadioButton>(CNoTemplateDialog::kSuggestedId)->click();
-        dialog.pressButton(platform::kIdOk);
-    });
-    EXPECT_EQ(commands::AskTemplateForUntemplated(*doc, runner, prompts), "DEF");
+    for (const int kept : {-1, 0}) {
+        if (kept >= 0)
+            settings.setInt("Settings", "DefaultNoTName", kept);
+        chooser.answer = "TRIO";
+        runner.script([&](platform::DialogBase& dialog) {
+            EXPECT_EQ(dialog.controlAs<QComboBox>(CNoTemplateDialog::kSuggestionsId)->count(), 0);
+            EXPECT_FALSE(dialog.control(CNoTemplateDialog::kSuggestedId)->isEnabled());
+            EXPECT_FALSE(dialog.control(CNoTemplateDialog::kSuggestionsId)->isEnabled());
+            EXPECT_TRUE(dialog.controlAs<QRadioButton>(CNoTemplateDialog::kFullListId)->isChecked()) << kept;
+            EXPECT_EQ(dialog.controlAs<QLabel>(CNoTemplateDialog::kIntroId)->text().toStdString(),
+                platform::loadString(str::NoTemplateIntroNoSuggestion));
+            if (kept < 0)
+                commandstest::saveShot(dialog, "no_template_dialog_no_suggestion");
+            dialog.pressButton(platform::kIdOk);
+        });
+        EXPECT_EQ(commands::AskTemplateForUntemplated(*doc, runner, prompts), "TRIO") << "from the full list";
+    }
     settings.setInt("Settings", "DefaultNoTName", 2);
     EXPECT_EQ(commands::AskTemplateForUntemplated(*doc, runner, prompts), std::nullopt) << "no answer: Cancel";
     EXPECT_EQ(settings.getInt("Settings", "DefaultNoTName", -1), 2);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,28 @@ TEST_F(TemplateSelect, ListsTheTemplatesByCodeWithTheDefaultCheckedAndChosen)
     EXPECT_GT(commandstest::distinctColours(commandstest::saveShot(dialog, "template_select")), 4);
 
     EXPECT_EQ(dialog.DescribeTemplate(0).rfind("Tracks:\r\n  Right\r\nBars:\r\n", 0), 0u) << "bilingual part names";
+}
+
+TEST_F(TemplateSelect, EveryTemplateShowsWithoutScrollingUpToSixteen)
+{
+    struct Row {
+        int templates;
+        bool scrolls;
+    };
+    for (const Row row : {Row{7, false}, Row{16, false}, Row{20, true}}) {
+        for (int i = 3; i < row.templates; ++i)
+            writeTemplate("EXTRA" + std::to_string(i), "Extra " + std::to_string(i), {"One"}, "");
+        CTemplateSelect dialog(services, runner, prompts);
+        dialog.show();
+        QApplication::processEvents();
+        QTableWidget& shown = list(dialog);
+        ASSERT_EQ(shown.rowCount(), row.templates);
+        const QRect last = shown.visualItemRect(shown.item(row.templates - 1, 0));
+        EXPECT_EQ(shown.viewport()->rect().contains(last), !row.scrolls) << row.templates << " templates";
+        EXPECT_EQ(shown.verticalScrollBar()->maximum() > 0, row.scrolls) << row.templates << " templates";
+        if (row.templates == 7)
+            commandstest::saveShot(dialog, "template_select_seven");
+    }
 }
 
 TEST_F(TemplateSelect, OkGivesTheSelectedCodeAndNothingForACodeNoTemplateHas)

@@ -423,6 +423,25 @@ TEST_F(History, UntitledBackupGoesToTheUserDataFolder)
     EXPECT_FALSE(std::filesystem::exists(userData / "auto_save.mid.tmp"));
 }
 
+TEST_F(History, ClosingDeletesOnlyTheBackupThisRunWrote)
+{
+    // A backup a crashed run left is not this document's to delete.
+    writeBytes(userData / "auto_save.mid", "left by a crash");
+    auto untouched = makeFileDocument();
+    untouched->DeleteOwnBackup();
+    EXPECT_EQ(readBytes(userData / "auto_save.mid"), "left by a crash");
+
+    auto doc = makeFileDocument();
+    addPart(doc->GetScore());
+    addPart(doc->GetScore());
+    settle(*doc);
+    edit(*doc);
+    ASSERT_TRUE(doc->AutoSave(300000));
+    ASSERT_NE(readBytes(userData / "auto_save.mid"), "left by a crash");
+    doc->DeleteOwnBackup();
+    EXPECT_FALSE(std::filesystem::exists(userData / "auto_save.mid"));
+}
+
 TEST_F(History, BackupKeepsTheNewestSixteen)
 {
     auto doc = withHistory(16);

@@ -94,13 +94,14 @@ INSTANTIATE_TEST_SUITE_P(Files, OpensForeignMidi,
 struct EmptyScoreCase {
     const char* name;
     std::string bytes;
+    const char* fileName = "notes.tnc";
 };
 
 class OpensAsEmptyScore : public OpenSave, public ::testing::WithParamInterface<EmptyScoreCase> {};
 
 TEST_P(OpensAsEmptyScore, WithOneTempoPartAndNoTemplate)
 {
-    const std::filesystem::path path = folder / "notes.tnc";
+    const std::filesystem::path path = folder / GetParam().fileName;
     writeBytes(path, GetParam().bytes);
     auto doc = makeFileDocument();
     ASSERT_TRUE(doc->OnOpenDocument(path));
@@ -108,13 +109,18 @@ TEST_P(OpensAsEmptyScore, WithOneTempoPartAndNoTemplate)
     EXPECT_EQ(doc->GetPart(0)->name, "Tempo Part");
     EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
     EXPECT_EQ(doc->GetTemplateCode(), "");
+    // Either way the user is told why the page is blank.
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const bool empty = GetParam().bytes.empty();
     // An empty file holds nothing to lose; any other one is kept from being
     // overwritten by the empty score: Save asks for a name.
-    const bool warned = !GetParam().bytes.empty();
-    ASSERT_EQ(prompts.messages().size(), warned ? 1u : 0u);
-    EXPECT_EQ(doc->IsReadIncomplete(), warned);
-    if (!warned)
+    EXPECT_EQ(doc->IsReadIncomplete(), !empty);
+    if (empty) {
+        EXPECT_THAT(prompts.messages()[0].text, HasSubstr("is empty"));
+        EXPECT_THAT(prompts.messages()[0].text, HasSubstr(GetParam().fileName));
+        EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Information);
         return;
+    }
     EXPECT_THAT(prompts.messages()[0].text, HasSubstr("neither a MIDI file nor a MusicXML file"));
     EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
     EXPECT_FALSE(doc->OnFileSave());
@@ -123,7 +129,8 @@ TEST_P(OpensAsEmptyScore, WithOneTempoPartAndNoTemplate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpensAsEmptyScore,
-    ::testing::Values(EmptyScoreCase{"Text", "Not a MIDI file at all\n"}, EmptyScoreCase{"Empty", ""},
+    ::testing::Values(EmptyScoreCase{"Text", "Not a MIDI file at all\n"}, EmptyScoreCase{"EmptyTnc", ""},
+        EmptyScoreCase{"EmptyMid", "", "notes.mid"},
         EmptyScoreCase{"RiffHeader", std::string("RIFF\0\0\0\4WAVE", 12)},
         EmptyScoreCase{"HeaderOfAnotherLength", std::string("MThd\0\0\0\7\0\1\0\1\1\xE0\0", 15)},
         EmptyScoreCase{"HeaderWithoutTracks", std::string("MThd\0\0\0\6\0\1\0\0\1\xE0", 14)}),
@@ -509,6 +516,7 @@ TEST_F(OpenSave, ExportLeavesOutKeySignatureNotesAndTheDocumentAsItWas)
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].startName, "song.mid");
     EXPECT_EQ(dialogs[0].filter, "MIDI files (*.mid)|*.mid||");
+    EXPECT_EQ(dialogs[0].title, "Export as MIDI");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetChangeCounter(), counter);
     EXPECT_EQ(doc->GetPathName(), (folder / "song.tnc").string());

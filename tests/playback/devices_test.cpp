@@ -189,6 +189,7 @@ struct ListCase {
     std::vector<std::string> entries;
     int selection;
     bool enabled;
+    Kind kind = Kind::Input;
 
     friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -198,10 +199,12 @@ class DeviceListTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(DeviceListTest, OpensOnTheStoredDevice)
 {
     const ListCase& c = GetParam();
-    CMidiDevDialog dialog(c.devices, {});
-    dialog.inputName = c.stored;
+    const bool input = c.kind == Kind::Input;
+    const std::vector<std::string> none;
+    CMidiDevDialog dialog(input ? c.devices : none, input ? none : c.devices);
+    (input ? dialog.inputName : dialog.outputName) = c.stored;
     dialog.OnInitDialog();
-    const auto& shown = dialog.List(Kind::Input);
+    const auto& shown = dialog.List(c.kind);
     EXPECT_EQ(shown.entries, c.entries);
     EXPECT_EQ(shown.selection, c.selection);
     EXPECT_EQ(shown.enabled, c.enabled);
@@ -209,6 +212,8 @@ TEST_P(DeviceListTest, OpensOnTheStoredDevice)
 
 const std::vector<std::string> kTwo{"Synth A", "Port B"};
 const std::vector<std::string> kTwoShown{"(Unassigned)", "Synth A", "Port B"};
+const std::vector<std::string> kSystem{"Midi Through", "Built-in Synthesizer"};
+const std::vector<std::string> kSystemShown{"(Unassigned)", "Midi Through", "Built-in Synthesizer"};
 
 const ListCase kListCases[] = {
     {"NoDevices", {}, "Synth A", {"No MIDI device available"}, 0, false},
@@ -217,6 +222,10 @@ const ListCase kListCases[] = {
     {"APrefixInAnyCaseSelects", kTwo, "port", kTwoShown, 2, true},
     {"NoneSelectsUnassigned", kTwo, "none", kTwoShown, 0, true},
     {"AnUnknownNameKeepsTheFirstDevice", kTwo, "Gone", kTwoShown, 1, true},
+    {"AnOutputNeverChosenIsTheBuiltInSynthesizer", kSystem, "", kSystemShown, 2, true, Kind::Output},
+    {"AnInputNeverChosenIsTheFirstDevice", kSystem, "", kSystemShown, 1, true, Kind::Input},
+    {"AStoredOutputIsKept", kSystem, "Midi Through", kSystemShown, 1, true, Kind::Output},
+    {"WithoutTheSynthesizerTheFirstOutput", kTwo, "", kTwoShown, 1, true, Kind::Output},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, DeviceListTest, ::testing::ValuesIn(kListCases),

@@ -312,6 +312,37 @@ TEST_F(ScoreView, PrintedTextIsRealText)
     EXPECT_NE(bytes.find("/FontDescriptor"), std::string::npos);
 }
 
+// The PDF's information names the score: Qt writes its title as UTF-16 with a byte-order mark.
+std::string PdfTitleBytes(const std::string& title)
+{
+    std::string bytes = "/Title (\xFE\xFF";
+    for (const char c : title) {
+        bytes += '\0';
+        bytes += c;
+    }
+    return bytes + ")";
+}
+
+TEST_F(ScoreView, ThePdfCarriesTheScoresTitleElseTheDocumentsName)
+{
+    FillScore();
+    doc->SetTitle("Etude.tnc");
+    CCoreViewWindow view(*doc, settings, qtMetrics);
+    view.OnInitialUpdate();
+    const std::filesystem::path untitled = view_test::OutputFolder() / "score-view-named.pdf";
+    ASSERT_TRUE(view.ExportPdf(untitled));
+    EXPECT_NE(ReadBytes(untitled).find(PdfTitleBytes("Etude.tnc")), std::string::npos);
+
+    Add(0, build_test::element(tn_type::Title, 0, {}, "Sonata in C"));
+    doc->NormalizeTrack(0);
+    ASSERT_EQ(doc->GetTitleTexts().title, "Sonata in C");
+    const std::filesystem::path titled = view_test::OutputFolder() / "score-view-titled.pdf";
+    ASSERT_TRUE(view.ExportPdf(titled));
+    const std::string bytes = ReadBytes(titled);
+    EXPECT_NE(bytes.find(PdfTitleBytes("Sonata in C")), std::string::npos);
+    EXPECT_NE(bytes.find("/Creator (\xFE\xFF\0T\0i\0r"), std::string::npos) << "made by Tirvonote";
+}
+
 TEST_F(ScoreView, TheSvgPictureIsThePageInPageUnits)
 {
     FillScore();

@@ -116,6 +116,34 @@ TEST_F(BaseEditScenario, CutPasteCopyAndDeleteThroughTheObjectMenuAndTheKey)
     expectUndoRedo(original, bytes(), 3);
 }
 
+TEST_F(BaseEditScenario, InsertSymbolOfTheObjectMenuStartsAtTheNoteClicked)
+{
+    startEditing();
+    std::vector<CMIDIevent*> right = notes(1);
+    ASSERT_GE(right.size(), 3u);
+    const CMIDIevent& clicked = *right[2];
+    ASSERT_GT(clicked.time, 0) << "a note away from the score's start";
+    // The select tool: the pointer's hover leaves the note tool's cursor alone.
+    ASSERT_TRUE(frame().SendCommand(cmd::ToolSelectObject));
+    const std::vector<std::uint8_t> original = bytes();
+    const int symbols = countOf(1, tn_type::Symbol);
+    dialogs.script([](platform::DialogBase& d) {
+        shelltest::saveShot(d, "base-edit-insert-symbol");
+        d.pressButton(platform::kIdOk);
+    });
+    menuOn(&clicked, {menuText(str::MenuInsertSymbol)});
+    ASSERT_EQ(countOf(1, tn_type::Symbol), symbols + 1);
+    const CMIDIevent* inserted = nullptr;
+    for (const auto& e : doc().GetPart(1)->GetElements())
+        if (e->type == tn_type::Symbol)
+            inserted = e.get();
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->time, clicked.time);
+    EXPECT_EQ(inserted->pos[0].GetRefKind(), CObjPos::KindNote);
+    EXPECT_EQ(inserted->pos[0].GetRefOffset(), AsNote(clicked).Key());
+    expectUndoRedo(original, bytes(), 1);
+}
+
 TEST_F(BaseEditScenario, TheDutchObjectMenuNamesTheProfileInDutch)
 {
     struct SEnglishAfterwards {

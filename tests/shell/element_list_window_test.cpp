@@ -8,6 +8,8 @@
 #include "commands/template_select.h"
 #include "commands/property_pages_notation.h"
 #include "commands/property_pages_notes.h"
+#include "render/view/preview_view.h"
+#include "shell/language_dialog.h"
 #include "platform/app_commands.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
@@ -19,7 +21,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +149,55 @@ TEST_F(ElementListWindow, TheViewCommandShowsTheListAndAnElementIsModifiedThroug
     EXPECT_LT(log.find(" list.show"), log.find(" list.hide"));
 }
 
+TEST_F(ElementListWindow, OpensOverTheScoreClosesWithEscapeAndTakesTheUndoKeys)
+{
+    start();
+    frame().move(120, 90);
+    frame().show();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame().SendCommand(cmd::ViewElements));
+    QApplication::processEvents();
+    // The first time over the score's window, its frame inside the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(frame().frameGeometry().contains(list().frameGeometry().center()))
+        << "list at " << list().x() << "," << list().y();
+    EXPECT_TRUE(screen.contains(list().frameGeometry()));
+    {
+        // Both windows where they stand on the screen.
+        QImage desk(screen.size(), QImage::Format_RGB32);
+        desk.fill(Qt::darkCyan);
+        QPainter painter(&desk);
+        painter.drawPixmap(frame().pos() - screen.topLeft(), frame().grab());
+        painter.drawPixmap(list().pos() - screen.topLeft(), list().grab());
+        painter.end();
+        desk.save(QString::fromStdString(shelltest::shotPath("element_list_over_the_score").string()));
+    }
+
+    const std::vector<std::uint8_t> original = fileBytes();
+    const int row = rowOf(1, tn_type::Note);
+    ASSERT_GE(row, 0);
+    list().SelectRows({row});
+    QTest::keyClick(&list().List(), Qt::Key_Delete);
+    ASSERT_NE(fileBytes(), original);
+    const std::vector<std::uint8_t> removed = fileBytes();
+    list().activateWindow();
+    QApplication::setActiveWindow(&list());
+    list().List().setFocus();
+    QTest::keyClick(&list().List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fileBytes(), original) << "Ctrl+Z in the list undoes";
+    QTest::keyClick(&list().List(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(fileBytes(), removed) << "Ctrl+Y in the list redoes";
+
+    QTest::keyClick(&list().List(), Qt::Key_Escape);
+    EXPECT_FALSE(list().isVisible()) << "Escape closes the list";
+
+    // A place kept off the screen comes back onto it.
+    list().move(screen.left() - 2000, screen.top() - 500);
+    ASSERT_TRUE(frame().SendCommand(cmd::ViewElements));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(list().frameGeometry()));
+}
+
 TEST_F(ElementListWindow, ThePartOverviewShowsAPartInTheList)
 {
     start();
@@ -220,6 +278,52 @@ TEST_F(ElementListWindow, PicturesInEnglishAndDutch)
         });
         ASSERT_TRUE(frame().SendCommand(cmd::LayoutSelectTemplate));
         EXPECT_TRUE(chooserShown);
+    }
+}
+
+TEST_F(ElementListWindow, EachInterfaceLanguageShowsItsOwnTextsOnly)
+{
+    start();
+    struct Row {
+        const char* language;
+        const char* up;
+        const char* down;
+        const char* staff;
+        const char* dutch;
+        const char* english;
+        const char* close;
+        const char* printTip;
+    };
+    for (const Row& row : {Row{"ENU", "&Up", "Do&wn", "Manual", "Dutch", "English", "&Close", "Print"},
+             Row{"NLD", "&Omhoog", "Om&laag", "Manuaal", "Nederlands", "Engels", "&Sluiten", "Afdrukken"}}) {
+        const InLanguage scoped(row.language);
+        const std::string suffix = std::string(row.language) == "NLD" ? "-nl" : "-en";
+        commands::CTrackMeasureDialog overview(
+            commands::SPartOverviewContext{doc(), dialogs, prompts, {}, {}, {}, {}, {}});
+        overview.show();
+        EXPECT_EQ(overview.controlAs<QPushButton>(commands::CTrackMeasureDialog::kUpId)->text(), row.up);
+        EXPECT_EQ(overview.controlAs<QPushButton>(commands::CTrackMeasureDialog::kDownId)->text(), row.down);
+        auto* parts = overview.controlAs<QTableWidget>(commands::CTrackMeasureDialog::kListId);
+        ASSERT_GT(parts->rowCount(), 1);
+        EXPECT_EQ(parts->item(1, parts->columnCount() - 1)->text(), row.staff) << "the basic staff's name";
+
+        shell::CLanguageRestartDialog language(settings, prompts, row.language);
+        language.show();
+        auto* names = language.controlAs<QComboBox>(shell::CLanguageRestartDialog::kListId);
+        EXPECT_EQ(names->itemText(0), row.dutch);
+        EXPECT_EQ(names->itemText(1), row.english);
+        saveShot(language, "language_dialog" + suffix);
+
+        CMultiPagePreviewView preview(platform::PaperSize{21000, 29700}, 0, 0, [](platform::Canvas&, int) {}, {}, {});
+        preview.resize(700, 300);
+        preview.show();
+        EXPECT_EQ(preview.Button(CMultiPagePreviewView::IdClose)->text(), row.close);
+        EXPECT_EQ(preview.Button(CMultiPagePreviewView::IdPrint)->toolTip(), row.printTip);
+        for (const int id : {CMultiPagePreviewView::IdPrint, CMultiPagePreviewView::IdPrevious,
+                 CMultiPagePreviewView::IdNext, CMultiPagePreviewView::IdChoosePages, CMultiPagePreviewView::IdZoomIn,
+                 CMultiPagePreviewView::IdZoomOut, CMultiPagePreviewView::IdFullScreen, CMultiPagePreviewView::IdClose})
+            EXPECT_FALSE(preview.Button(id)->toolTip().isEmpty()) << "button " << id;
+        saveShot(preview, "print_preview_bar" + suffix);
     }
 }
 

@@ -7,6 +7,9 @@
 #include "shell/frame_resources.h"
 #include "shell/frame_string_ids.h"
 #include "shell/main_frame.h"
+#include "document/string_ids.h"
+#include "model/element_types.h"
+#include "score_builders.h"
 #include "shell_fixture.h"
 
 #include <QMenuBar>
@@ -502,3 +505,165 @@ TEST_F(MainFrameTest, ClosingADocumentWindowAsksForItsDocumentAndTheMenuFollows)
 }
 
 } // namespace
+
+namespace {
+
+// Two scores open, the second one active.
+struct TwoDocumentsTest : MainFrameTest {
+    shell::CChildFrame* first = nullptr;
+    shell::CChildFrame* second = nullptr;
+
+    void openTwo()
+    {
+        start({QString::fromStdString(shelltest::fixtureScore().string())});
+        frame().resize(1000, 700);
+        frame().show();
+        first = frame().ActiveChild();
+        ASSERT_NE(app->OpenDocumentFile(testdata::projectTestData() / "two_hands.tnc"), nullptr);
+        QApplication::processEvents();
+        second = frame().ActiveChild();
+        ASSERT_NE(first, second);
+    }
+
+    // The document windows the Window menu lists when it opens: their texts, the checked one marked "*".
+    QStringList windowEntries()
+    {
+        QMenu* menu = menuNamed(str::MenuWindow);
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (QAction* item : menu->actions())
+            if (item->property("documentWindow").toBool() && !item->isSeparator())
+                entries << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        return entries;
+    }
+
+    QAction* windowEntry(int index)
+    {
+        QMenu* menu = menuNamed(str::MenuWindow);
+        emit menu->aboutToShow();
+        int found = 0;
+        for (QAction* item : menu->actions())
+            if (item->property("documentWindow").toBool() && !item->isSeparator() && found++ == index)
+                return item;
+        return nullptr;
+    }
+};
+
+TEST_F(TwoDocumentsTest, TheWindowMenuListsTheDocumentsAndActivatesTheOneChosen)
+{
+    openTwo();
+    EXPECT_EQ(windowEntries(),
+        (QStringList{QStringLiteral("&1 two_hands.musicxml"), QStringLiteral("&2 two_hands.tnc*")}));
+    QMenu* menu = menuNamed(str::MenuWindow);
+    menu->popup(frame().mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    shelltest::saveShot(*menu, "window_menu_two_documents");
+    menu->hide();
+
+    windowEntry(0)->trigger();
+    EXPECT_EQ(frame().ActiveChild(), first);
+    EXPECT_EQ(windowEntries().filter(QStringLiteral("*")), QStringList{QStringLiteral("&1 two_hands.musicxml*")});
+    // Listed again each time: a closed window goes from the list.
+    EXPECT_TRUE(frame().SendCommand(cmd::FileClose));
+    QApplication::processEvents();
+    EXPECT_EQ(windowEntries(), QStringList{QStringLiteral("&1 two_hands.tnc*")});
+}
+
+TEST_F(TwoDocumentsTest, TheBarsShowTheZoomPositionAndStatusOfTheActiveDocument)
+{
+    openTwo();
+    shell::CZoomBox& zoom = frame().ViewsBar()->zoomBox();
+    QLineEdit& position = frame().RecorderBar()->positionBox();
+    ASSERT_TRUE(frame().SendCommand(cmd::Zoom200));
+    position.setText(QStringLiteral("3:2"));
+    frame().StatusBar()->showMessage(QStringLiteral("text of the second score"));
+
+    frame().MdiArea().setActiveSubWindow(first);
+    QApplication::processEvents();
+    EXPECT_EQ(zoom.GetZoom(), first->View()->Zoom().value());
+    EXPECT_NE(zoom.GetZoom(), 200);
+    EXPECT_EQ(position.text(), QStringLiteral("1:1")) << "nothing played in the first score";
+    EXPECT_EQ(frame().StatusBar()->currentMessage(), QStringLiteral("Ready"));
+    shelltest::saveShot(frame(), "bars_follow_the_active_document");
+
+    frame().MdiArea().setActiveSubWindow(second);
+    QApplication::processEvents();
+    EXPECT_EQ(zoom.GetZoom(), 200);
+    EXPECT_EQ(zoom.currentText(), QStringLiteral("200 %"));
+    EXPECT_EQ(position.text(), QStringLiteral("3:2"));
+    EXPECT_EQ(frame().StatusBar()->currentMessage(), QStringLiteral("text of the second score"));
+}
+
+TEST_F(TwoDocumentsTest, ClosingAMaximisedDocumentLeavesTheNextOneMaximised)
+{
+    openTwo();
+    ASSERT_TRUE(second->isMaximized());
+    EXPECT_TRUE(frame().SendCommand(cmd::FileClose));
+    QApplication::processEvents();
+    ASSERT_EQ(frame().ActiveChild(), first);
+    EXPECT_TRUE(first->isMaximized());
+    EXPECT_EQ(first->geometry(), frame().MdiArea().viewport()->rect());
+    shelltest::saveShot(frame(), "maximised_close_leaves_the_next_maximised");
+
+    // Restored, the window keeps a size to work in, not the few pixels of a new frame.
+    first->showNormal();
+    QApplication::processEvents();
+    EXPECT_GE(first->width(), 640 * 3 / 4);
+    EXPECT_GE(first->height(), 480 * 3 / 4);
+}
+
+TEST_F(MainFrameTest, TheRecentFilePlaceholderStandsOnlyWhileTheListIsEmpty)
+{
+    start();
+    const auto placeholderShown = [this] {
+        QMenu* menu = menuNamed(str::MenuFile);
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (item->text() == QStringLiteral("Recent File"))
+                return item->isVisible();
+        return false;
+    };
+    EXPECT_TRUE(placeholderShown());
+    ASSERT_NE(app->OpenDocumentFile(shelltest::fixtureScore()), nullptr);
+    EXPECT_FALSE(placeholderShown()) << "the menu over the document";
+    QMenu* menu = menuNamed(str::MenuFile);
+    menu->popup(frame().mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    shelltest::saveShot(*menu, "file_menu_recent_files");
+    menu->hide();
+    EXPECT_TRUE(frame().SendCommand(cmd::FileClose));
+    QApplication::processEvents();
+    EXPECT_FALSE(placeholderShown()) << "the menu without documents";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AClosedDocumentsBackupGoesOnceNoOpenDocumentSharesIt)
+{
+    start();
+    // Imported scores back up into one file of the user data folder.
+    std::vector<CTirvonDoc*> docs;
+    for (const char* name : {"a.musicxml", "b.musicxml"}) {
+        std::filesystem::copy_file(shelltest::fixtureScore(), folder.path() / name);
+        docs.push_back(app->OpenDocumentFile(folder.path() / name));
+        ASSERT_NE(docs.back(), nullptr);
+    }
+    const std::filesystem::path backup = docs[0]->GetAutosavePath();
+    ASSERT_EQ(backup, docs[1]->GetAutosavePath());
+    for (CTirvonDoc* doc : docs) {
+        doc->BeginAction(str::InsertStep, "Note", "");
+        doc->InsertEvent(1, testdata::element(tn_type::Note, 0, {60, 90}));
+        ASSERT_TRUE(doc->AutoSave(CTirvonDoc::BackupInterval));
+    }
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    prompts.setDefaultAnswer(platform::PromptAnswer::No);
+    app->Documents().CloseDocument(*docs[0]);
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the other score still needs it";
+    app->Documents().CloseDocument(*docs[1]);
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "gone with the last score that wrote it";
+}
+
+} // namespace
+

@@ -35,7 +35,8 @@ std::map<std::string, int> declaredStringIds()
     const std::regex declaration(R"(constexpr int (\w+) = (\d+);)");
     for (const char* header :
         {"shell/frame_string_ids.h", "shell/services_string_ids.h", "shell/view_string_ids.h",
-            "render/paint_string_ids.h", "commands/string_ids.h", "platform/qt_dialog_base.h"}) {
+            "render/paint_string_ids.h", "commands/string_ids.h", "commands/options_string_ids.h",
+            "platform/qt_dialog_base.h"}) {
         const std::string text = readFile(std::filesystem::path(TN_SOURCE_DIR) / header);
         for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
             if ((*it)[0].str().find("kId") == std::string::npos)

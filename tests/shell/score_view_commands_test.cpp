@@ -21,6 +21,8 @@
 #include "model/element_types.h"
 #include "playback/midi_dev_dialog.h"
 #include "platform/app_commands.h"
+#include "render/core_view.h"
+#include "render/draw_object.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
 #include "score_view_fixture.h"
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fstream>
 
 namespace {
@@ -203,6 +206,47 @@ TEST_F(ScoreViewCommands, TheMeasureNumbersCommandNumbersTheMeasuresAsOneStep)
     for (const auto& element : doc().GetPart(0)->GetElements())
         numbers += element->type == tn_type::Text && element->profile == measnum::LeftProfile ? 1 : 0;
     EXPECT_EQ(numbers, 0) << "one undo takes them all away";
+}
+
+TEST_F(ScoreViewCommands, MeasureNumbersStandAtTheChosenSideOfTheStaff)
+{
+    start();
+    for (const int alignment : {measnum::Left, measnum::Right}) {
+        dialogs.script([alignment](platform::DialogBase& dialog) {
+            dialog.controlAs<QComboBox>(commands::CMeasureNumberDialog::kAlignId)->setCurrentIndex(alignment);
+            dialog.controlAs<QRadioButton>(commands::CMeasureNumberDialog::kEveryModeId)->click();
+            dialog.controlAs<QLineEdit>(commands::CMeasureNumberDialog::kEveryId)->setText(QStringLiteral("1"));
+            dialog.pressButton(platform::kIdOk);
+        });
+        ASSERT_TRUE(frame().SendCommand(cmd::LayoutMeasureNumbers));
+        CTirvonCoreView& core = window().Core();
+        core.RebuildDrawObjects();
+        std::int32_t notesLeft = std::numeric_limits<std::int32_t>::max();
+        std::int32_t notesRight = std::numeric_limits<std::int32_t>::min();
+        std::vector<SPageRect> numbers;
+        for (const CTirvonDrawObject* o : core.GetDrawObjects()) {
+            if (o->page != 0 || o->element == nullptr)
+                continue;
+            if (o->element->type == tn_type::Note) {
+                notesLeft = std::min(notesLeft, o->rect.left);
+                notesRight = std::max(notesRight, o->rect.right);
+            } else if (o->part == 0 && o->element->type == tn_type::Text && o->element->text == measnum::Placeholder) {
+                numbers.push_back(o->rect);
+            }
+        }
+        const std::string side = alignment == measnum::Left ? "left" : "right";
+        ASSERT_EQ(numbers.size(), static_cast<std::size_t>(ScoreLayoutOf(doc()).GetMeasures().GetMeasureCount()))
+            << "every measure numbered, " << side;
+        for (const SPageRect& number : numbers) {
+            EXPECT_GT(number.right, number.left);
+            if (alignment == measnum::Left)
+                EXPECT_LT(number.right, notesLeft) << "left of the notes";
+            else
+                EXPECT_GT(number.left, notesRight) << "right of the notes";
+        }
+        window().RenderPageImage(0, 100).save(
+            QString::fromStdString(shelltest::shotPath("measure_numbers_" + side).string()));
+    }
 }
 
 TEST_F(ScoreViewCommands, TheImageCopyPutsThePageAsSvgOfItsTrueSizeAndAsPngWithoutTheScreensFrames)

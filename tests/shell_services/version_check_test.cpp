@@ -247,11 +247,16 @@ TEST_F(VersionCheckAgainstServer, NoAnswerWithinTheTimeOut)
         plain(str::VersionServiceUnreachable)}));
 }
 
-TEST_F(VersionCheckAgainstServer, WithoutAServiceAddressItCannotReachTheService)
+TEST_F(VersionCheckAgainstServer, WithoutAServiceAddressOneBoxSaysHowToSetIt)
 {
-    EXPECT_EQ(check(""), (std::vector<PromptMessage>{
-        box("The version service could not be reached: no address of the version service is set", PromptIcon::Warning),
-        plain(str::VersionServiceUnreachable)}));
+    for (const std::string address : {"", "///"}) {
+        prompts_ = {};
+        const auto shown = check(address);
+        ASSERT_EQ(shown.size(), 1u) << "address \"" << address << "\"";
+        EXPECT_EQ(shown[0], box(english(str::VersionServiceNotSet), PromptIcon::Information));
+        EXPECT_NE(shown[0].text.find("VersionServiceUrl="), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find("[Settings]"), std::string::npos) << shown[0].text;
+    }
     prompts_ = {};
     // Only web addresses are asked.
     const auto shown = check("file:///etc/passwd");
