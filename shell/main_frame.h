@@ -157,6 +157,8 @@ private:
     void showOpenDropDown();
     void runLanguageDialog();
     void onActiveChildChanged();
+    // The active document's window title and the program's name.
+    void UpdateTitle();
 
     SMainFrameServices services_;
     platform::CommandRouter router_;
