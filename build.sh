@@ -17,7 +17,7 @@ PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-apps xdotool
+  xvfb xauth x11-apps xdotool openbox
 )
 
 install_packages() {
