@@ -27,11 +27,16 @@ void appendNew(std::vector<std::string>& history, const std::string& snapshot)
 
 } // namespace
 
+std::filesystem::path CTirvonDoc::UntitledBackupPath()
+{
+    return platform::documentsPath(kUntitledBackup);
+}
+
 std::filesystem::path CTirvonDoc::GetAutosavePath(const std::optional<std::filesystem::path>& path) const
 {
     const std::filesystem::path document = path ? *path : std::filesystem::path(pathName_);
     if (document.empty() || !document.has_filename() || IsMusicXmlFileName(document))
-        return platform::documentsPath(kUntitledBackup);
+        return UntitledBackupPath();
     // Beside the document: "~" + its file name, never in another folder.
     return document.parent_path() / ("~" + document.filename().string());
 }

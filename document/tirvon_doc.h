@@ -430,6 +430,8 @@ public:
     // Without a path, the document's own. Empty when there is no user data
     // folder.
     std::filesystem::path GetAutosavePath(const std::optional<std::filesystem::path>& path = std::nullopt) const;
+    // "auto_save.mid" in the user data folder; empty without one.
+    static std::filesystem::path UntitledBackupPath();
     // The periodic backup, `tickCount` the system's milliseconds: writes the
     // document with its history to the autosave file when it changed since
     // it was last written and BackupInterval has passed. False only when a

@@ -11,6 +11,7 @@
 #include "model/factories.h"
 #include "model/objpos.h"
 #include "platform/numbers.h"
+#include "render/core_view.h"
 #include "render/draw_object.h"
 #include "render/score_layout.h"
 #include "render/vis_meas_creator.h"
@@ -66,7 +67,7 @@ struct SGrace {
 };
 } // namespace
 
-void CTirvonSelectObjPosStem::DropItem(unsigned, SPagePoint, int elementType, const char* itemCode)
+void CTirvonSelectObjPosStem::DropItem(unsigned, SPagePoint point, int elementType, const char* itemCode)
 {
     const std::string code = itemCode != nullptr ? itemCode : "";
     const bool selection = GetDocument().GetSelection() != tn_select::None;
@@ -74,7 +75,11 @@ void CTirvonSelectObjPosStem::DropItem(unsigned, SPagePoint, int elementType, co
         return;
     if (elementType == tn_type::Symbol && selection && DropSymbolOnSelectedNotes(code.c_str()))
         return;
-    if (const CTirvonDrawObject* hot = GetSelection().GetHotObject())
+    const CTirvonDrawObject* hot = GetSelection().GetHotObject();
+    // An articulation goes on the note it is dropped on as well as on its stem.
+    if (hot == nullptr && elementType == tn_type::Symbol)
+        hot = GetSelection().FindNoteAt(GetView().GetCurrentPage(), DeviceToLogical(point), false);
+    if (hot != nullptr)
         DropOnObject(*hot, elementType, code);
 }
 

@@ -84,7 +84,8 @@ public:
     virtual ~Canvas() = default;
 
     virtual CanvasTarget Target() const = 0;
-    // Printer, PDF and print preview.
+    // Printer, PDF and print preview, and pictures: output that carries no
+    // screen-only marks.
     virtual bool IsPrinting() const = 0;
     // Device pixels per page unit, horizontally and vertically.
     virtual double PixelsPerUnitX() const = 0;

@@ -40,7 +40,10 @@ public:
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     CanvasTarget Target() const override { return target_; }
-    bool IsPrinting() const override { return target_ == CanvasTarget::Printer; }
+    bool IsPrinting() const override
+    {
+        return target_ == CanvasTarget::Printer || target_ == CanvasTarget::Picture;
+    }
     double PixelsPerUnitX() const override { return transform_.scaleX; }
     double PixelsPerUnitY() const override { return transform_.scaleY; }
 

@@ -51,7 +51,10 @@ public:
     std::size_t SaveDepth() const { return saved_.size(); }
 
     CanvasTarget Target() const override { return target_; }
-    bool IsPrinting() const override { return target_ == CanvasTarget::Printer; }
+    bool IsPrinting() const override
+    {
+        return target_ == CanvasTarget::Printer || target_ == CanvasTarget::Picture;
+    }
     double PixelsPerUnitX() const override { return pixelsPerUnit_; }
     double PixelsPerUnitY() const override { return pixelsPerUnit_; }
 

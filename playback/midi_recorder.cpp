@@ -186,7 +186,9 @@ int CMidiRecorder::PlayFromIdle()
             baseTick_ = std::max(layout_->ParsePosition(startText_), 0);
         startText_.clear();
     }
-    if (outputId_ < 0)
+    // A device that failed before is looked for again, so that one failure
+    // does not silence every later play.
+    if (!FindChosenOutput())
         return code(MidiError::NoDevice);
     if (source_ == nullptr)
         return FinishCommand(0); // nothing to play
@@ -199,7 +201,7 @@ int CMidiRecorder::PlayFromIdle()
 int CMidiRecorder::StartStream()
 {
     if (const MidiError error = services_.midi.openStream(outputId_, streamEvents_, stream_); error != MidiError::None)
-        return StreamFailed(error, true);
+        return StreamFailed(error, true, services_.midi.lastFailureDetail());
     const std::int32_t division = source_->division;
     if (division <= 0 || std::uint32_t(division) > platform::midi::kMaxTicksPerQuarter)
         return StreamFailed(MidiError::InvalidParam, false); // the score's fault: the device stays chosen
@@ -216,11 +218,11 @@ int CMidiRecorder::StartStream()
     return FinishCommand(code(stream_->restart()));
 }
 
-int CMidiRecorder::StreamFailed(MidiError error, bool deviceLost)
+int CMidiRecorder::StreamFailed(MidiError error, bool deviceLost, const std::string& detail)
 {
     if (deviceLost)
         outputId_ = -1;
-    ReportError(code(error));
+    ReportError(code(error), detail);
     DropStream();
     return code(error);
 }

@@ -112,9 +112,10 @@ public:
     // Ends the auditioned note, if any. Returns 0 or -1.
     int StopAudition();
 
-    // Shows str::DeviceError with the error's text. -1, or 0 (nothing shown)
-    // for code 0.
-    int ReportError(int code);
+    // Shows str::DeviceError with the error's text, and with what the device
+    // tried when `detail` says it (the synthesizer's audio outputs). -1, or 0
+    // (nothing shown) for code 0.
+    int ReportError(int code, const std::string& detail = {});
 
     // Devices and program names.
     // Reads "GM.txt" beside the program and the "MidiDevices" settings; when
@@ -177,7 +178,11 @@ private:
     int StopStream();
     int ReleaseStream();
     void DropStream();
-    int StreamFailed(platform::midi::MidiError error, bool deviceLost);
+    int StreamFailed(platform::midi::MidiError error, bool deviceLost, const std::string& detail = {});
+    // True when an output device is mapped. An output that was lost by a
+    // failure is mapped again by its chosen name, and a chosen device that is
+    // not there is reported; false without a chosen device.
+    bool FindChosenOutput();
     bool ChangeState(State from, State to);
     // On the runner's thread (or nested in a stop).
     void OnBufferDone(platform::midi::Stream& stream, platform::midi::StreamBuffer&& buffer);

@@ -23,14 +23,29 @@ int indexOf(const std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
-int CMidiRecorder::ReportError(int code)
+int CMidiRecorder::ReportError(int code, const std::string& detail)
 {
     if (code == 0)
         return 0;
-    const std::string text = platform::formatMessage(platform::loadString(str::DeviceError),
-        {platform::midi::errorText(code)});
+    std::string reason = platform::midi::errorText(code);
+    if (!detail.empty())
+        reason = platform::formatMessage(platform::loadString(str::DeviceErrorTried), {reason, detail});
+    const std::string text = platform::formatMessage(platform::loadString(str::DeviceError), {reason});
     services_.prompts.show(text, platform::PromptIcon::Warning);
     return -1;
+}
+
+bool CMidiRecorder::FindChosenOutput()
+{
+    if (outputId_ >= 0)
+        return true;
+    if (outputName_.empty() || outputName_ == CMidiDevDialog::kNoDevice)
+        return false;
+    MapDeviceIds();
+    if (outputId_ >= 0)
+        return true;
+    ReportError(static_cast<int>(MidiError::NoDevice));
+    return false;
 }
 
 int CMidiRecorder::OpenMidiOut()
@@ -43,7 +58,7 @@ int CMidiRecorder::OpenMidiOut()
     if (outputId_ < 0)
         return -1;
     if (const MidiError error = services_.midi.openOutput(outputId_, plainOutput_); error != MidiError::None) {
-        ReportError(static_cast<int>(error));
+        ReportError(static_cast<int>(error), services_.midi.lastFailureDetail());
         outputId_ = -1;
         return -1;
     }

@@ -295,7 +295,7 @@ void CPagePainter::PaintTextBlock(const CTirvonDrawObject& object)
         canvas_.DrawRichText(ToCanvasRect(r), edit->GetContent(),
             selected ? std::optional<platform::ColorRef>(tn_paint::Highlight) : std::nullopt);
 
-    if (!canvas_.IsPrinting() && canvas_.Target() != platform::CanvasTarget::Picture) {
+    if (!canvas_.IsPrinting()) {
         platform::CanvasStateGuard guard(canvas_);
         canvas_.SetBrush({true, 0});
         if (settings_.activeHandler == tn_handler::Text || settings_.activeHandler == tn_handler::TextAlternative) {

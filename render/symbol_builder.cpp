@@ -76,6 +76,9 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, placed.measure);
     o.SetShape(static_cast<std::int16_t>(placed.page), *box, nullptr, ref);
     o.SetOwnedLabel(label);
+    // Over the notes: a symbol hung on a note head would otherwise lie under
+    // the head's white inside.
+    o.layer = tn_layer::Front;
 }
 
 // The glyph's extent in the band's symbol font, scaled and centred on the

@@ -55,7 +55,7 @@ CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SCh
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("childFrame"));
-    setWindowTitle(QString::fromStdString(platform::cp1252ToUtf8(doc.GetTitle())));
+    UpdateTitle();
     doc_.GetLayout().BuildMeasureLayout();
     view_ = makeView(doc_, this);
     setWidget(view_->Widget());
@@ -97,6 +97,17 @@ void CChildFrame::ShowInitial()
         showNormal();
     if (view_ != nullptr)
         view_->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CChildFrame::UpdateTitle()
+{
+    QString title = QString::fromStdString(platform::cp1252ToUtf8(doc_.GetTitle()));
+    if (doc_.IsModified())
+        title += QLatin1Char('*');
+    if (title == windowTitle())
+        return false;
+    setWindowTitle(title);
+    return true;
 }
 
 void CChildFrame::SaveMaxState()

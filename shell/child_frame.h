@@ -60,6 +60,9 @@ public:
 
     // Shows the frame in the MDI area, maximised when "MaxState" (default 1) says so.
     void ShowInitial();
+    // The window's title: the document's name, followed by "*" while it
+    // holds changes that are not saved; true when it changed.
+    bool UpdateTitle();
     // The document goes: the view lets go of it at once, the frame closes later.
     void Release();
     // Writes the frame's maximised state to "Settings"/"MaxState".

@@ -52,6 +52,7 @@ STextConventions ReadTextConventions(const platform::Settings& settings)
 CComposition::CComposition(SCompositionParts parts)
     : docServices_{parts.settings, parts.prompts, MakeScoreLayoutFactory(parts.fonts)}
     , fileServices_(makeFileServices(parts))
+    , clipboard_(parts.clipboard)
 {
     docServices_.templateDialogs = parts.templateDialogs;
     docServices_.texts = ReadTextConventions(parts.settings);
@@ -61,6 +62,7 @@ std::unique_ptr<CTirvonDoc> CComposition::MakeDocument(CDocViews* views) const
 {
     auto document = std::make_unique<CTirvonDoc>(docServices_);
     document->SetFileServices(fileServices_);
+    document->SetClipboard(clipboard_);
     document->SetViews(views);
     return document;
 }

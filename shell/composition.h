@@ -27,6 +27,7 @@ class CTemplateDialogs;
 class CTirvonDoc;
 
 namespace platform {
+class Clipboard;
 class Prompts;
 class Settings;
 } // namespace platform
@@ -48,6 +49,9 @@ struct SCompositionParts {
     std::function<void(const std::filesystem::path&)> addToRecentFiles{};
     // The version text that saving stores in documents ("v2.0.24").
     std::string versionText{};
+    // The clipboard that every document copies to and pastes from; null:
+    // the documents have none, and copying fails.
+    platform::Clipboard* clipboard = nullptr;
 };
 
 // The measurement system ("Settings"/"MetricMode", else the locale's) and
@@ -71,11 +75,12 @@ public:
     const SDocFileServices& FileServices() const { return fileServices_; }
     const STextConventions& TextConventions() const { return docServices_.texts; }
 
-    // A new, empty document wired with both; `views` (may be null) are the
-    // views that show it, not owned.
+    // A new, empty document wired with both and with the clipboard; `views`
+    // (may be null) are the views that show it, not owned.
     std::unique_ptr<CTirvonDoc> MakeDocument(CDocViews* views = nullptr) const;
 
 private:
     SDocServices docServices_;
     SDocFileServices fileServices_;
+    platform::Clipboard* clipboard_ = nullptr;
 };

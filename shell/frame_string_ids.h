@@ -101,6 +101,8 @@ constexpr int OpenDialogTitle = 60202;
 constexpr int OpenDialogFilter = 60203;
 constexpr int SavePrompt = 60204;            // "Save changes to %1?"
 constexpr int NotRegularFile = 60206;
+constexpr int NewerBackupFound = 63651;     // "%1" the file, "%2" its backup
+constexpr int UntitledBackupFound = 63652;  // "%1" the backup
 constexpr int Untitled = 60209;
 constexpr int PageOfPages = 42455;          // "Page %1"
 

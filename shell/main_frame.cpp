@@ -500,6 +500,12 @@ void CMainFrame::applyUpdate(QAction& action, const platform::CommandUpdate& upd
 
 void CMainFrame::UpdateBars()
 {
+    bool retitled = false;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* child = dynamic_cast<CChildFrame*>(window))
+            retitled = child->UpdateTitle() || retitled;
+    if (retitled)
+        UpdateTitle();
     for (auto& [id, action] : actions_)
         applyUpdate(*action, router_.update(id), false);
     for (CToolBarXP* bar : toolBars_)
@@ -786,19 +792,23 @@ void CMainFrame::CloseDocumentWindows(CTirvonDoc& doc)
     onActiveChildChanged();
 }
 
+void CMainFrame::UpdateTitle()
+{
+    if (CChildFrame* child = ActiveChild())
+        setWindowTitle(child->windowTitle() + QStringLiteral(" - ") + text(str::AppName));
+    else
+        setWindowTitle(text(str::AppName));
+}
+
 void CMainFrame::onActiveChildChanged()
 {
     const bool anyDocument = !mdi_->subWindowList().isEmpty();
     const int wanted = anyDocument ? kDocumentMenuId : kMainMenuId;
     if (wanted != menuBarId_ && menuBarId_ != 0)
         buildMenuBar(wanted);
-    CChildFrame* child = ActiveChild();
-    if (child != nullptr)
-        setWindowTitle(child->windowTitle() + QStringLiteral(" - ") + text(str::AppName));
-    else
-        setWindowTitle(text(str::AppName));
-    if (child != shownChild_)
-        showChildState(child);
+    UpdateTitle();
+    if (ActiveChild() != shownChild_)
+        showChildState(ActiveChild());
     UpdateBars();
 }
 

@@ -169,6 +169,8 @@ private:
     void onActiveChildChanged();
     // The bars show what belongs to the window now active.
     void showChildState(CChildFrame* child);
+    // The active document's window title and the program's name.
+    void UpdateTitle();
 
     SMainFrameServices services_;
     platform::CommandRouter router_;

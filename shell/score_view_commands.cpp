@@ -257,7 +257,7 @@ bool CTirvonView::CopyPageAsImage()
 {
     const int page = window_->GetCurrentPage();
     const QByteArray svg = PageSvg(page);
-    const QImage image = window_->RenderPageImage(page, 100, kPictureDpi);
+    const QImage image = window_->RenderPageImage(page, 100, kPictureDpi, platform::CanvasTarget::Picture);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -108,6 +108,10 @@ void CTirvonView::OnLButtonUp(unsigned flags, QPoint point)
     }
     CSymBar* palette = Palette();
     if (palette != nullptr && palette->EndDrag() != 0) {
+        // A drag released outside the view (over the palette, another
+        // window) drops nothing.
+        if (!window_->viewport()->rect().contains(point))
+            return;
         int slot = 0;
         int type = 0;
         std::string code;

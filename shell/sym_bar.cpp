@@ -7,8 +7,11 @@
 #include "shell/palette_pictures.h"
 #include "shell/services_string_ids.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -66,6 +69,15 @@ QPixmap dragPixmapOf(const QTreeWidgetItem& item, const QFont& font)
     painter.setFont(font);
     painter.drawText(QRect(kPalettePictureSize + 4, 0, pixmap.width(), pixmap.height()), Qt::AlignVCenter, label);
     return pixmap;
+}
+
+// The widget that takes a view's mouse input: a scrolling view takes it in
+// its viewport and ignores mouse events sent to itself, so a grab of the
+// view would hold the pointer without ever seeing the release.
+QWidget* mouseTargetOf(QWidget* view)
+{
+    auto* scrolling = qobject_cast<QAbstractScrollArea*>(view);
+    return scrolling != nullptr ? scrolling->viewport() : view;
 }
 
 // The main window whose docking bar holds the palette, or null.
@@ -221,7 +233,7 @@ void CSymBar::OnBeginDrag(QTreeWidgetItem* item)
     const auto active = host_.activeScoreView();
     if (!active || active->view == nullptr)
         return;
-    dragTarget_ = active->view;
+    dragTarget_ = mouseTargetOf(active->view);
     dragImage_ = new QLabel(dragTarget_);
     dragImage_->setPixmap(dragPixmapOf(*item, tree_->font()));
     dragImage_->adjustSize();
@@ -229,6 +241,24 @@ void CSymBar::OnBeginDrag(QTreeWidgetItem* item)
     ShowDragImageAt(dragTarget_->mapFromGlobal(QCursor::pos()));
     dragTarget_->grabMouse();
     dragging_ = true;
+    // Keys go to whatever has the focus while the mouse is held, so the
+    // drag watches every key and the program's activation for its cancel.
+    qApp->installEventFilter(this);
+}
+
+bool CSymBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc is also a shortcut of the frames, which would take it first.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const bool escape = key && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    const bool deactivated = event->type() == QEvent::ApplicationDeactivate;
+    if (dragging_ && (escape || deactivated)) {
+        EndDrag();
+        if (escape)
+            event->accept();
+        return escape;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSymBar::ShowDragImageAt(QPoint point)
@@ -264,6 +294,7 @@ int CSymBar::EndDrag()
     if (!dragging_)
         return 0;
     dragging_ = false;
+    qApp->removeEventFilter(this);
     delete dragImage_.data();
     if (dragTarget_) {
         dragTarget_->releaseMouse();

@@ -90,7 +90,8 @@ public:
     // where the pointer last was.
     void SuspendDragImage(bool hide);
     // While dragging: ends the drag (the view lets the mouse go and gets the
-    // focus) and returns 3; otherwise returns 0.
+    // focus) and returns 3; otherwise returns 0. Esc and the program losing
+    // the focus end a drag the same way, without a drop.
     int EndDrag();
     bool IsDragging() const { return dragging_; }
 
@@ -125,6 +126,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Dock { Floating, Left, Right, Elsewhere };

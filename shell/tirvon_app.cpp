@@ -170,7 +170,7 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     // names none takes the basic template, as when the question is cancelled.
     composition_ = std::make_unique<CComposition>(SCompositionParts{services_.settings, services_.prompts, &fonts_,
         printing ? nullptr : &templateDialogs_, std::move(askSavePath),
-        [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_});
+        [this](const std::filesystem::path& path) { recentFiles_.Add(path); }, version_, &Clipboard()});
     documents_ = std::make_unique<CDocManager>([this] { return composition_->MakeDocument(); },
         services_.prompts, recentFiles_, CDocTemplate::FromString(platform::loadString(str::DocTemplate)));
 
@@ -201,6 +201,8 @@ bool CTirvonApp::InitInstance(const QStringList& arguments)
     if (line.command != SCommandLine::Command::Nothing && OpenDocumentFile(line.file) == nullptr)
         return false;
     mainFrame_->show();
+    if (line.command == SCommandLine::Command::Nothing)
+        OfferUntitledBackup();
     instanceServer_.SetHandler([this](const SInstanceRequest& request) { OnInstanceRequest(request); });
     return true;
 }
@@ -218,9 +220,15 @@ bool CTirvonApp::PrintFromCommandLine(const std::filesystem::path& file)
     return false;
 }
 
+platform::Clipboard& CTirvonApp::Clipboard()
+{
+    return services_.clipboard != nullptr ? *services_.clipboard : systemClipboard_;
+}
+
 SScoreViewContext CTirvonApp::ViewContext()
 {
     SScoreViewContext context{services_.settings, services_.dialogs};
+    context.clipboard = &Clipboard();
     context.player = player_.get();
     context.printer = std::make_shared<SPrinterChoice>();
     context.readZoomBox = [this] { return mainFrame_->ViewsBar()->zoomBox().GetZoom(); };
@@ -276,7 +284,58 @@ CTirvonDoc* CTirvonApp::OpenDocumentFile(const std::filesystem::path& path)
             platform::PromptIcon::Warning);
         return nullptr;
     }
-    return documents_->OpenDocumentFile(path);
+    CTirvonDoc* doc = documents_->OpenDocumentFile(path);
+    if (doc != nullptr)
+        OfferNewerBackup(*doc, path);
+    return doc;
+}
+
+namespace {
+
+bool IsNewerThan(const std::filesystem::path& file, const std::filesystem::path& than)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error)
+        return false;
+    const auto other = std::filesystem::last_write_time(than, error);
+    return !error && time > other;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    return platform::utf8ToCp1252(path.string());
+}
+
+} // namespace
+
+// A backup beside the file that is newer than the file is what a run that
+// ended without saving left; it is offered, and opened beside the file.
+void CTirvonApp::OfferNewerBackup(CTirvonDoc& doc, const std::filesystem::path& path)
+{
+    const std::filesystem::path backup = doc.GetAutosavePath(path);
+    if (backup.parent_path() != path.parent_path() || !IsNewerThan(backup, path))
+        return;
+    const std::string question
+        = platform::formatMessage(platform::loadString(str::NewerBackupFound), {FileText(path), FileText(backup)});
+    if (services_.prompts.show(question, platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        == platform::PromptAnswer::Yes)
+        documents_->OpenDocumentFile(backup);
+}
+
+// The backup of an untitled score outlives a normal run only when the run
+// ended without closing its documents.
+void CTirvonApp::OfferUntitledBackup()
+{
+    const std::filesystem::path backup = CTirvonDoc::UntitledBackupPath();
+    std::error_code error;
+    if (backup.empty() || !std::filesystem::is_regular_file(backup, error))
+        return;
+    const std::string question
+        = platform::formatMessage(platform::loadString(str::UntitledBackupFound), {FileText(backup)});
+    if (services_.prompts.show(question, platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        == platform::PromptAnswer::Yes)
+        documents_->OpenDocumentFile(backup);
 }
 
 void CTirvonApp::OnFileOpen()

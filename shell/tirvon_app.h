@@ -6,6 +6,7 @@
 #include "commands/template_select.h"
 #include "platform/command_router.h"
 #include "platform/midi/midi_service.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_dialog_base.h"
 #include "platform/settings.h"
 #include "playback/midi_recorder.h"
@@ -66,6 +67,8 @@ struct SAppServices {
     MidiDevDialogRunner& deviceDialog;
     // The document windows' views; empty: the score view.
     ViewFactory makeView;
+    // The clipboard of every document and view; null: the system's.
+    platform::Clipboard* clipboard = nullptr;
     // Changes what the score views are made with (their timers, clipboard,
     // printer and menu dialogs); empty: the real ones.
     std::function<void(SScoreViewContext& context)> adjustViewContext;
@@ -114,6 +117,11 @@ private:
     class PlayerHostRelay;
     SScoreViewContext ViewContext();
 
+    platform::Clipboard& Clipboard();
+    // Offers to open a backup that a run which ended without saving left:
+    // one newer than the file just opened, or at start the untitled one.
+    void OfferNewerBackup(CTirvonDoc& doc, const std::filesystem::path& path);
+    void OfferUntitledBackup();
     void OnFileOpen();
     void OnInstanceRequest(const SInstanceRequest& request);
     void ApplyLanguage();
@@ -129,6 +137,7 @@ private:
     int startExitCode_ = 0;
     CRecentFileList recentFiles_;
     CFontDatabaseFonts fonts_;
+    platform::QtClipboard systemClipboard_;
     std::unique_ptr<CComposition> composition_;
     std::unique_ptr<CDocManager> documents_;
     std::unique_ptr<CMainFrame> mainFrame_;

@@ -21,6 +21,11 @@ public:
     // Opens an output on the device: NoDevice when the device is gone, or
     // the error that kept it from opening.
     virtual MidiError open(std::unique_ptr<MidiOutput>& output) = 0;
+
+    // What the last failed open tried, for the message that reports it (the
+    // built-in synthesizer names its audio outputs); empty when nothing more
+    // than the error code is known.
+    virtual std::string failureDetail() const { return {}; }
 };
 
 // The devices at one moment, in device-index order.

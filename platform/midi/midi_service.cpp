@@ -53,14 +53,17 @@ MidiError MidiService::openOutput(int deviceIndex, std::unique_ptr<PlainOutput>&
 
 MidiError MidiService::openDevice(int deviceIndex, std::unique_ptr<MidiOutput>& output, DeviceLease& lease)
 {
+    lastFailureDetail_.clear();
     if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices_.outputs.size())
         return MidiError::BadDeviceId;
     MidiDevice& device = *devices_.outputs[static_cast<std::size_t>(deviceIndex)];
     auto acquired = leases_->acquire(device.name());
     if (!acquired)
         return MidiError::Allocated;
-    if (const MidiError error = device.open(output); error != MidiError::None)
+    if (const MidiError error = device.open(output); error != MidiError::None) {
+        lastFailureDetail_ = device.failureDetail();
         return error;
+    }
     lease = std::move(*acquired);
     return MidiError::None;
 }

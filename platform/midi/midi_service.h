@@ -53,6 +53,10 @@ public:
     // Opens a plain output, with the same errors as openStream.
     MidiError openOutput(int deviceIndex, std::unique_ptr<PlainOutput>& output);
 
+    // The device's own account of the last open that failed (MidiDevice::
+    // failureDetail); empty after an open that worked.
+    const std::string& lastFailureDetail() const { return lastFailureDetail_; }
+
 private:
     MidiError openDevice(int deviceIndex, std::unique_ptr<MidiOutput>& output, DeviceLease& lease);
 
@@ -60,6 +64,7 @@ private:
     Enumerator enumerate_;
     DeviceList devices_;
     std::shared_ptr<DeviceLeases> leases_ = std::make_shared<DeviceLeases>();
+    std::string lastFailureDetail_;
 };
 
 } // namespace platform::midi

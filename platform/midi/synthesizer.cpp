@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,26 +29,45 @@ void silenceSynthLog()
     });
 }
 
-// The audio drivers to try, in order: the configured one alone, or the
-// synthesizer's own choice followed by the usual sound servers.
-std::vector<std::string> driverCandidates(const std::string& configured, fluid_settings_t* settings)
+void collectOption(void* data, const char*, const char* option)
 {
-    if (!configured.empty())
-        return {configured};
-    std::vector<std::string> candidates;
+    static_cast<std::vector<std::string>*>(data)->emplace_back(option);
+}
+
+// The audio drivers this synthesizer was built with.
+std::vector<std::string> availableDrivers(fluid_settings_t* settings)
+{
+    std::vector<std::string> names;
+    fluid_settings_foreach_option(settings, "audio.driver", &names, collectOption);
+    return names;
+}
+
+std::string ownDriver(fluid_settings_t* settings)
+{
+    std::string name;
     char* own = nullptr;
     if (fluid_settings_dupstr(settings, "audio.driver", &own) == FLUID_OK && own != nullptr) {
-        candidates.emplace_back(own);
+        name = own;
         fluid_free(own);
     }
-    for (const char* fallback : {"pulseaudio", "alsa"}) {
-        if (candidates.empty() || candidates.front() != fallback)
-            candidates.emplace_back(fallback);
-    }
-    return candidates;
+    return name;
 }
 
 } // namespace
+
+std::vector<std::string> audioDriverOrder(
+    const std::string& configured, const std::vector<std::string>& available, const std::string& own)
+{
+    if (!configured.empty())
+        return {configured};
+    std::vector<std::string> order;
+    for (const char* preferred : {"pipewire", "pulseaudio", "alsa"})
+        if (std::find(available.begin(), available.end(), preferred) != available.end())
+            order.emplace_back(preferred);
+    if (order.empty() && !own.empty())
+        order.push_back(own);
+    return order;
+}
 
 struct Synthesizer::Engine {
     std::unique_ptr<fluid_settings_t, FluidDeleter> settings;
@@ -94,14 +114,28 @@ MidiError Synthesizer::startAudio()
         return error;
     if (engine_->driver)
         return MidiError::None;
-    for (const std::string& name : driverCandidates(config_.audioDriver, engine_->settings.get())) {
-        if (fluid_settings_setstr(engine_->settings.get(), "audio.driver", name.c_str()) != FLUID_OK)
+    fluid_settings_t* settings = engine_->settings.get();
+    const std::vector<std::string> order
+        = audioDriverOrder(config_.audioDriver, availableDrivers(settings), ownDriver(settings));
+    std::string tried;
+    for (const std::string& name : order) {
+        tried += (tried.empty() ? "" : ", ") + name;
+        if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
             continue;
-        engine_->driver.reset(new_fluid_audio_driver(engine_->settings.get(), engine_->synth.get()));
-        if (engine_->driver)
+        engine_->driver.reset(new_fluid_audio_driver(settings, engine_->synth.get()));
+        if (engine_->driver) {
+            failedDrivers_.clear();
             return MidiError::None;
+        }
     }
+    failedDrivers_ = tried;
     return MidiError::NoDevice;
+}
+
+std::string Synthesizer::failedDrivers() const
+{
+    const std::lock_guard lock(mutex_);
+    return failedDrivers_;
 }
 
 bool Synthesizer::render(std::span<float> left, std::span<float> right)

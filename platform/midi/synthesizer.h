@@ -10,11 +10,18 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::midi {
 
 // Its name in device lists and in the settings.
 inline const char* const kSynthesizerName = "Built-in Synthesizer";
+
+// The audio outputs to try, in order: the configured one alone; else those of
+// the sound servers and the sound card that the synthesizer offers
+// (`available`), the sound servers first; else the synthesizer's own choice.
+std::vector<std::string> audioDriverOrder(
+    const std::string& configured, const std::vector<std::string>& available, const std::string& own);
 
 class Synthesizer {
 public:
@@ -28,8 +35,11 @@ public:
     MidiError load();
 
     // Loads, then starts sound on the audio driver, once: NoDevice when no
-    // driver starts. From then on the driver renders.
+    // driver starts (a later call tries again). From then on the driver renders.
     MidiError startAudio();
+    // The audio outputs the last failed start tried, joined by ", "; empty
+    // when sound runs or no start failed.
+    std::string failedDrivers() const;
 
     // Renders stereo samples into memory (no audio device), the two spans of
     // equal length; false when not loaded or when an audio driver renders.
@@ -51,6 +61,7 @@ private:
     const SynthConfig config_;
     mutable std::mutex mutex_; // guards making and starting the engine
     std::unique_ptr<Engine> engine_;
+    std::string failedDrivers_;
 };
 
 // The output of the built-in synthesizer.
@@ -71,6 +82,8 @@ public:
     explicit SynthDevice(std::shared_ptr<Synthesizer> synthesizer);
     std::string name() const override { return kSynthesizerName; }
     MidiError open(std::unique_ptr<MidiOutput>& output) override;
+    // The audio outputs that did not start.
+    std::string failureDetail() const override { return synthesizer_->failedDrivers(); }
 
 private:
     std::shared_ptr<Synthesizer> synthesizer_;

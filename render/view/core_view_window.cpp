@@ -192,7 +192,7 @@ std::unique_ptr<CMultiPagePreviewView> CCoreViewWindow::CreatePrintPreview(std::
         std::move(print), std::move(close));
 }
 
-QImage CCoreViewWindow::RenderPageImage(int page, int zoom, int dpi)
+QImage CCoreViewWindow::RenderPageImage(int page, int zoom, int dpi, platform::CanvasTarget target)
 {
     SPageMappingInput in;
     in.pageWidth = GetPageWidth();
@@ -203,7 +203,7 @@ QImage CCoreViewWindow::RenderPageImage(int page, int zoom, int dpi)
     QImage image(std::max(m.viewportWidth, 1), std::max(m.viewportHeight, 1), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    platform::QtCanvas canvas(painter, platform::CanvasTarget::Image, {m.ScaleX(), m.ScaleY(), 0, 0});
+    platform::QtCanvas canvas(painter, target, {m.ScaleX(), m.ScaleY(), 0, 0});
     PaintPage(canvas, page);
     return image;
 }

@@ -61,8 +61,10 @@ public:
     // its Print button calls `print`, its Close button `close`.
     std::unique_ptr<CMultiPagePreviewView> CreatePrintPreview(std::function<void()> print,
         std::function<void()> close);
-    // One page at `zoom` percent and `dpi` as printed, without desk or frame.
-    QImage RenderPageImage(int page, int zoom, int dpi = 96);
+    // One page at `zoom` percent and `dpi` as printed, without desk or frame;
+    // as a picture (CanvasTarget::Picture) also without screen-only marks.
+    QImage RenderPageImage(
+        int page, int zoom, int dpi = 96, platform::CanvasTarget target = platform::CanvasTarget::Image);
 
     // Selects the voice-connection line within 5 pixels of the viewport
     // point; false when there is none.

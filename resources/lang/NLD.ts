@@ -1093,6 +1093,10 @@ Schrijf, maak op, druk af en speel partituren in de verticale pianonotatie, en w
         <source>An error communicating to the MIDI device occured. The system returned: %1</source>
         <translation>Er is een fout opgetreden in de verbinding met het MIDI-apparaat. Het systeem meldde: %1</translation>
     </message>
+    <message id="63650">
+        <source>%1 (sound output tried: %2)</source>
+        <translation>%1 (geprobeerde geluidsuitvoer: %2)</translation>
+    </message>
     <message id="42517">
         <source>Page Width</source>
         <translation>Paginabreedte</translation>
@@ -1904,16 +1908,16 @@ Statusbalk</translation>
         <translation>&amp;Maatsoort en tempo...</translation>
     </message>
     <message id="60138">
-        <source>&amp;Play&#9;F5</source>
-        <translation>&amp;Afspelen&#9;F5</translation>
+        <source>&amp;Play&#9;F7</source>
+        <translation>&amp;Afspelen&#9;F7</translation>
     </message>
     <message id="60139">
-        <source>P&amp;ause&#9;F6</source>
-        <translation>&amp;Pauze&#9;F6</translation>
+        <source>P&amp;ause&#9;Ctrl+F7</source>
+        <translation>&amp;Pauze&#9;Ctrl+F7</translation>
     </message>
     <message id="60140">
-        <source>&amp;Stop&#9;F7</source>
-        <translation>&amp;Stoppen&#9;F7</translation>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stoppen</translation>
     </message>
     <message id="60141">
         <source>&amp;Record</source>
@@ -2022,6 +2026,26 @@ Statusbalk</translation>
     <message id="60206">
         <source>%1 is not a file that can be opened.</source>
         <translation>%1 is geen bestand dat kan worden geopend.</translation>
+    </message>
+    <message id="63651">
+        <source>A backup of %1 that is newer than the file was found:
+%2
+
+The program may have ended without saving. Open the backup?</source>
+        <translation>Er is een reservekopie van %1 gevonden die nieuwer is dan het bestand:
+%2
+
+Het programma is misschien gestopt zonder op te slaan. De reservekopie openen?</translation>
+    </message>
+    <message id="63652">
+        <source>A backup of a score that was never saved was found:
+%1
+
+The program may have ended without saving. Open the backup?</source>
+        <translation>Er is een reservekopie gevonden van een partituur die nooit is opgeslagen:
+%1
+
+Het programma is misschien gestopt zonder op te slaan. De reservekopie openen?</translation>
     </message>
     <message id="60209">
         <source>Untitled</source>

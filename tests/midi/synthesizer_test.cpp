@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace midi_test {
@@ -26,6 +27,47 @@ TEST(SynthConfig, ReadsDriverAndSoundFontFromTheSettings)
     config = readSynthConfig(settings);
     EXPECT_EQ(config.audioDriver, "pulseaudio");
     EXPECT_EQ(config.soundFont.string(), "/home/b\xC3\xA9la/GM.sf2"); // UTF-8 é
+}
+
+struct DriverOrderRow {
+    const char* name;
+    std::string configured;
+    std::vector<std::string> available;
+    std::string own;
+    std::vector<std::string> order;
+};
+
+class AudioDriverOrder : public ::testing::TestWithParam<DriverOrderRow> {};
+
+TEST_P(AudioDriverOrder, PrefersTheSoundServersThenTheSoundCard)
+{
+    const DriverOrderRow& row = GetParam();
+    EXPECT_EQ(audioDriverOrder(row.configured, row.available, row.own), row.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AudioDriverOrder,
+    ::testing::Values(
+        DriverOrderRow{"allThree", "", {"alsa", "file", "jack", "pipewire", "pulseaudio"}, "jack",
+            {"pipewire", "pulseaudio", "alsa"}},
+        DriverOrderRow{"withoutPipeWire", "", {"alsa", "pulseaudio", "oss"}, "pulseaudio", {"pulseaudio", "alsa"}},
+        DriverOrderRow{"noneOfThemTheOwnChoice", "", {"jack", "oss"}, "oss", {"oss"}},
+        DriverOrderRow{"theConfiguredOneAlone", "jack", {"alsa", "jack", "pulseaudio"}, "alsa", {"jack"}},
+        DriverOrderRow{"nothingAtAll", "", {}, "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A start that fails names every output it tried; the synthesizer's own
+// outputs are what this machine's build offers.
+TEST(Synthesizer, AnAudioOutputThatDoesNotStartIsNamed)
+{
+    if (!std::filesystem::exists(kDefaultSoundFont))
+        GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    SynthConfig config;
+    config.audioDriver = "no-such-output";
+    auto synthesizer = std::make_shared<Synthesizer>(config);
+    SynthDevice device(synthesizer);
+    std::unique_ptr<MidiOutput> output;
+    EXPECT_EQ(device.open(output), MidiError::NoDevice);
+    EXPECT_EQ(device.failureDetail(), "no-such-output");
 }
 
 TEST(Synthesizer, ReportsAMissingSoundFontAsAnError)

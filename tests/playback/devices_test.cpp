@@ -146,8 +146,8 @@ TEST_F(DevicesTest, SetupOkStoresMapsAndClosesThePlainOutput)
 class PluggedDevicesTest : public DevicesTest {
 protected:
     std::shared_ptr<bool> plugged = std::make_shared<bool>(false);
-    MidiService lateMidi{runner, [r = recording, p = plugged] {
-                             DeviceList list = devices(r);
+    MidiService lateMidi{runner, [r = recording, p = plugged, f = soundlessFailures] {
+                             DeviceList list = devices(r, f);
                              if (*p)
                                  list.outputs.push_back(std::make_shared<RecordingDevice>("Late", r));
                              return list;
@@ -161,12 +161,12 @@ TEST_F(PluggedDevicesTest, TheDialogOffersADevicePluggedInAfterStart)
     settings.setString("MidiDevices", "Output", "Synth");
     latePlayer.LoadDevices();
     *plugged = true;
-    dialog.output = 4; // "(Unassigned)", three devices, then the new one
+    dialog.output = 5; // "(Unassigned)", four devices, then the new one
     EXPECT_EQ(latePlayer.SetupDevices(), 0);
-    ASSERT_EQ(dialog.shownOutput.entries.size(), 5u);
-    EXPECT_EQ(dialog.shownOutput.entries[4], "Late");
+    ASSERT_EQ(dialog.shownOutput.entries.size(), 6u);
+    EXPECT_EQ(dialog.shownOutput.entries[5], "Late");
     EXPECT_EQ(latePlayer.OutputDeviceName(), "Late");
-    EXPECT_EQ(latePlayer.OutputDeviceId(), 3);
+    EXPECT_EQ(latePlayer.OutputDeviceId(), 4);
 }
 
 TEST_F(PluggedDevicesTest, AChosenDeviceThatIsMissingIsLookedForAgain)
@@ -177,7 +177,7 @@ TEST_F(PluggedDevicesTest, AChosenDeviceThatIsMissingIsLookedForAgain)
     EXPECT_EQ(latePlayer.OutputDeviceId(), -1);
     *plugged = true;
     latePlayer.MapDeviceIds();
-    EXPECT_EQ(latePlayer.OutputDeviceId(), 3);
+    EXPECT_EQ(latePlayer.OutputDeviceId(), 4);
 }
 
 // --- The dialog's lists ---------------------------------------------------

@@ -284,7 +284,7 @@ TEST_F(PlayerTest, PlayWithoutAScoreDoesNothing)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
-TEST_F(PlayerTest, DeviceErrorIsShownOnceAndLaterPlaysReturnNoDevice)
+TEST_F(PlayerTest, ADeviceErrorIsShownAndEveryLaterPlayTriesAgain)
 {
     scale(score, 2);
     useOutput("Busy");
@@ -293,11 +293,36 @@ TEST_F(PlayerTest, DeviceErrorIsShownOnceAndLaterPlaysReturnNoDevice)
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, deviceError("MIDI is already in use"));
     EXPECT_EQ(prompts.messages()[0].icon, platform::PromptIcon::Warning);
-    EXPECT_EQ(player.OutputDeviceId(), -1);
     EXPECT_EQ(player.GetState(), State::Idle);
 
+    EXPECT_EQ(play(), 4) << "the device is opened again";
+    EXPECT_EQ(messageTexts(), std::vector<std::string>(2, deviceError("MIDI is already in use")));
+}
+
+TEST_F(PlayerTest, AFailedPlayNamesTheOutputsTriedAndTheNextPlayThatWorksPlays)
+{
+    scale(score, 2);
+    *soundlessFailures = 1;
+    useOutput("Soundless");
     EXPECT_EQ(play(), 68);
+    EXPECT_EQ(messageTexts(),
+        (std::vector<std::string>{deviceError("Device does not exists (sound output tried: pipewire, alsa)")}));
+    EXPECT_EQ(player.GetState(), State::Idle);
+
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(player.GetState(), State::Playing);
+    runner->advanceTo(5'000'000);
+    EXPECT_EQ(sent(), scaleSent(2));
     EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+TEST_F(PlayerTest, AChosenDeviceThatIsNotThereIsReportedAtEveryPlay)
+{
+    scale(score, 2);
+    useOutput("Unplugged");
+    EXPECT_EQ(play(), 68);
+    EXPECT_EQ(play(), 68);
+    EXPECT_EQ(messageTexts(), std::vector<std::string>(2, deviceError("Device does not exists")));
 }
 
 TEST_F(PlayerTest, ABadDivisionIsReportedAndKeepsTheDevice)

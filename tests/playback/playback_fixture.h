@@ -153,6 +153,29 @@ private:
     MidiError error_;
 };
 
+// A device whose sound does not start the first `failures` times it is
+// opened, saying which outputs it tried; then it records like "Synth".
+class SoundlessDevice final : public MidiDevice {
+public:
+    SoundlessDevice(std::shared_ptr<Recording> recording, std::shared_ptr<int> failures)
+        : recording_("Soundless", std::move(recording)), failures_(std::move(failures))
+    {
+    }
+    std::string name() const override { return "Soundless"; }
+    MidiError open(std::unique_ptr<MidiOutput>& output) override
+    {
+        if (*failures_ <= 0)
+            return recording_.open(output);
+        --*failures_;
+        return MidiError::NoDevice;
+    }
+    std::string failureDetail() const override { return "pipewire, alsa"; }
+
+private:
+    RecordingDevice recording_;
+    std::shared_ptr<int> failures_;
+};
+
 // A device that opens, but whose output refuses every message.
 class RefusingDevice final : public MidiDevice {
 public:
@@ -237,16 +260,18 @@ public:
 };
 
 // A player on a virtual clock. Output devices: 0 "Synth" (records), 1 "Busy"
-// (cannot be opened: in use), 2 "Refusing" (opens, refuses every message).
+// (cannot be opened: in use), 2 "Refusing" (opens, refuses every message),
+// 3 "Soundless" (fails `soundlessFailures` times, then records).
 // Input devices: "Keys", "Pads".
 class PlayerTest : public ::testing::Test {
 protected:
-    static DeviceList devices(std::shared_ptr<Recording> recording)
+    static DeviceList devices(std::shared_ptr<Recording> recording, std::shared_ptr<int> soundlessFailures)
     {
         DeviceList list;
-        list.outputs.push_back(std::make_shared<RecordingDevice>("Synth", std::move(recording)));
+        list.outputs.push_back(std::make_shared<RecordingDevice>("Synth", recording));
         list.outputs.push_back(std::make_shared<FailingDevice>("Busy", MidiError::Allocated));
         list.outputs.push_back(std::make_shared<RefusingDevice>("Refusing"));
+        list.outputs.push_back(std::make_shared<SoundlessDevice>(std::move(recording), std::move(soundlessFailures)));
         list.inputNames = {"Keys", "Pads"};
         return list;
     }
@@ -279,7 +304,8 @@ protected:
 
     std::shared_ptr<ManualRunner> runner = std::make_shared<ManualRunner>();
     std::shared_ptr<Recording> recording = std::make_shared<Recording>(*runner);
-    MidiService midi{runner, [r = recording] { return devices(r); }};
+    std::shared_ptr<int> soundlessFailures = std::make_shared<int>(0);
+    MidiService midi{runner, [r = recording, f = soundlessFailures] { return devices(r, f); }};
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     ScriptedDeviceDialog dialog;

@@ -31,9 +31,9 @@ struct AreaTickFixture : ViewFixture {
     {
         shell::SAppServices services(settings, prompts, dialogs, midi, deviceDialog);
         services.instanceSocket.clear();
+        services.clipboard = &clipboard;
         services.adjustViewContext = [this](shell::SScoreViewContext& context) {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
-            context.clipboard = &clipboard;
             context.runMenu = [this](QMenu& menu, QPoint) -> QAction* {
                 menusShown.push_back(menu.objectName().toStdString());
                 return onMenu ? onMenu(menu) : nullptr;

@@ -12,6 +12,7 @@
 #include "shell/sym_bar.h"
 
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <string>
@@ -45,16 +46,15 @@ struct BaseEditFixture : viewtest::ViewFixture {
         paletteHost.fixture = this;
         shell::SAppServices services(settings, prompts, dialogs, midi, deviceDialog);
         services.instanceSocket.clear();
+        services.clipboard = &clipboard;
         services.adjustViewContext = [this](shell::SScoreViewContext& context) {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
-            context.clipboard = &clipboard;
             context.palette = [this] { return palette; };
             context.runMenu = [this](QMenu& menu, QPoint) { return chooseFromMenu(menu); };
         };
         app = std::make_unique<shell::CTirvonApp>(std::move(services));
         ASSERT_TRUE(app->InitInstance(QStringList{QStringLiteral("tirvonote")}));
         ASSERT_NE(app->OpenDocumentFile(shelltest::fixtureScore()), nullptr);
-        doc().SetClipboard(&clipboard);
         palette = new shell::CSymBar(settings, paletteHost, frame().PaletteDock());
         frame().AttachPalette(palette);
         frame().resize(1100, 800);
@@ -177,6 +177,9 @@ struct BaseEditFixture : viewtest::ViewFixture {
         QTest::mouseRelease(palette->Tree().viewport(), Qt::LeftButton, {}, QPoint(-5, -5));
     }
 
+    // A widget's pixel in the main window's pixels.
+    QPoint inFrame(QWidget* widget, QPoint point) { return widget->mapTo(&frame(), point); }
+
     // Drags the palette item of `code` from the tree and releases it at a
     // viewport pixel of the view.
     void dragPaletteItem(const std::string& code, QPoint on)
@@ -190,6 +193,24 @@ struct BaseEditFixture : viewtest::ViewFixture {
         ASSERT_TRUE(palette->IsDragging()) << code;
         QTest::mouseMove(port(), on);
         QTest::mouseRelease(port(), Qt::LeftButton, {}, on);
+    }
+    // The same drag with the events going to the main window, as the window
+    // system delivers them, so that the drag's mouse grab decides which
+    // widget gets them; afterwards nothing holds the mouse.
+    void dragPaletteItemThroughWindow(const std::string& code, QPoint on)
+    {
+        QWidget* tree = palette->Tree().viewport();
+        const QPoint start = paletteCentre(paletteItem(code));
+        releaseTreeButton();
+        QWindow* window = frame().windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, inFrame(tree, start));
+        for (int step = 1; step <= 3; ++step)
+            QTest::mouseMove(window, inFrame(tree, start + QPoint(step * 10, 0)));
+        ASSERT_TRUE(palette->IsDragging()) << code;
+        QTest::mouseMove(window, inFrame(port(), on));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inFrame(port(), on));
+        EXPECT_FALSE(palette->IsDragging()) << code;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << code;
     }
     // Clicks the palette item of `code` in the tree.
     void clickPaletteItem(const std::string& code)

@@ -416,13 +416,76 @@ TEST_F(BaseEditScenario, GraceSlursOfEveryKindAndADropForItsHandler)
     EXPECT_EQ(slurFrom(graceSymbol->time)->pos[1].GetRefOffset(), AsNote(*noteOf(1, lastBar)).Key());
     EXPECT_EQ(countOf(1, tn_type::Slur), 3);
 
-    // Any other item goes to the handler of its slot.
+    // Any other item goes to the handler of its slot. The note lies below
+    // the view until the window grows: a drop outside the view drops nothing.
+    frame().resize(1100, 900);
+    QApplication::processEvents();
     std::vector<std::string> log;
     view().Selection().InstallHandler(tn_handler::ObjPosNote, std::make_unique<viewtest::LoggingHandler>(log));
     dragPaletteItem("c*64", pointOf(noteOf(1, lastBar)));
     EXPECT_EQ(log, (std::vector<std::string>{"drop"}));
     EXPECT_TRUE(prompts.messages().empty());
     expectUndoRedo(original, bytes(), 3);
+}
+
+} // namespace
+
+namespace {
+
+const CMIDIevent* symbolOn(BaseEditScenario& s, int part, const std::string& text)
+{
+    for (const auto& e : s.doc().GetPart(part)->GetElements())
+        if (e->type == tn_type::Symbol && e->text == text)
+            return e.get();
+    return nullptr;
+}
+
+TEST_F(BaseEditScenario, AStaccatoDraggedOntoANoteIsInsertedAndTheMouseWorksAfterwards)
+{
+    startEditing();
+    const std::vector<std::uint8_t> original = bytes();
+    const std::vector<CMIDIevent*> right = notes(1);
+    dragPaletteItemThroughWindow("hstaccato", pointOf(right[1]));
+    const CMIDIevent* staccato = symbolOn(*this, 1, "staccato");
+    ASSERT_NE(staccato, nullptr) << "the drop inserts the symbol";
+    EXPECT_EQ(staccato->time, right[1]->time);
+    shelltest::saveShot(frame(), "palette_drag_staccato");
+
+    // The pointer is free: a move through the window reaches the view again.
+    QTest::mouseMove(frame().windowHandle(), inFrame(port(), pointOf(right[2])));
+    ASSERT_NE(view().Selection().GetHotObject(), nullptr);
+    EXPECT_EQ(view().Selection().GetHotObject()->element, right[2]);
+    EXPECT_TRUE(prompts.messages().empty());
+    expectUndoRedo(original, bytes(), 1);
+}
+
+TEST_F(BaseEditScenario, ADragThatIsCancelledOrEndsOutsideTheViewInsertsNothingAndFreesTheMouse)
+{
+    startEditing();
+    const std::vector<std::uint8_t> original = bytes();
+    QWindow* window = frame().windowHandle();
+    QWidget* tree = palette->Tree().viewport();
+    const QPoint start = paletteCentre(paletteItem("hstaccato"));
+    releaseTreeButton();
+    QTest::mousePress(window, Qt::LeftButton, {}, inFrame(tree, start));
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(window, inFrame(tree, start + QPoint(step * 10, 0)));
+    ASSERT_TRUE(palette->IsDragging());
+    QTest::keyClick(&palette->Tree(), Qt::Key_Escape);
+    EXPECT_FALSE(palette->IsDragging()) << "Esc cancels the drag";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inFrame(port(), pointOf(notes(1)[1])));
+    EXPECT_EQ(symbolOn(*this, 1, "staccato"), nullptr);
+
+    // Released over the palette: the view sees the release and drops nothing there.
+    QTest::mousePress(window, Qt::LeftButton, {}, inFrame(tree, start));
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(window, inFrame(tree, start + QPoint(step * 10, 0)));
+    ASSERT_TRUE(palette->IsDragging());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inFrame(tree, start));
+    EXPECT_FALSE(palette->IsDragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_TRUE(bytes() == original);
 }
 
 } // namespace

@@ -41,9 +41,9 @@ struct NoteKeyScenario : viewtest::ViewFixture {
     {
         shell::SAppServices services(settings, prompts, dialogs, midi, deviceDialog);
         services.instanceSocket.clear();
+        services.clipboard = &clipboard;
         services.adjustViewContext = [this](shell::SScoreViewContext& context) {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
-            context.clipboard = &clipboard;
             context.runMenu = [this](QMenu& menu, QPoint) { return answerMenu(menu); };
         };
         app = std::make_unique<shell::CTirvonApp>(std::move(services));

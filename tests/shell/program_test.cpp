@@ -4,177 +4,43 @@
 // which it does without a window and without a question; and packed as a
 // Debian package, unpacked into a scratch root and started from there.
 #include "pdf_pages.h"
-#include "shell_fixture.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-
-#include <sys/stat.h>
-
-#include <gtest/gtest.h>
+#include "program_fixture.h"
 
 namespace {
 
-// The screen as the X window dumper writes it: a big-endian header, a
-// colour table and 32-bit pixels.
-QImage imageFromXwd(const QByteArray& dump)
+using xvfbtest::ProgramUnderXvfb;
+using xvfbtest::runTool;
+
+// Starts `program` with `score`, waits for the score's window, grabs the
+// screen as `shot` and ends the program through File > Exit, which must
+// end it cleanly with no error or leak reported.
+void runShowAndQuit(ProgramUnderXvfb& run, const QString& program, const std::filesystem::path& score,
+    const std::string& shot)
 {
-    auto word = [&](int index) {
-        const auto* p = reinterpret_cast<const unsigned char*>(dump.constData()) + index * 4;
-        return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-    };
-    if (dump.size() < 100)
-        return {};
-    const quint32 headerSize = word(0);
-    const int width = static_cast<int>(word(4));
-    const int height = static_cast<int>(word(5));
-    const quint32 byteOrder = word(7);
-    const quint32 bytesPerLine = word(12);
-    const quint32 colours = word(19);
-    const qint64 offset = headerSize + colours * 12;
-    // A depth of 24 is stored in 32-bit pixels, as the line length tells.
-    if (width <= 0 || bytesPerLine / static_cast<quint32>(width) != 4
-        || offset + qint64(bytesPerLine) * height > dump.size())
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(dump.constData()) + offset + qint64(y) * bytesPerLine;
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            image.setPixel(x, y, byteOrder == 0 ? qRgb(p[2], p[1], p[0]) : qRgb(p[1], p[2], p[3]));
-        }
-    }
-    return image;
+    QProcess process;
+    process.setProcessEnvironment(run.environment);
+    process.start(program, {QString::fromStdString(score.string())});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // The document window's name is in the main window's title once the score is open.
+    const QString window
+        = run.waitForWindow(QString::fromStdString(score.filename().string()) + QStringLiteral(" - Tirvonote"), process);
+    ASSERT_FALSE(window.isEmpty()) << process.readAllStandardError().toStdString();
+    QThread::msleep(1500);
+    const QImage screen = run.grabScreen(shot);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
+
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
+        run.environment);
+    run.keys(QStringLiteral("alt+f"));
+    run.keys(QStringLiteral("x"));
+    ASSERT_TRUE(process.waitForFinished(60000)) << "File > Exit ends the program";
+    xvfbtest::expectCleanRun(process);
 }
-
-// Runs a tool to its end; its standard output.
-QByteArray runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    tool.waitForFinished(20000);
-    return tool.readAllStandardOutput();
-}
-
-struct ProgramUnderXvfb : ::testing::Test {
-    testdata::TempFolder home;
-    QProcess server;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-
-    void SetUp() override
-    {
-        shelltest::qtApp();
-        for (const char* tool : {"Xvfb", "xwd", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (./build.sh installs it)";
-        // The server writes its display number to the descriptor it is given.
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                  QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp")});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        // A loaded machine may take longer than one wait to start it: keep
-        // waiting until the whole time is up or the server has gone.
-        while (!number.contains('\n') && clock.elapsed() < 15000 && server.state() != QProcess::NotRunning) {
-            server.waitForReadyRead(500);
-            number += server.readAllStandardOutput();
-        }
-        ASSERT_TRUE(number.contains('\n')) << "the display server did not start";
-
-        const std::filesystem::path config = home.path() / "config" / "Tirvonote";
-        std::filesystem::create_directories(config);
-        // The devices were chosen before ("none"): no question at start.
-        testdata::writeFile(config / "Tirvonote.conf", "[MidiDevices]\nInput=none\nOutput=none\n");
-        const std::filesystem::path runtime = home.path() / "runtime";
-        std::filesystem::create_directories(runtime);
-        chmod(runtime.c_str(), 0700);
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-        environment.insert(
-            QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home.path() / "config").string()));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString((home.path() / "state").string()));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
-    }
-
-    void TearDown() override
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished(5000);
-        }
-    }
-
-    QString windowOf(const QString& title)
-    {
-        return QString::fromLatin1(
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}, environment)
-                .split('\n')
-                .value(0));
-    }
-
-    QImage grabScreen(const std::string& name)
-    {
-        const QImage image = imageFromXwd(runTool(
-            QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")}, environment));
-        image.save(QString::fromStdString(shelltest::shotPath(name).string()));
-        return image;
-    }
-
-    void keys(const QString& sequence)
-    {
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), sequence}, environment);
-        QThread::msleep(700);
-    }
-
-    // Starts `program` with `score`, waits for the score's window, grabs the
-    // screen as `shot` and ends the program through File > Exit, which must
-    // end it cleanly with no error or leak reported.
-    void runShowAndQuit(const QString& program, const std::filesystem::path& score, const std::string& shot)
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {QString::fromStdString(score.string())});
-        ASSERT_TRUE(process.waitForStarted(10000));
-        // The document window's name is in the main window's title once the score is open.
-        const QString title = QString::fromStdString(score.filename().string()) + QStringLiteral(" - Tirvonote");
-        QString window;
-        QElapsedTimer clock;
-        clock.start();
-        while (window.isEmpty() && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-            QThread::msleep(300);
-            window = windowOf(title);
-        }
-        ASSERT_FALSE(window.isEmpty()) << process.readAllStandardError().toStdString();
-        QThread::msleep(1500);
-        const QImage screen = grabScreen(shot);
-        ASSERT_FALSE(screen.isNull());
-        EXPECT_GT(shelltest::distinctColours(screen), 20) << "the window shows its bars and the score";
-
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
-            environment);
-        keys(QStringLiteral("alt+f"));
-        keys(QStringLiteral("x"));
-        ASSERT_TRUE(process.waitForFinished(60000)) << "File > Exit ends the program";
-        const std::string errors = process.readAllStandardError().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << errors;
-        EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
-        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
-        EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
-    }
-};
 
 TEST_F(ProgramUnderXvfb, OpensTheScoreFromTheCommandLineAndQuitsThroughFileExit)
 {
-    runShowAndQuit(QStringLiteral(TN_PROGRAM_FILE), shelltest::fixtureScore(), "program_under_xvfb");
+    runShowAndQuit(*this, QStringLiteral(TN_PROGRAM_FILE), shelltest::fixtureScore(), "program_under_xvfb");
 }
 
 // The first page of a PDF file as a picture in the screenshots; null when
@@ -306,7 +172,7 @@ TEST_F(ProgramUnderXvfb, TheDebianPackageHoldsTheProgramWithItsDataAndRunsFromIt
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
     const std::filesystem::path score = home.path() / "two_hands.tnc";
     std::filesystem::copy_file(testdata::projectTestData() / "two_hands.tnc", score);
-    runShowAndQuit(text(root / "usr/bin/tirvonote"), score, "installed_program_under_xvfb");
+    runShowAndQuit(*this, text(root / "usr/bin/tirvonote"), score, "installed_program_under_xvfb");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,6 +91,32 @@ TEST(InterfaceResources, MenusAreBalancedAndEveryLabelHasItsText)
     }
     for (const auto& pane : shell::statusPanes())
         EXPECT_FALSE(platform::loadString(static_cast<unsigned>(pane.stringId)).empty());
+}
+
+// A key a menu item shows after its tab works: the frames bind it to the
+// item's own command.
+TEST(InterfaceResources, EveryKeyAMenuShowsIsBoundToTheItemsCommand)
+{
+    std::multimap<int, QKeySequence> bound;
+    for (const auto& accelerator : shell::accelerators())
+        bound.emplace(accelerator.commandId,
+            QKeySequence(QString::fromLatin1(accelerator.keys.data(), accelerator.keys.size())));
+    for (const int menuId : shell::menuResourceIds())
+        for (const auto& entry : shell::menuResource(menuId)) {
+            if (entry.kind != MenuKind::Item)
+                continue;
+            const std::string& label = platform::loadString(static_cast<unsigned>(entry.stringId));
+            const std::size_t tab = label.find('\t');
+            if (tab == std::string::npos)
+                continue;
+            // The menus spell Page Down and Page Up the short way.
+            QString keys = QString::fromLatin1(label.substr(tab + 1));
+            keys.replace(QStringLiteral("PgDn"), QStringLiteral("PgDown"));
+            const QKeySequence shown(keys);
+            const auto [first, last] = bound.equal_range(entry.commandId);
+            EXPECT_TRUE(std::any_of(first, last, [&](const auto& each) { return each.second == shown; }))
+                << "menu " << menuId << ": \"" << label << "\" shows a key that does not run its command";
+        }
 }
 
 TEST(InterfaceResources, EveryToolbarButtonHasAPictureAndATip)

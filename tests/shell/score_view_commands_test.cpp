@@ -295,6 +295,27 @@ TEST_F(ScoreViewCommands, TheImageCopyPutsThePageAsSvgOfItsTrueSizeAndAsPngWitho
     EXPECT_EQ(messageTexts().back(), "The picture could not be put on the clipboard.");
 }
 
+// The picture is a print of the page: a selection highlighted on the screen
+// leaves both forms of it as they are without one.
+TEST_F(ScoreViewCommands, TheImageCopyOfASelectedScoreCarriesNoSelectionMarks)
+{
+    start();
+    EXPECT_TRUE(frame().SendCommand(cmd::EditCopyImage));
+    const std::vector<std::uint8_t> plainPng = clipboard.storedBytes("image/png");
+    const std::vector<std::uint8_t> plainSvg = clipboard.storedBytes("image/svg+xml");
+    EXPECT_TRUE(frame().SendCommand(cmd::EditSelectAll));
+    ASSERT_EQ(doc().GetSelection(), tn_select::All);
+    EXPECT_TRUE(frame().SendCommand(cmd::EditCopyImage));
+    QImage selected;
+    const std::vector<std::uint8_t> selectedPng = clipboard.storedBytes("image/png");
+    ASSERT_TRUE(selected.loadFromData(selectedPng.data(), static_cast<int>(selectedPng.size()), "PNG"));
+    selected.save(QString::fromStdString(shelltest::shotPath("score_view_copied_page_selected").string()));
+    QImage plain;
+    ASSERT_TRUE(plain.loadFromData(plainPng.data(), static_cast<int>(plainPng.size()), "PNG"));
+    EXPECT_TRUE(selected == plain) << "the selection shows in the copied picture";
+    EXPECT_TRUE(clipboard.storedBytes("image/svg+xml") == plainSvg);
+}
+
 TEST_F(ScoreViewCommands, PrintWritesThePagesPreviewShowsThemAndSetupLaysTheScoreOutAgain)
 {
     start();

@@ -76,6 +76,8 @@ struct ViewFixture : ::testing::Test {
     shell::CMidiDeviceDialogRunner deviceDialog{dialogs, prompts};
     platform::MemoryClipboard clipboard;
     RecordingMail mail;
+    // The documents and views use the system's clipboard, not `clipboard`.
+    bool systemClipboard = false;
     std::optional<std::filesystem::path> savePath;
     std::unique_ptr<shell::CTirvonApp> app;
     // Printing goes into this PDF file; without one the print dialog is cancelled.
@@ -118,9 +120,10 @@ struct ViewFixture : ::testing::Test {
     {
         shell::SAppServices services(settings, prompts, dialogs, midi, deviceDialog);
         services.instanceSocket.clear();
+        if (!systemClipboard)
+            services.clipboard = &clipboard;
         services.adjustViewContext = [this](shell::SScoreViewContext& context) {
             context.makeTimers = [] { return std::make_unique<platform::ManualTimers>(); };
-            context.clipboard = &clipboard;
             context.mail = &mail;
             context.choosePrinter = [this](QPrinter& printer) { return choosePrinter(printer); };
             context.setupPrinter = [this](QPrinter& printer) {

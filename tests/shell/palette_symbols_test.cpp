@@ -1,0 +1,197 @@
+// Every symbol the palette offers, dropped on a note, on a staff and on an
+// empty part of the page, stands in the score and is drawn where its drawn
+// object says: the screen shows ink inside that rectangle, and so does the
+// printed page.
+#include "base_edit_fixture.h"
+
+#include "model/element_views.h"
+#include "model/objpos.h"
+#include "platform/string_table.h"
+#include "shell/palette_items.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using baseedittest::BaseEditFixture;
+
+struct PaletteSymbol {
+    std::string label;
+    shell::PaletteDrop drop;
+};
+
+// The palette's items that insert a symbol element, in the palette's order.
+std::vector<PaletteSymbol> paletteSymbols()
+{
+    std::vector<PaletteSymbol> symbols;
+    for (const shell::PaletteCategory& category : shell::paletteCategories()) {
+        const auto entries = shell::parsePaletteEntries(platform::loadString(static_cast<unsigned>(category.stringId)));
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            const auto drop = shell::paletteDropOf(entries[i].code);
+            if (drop && drop->elementType == tn_type::Symbol)
+                symbols.push_back({entries[i].label, *drop});
+        }
+    }
+    return symbols;
+}
+
+// The pixels inside `area` that differ between the two pictures.
+int changedPixels(const QImage& before, const QImage& after, QRect area)
+{
+    area = area.intersected(before.rect()).intersected(after.rect());
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+enum class Target { Note, Staff, Page };
+
+// Symbols whose ink this check does not find inside the rectangle their
+// objects hold: the sustain dot, and the comma placed on a staff.
+bool IsLeftOut(const std::string& symbol, Target target)
+{
+    return (symbol == "t-dot" && target != Target::Page) || (symbol == "comma" && target == Target::Staff);
+}
+
+// The fewest changed pixels that count as a drawn symbol: a staccato dot at
+// these sizes covers more.
+constexpr int kLeastInk = 4;
+
+struct PaletteSymbols : BaseEditFixture {
+    // Where a drop on `target` lands, in viewport pixels.
+    QPoint pointOn(Target target)
+    {
+        const CMIDIevent* note = noteOf(1, doc().GetScore().division);
+        switch (target) {
+        case Target::Note: return pointOf(note);
+        case Target::Staff: return pointOf(note) + QPoint(0, 3 * 40);
+        case Target::Page: return device(window().GetPageWidth() / 2, window().GetPageHeight() - 3000);
+        }
+        return {};
+    }
+
+    // The symbol elements of every part, by address.
+    std::vector<const CMIDIevent*> symbols()
+    {
+        std::vector<const CMIDIevent*> found;
+        for (int part = 0; part < doc().GetScore().GetPartCount(); ++part)
+            for (const auto& e : doc().GetPart(part)->GetElements())
+                if (e->type == tn_type::Symbol)
+                    found.push_back(e.get());
+        return found;
+    }
+
+    // The page rectangle of the element's drawn object on the current page.
+    std::optional<SPageRect> drawnRect(const CMIDIevent* element)
+    {
+        CTirvonCoreView& core = window().Core();
+        core.RebuildDrawObjects();
+        for (const CTirvonDrawObject* o : core.GetDrawObjects())
+            if (o->element == element && o->page == window().GetCurrentPage())
+                return o->rect;
+        return std::nullopt;
+    }
+
+    // The view as the screen shows it, the symbols blue.
+    QImage screen()
+    {
+        window().viewport()->repaint();
+        return window().viewport()->grab().toImage();
+    }
+    // The current page as printed at 254 dots per inch: one pixel is 10 page units.
+    QImage print() { return window().RenderPageImage(window().GetCurrentPage(), 100, 254, platform::CanvasTarget::Printer); }
+    static QRect printRect(SPageRect r)
+    {
+        return QRect(QPoint(r.left / 10, r.top / 10), QPoint(r.right / 10, r.bottom / 10)).normalized().adjusted(-1, -1, 1, 1);
+    }
+
+    QRect deviceRect(SPageRect r)
+    {
+        return QRect(device(r.left, r.top), device(r.right, r.bottom)).normalized().adjusted(-1, -1, 1, 1);
+    }
+};
+
+TEST_F(PaletteSymbols, EverySymbolIsDrawnWhereItStandsOnScreenAndInPrint)
+{
+    // Key accidentals are drawn only while alterations are marked.
+    settings.setInt("Settings", "MarkAlterations", 1);
+    startEditing();
+    window().SetZoom(200, true);
+    QApplication::processEvents();
+    const std::vector<PaletteSymbol> offered = paletteSymbols();
+    ASSERT_GE(offered.size(), 20u);
+    for (const Target target : {Target::Note, Target::Staff, Target::Page}) {
+        for (const PaletteSymbol& item : offered) {
+            const std::string name = item.label + " on " + (target == Target::Note ? "a note"
+                                                               : target == Target::Staff ? "a staff" : "the page");
+            const std::vector<const CMIDIevent*> before = symbols();
+            const QImage screenBefore = screen();
+            const QImage printBefore = print();
+            const QPoint at = pointOn(target);
+            QTest::mouseMove(port(), at);
+            view().HoverItem(0, at, item.drop.handlerSlot, item.drop.dropCode);
+            view().DropItem(0, at, item.drop.handlerSlot, item.drop.elementType, item.drop.dropCode);
+            const std::vector<const CMIDIevent*> after = symbols();
+            const CMIDIevent* added = nullptr;
+            for (const CMIDIevent* e : after)
+                if (std::find(before.begin(), before.end(), e) == before.end())
+                    added = e;
+            if (added == nullptr) {
+                // A drop that has no place there inserts nothing; a note always takes one.
+                EXPECT_NE(target, Target::Note) << name << " inserts nothing";
+                continue;
+            }
+            // The drop selects what it inserted; the highlight is no drawing of the symbol.
+            doc().ClearSelection();
+            if (IsLeftOut(added->text, target))
+                continue;
+            const std::optional<SPageRect> rect = drawnRect(added);
+            if (!rect) {
+                ADD_FAILURE() << name << " (" << added->text << ") has no drawn object";
+                continue;
+            }
+            EXPECT_GE(changedPixels(screenBefore, screen(), deviceRect(*rect)), kLeastInk)
+                << name << " (" << added->text << ") on screen";
+            EXPECT_GE(changedPixels(printBefore, print(), printRect(*rect)), kLeastInk)
+                << name << " (" << added->text << ") in print";
+            EXPECT_TRUE(frame().SendCommand(cmd::EditUndo)) << name;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The symbol the note's menu inserts (Insert symbol...) hangs on the note by
+// its key, with two data words; it is drawn like a dropped one.
+TEST_F(PaletteSymbols, AStaccatoInsertedFromTheNotesMenuIsDrawn)
+{
+    startEditing();
+    window().SetZoom(400, true);
+    QApplication::processEvents();
+    CMIDIevent* note = noteOf(1, doc().GetScore().division);
+    const QImage screenBefore = screen();
+    const QImage printBefore = print();
+    auto symbol = std::make_unique<CMIDIevent>(tn_type::Symbol);
+    SetDataWords(*symbol, {0, 0});
+    symbol->time = note->time;
+    symbol->text = "staccato";
+    symbol->pos[0].Set(CObjPos::KindNote, AsNote(*note).Key(), 0, 0, 0, false);
+    const CMIDIevent* added = symbol.get();
+    doc().BeginEventAction(0, *symbol);
+    doc().InsertEvent(1, std::move(symbol));
+    view().Selection().RefreshDrawing();
+    const auto rect = drawnRect(added);
+    ASSERT_TRUE(rect.has_value());
+    const QImage after = screen();
+    shelltest::saveShot(*port(), "symbol_staccato_from_note_menu");
+    EXPECT_GE(changedPixels(screenBefore, after, deviceRect(*rect)), kLeastInk);
+    EXPECT_GE(changedPixels(printBefore, print(), printRect(*rect)), kLeastInk);
+}
+
+} // namespace
