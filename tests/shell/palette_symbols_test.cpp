@@ -174,7 +174,10 @@ TEST_F(PaletteSymbols, AStaccatoInsertedFromTheNotesMenuIsDrawn)
     startEditing();
     window().SetZoom(400, true);
     QApplication::processEvents();
-    CMIDIevent* note = noteOf(1, doc().GetScore().division);
+    // The first beat's note: the view at 400 % shows the top of the page,
+    // below the title block, and no more than the first beat.
+    CMIDIevent* note = noteOf(1, 0);
+    ASSERT_NE(note, nullptr);
     const QImage screenBefore = screen();
     const QImage printBefore = print();
     auto symbol = std::make_unique<CMIDIevent>(tn_type::Symbol);
