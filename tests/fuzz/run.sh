@@ -13,7 +13,7 @@ shift 2
 # Inputs larger than these add nothing but time per run.
 declare -A max_len=(
   [smf]=8192 [records]=2048 [open]=8192 [paste]=4096 [history]=8192
-  [musicxml]=16384 [mxl]=8192 [rtf]=8192 [rtf_edit]=4096 [zlib]=4096 [language]=8192
+  [musicxml]=16384 [mxl]=8192 [rtf]=8192 [rtf_edit]=4096 [zlib]=4096 [language]=8192 [replies]=2048
 )
 
 # The short run of the test command (TN_FUZZ_SHORT=1) is a gate, so it must
@@ -23,7 +23,7 @@ declare -A max_len=(
 declare -A short_runs=(
   [smf]=120000 [records]=70000 [open]=700 [paste]=80000 [history]=30000
   [musicxml]=250000 [mxl]=17000 [rtf]=180000 [rtf_edit]=75000 [zlib]=3500000
-  [language]=100000
+  [language]=100000 [replies]=300000
 )
 
 names=("$@")
