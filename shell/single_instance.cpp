@@ -52,30 +52,6 @@ std::filesystem::path InstanceSocketPath(const std::string& id)
     return temp / (name + "-" + std::to_string(getuid()));
 }
 
-std::string EncodeInstanceRequest(const SInstanceRequest& request)
-{
-    if (request.file.empty())
-        return "show\n";
-    return "open\t" + request.file.string() + "\n";
-}
-
-std::optional<SInstanceRequest> DecodeInstanceRequest(const std::string& line)
-{
-    if (line == "show\n")
-        return SInstanceRequest{};
-    const std::string prefix = "open\t";
-    if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != '\n')
-        return std::nullopt;
-    const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    // A NUL would end the name early when the file is opened: another file.
-    if (name.find_first_of(std::string_view("\n\0", 2)) != std::string::npos)
-        return std::nullopt;
-    std::filesystem::path file = name;
-    if (!file.is_absolute())
-        return std::nullopt;
-    return SInstanceRequest{std::move(file)};
-}
-
 bool HandOverToRunningInstance(SInstanceRequest request, const std::filesystem::path& socketPath,
     int timeoutMilliseconds)
 {

@@ -6,6 +6,8 @@
 // start. Requests that arrive before the main window exists are queued.
 #pragma once
 
+#include "platform/service_lines.h"
+
 #include <QObject>
 
 #include <deque>
@@ -23,21 +25,14 @@ namespace shell {
 // The product's fixed identifier, part of the socket's name.
 constexpr const char* kInstanceId = "{3f6b2c1e-8d4a-4b7e-9c15-a2e07d5b6f31}";
 
-struct SInstanceRequest {
-    // The file to open; empty: only come to the front.
-    std::filesystem::path file;
-    bool operator==(const SInstanceRequest&) const = default;
-};
+using platform::SInstanceRequest;
 
 // The socket's path for this user: in $XDG_RUNTIME_DIR when it is a folder
 // of this user's, else in the temporary folder with the user id in the name.
 std::filesystem::path InstanceSocketPath(const std::string& id = kInstanceId);
 
-// The request line for a request: "open\t<path>\n" or "show\n" (UTF-8).
-// Decoding refuses a path that is relative or holds a NUL or a line end. A
-// connection may carry several lines; each is answered "ok\n" or "bad\n".
-std::string EncodeInstanceRequest(const SInstanceRequest& request);
-std::optional<SInstanceRequest> DecodeInstanceRequest(const std::string& line);
+using platform::DecodeInstanceRequest;
+using platform::EncodeInstanceRequest;
 
 // Hands the request to a running instance; true when one took it (this
 // start then ends), false when none runs or it did not answer in time.

@@ -41,19 +41,6 @@ std::string valueOf(const VersionAnswer& answer, std::string_view key)
     return it == answer.end() ? std::string() : displayableAnswerText(it->second);
 }
 
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
-
-// The service's keys are words of ASCII letters, digits and underscores.
-bool isAnswerKey(std::string_view key)
-{
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
 } // namespace
 
 std::string prepareVersionText(std::string_view versionText)
@@ -81,42 +68,6 @@ std::string versionCheckUrl(std::string_view serviceUrl, std::string_view versio
         QUrl::toPercentEncoding(QString::fromUtf8(prepareVersionText(versionText).c_str()));
     return std::string(serviceUrl) + "/version-check/?method=1&version=" + version.toStdString()
         + "&lcid=" + std::to_string(localeId) + "&beta=";
-}
-
-std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer)
-{
-    answer = answer.substr(0, answer.find('\0'));
-    VersionAnswer values;
-    constexpr std::string_view kLineEnds = "\r\n";
-    while (true) {
-        const std::size_t end = answer.find_first_of(kLineEnds);
-        const std::string_view line = answer.substr(0, end);
-        if (line.empty())
-            break;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || !isAnswerKey(line.substr(0, equals)))
-            return std::nullopt;
-        values.insert_or_assign(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
-        if (end == std::string_view::npos)
-            break;
-        answer.remove_prefix(end);
-        answer.remove_prefix(std::min(answer.find_first_not_of(kLineEnds), answer.size()));
-    }
-    if (values.empty())
-        return std::nullopt;
-    return values;
-}
-
-std::string displayableAnswerText(std::string_view text)
-{
-    const std::string cp1252 = platform::isValidUtf8(text) ? platform::utf8ToCp1252(text) : std::string(text);
-    std::string shown;
-    shown.reserve(cp1252.size());
-    for (const char c : cp1252) {
-        if (!isControl(static_cast<unsigned char>(c)))
-            shown += c;
-    }
-    return shown;
 }
 
 void showVersionAnswer(const VersionAnswer& answer, platform::Prompts& prompts)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/http_get.h"
+#include "platform/service_lines.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -27,9 +28,9 @@ class Settings;
 
 namespace shell {
 
-// Key to value, filled from the answer's "key=value" lines; a key given twice
-// keeps its last value.
-using VersionAnswer = std::map<std::string, std::string, std::less<>>;
+using platform::VersionAnswer;
+using platform::parseVersionAnswer;
+using platform::displayableAnswerText;
 
 inline constexpr std::string_view kVersionServiceKey = "VersionServiceUrl";
 inline constexpr std::string_view kUrgentTextKey = "UPDATE_TEXTURGENT";
@@ -45,17 +46,6 @@ std::string prepareVersionText(std::string_view versionText);
 // "/version-check/?method=1&version=<prepared>&lcid=<localeId>&beta=", the
 // version percent-encoded. Empty when the service address is empty.
 std::string versionCheckUrl(std::string_view serviceUrl, std::string_view versionText, int localeId);
-
-// The answer's lines, split at every run of "\r" and "\n" and read up to the
-// first empty line (or a NUL byte). Each line gives key (before its first "=")
-// and value (after it). Null when the answer is not in that form: a line whose
-// key is not a word of ASCII letters, digits and underscores (an HTML page, an
-// error text), or no line at all (an answer that starts with a line end).
-std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer);
-
-// A text of the answer made fit to show: UTF-8 taken as such (else the bytes
-// are Windows-1252), and every control character removed. Windows-1252.
-std::string displayableAnswerText(std::string_view text);
 
 // Shows what the answer says: the urgent text as a warning, then the update
 // text as information, or "No update is available" when there is none.

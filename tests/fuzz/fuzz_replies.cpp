@@ -6,8 +6,7 @@
 // or a line feed, and encoding it again reads back the same request.
 #include "fuzz_support.h"
 
-#include "shell/single_instance.h"
-#include "shell/version_check.h"
+#include "platform/service_lines.h"
 
 namespace {
 
@@ -20,12 +19,12 @@ bool isWordKey(const std::string& key)
 
 void readAnswer(std::string_view answer)
 {
-    const auto read = shell::parseVersionAnswer(answer);
+    const auto read = platform::parseVersionAnswer(answer);
     if (!read)
         return;
     for (const auto& [key, value] : *read) {
         fuzz::check(isWordKey(key), "a key is a word", key);
-        const std::string shown = shell::displayableAnswerText(value);
+        const std::string shown = platform::displayableAnswerText(value);
         fuzz::check(std::none_of(shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }),
             "a shown text holds no control character", shown);
     }
@@ -33,15 +32,15 @@ void readAnswer(std::string_view answer)
 
 void readRequest(const std::string& line)
 {
-    const auto request = shell::DecodeInstanceRequest(line);
+    const auto request = platform::DecodeInstanceRequest(line);
     if (!request)
         return;
     const std::string path = request->file.string();
     fuzz::check(path.find('\0') == std::string::npos && path.find('\n') == std::string::npos,
         "a requested path holds no NUL or line end", path);
     fuzz::check(path.empty() || request->file.is_absolute(), "a requested path is absolute", path);
-    const std::string encoded = shell::EncodeInstanceRequest(*request);
-    const auto again = shell::DecodeInstanceRequest(encoded);
+    const std::string encoded = platform::EncodeInstanceRequest(*request);
+    const auto again = platform::DecodeInstanceRequest(encoded);
     fuzz::check(again && *again == *request, "a request encoded again reads the same", encoded);
 }
 
