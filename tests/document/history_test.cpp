@@ -71,6 +71,19 @@ protected:
         }
         return doc;
     }
+
+    // An untitled, edited document of two parts whose backup went to the
+    // user data folder.
+    std::unique_ptr<CTirvonDoc> untitledWithABackup()
+    {
+        auto doc = makeFileDocument();
+        addPart(doc->GetScore());
+        addPart(doc->GetScore());
+        settle(*doc);
+        edit(*doc);
+        EXPECT_TRUE(doc->AutoSave(300000));
+        return doc;
+    }
 };
 
 TEST_F(History, RestoringGivesBackTheExactBytesOfThatState)
@@ -413,12 +426,7 @@ TEST_F(History, BackupHoldsTheDocumentAndItsHistory)
 
 TEST_F(History, UntitledBackupGoesToTheUserDataFolder)
 {
-    auto doc = makeFileDocument();
-    addPart(doc->GetScore());
-    addPart(doc->GetScore());
-    settle(*doc);
-    edit(*doc);
-    ASSERT_TRUE(doc->AutoSave(300000));
+    auto doc = untitledWithABackup();
     EXPECT_TRUE(std::filesystem::exists(userData / "auto_save.mid"));
     EXPECT_FALSE(std::filesystem::exists(userData / "auto_save.mid.tmp"));
 }
@@ -431,12 +439,7 @@ TEST_F(History, ClosingDeletesOnlyTheBackupThisRunWrote)
     untouched->DeleteOwnBackup();
     EXPECT_EQ(readBytes(userData / "auto_save.mid"), "left by a crash");
 
-    auto doc = makeFileDocument();
-    addPart(doc->GetScore());
-    addPart(doc->GetScore());
-    settle(*doc);
-    edit(*doc);
-    ASSERT_TRUE(doc->AutoSave(300000));
+    auto doc = untitledWithABackup();
     ASSERT_NE(readBytes(userData / "auto_save.mid"), "left by a crash");
     doc->DeleteOwnBackup();
     EXPECT_FALSE(std::filesystem::exists(userData / "auto_save.mid"));
@@ -486,12 +489,7 @@ TEST_F(History, FailedBackupKeepsTheGoodOneAndTheHistory)
 
 TEST_F(History, SuccessfulSaveDeletesTheAutosaveFiles)
 {
-    auto doc = makeFileDocument();
-    addPart(doc->GetScore());
-    addPart(doc->GetScore());
-    settle(*doc);
-    edit(*doc);
-    ASSERT_TRUE(doc->AutoSave(300000));
+    auto doc = untitledWithABackup();
     ASSERT_TRUE(std::filesystem::exists(userData / "auto_save.mid"));
     writeBytes(folder / "~new.tnc", "stale");
     ASSERT_TRUE(doc->DoSave(folder / "new.tnc"));

@@ -17,7 +17,7 @@
 #include "render/page_painter.h"
 #include "render/score_layout.h"
 
-#include "temp_folder.h"
+#include "shipped_templates_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +52,9 @@ struct ShippedCase {
 template <typename Case>
 class ShippedTemplates : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override
-    {
-        platform::overrideDocumentsFolder(folder.path());
-        ASSERT_GT(InstallShippedTemplates(), 0);
-    }
-    void TearDown() override { platform::overrideDocumentsFolder({}); }
+    void SetUp() override { ASSERT_GT(templates.installed(), 0); }
 
-    testdata::TempFolder folder;
+    testdata::ShippedTemplatesFolder templates;
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     CFixedLayoutFonts fonts;

@@ -14,7 +14,7 @@
 #include "render/score_layout.h"
 #include "render/view/core_view_window.h"
 
-#include "temp_folder.h"
+#include "shipped_templates_folder.h"
 
 #include <array>
 
@@ -30,14 +30,9 @@ struct STemplatePicture {
 
 class TitlePagePicture : public ::testing::TestWithParam<STemplatePicture> {
 protected:
-    void SetUp() override
-    {
-        platform::overrideDocumentsFolder(folder.path());
-        ASSERT_GT(InstallShippedTemplates(), 0);
-    }
-    void TearDown() override { platform::overrideDocumentsFolder({}); }
+    void SetUp() override { ASSERT_GT(templates.installed(), 0); }
 
-    testdata::TempFolder folder;
+    testdata::ShippedTemplatesFolder templates;
     platform::MemorySettings settings;
     platform::ScriptedPrompts prompts;
     platform::QtTextMetrics metrics;
