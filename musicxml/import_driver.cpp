@@ -89,7 +89,9 @@ CMIDIevent* AddTextEventFromXml(SMusicXmlImport& state, CMIDItrack& part, std::u
 void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
 {
     const Node root = state.documentElement;
-    AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/work/work-title");
+    // Many files name their piece only as the movement's title.
+    if (AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/work/work-title") == nullptr)
+        AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/movement-title");
     AddTextEventFromXml(state, globalPart, tn_type::SubTitle, root, "/score-partwise/work/work-number");
     AddTextEventFromXml(state, globalPart, tn_type::Copyright, root, "/score-partwise/identification/rights");
     AddTextEventFromXml(state, globalPart, tn_type::Author, root,

@@ -116,6 +116,33 @@ TEST(ImportDriver, TitlesGoIntoPartZero)
     EXPECT_EQ(TextOf(global, tn_type::Author), "A. Composer");
 }
 
+// The piece's title: the work's title, else the movement's (a file that
+// names its piece only so, or leaves the work's title empty).
+struct TitleCase {
+    const char* name;
+    const char* header;
+    const char* title;
+};
+
+class ImportTitle : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(ImportTitle, ComesFromTheWorkElseTheMovement)
+{
+    const auto imported = mxtest::ImportText(mxtest::Score({Measures({Note("C", 4, 1)})}, GetParam().header));
+    ASSERT_EQ(imported->result, 0);
+    EXPECT_EQ(TextOf(*imported->score.parts[0], tn_type::Title), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImportTitle,
+    testing::Values(TitleCase{"WorkOnly", "<work><work-title>Sonata</work-title></work>", "Sonata"},
+        TitleCase{"BothTheWorkWins",
+            "<work><work-title>Sonata</work-title></work><movement-title>Allegro</movement-title>", "Sonata"},
+        TitleCase{"MovementOnly", "<movement-title>Allegro</movement-title>", "Allegro"},
+        TitleCase{"EmptyWorkTitle", "<work><work-title></work-title></work><movement-title>Allegro</movement-title>",
+            "Allegro"},
+        TitleCase{"Neither", "", "(none)"}),
+    [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+
 TEST(ImportDriver, AScoreWithoutWorkHasNoTitlesButATemplate)
 {
     const auto imported = mxtest::ImportText(mxtest::Score({Measures({Note("C", 4, 1)})}));
