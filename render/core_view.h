@@ -305,7 +305,7 @@ private:
         int part, CMIDIevent& element, int index, SPagePoint size, const char* label, std::int16_t layer);
     void BuildCrescendoOrOrnament(int part, CMIDIevent& element, int index);
     bool BuildGraceHead(int part, CMIDIevent& element, int index, int relative);
-    SPageRect GlyphBox(const CMIDIevent& element, const SSymbolRow& row, const std::string& label, bool byNote,
+    SPageRect GlyphBox(const CMIDIevent& element, const SSymbolRow& row, const std::string& label,
         const STextPlacement& placed, SPagePoint& ref);
     void AddLastLineSegment(int part, CMIDIevent* element, int index, SLineSegment segment, std::int32_t startMargin,
         std::int32_t endMargin, bool startApplies, bool endApplies, bool alongX, const CVisMeasure& measure,

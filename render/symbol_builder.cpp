@@ -72,7 +72,7 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     if (alteration != 0)
         box = AccidentalHeadRect(label, ref, PartBandSize(part), doc_.GetSymbolPercent(), alteration);
     if (!box)
-        box = GlyphBox(e, *row, label, byNote, placed, ref);
+        box = GlyphBox(e, *row, label, placed, ref);
     CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, e.time, placed.measure);
     o.SetShape(static_cast<std::int16_t>(placed.page), *box, nullptr, ref);
     o.SetOwnedLabel(label);
@@ -81,22 +81,21 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     o.layer = tn_layer::Front;
 }
 
-// The glyph's extent in the band's symbol font, scaled and centred on the
-// reference point, moved by the symbol's vertical offset and, for a symbol
-// centred at a fixed distance from its tick, to that place (the reference
-// point moves with it).
-SPageRect CTirvonCoreView::GlyphBox(const CMIDIevent& e, const SSymbolRow& row, const std::string& label, bool byNote,
-    const STextPlacement& placed, SPagePoint& ref)
+// The glyph's extent in the layout's symbol font, scaled and centred on the
+// reference point and, for a symbol centred at a fixed distance from its
+// tick, moved to that place (the reference point moves with it). The painter
+// writes the glyph at the reference point, and the symbol font draws every
+// symbol's ink about the point it is written at, so the box is not moved by
+// the symbol's vertical offset: moved, it would leave the ink (a comma's box
+// stood a centimetre above the comma) and the pointer and the selection would
+// miss the symbol.
+SPageRect CTirvonCoreView::GlyphBox(
+    const CMIDIevent& e, const SSymbolRow& row, const std::string& label, const STextPlacement& placed, SPagePoint& ref)
 {
     const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
     const std::int32_t height = extent.height * row.sizePercent / 100;
     SPageRect box{ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
         ref.y - height / 2 + height};
-    int shift = row.verticalOffsetPercent;
-    if (row.noteAttached != 0 && row.glyph2 != 0 && byNote && placed.side == 1)
-        shift = -shift;
-    if (shift != 0)
-        box = box.Offset(0, height * shift / 100);
     if (e.GetAttrInt("note.center.fixed") != 0 && placed.measure != nullptr) {
         const std::int32_t dy
             = placed.measure->TickToY(e.time) + e.GetAttrInt("note.center.y") - (box.top + box.bottom) / 2;

@@ -37,27 +37,29 @@ std::vector<PaletteSymbol> paletteSymbols()
     return symbols;
 }
 
-// The pixels inside `area` that differ between the two pictures.
-int changedPixels(const QImage& before, const QImage& after, QRect area)
+// The pixels inside `area` that the second picture inks: changed towards
+// the ink's colour. A line that leaves a gap for the symbol turns its pixels
+// white, away from the ink, so a gap alone is no drawn symbol.
+int inkedPixels(const QImage& before, const QImage& after, QRect area, QRgb ink)
 {
+    const auto distance = [ink](QRgb c) {
+        return std::abs(qRed(c) - qRed(ink)) + std::abs(qGreen(c) - qGreen(ink)) + std::abs(qBlue(c) - qBlue(ink));
+    };
     area = area.intersected(before.rect()).intersected(after.rect());
-    int changed = 0;
+    int inked = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
-    return changed;
+            inked += distance(after.pixel(x, y)) < distance(before.pixel(x, y)) ? 1 : 0;
+    return inked;
 }
+
+// The symbols' colour on the screen and in print.
+const QRgb kScreenInk = qRgb(0, 0, 0xC0);
+const QRgb kPrintInk = qRgb(0, 0, 0);
 
 enum class Target { Note, Staff, Page };
 
-// Symbols whose ink this check does not find inside the rectangle their
-// objects hold: the sustain dot, and the comma placed on a staff.
-bool IsLeftOut(const std::string& symbol, Target target)
-{
-    return (symbol == "t-dot" && target != Target::Page) || (symbol == "comma" && target == Target::Staff);
-}
-
-// The fewest changed pixels that count as a drawn symbol: a staccato dot at
+// The fewest inked pixels that count as a drawn symbol: a staccato dot at
 // these sizes covers more.
 constexpr int kLeastInk = 4;
 
@@ -147,16 +149,18 @@ TEST_F(PaletteSymbols, EverySymbolIsDrawnWhereItStandsOnScreenAndInPrint)
             }
             // The drop selects what it inserted; the highlight is no drawing of the symbol.
             doc().ClearSelection();
-            if (IsLeftOut(added->text, target))
-                continue;
             const std::optional<SPageRect> rect = drawnRect(added);
             if (!rect) {
                 ADD_FAILURE() << name << " (" << added->text << ") has no drawn object";
                 continue;
             }
-            EXPECT_GE(changedPixels(screenBefore, screen(), deviceRect(*rect)), kLeastInk)
+            // On a note it stands at the note's height (some on the stem's side of it).
+            EXPECT_TRUE(target != Target::Note || (at.y() >= deviceRect(*rect).top() && at.y() <= deviceRect(*rect).bottom()))
+                << name << " (" << added->text << ") stands away from " << at.y() << ": " << deviceRect(*rect).top()
+                << " to " << deviceRect(*rect).bottom();
+            EXPECT_GE(inkedPixels(screenBefore, screen(), deviceRect(*rect), kScreenInk), kLeastInk)
                 << name << " (" << added->text << ") on screen";
-            EXPECT_GE(changedPixels(printBefore, print(), printRect(*rect)), kLeastInk)
+            EXPECT_GE(inkedPixels(printBefore, print(), printRect(*rect), kPrintInk), kLeastInk)
                 << name << " (" << added->text << ") in print";
             EXPECT_TRUE(frame().SendCommand(cmd::EditUndo)) << name;
         }
@@ -193,8 +197,8 @@ TEST_F(PaletteSymbols, AStaccatoInsertedFromTheNotesMenuIsDrawn)
     ASSERT_TRUE(rect.has_value());
     const QImage after = screen();
     shelltest::saveShot(*port(), "symbol_staccato_from_note_menu");
-    EXPECT_GE(changedPixels(screenBefore, after, deviceRect(*rect)), kLeastInk);
-    EXPECT_GE(changedPixels(printBefore, print(), printRect(*rect)), kLeastInk);
+    EXPECT_GE(inkedPixels(screenBefore, after, deviceRect(*rect), kScreenInk), kLeastInk);
+    EXPECT_GE(inkedPixels(printBefore, print(), printRect(*rect), kPrintInk), kLeastInk);
 }
 
 } // namespace
