@@ -42,8 +42,8 @@ from fontTools.ttLib.tables._g_a_s_p import GASP_DOGRAY, GASP_SYMMETRIC_SMOOTHIN
 from outline_geometry import (arc, arc_points, bounds, circle, cubic,
                               elliptic_ring, hole, holes, ink, intersect, join,
                               line, mirror_x, pen_widths, polygon, polyline,
-                              rect, ring, rotate, shear, stroke, swell,
-                              translate)
+                              rect, ring, rotate, scale, shear, stroke,
+                              swell, translate)
 
 FAMILY = "TirvonSymbols Normal"
 UNITS_PER_EM = 2100
@@ -123,9 +123,15 @@ def end_mark():
 
 # --- accordion rows -------------------------------------------------------------
 # Rows 0 to 3 take the place of a head above the tick's line, rows 4 to 6 of
-# one below it; the digits are a head high.
+# one below it. A Stradella button's note is drawn by its row's digit alone
+# (its chord's other notes are not drawn), so the digits fill most of the
+# square the note stands in, from just off the line to near the square's far
+# edge, with strokes as strong as a head's outline. They are designed two
+# units high and grown to DIGIT_HEIGHT.
 
 DIGIT = 0.32
+DIGIT_HEIGHT = 2.6
+DIGIT_CLEARANCE = 0.1                # white between the tick's line and a digit
 
 
 def digit_shape(digit):
@@ -158,7 +164,9 @@ def digit_shape(digit):
 
 
 def accordion_row(digit):
-    return translate(centred(digit_shape(digit)), 0, 1.0 if digit <= 3 else -1.0)
+    shape = centred(scale(digit_shape(digit), DIGIT_HEIGHT / 2))
+    middle = DIGIT_CLEARANCE + DIGIT_HEIGHT / 2
+    return translate(shape, 0, middle if digit <= 3 else -middle)
 
 
 # --- key and mode signs ---------------------------------------------------------

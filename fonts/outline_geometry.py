@@ -93,6 +93,11 @@ def translate(contours, dx, dy):
     return [[(x + dx, y + dy, on) for x, y, on in c] for c in contours]
 
 
+def scale(contours, k):
+    """Grown k times about the origin."""
+    return [[(x * k, y * k, on) for x, y, on in c] for c in contours]
+
+
 def mirror_x(contours):
     """Mirrored left to right about x = 0; the winding is restored."""
     return [ink([(-x, y, on) for x, y, on in c]) if _signed_area(c) < 0

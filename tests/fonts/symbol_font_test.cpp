@@ -246,30 +246,17 @@ TEST_F(SymbolFontTest, NoteMarksSitInTheirBoxes)
 TEST_F(SymbolFontTest, SymbolGlyphsLieInTheirGlyphBoxes)
 {
     // The symbol builder measures a glyph as advance by cell height, scales
-    // the height by the row's size, centres the box on the reference point
-    // and moves it down by the row's offset (up for the black-key form of a
-    // note-attached two-glyph symbol). Two rows are left out: t-dot's glyph
-    // is the continuation dot, whose own box is exact, and the comma's box,
-    // three cells high and lifted by three quarters of that, lies wholly
-    // above the point the comma is placed at.
+    // the height by the row's size and centres the box on the reference
+    // point, where the painter writes the glyph.
     for (const SymbolRow& row : kSymbolRows) {
-        if (std::string(row.name) == "t-dot" || std::string(row.name) == "comma")
-            continue;
-        struct Form {
-            char32_t glyph;
-            int side;
-        };
-        const Form forms[] = {{row.glyph1, row.glyph2 != 0 ? 1 : row.sideMode}, {row.glyph2, 0}};
-        for (const Form& form : forms) {
-            if (form.glyph == 0)
+        for (const char32_t glyph : {row.glyph1, row.glyph2}) {
+            if (glyph == 0)
                 continue;
-            SCOPED_TRACE(std::string(row.name) + ": " + describe(form.glyph));
-            const int w = static_cast<int>(std::lround(advance(font_, form.glyph)));
+            SCOPED_TRACE(std::string(row.name) + ": " + describe(glyph));
+            const int w = static_cast<int>(std::lround(advance(font_, glyph)));
             const int height = kBandFontHeight * row.sizePercent / 100;
-            const bool negate = row.noteAttached && row.glyph2 != 0 && form.side == 1;
-            const int shift = height * (negate ? -row.offsetPercent : row.offsetPercent) / 100;
-            const QRectF box(QPointF(-w / 2, -height / 2 + shift), QPointF(w / 2, height / 2 + shift));
-            expectInside(placedInk(font_, form.glyph), box, "glyph box");
+            const QRectF box(QPointF(-w / 2, -height / 2), QPointF(w / 2, height / 2));
+            expectInside(placedInk(font_, glyph), box, "glyph box");
         }
     }
 }
