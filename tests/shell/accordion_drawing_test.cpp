@@ -74,39 +74,12 @@ QRgb rgbOf(platform::ColorRef c)
 struct AccordionDrawing : NoteKeyScenario {
     static constexpr int kBass = 3;
     static constexpr int kAccordionSize = 120;
-    int quarter = 0;
 
     void SetUp() override
     {
         NoteKeyScenario::SetUp();
-        startScore();
-        quarter = doc().GetScore().division;
-        useNoteHandler();
-        const std::string setup = "K,C2,B5,500,64:Stradella,ACC,1000," + std::to_string(kAccordionSize);
-        CMIDItrack& global = *doc().GetPart(0);
-        bool replaced = false;
-        for (const auto& e : global.GetElements())
-            if (e->type == tn_type::StaffSetup && e->level == 0) {
-                e->text = setup;
-                replaced = true;
-            }
-        if (!replaced)
-            global.Add(AddMode::Insert, testdata::element(tn_type::StaffSetup, 0, {}, setup.c_str()));
-        doc().RescanGlobalPart();
-        auto accordion = std::make_unique<CMIDItrack>();
-        accordion->name = "Bass";
-        accordion->band = 1;
-        for (const int tick : {0, quarter}) {
-            auto placeholder = testdata::element(tn_type::Note, tick, {64, 0, 0, 13, 0, 64});
-            placeholder->duration = quarter;
-            accordion->Add(AddMode::Insert, std::move(placeholder));
-        }
-        accordion->end = 16 * quarter;
-        doc().GetScore().parts.push_back(std::move(accordion));
-        doc().NormalizeTrack(kBass);
-        doc().ValidatePartStaffs();
-        doc().NoteStructureChange();
-        view().LayOutAgain();
+        startNoteEntry();
+        addAccordionPart("K,C2,B5,500,64:Stradella,ACC,1000," + std::to_string(kAccordionSize), 1, {0, quarter});
         // A press on the accordion staff turns accordion mode on.
         handler->SetPressState(-1, -1, true);
     }

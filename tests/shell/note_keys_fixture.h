@@ -71,6 +71,16 @@ struct NoteKeyScenario : viewtest::ViewFixture {
         return chosen;
     }
 
+    int quarter = 0; // the score's ticks per quarter
+
+    // The fixture score open with the note handler active.
+    void startNoteEntry()
+    {
+        startScore();
+        quarter = doc().GetScore().division;
+        useNoteHandler();
+    }
+
     // The note handler in its slot with the view's key services, made active.
     CTirvonSelectNote& useNoteHandler()
     {
@@ -81,6 +91,37 @@ struct NoteKeyScenario : viewtest::ViewFixture {
         selection.InstallHandler(tn_handler::Note, std::move(made));
         selection.SetActiveHandler(tn_handler::Note);
         return *handler;
+    }
+
+    // The staff setup replaced by `setup`, and a bass part appended on its
+    // staff `band` with chord placeholders a quarter long at `ticks`, where
+    // the accordion's chord entry writes; the view laid out again.
+    void addAccordionPart(const std::string& setup, int band, const std::vector<int>& ticks)
+    {
+        CMIDItrack& global = *doc().GetPart(0);
+        bool replaced = false;
+        for (const auto& e : global.GetElements())
+            if (e->type == tn_type::StaffSetup && e->level == 0) {
+                e->text = setup;
+                replaced = true;
+            }
+        if (!replaced)
+            global.Add(AddMode::Insert, testdata::element(tn_type::StaffSetup, 0, {}, setup.c_str()));
+        doc().RescanGlobalPart();
+        auto accordion = std::make_unique<CMIDItrack>();
+        accordion->name = "Bass";
+        accordion->band = band;
+        for (const int tick : ticks) {
+            auto placeholder = testdata::element(tn_type::Note, tick, {64, 0, 0, 13, 0, 64});
+            placeholder->duration = quarter;
+            accordion->Add(AddMode::Insert, std::move(placeholder));
+        }
+        accordion->end = 16 * quarter;
+        doc().GetScore().parts.push_back(std::move(accordion));
+        doc().NormalizeTrack(doc().GetScore().GetPartCount() - 1);
+        doc().ValidatePartStaffs();
+        doc().NoteStructureChange();
+        view().LayOutAgain();
     }
 
     std::vector<std::uint8_t> bytes() { return doc().GetScore().WriteToBytes(CMIDIfile::WriteDocument); }

@@ -24,14 +24,10 @@ using ::testing::ElementsAre;
 using ::testing::Contains;
 
 struct NoteKeys : NoteKeyScenario {
-    int quarter = 0;
-
     void SetUp() override
     {
         NoteKeyScenario::SetUp();
-        startScore();
-        quarter = doc().GetScore().division;
-        useNoteHandler();
+        startNoteEntry();
     }
 
     std::vector<std::string> notes(int part)
@@ -240,31 +236,7 @@ struct AccordionKeys : NoteKeys {
     void SetUp() override
     {
         NoteKeys::SetUp();
-        CMIDItrack& global = *doc().GetPart(0);
-        const std::string setup = "K,C2,B5,500,64:Acc,ACC,300,40";
-        bool replaced = false;
-        for (const auto& e : global.GetElements())
-            if (e->type == tn_type::StaffSetup && e->level == 0) {
-                e->text = setup;
-                replaced = true;
-            }
-        if (!replaced)
-            global.Add(AddMode::Insert, testdata::element(tn_type::StaffSetup, 0, {}, setup.c_str()));
-        doc().RescanGlobalPart();
-        auto accordion = std::make_unique<CMIDItrack>();
-        accordion->name = "Bass";
-        accordion->band = 1;
-        for (int tick : {12 * quarter, 13 * quarter, 14 * quarter}) {
-            auto placeholder = testdata::element(tn_type::Note, tick, {64, 0, 0, 13, 0, 64});
-            placeholder->duration = quarter;
-            accordion->Add(AddMode::Insert, std::move(placeholder));
-        }
-        accordion->end = 16 * quarter;
-        doc().GetScore().parts.push_back(std::move(accordion));
-        doc().NormalizeTrack(kBass);
-        doc().ValidatePartStaffs();
-        doc().NoteStructureChange();
-        view().LayOutAgain();
+        addAccordionPart("K,C2,B5,500,64:Acc,ACC,300,40", 1, {12 * quarter, 13 * quarter, 14 * quarter});
         keepOriginal();
     }
     std::vector<std::string> stradella(int tick)
