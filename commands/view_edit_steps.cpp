@@ -305,6 +305,19 @@ void ApplyMeasureSetup(CTirvonDoc& doc, const SMeasureSetupProbe& probe, std::un
 
 // --- add a measure -------------------------------------------------------------------
 
+namespace {
+
+// A score that ends inside a measure ends with a short measure of fewer
+// beats than its meter: a measure added after it makes it whole.
+std::int64_t FullLengthOf(const CVisMeasure& measure)
+{
+    if (measure.upbeat != 0 || measure.beats == 0 || measure.beats >= measure.fullBeats)
+        return measure.length;
+    return std::int64_t{measure.length} * measure.fullBeats / measure.beats;
+}
+
+} // namespace
+
 void AddMeasureAtEnd(CTirvonDoc& doc, const CVisMeasCreator* measures)
 {
     CMIDItrack* global = doc.GetPart(0);
@@ -313,7 +326,7 @@ void AddMeasureAtEnd(CTirvonDoc& doc, const CVisMeasCreator* measures)
     std::int64_t end = std::int64_t{kEmptyScoreQuarters} * doc.GetScore().division;
     if (measures != nullptr && !measures->IsEmpty()) {
         const CVisMeasure& last = measures->GetMeasure(measures->GetMeasureCount() - 1);
-        end = std::int64_t{last.startTick} + 2 * std::int64_t{last.length};
+        end = std::int64_t{last.startTick} + 2 * FullLengthOf(last);
     }
     doc.BeginAction(str::AddMeasureStep);
     doc.RecordTrackHeader(0);

@@ -128,7 +128,8 @@ void ApplyMeasureSetup(CTirvonDoc& doc, const SMeasureSetupProbe& probe, std::un
 // --- add a measure -------------------------------------------------------------------
 
 // Part 0 ends one measure, as long as the last one, after the last visible
-// measure; 8 quarters (at the score's division) without measures (also for
+// measure (a short last measure counts as long as its meter and becomes
+// whole); 8 quarters (at the score's division) without measures (also for
 // a null layout). One step (str::AddMeasureStep).
 void AddMeasureAtEnd(CTirvonDoc& doc, const CVisMeasCreator* measures);
 

@@ -49,6 +49,15 @@ std::int64_t KeySlot(std::int64_t note)
     return 14 * octave + (r <= 4 ? r : r + 1);
 }
 
+std::string OctaveSign(int octavesMoved)
+{
+    if (octavesMoved == 0)
+        return {};
+    const int interval = 7 * std::abs(octavesMoved) + 1;
+    const std::string sign = std::to_string(interval) + (interval == 8 ? "va" : "ma");
+    return octavesMoved > 0 ? sign + " bassa" : sign;
+}
+
 std::int32_t FoldToHalfOctave(std::int32_t note)
 {
     const std::int64_t c = floorDiv(note, 12) * 12;

@@ -57,6 +57,11 @@ struct SParsedBand {
 // Black keys are the odd slots. Floored, so notes below 0 continue the row.
 std::int64_t KeySlot(std::int64_t note);
 
+// The octave sign of a note drawn `octavesMoved` octaves higher (above 0)
+// or lower (below 0) than it sounds: "8va bassa", "15ma bassa" ... for the
+// first, "8va", "15ma" ... for the second; empty for 0.
+std::string OctaveSign(int octavesMoved);
+
 // The note folded down to the C or the F of its half octave.
 std::int32_t FoldToHalfOctave(std::int32_t note);
 

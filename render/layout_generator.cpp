@@ -20,6 +20,8 @@ constexpr std::int32_t kFallbackSymbolSlot = 50;
 
 constexpr auto& saturate = platform::saturateToInt32;
 
+constexpr std::int64_t kSlotsPerOctave = 14;
+
 // x at a/8 of the way from left to right (with b = 8 - a), toward zero.
 std::int32_t eighth(std::int64_t a, std::int64_t right, std::int64_t b, std::int64_t left)
 {
@@ -216,7 +218,7 @@ SNotePosition CLayoutGenerator::CalcNotePosition(std::int32_t note, int band, st
     if (s < 0) {
         position.x = saturate(info.leftX + 2 * -s * (std::int64_t{note} - info.lowNote));
     } else {
-        const std::int64_t slot = KeySlot(note);
+        const std::int64_t slot = KeySlot(note) + kSlotsPerOctave * std::int64_t{GetOctavesMoved(note, band)};
         position.x = saturate(info.leftX + (slot - KeySlot(info.lowNote)) * s);
         black = (slot & 1) != 0;
     }
@@ -246,6 +248,23 @@ SNotePosition CLayoutGenerator::CalcNotePosition(std::int32_t note, int band, st
     if (size != nullptr)
         *size = info.size;
     return position;
+}
+
+int CLayoutGenerator::GetOctavesMoved(std::int32_t note, int band) const
+{
+    if (band < 0 || band >= GetBandCount() || totalWidth_ <= 0)
+        return 0;
+    const SBarLayoutInfo& info = bands_[static_cast<std::size_t>(band)];
+    if (info.size <= 0)
+        return 0;
+    const std::int64_t octave = kSlotsPerOctave * std::int64_t{info.size};
+    const std::int64_t x = info.leftX + (KeySlot(note) - KeySlot(info.lowNote)) * info.size;
+    std::int64_t moved = 0;
+    if (x < 0)
+        moved = (-x + octave - 1) / octave;
+    else if (x > totalWidth_)
+        moved = -((x - totalWidth_ + octave - 1) / octave);
+    return static_cast<int>(moved);
 }
 
 SNotePosition CLayoutGenerator::GetNotePoint(std::int32_t note, int band, int* sideMode) const

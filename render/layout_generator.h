@@ -87,8 +87,17 @@ public:
     // side and modes 2 and 3 come back as 1 for a black key, 0 for a white
     // one. A negative band gives (0, 0); a band past the last one shows
     // "te groot" and gives (0, 0). `size` receives the band's signed size.
+    //
+    // A note of a keyboard band whose key lies beyond the column (left of
+    // the first band, where the beat numbers stand, or right of the last,
+    // towards the next column) is drawn whole octaves nearer, inside the
+    // column, where its octave sign tells how far it was moved.
     SNotePosition CalcNotePosition(std::int32_t note, int band, std::int32_t* size = nullptr,
         int* sideMode = nullptr) const;
+    // The octaves by which a note is drawn away from its key: above 0 when
+    // it is drawn higher than it sounds, below 0 when lower, 0 for a note
+    // drawn at its key (and on guitar and accordion bands).
+    int GetOctavesMoved(std::int32_t note, int band) const;
     SNotePosition GetNotePoint(std::int32_t note, int band, int* sideMode = nullptr) const;
     // A square of half-width twice the slot width around the note head; a
     // negative band counts as band 0.

@@ -124,6 +124,19 @@ void CVisMeasCreator::AddMeasure(int beats, int denominator, int keySignature, s
     stretchMarks_.push_back(stretchMode_);
 }
 
+void CVisMeasCreator::AddShortLastMeasure(int beats, int fullBeats, int denominator, int keySignature,
+    std::int32_t length, std::uint16_t flags)
+{
+    CVisMeasure full;
+    full.beats = static_cast<std::uint8_t>(std::clamp(fullBeats, 0, kMaxBeatCount));
+    full.denominator = static_cast<std::uint8_t>(std::clamp(denominator, 0, kMaxBeatCount));
+    full.beatPattern = nextPattern_ ? nextPattern_ : patternInForce_;
+    const std::string pattern = full.GetBeatPattern();
+    AddMeasure(beats, denominator, keySignature, length, flags, fullBeats, 0);
+    if (beats >= 0 && pattern.size() > static_cast<std::size_t>(beats))
+        measures_.back().beatPattern = pattern.substr(0, static_cast<std::size_t>(beats));
+}
+
 std::int32_t CVisMeasCreator::MeasureHeight(const CVisMeasure& measure) const
 {
     const std::int64_t denominator = std::max<std::int64_t>(1, measure.denominator);

@@ -104,7 +104,10 @@ public:
             std::uint16_t flags = pending_;
             if (tick_ == 0 && !tick0Hidden_)
                 flags |= tn_meas::ShowsMeter;
-            measures_.AddMeasure(meter_.numerator, meter_.denominator, key_, saturate(full), flags, -1, 0);
+            if (EndsShort(full))
+                AddShortLast(full, flags);
+            else
+                measures_.AddMeasure(meter_.numerator, meter_.denominator, key_, saturate(full), flags, -1, 0);
             tick_ += full;
             pending_ = 0;
         }
@@ -124,6 +127,25 @@ private:
             return length_ - tick_;
         const std::int64_t full = std::int64_t{meter_.numerator} * division_ * 4 / meter_.denominator;
         return std::clamp<std::int64_t>(full, 1, kMaxTick - tick_);
+    }
+
+    // The song ends inside the measure: it is the score's last, and it ends
+    // with the beat that holds the song's end. The first measure stays whole,
+    // so that a new score keeps its first measure while notes are written
+    // into it; a measure that runs to the end of the song ends there anyway.
+    bool EndsShort(std::int64_t full) const
+    {
+        return !last_ && measures_.GetMeasureCount() > 0 && tick_ + full > length_;
+    }
+
+    // Cuts `full` to the beats that reach the song's end.
+    void AddShortLast(std::int64_t& full, std::uint16_t flags)
+    {
+        const std::int64_t numerator = meter_.numerator;
+        const std::int64_t beats = ((length_ - tick_) * numerator + full - 1) / full;
+        full = std::max(full * beats / numerator, length_ - tick_);
+        measures_.AddShortLastMeasure(static_cast<int>(beats), meter_.numerator, meter_.denominator, key_,
+            saturate(full), flags);
     }
 
     // Returns true when the element changed the meter.

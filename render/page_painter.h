@@ -210,6 +210,7 @@ private:
     void DrawAlterationStroke(SPagePoint anchor, const SPageRect& head, std::int32_t lineWidth, int alteration,
         std::int32_t size);
     void DrawStaffLines(const StaffLines& lines);
+    void DrawOctaveSign(const SPageRect& head, int octavesMoved, std::int32_t size);
     bool IsSelected(const CMIDIevent* element, int part, int index) const;
 
     CTirvonDoc& doc_;

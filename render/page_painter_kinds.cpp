@@ -16,6 +16,9 @@
 
 namespace {
 
+// The height of an octave sign, in slot widths of its band.
+constexpr std::int32_t kOctaveSignSlots = 3;
+
 std::string_view LabelOf(const CTirvonDrawObject& object)
 {
     return object.label ? std::string_view(object.label) : std::string_view();
@@ -193,9 +196,36 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
     }
 
     canvas_.SetTextColor(tn_paint::Black);
-    if (e && part && measure)
-        DrawStaffLines(
-            LedgerLines(bands_, *measure, band, part->pitchOffset + tn_words::NoteKey(*e), object.GetTick()));
+    if (e && part && measure) {
+        const std::int32_t key = part->pitchOffset + tn_words::NoteKey(*e);
+        DrawStaffLines(LedgerLines(bands_, *measure, band, key, object.GetTick()));
+        if (object.GetTick() == e->time)
+            DrawOctaveSign(head ? head->rect : object.rect, bands_.GetOctavesMoved(key, band), size);
+    }
+}
+
+// The octave sign of a note drawn away from its key, small and italic:
+// under its head when the note sounds lower than drawn and over it when it
+// sounds higher, as the sign stands in print, and towards the inside of the
+// column, where the note was moved to.
+void CPagePainter::DrawOctaveSign(const SPageRect& head, int octavesMoved, std::int32_t size)
+{
+    if (octavesMoved == 0)
+        return;
+    platform::CanvasStateGuard guard(canvas_);
+    SLogFont font;
+    font.height = -kOctaveSignSlots * size;
+    font.weight = 400;
+    font.italic = 1;
+    font.faceName = "Times New Roman";
+    SelectFont(font);
+    if (octavesMoved > 0) {
+        canvas_.SetTextAlign(platform::AlignLeft | platform::AlignTop);
+        WriteLabel({head.left, head.bottom}, OctaveSign(octavesMoved));
+    } else {
+        canvas_.SetTextAlign(platform::AlignRight | platform::AlignBottom);
+        WriteLabel({head.right, head.top}, OctaveSign(octavesMoved));
+    }
 }
 
 void CPagePainter::PaintMeasureBreak(const CTirvonDrawObject& object)

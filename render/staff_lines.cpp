@@ -150,12 +150,13 @@ StaffLines StaffLinesOf(const CLayoutGenerator& bands, const SPageRect& rect)
     return lines;
 }
 
-StaffLines LedgerLines(const CLayoutGenerator& bands, const CVisMeasure& measure, int band, std::int32_t note,
+StaffLines LedgerLines(const CLayoutGenerator& bands, const CVisMeasure& measure, int band, std::int32_t key,
     std::int32_t tick)
 {
     const SBarLayoutInfo& info = bands.GetBand(band);
     if (info.kind != tn_band::Keyboard || info.size <= 0)
         return {};
+    const std::int32_t note = key + 12 * bands.GetOctavesMoved(key, band);
     const std::int32_t end = bandEnd(info);
     if (note >= info.lowNote && note < end)
         return {};

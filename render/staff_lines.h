@@ -52,11 +52,12 @@ StaffLines KeyboardLines(const CLayoutGenerator& bands, const SPageRect& rect, i
 StaffLines GuitarLines(const CLayoutGenerator& bands, const SPageRect& rect, int band, std::int32_t topY,
     std::int32_t bottomY);
 
-// The ledger lines of a note outside its keyboard band at `tick` of the
-// measure, 3 slot widths above and below the tick's y (kept inside the
-// column area at its first and last measure). Empty inside the band and on
-// guitar and accordion bands.
-StaffLines LedgerLines(const CLayoutGenerator& bands, const CVisMeasure& measure, int band, std::int32_t note,
+// The ledger lines of a note of key `key` drawn outside its keyboard band at
+// `tick` of the measure (where it is drawn: octaves nearer when its key lies
+// beyond the column), 3 slot widths above and below the tick's y (kept
+// inside the column area at its first and last measure). Empty inside the
+// band and on guitar and accordion bands.
+StaffLines LedgerLines(const CLayoutGenerator& bands, const CVisMeasure& measure, int band, std::int32_t key,
     std::int32_t tick);
 
 // The lines around a single note over `rect`: three lines around it on a

@@ -75,6 +75,12 @@ public:
     // Appends a measure and allocates its height. fullBeats -1 means beats.
     void AddMeasure(int beats, int denominator, int keySignature, std::int32_t length, std::uint16_t flags,
         int fullBeats, std::int32_t upbeat);
+    // Appends the last measure of a score whose song ends `beats` beats into
+    // a measure of the meter `fullBeats`/`denominator`: its beats count from
+    // its start, and it takes the first beats of the meter's beat pattern, so
+    // that its closing bar line stands at its end.
+    void AddShortLastMeasure(int beats, int fullBeats, int denominator, int keySignature, std::int32_t length,
+        std::uint16_t flags);
     // Completes the layout and returns the index of the last page.
     int Finish();
     // The score length the layout was built for.

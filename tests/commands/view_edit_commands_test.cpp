@@ -379,6 +379,19 @@ TEST_F(ViewEditCommands, AddMeasureEndsTheGlobalPartOneMeasureLaterAsOneStep)
     EXPECT_EQ(Part(0).end, endBefore);
 }
 
+TEST_F(ViewEditCommands, AddMeasureAfterAShortLastMeasureMakesItWholeAndAddsOne)
+{
+    doc.GetScore().parts[1]->end = 12 * kBar + kBar / 2;
+    ScoreLayoutOf(doc).LayOutMeasures();
+    ASSERT_EQ(ScoreLayoutOf(doc).GetMeasures().GetMeasure(12).length, kBar / 2);
+    target.runCommand(cmd::AddMeasure);
+    EXPECT_EQ(Part(0).end, 14 * kBar);
+    const CVisMeasCreator& measures = ScoreLayoutOf(doc).GetMeasures();
+    ASSERT_EQ(measures.GetMeasureCount(), 14);
+    EXPECT_EQ(measures.GetMeasure(12).length, kBar);
+    EXPECT_EQ(measures.GetMeasure(13).length, kBar);
+}
+
 TEST_F(ViewEditCommands, AddMeasureOnAnEmptyScoreOrWithoutALayoutEndsAfterEightQuarters)
 {
     LayOut(0);

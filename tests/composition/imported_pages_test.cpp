@@ -170,15 +170,23 @@ std::vector<SImportCase> ImportCases()
     written({"TwoCellos", "Duet", "D. Example", "(c) Example",
                 {{"Cello 1", {{"F", kCello}}}, {"Cello 2", {{"F", kCello}}}}},
         "OR4BAR");
-    const auto suite = [&](const char* name, const char* file, const char* code, const char* composer) {
-        cases.push_back({name, file, {}, code, {}, composer});
-    };
-    suite("Suite01a", "01a-Pitches-Pitches.xml", "DEF", "");
-    suite("Suite43a", "43a-PianoStaff.xml", "OR4BAR", "");
-    suite("Suite51b", "51b-Header-Quotes.xml", "DEF", "Some \"Tester\" Name");
-    suite("Suite33c", "33c-Spanners-Slurs.xml", "DEF", "");
-    suite("Suite42a", "42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml", "DEF", "");
-    suite("Suite46a", "46a-Barlines.xml", "DEF", "");
+    const auto suite
+        = [&](const char* name, const char* file, const char* code, const char* title, const char* composer) {
+              cases.push_back({name, file, {}, code, title, composer});
+          };
+    suite("Suite01a", "01a-Pitches-Pitches.xml", "DEF", "Pitches and accidentals", "");
+    suite("Suite03d", "03d-Rhythm-DottedDurations-Factors.xml", "DEF", "", "");
+    suite("Suite24a", "24a-GraceNotes.xml", "DEF", "", "");
+    suite("Suite24e", "24e-GraceNote-StaffChange.xml", "DEF", "", "");
+    suite("Suite31a", "31a-Directions.xml", "DEF", "MusicXML directions (attached to staff)", "");
+    suite("Suite33c", "33c-Spanners-Slurs.xml", "DEF", "", "");
+    suite("Suite42a", "42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml", "DEF", "", "");
+    suite("Suite43a", "43a-PianoStaff.xml", "OR4BAR", "", "");
+    suite("Suite46a", "46a-Barlines.xml", "DEF", "", "");
+    suite("Suite51b", "51b-Header-Quotes.xml", "DEF", "\"Quotes\" in header fields", "Some \"Tester\" Name");
+    suite("Suite61a", "61a-Lyrics.xml", "DEF", "", "");
+    suite("Suite71a", "71a-Chordnames.xml", "DEF", "", "");
+    suite("Suite75a", "75a-AccordionRegistrations.xml", "DEF", "", "");
     return cases;
 }
 

@@ -440,6 +440,7 @@ TEST_F(StemHandler, GroupingsWriteTheBeamElementOfTheirTable)
         SCOPED_TRACE(c.name);
         Fresh();
         Add(part, note(c.tick, 60, 240));
+        Part(part).end = 2 * kBar; // the second measure whole
         OpenScore({});
         Hover(CentreOf(Object(tn_kind::Line, c.tick)));
         ASSERT_TRUE(selection->OnCmdMsg(c.command));

@@ -62,6 +62,16 @@ TEST_F(MeasureGrid, DefaultPatternMarksEveryBeatAndLeavesTheClosingBeatToTheNext
     EXPECT_EQ(band[0]->layer, tn_layer::Background);
 }
 
+TEST_F(MeasureGrid, ASongEndingInsideAMeasureClosesItWithTheEndMarkAtItsEnd)
+{
+    Build(2 * kBar + 960);
+    const std::map<int, std::string> marks = Marks();
+    EXPECT_EQ(marks.at(2 * kBar), "N");
+    EXPECT_EQ(marks.at(2 * kBar + 480), "S");
+    EXPECT_EQ(marks.at(2 * kBar + 960), "M") << "the score's end";
+    EXPECT_EQ(marks.count(2 * kBar + 1440), 0u);
+}
+
 TEST_F(MeasureGrid, MeasureCutShortByHalfABeatStartsWithAHeavyMark)
 {
     Add(0, meter(0, 4, 2));

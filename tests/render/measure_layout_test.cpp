@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using render_test::CaseName;
@@ -128,6 +131,61 @@ TEST_F(MeasureLayout, HiddenTimeSignatureAtTheStartIsNotShown)
     EXPECT_FALSE(M(0).HasFlag(tn_meas::ShowsMeter));
     EXPECT_EQ(M(0).length, 1440);
     EXPECT_TRUE(M(1).HasFlag(tn_meas::LastOfScore));
+}
+
+struct SongEndCase {
+    const char* name;
+    int numerator;
+    int denominatorPower;
+    std::int32_t songEnd;
+    std::vector<std::int32_t> lengths;
+    const char* lastPattern;
+};
+
+class SongEnds : public LayoutFixture, public ::testing::WithParamInterface<SongEndCase> {};
+
+// A song that ends inside a measure closes its last measure with the beat
+// that holds its end; its beats count from its start, with the first
+// accents of its meter. The first measure stays whole.
+TEST_P(SongEnds, CloseTheLastMeasureWithTheBeatOfTheEnd)
+{
+    const SongEndCase& c = GetParam();
+    Add(measureSetup(0, 750, 0));
+    Add(timeSignature(0, c.numerator, c.denominatorPower));
+    Build(c.songEnd);
+    std::vector<std::int32_t> lengths;
+    for (int i = 0; i < measures.GetMeasureCount(); ++i)
+        lengths.push_back(M(i).length);
+    EXPECT_EQ(lengths, c.lengths);
+    const CVisMeasure& last = M(measures.GetMeasureCount() - 1);
+    EXPECT_EQ(last.GetBeatPattern(), c.lastPattern);
+    EXPECT_EQ(last.upbeat, 0);
+    EXPECT_EQ(last.fullBeats, c.numerator);
+    EXPECT_EQ(last.measureRect.Height(), 750 * last.beats * 4 / (1 << c.denominatorPower));
+    EXPECT_TRUE(last.HasFlag(tn_meas::LastOfScore));
+    EXPECT_FALSE(last.HasFlag(tn_meas::Incomplete));
+    const std::string bar = std::to_string(measures.GetMeasureCount());
+    const std::int32_t beat = 4 * 480 >> c.denominatorPower;
+    EXPECT_EQ(measures.FormatPosition(last.startTick + beat), bar + ":2");
+    EXPECT_EQ(measures.GetTotalTicks(), last.EndTick());
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, SongEnds,
+    ::testing::Values(SongEndCase{"TwoBeatsIntoFourFour", 4, 2, 2 * kBar + 960, {kBar, kBar, 960}, "Ns"},
+        SongEndCase{"OffTheBeatEndsWithItsBeat", 4, 2, kBar + 1000, {kBar, 1440}, "Nsw"},
+        SongEndCase{"SixEightKeepsItsAccents", 6, 3, 1440 + 720, {1440, 720}, "Nss"},
+        SongEndCase{"OnTheBarLineEndsWhole", 4, 2, 2 * kBar, {kBar, kBar}, "Nsws"},
+        SongEndCase{"TheFirstMeasureStaysWhole", 4, 2, 480, {kBar}, "Nsws"}),
+    CaseName{});
+
+TEST_F(MeasureLayout, MeasuresAddedAfterTheMusicStayWhole)
+{
+    auto note = element(tn_type::Note, 0, {60, 80});
+    note->duration = 480;
+    score.parts[1]->Add(AddMode::Insert, std::move(note));
+    Build(3 * kBar);
+    ASSERT_EQ(measures.GetMeasureCount(), 3);
+    EXPECT_EQ(M(2).length, kBar);
 }
 
 TEST_F(MeasureLayout, ElementsOnABarLineBelongToTheNextMeasureUnlessPreferPrevious)

@@ -91,6 +91,43 @@ INSTANTIATE_TEST_SUITE_P(Guitar, NotePositions,
         PositionCase{"High", 69, 1, -1, 4456 + 720, 40, -1}),
     CaseName{});
 
+struct BeyondCase {
+    const char* name;
+    std::int32_t note;
+    int band;
+    int moved;
+    std::int32_t x;
+    std::int32_t head;
+};
+
+class NotesBeyondTheColumn : public NoteGeometry, public ::testing::WithParamInterface<BeyondCase> {};
+
+// The column runs from x 0 (the default band's low C) to 7332 (the F band's
+// right edge): a key beyond it is drawn whole octaves nearer, inside.
+TEST_P(NotesBeyondTheColumn, AreDrawnWholeOctavesNearerInside)
+{
+    const BeyondCase& c = GetParam();
+    EXPECT_EQ(layout.GetOctavesMoved(c.note, c.band), c.moved);
+    EXPECT_EQ(layout.CalcNotePosition(c.note, c.band), (SNotePosition{c.x, c.head}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, NotesBeyondTheColumn,
+    ::testing::Values(BeyondCase{"LeftOfTheColumnAnOctaveUp", 30, 0, 1, 448, -64},
+        BeyondCase{"FarLeftTwoOctavesUp", 20, 0, 2, 576, -64},
+        BeyondCase{"RightOfTheColumnOctavesDown", 100, 2, -3, 7140, 64},
+        BeyondCase{"InsideTheColumnStaysAtItsKey", 35, 2, 0, 4964, 64},
+        BeyondCase{"GuitarBandsAreLeftAsTheyAre", 20, 1, 0, 4456 - 3200, 40}),
+    CaseName{});
+
+TEST(OctaveSignTexts, NameTheIntervalAndBassaBelow)
+{
+    EXPECT_EQ(OctaveSign(0), "");
+    EXPECT_EQ(OctaveSign(1), "8va bassa");
+    EXPECT_EQ(OctaveSign(2), "15ma bassa");
+    EXPECT_EQ(OctaveSign(-1), "8va");
+    EXPECT_EQ(OctaveSign(-3), "22ma");
+}
+
 TEST_F(NoteGeometry, NoteRectIsASquareAroundTheHead)
 {
     EXPECT_EQ(layout.GetNoteRect(60, 0), (SPageRect{1664, -64, 1920, 192}));

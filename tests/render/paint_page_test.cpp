@@ -45,6 +45,41 @@ TEST_F(PagePainting, ASelectedNoteIsHighlightedOnScreenOnly)
     EXPECT_FALSE(HasFillOf(Paint(platform::CanvasTarget::Printer), 0xFF8080));
 }
 
+struct OctaveSignCase {
+    const char* name;
+    int key;
+    const char* sign; // empty: none
+};
+
+class OctaveSigns : public PaintFixture, public ::testing::WithParamInterface<OctaveSignCase> {};
+
+// A note whose key lies left of the column is drawn octaves higher, with the
+// sign under its head; one at its key has none.
+TEST_P(OctaveSigns, StandUnderTheHeadsOfNotesDrawnHigher)
+{
+    CMIDIevent& note = AddElement(build_test::note(0, GetParam().key, 480));
+    Prepare();
+    Object(-1, {1000, 1000, 1128, 1128}, "t", &note, 1, IndexOf(note)).anchor = {1064, 1064};
+    std::vector<std::string> texts;
+    const RecordingCanvas printed = Paint(platform::CanvasTarget::Printer);
+    for (const RecordedOp& op : printed.Ops()) {
+        if (op.kind != RecordedOp::Text)
+            continue;
+        texts.push_back(op.text);
+        ASSERT_EQ(op.points.size(), 1u);
+        EXPECT_EQ(op.points[0].x, 1000);
+        EXPECT_EQ(op.points[0].y, 1128);
+        EXPECT_EQ(op.flags, platform::AlignLeft | platform::AlignTop);
+    }
+    EXPECT_EQ(texts, *GetParam().sign == '\0' ? std::vector<std::string>{}
+                                               : std::vector<std::string>{GetParam().sign});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OctaveSigns,
+    ::testing::Values(OctaveSignCase{"AtItsKey", 36, ""}, OctaveSignCase{"AnOctaveBelowTheColumn", 30, "8va bassa"},
+        OctaveSignCase{"TwoOctavesBelow", 20, "15ma bassa"}),
+    CaseName{});
+
 struct VoiceColourCase {
     const char* name;
     int voice;

@@ -99,6 +99,7 @@ TEST_F(StaffLineGeometry, GuitarBandHasFiveLines)
 
 struct LedgerCase {
     const char* name;
+    int band;
     std::int32_t note;
     std::int32_t tick;
     std::uint16_t flags;
@@ -110,10 +111,15 @@ struct LedgerCase {
 
 class LedgerLineCases : public StaffLineGeometry, public ::testing::WithParamInterface<LedgerCase> {};
 
+// Two bands with a gap between them: a low one from C1 (its right edge at
+// 1664) and the default manual from 3164, the column's right edge at 6620.
+constexpr const char* kBandsWithAGap = "Low,24,47,1500,64:Manual,40,80,1000,64";
+
 TEST_P(LedgerLineCases, DrawTheNotesHalfOctaveOutsideTheBand)
 {
     const LedgerCase& c = GetParam();
-    const StaffLines lines = LedgerLines(layout, Measure(c.flags), 0, c.note, c.tick);
+    Use(kBandsWithAGap);
+    const StaffLines lines = LedgerLines(layout, Measure(c.flags), c.band, c.note, c.tick);
     EXPECT_EQ(xs(lines, StaffPen::CD), c.cd);
     EXPECT_EQ(xs(lines, StaffPen::FGA), c.fga);
     if (!lines.empty()) {
@@ -122,16 +128,19 @@ TEST_P(LedgerLineCases, DrawTheNotesHalfOctaveOutsideTheBand)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultBand, LedgerLineCases,
-    ::testing::Values(LedgerCase{"InsideDrawsNothing", 60, 960, 0, {}, {}, 0, 0},
-        LedgerCase{"TopOfBandStillInside", 83, 960, 0, {}, {}, 0, 0},
-        LedgerCase{"FSharpBelow", 30, 960, 0, {}, {-448, -320, -192}, 2308, 2692},
-        LedgerCase{"CSharpBelowTakesBothGroups", 25, 960, 0, {-832, -704}, {-448, -320, -192}, 2308, 2692},
-        LedgerCase{"DAbove", 86, 960, 0, {3648, 3776}, {}, 2308, 2692},
-        LedgerCase{"KeptInsideTheFirstMeasureOfAnArea", 30, 0, tn_meas::FirstOfArea, {}, {-448, -320, -192}, 1000,
-            1192},
-        LedgerCase{"KeptInsideTheLastMeasureOfAnArea", 30, 1920, tn_meas::LastOfArea, {}, {-448, -320, -192}, 3808,
-            4000}),
+INSTANTIATE_TEST_SUITE_P(BandsWithAGap, LedgerLineCases,
+    ::testing::Values(LedgerCase{"InsideDrawsNothing", 1, 60, 960, 0, {}, {}, 0, 0},
+        LedgerCase{"TopOfBandStillInside", 1, 83, 960, 0, {}, {}, 0, 0},
+        LedgerCase{"FSharpBelow", 1, 30, 960, 0, {}, {2716, 2844, 2972}, 2308, 2692},
+        LedgerCase{"CSharpBelowTakesBothGroups", 1, 25, 960, 0, {2332, 2460}, {2716, 2844, 2972}, 2308, 2692},
+        LedgerCase{"DAbove", 0, 50, 960, 0, {1856, 1984}, {}, 2308, 2692},
+        LedgerCase{"KeptInsideTheFirstMeasureOfAnArea", 1, 30, 0, tn_meas::FirstOfArea, {}, {2716, 2844, 2972},
+            1000, 1192},
+        LedgerCase{"KeptInsideTheLastMeasureOfAnArea", 1, 30, 1920, tn_meas::LastOfArea, {}, {2716, 2844, 2972},
+            3808, 4000},
+        // G#0 lies left of the column: it is drawn an octave higher, inside
+        // the low band, and needs no ledger lines there.
+        LedgerCase{"BeyondTheColumnFollowsWhereTheNoteIsDrawn", 0, 20, 960, 0, {}, {}, 0, 0}),
     CaseName{});
 
 TEST_F(StaffLineGeometry, LedgerLinesOnlyOnKeyboards)

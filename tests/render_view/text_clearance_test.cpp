@@ -2,8 +2,9 @@
 // dynamics, lyrics and chord names, and MIDI files written here with track
 // names, lyrics, markers and texts, opened as the program opens them. On the
 // drawn objects no two texts overlap, no text reaches beyond the page's
-// printable area and no text lies over a note head; pictures of a four-part
-// score, a piano score and a lead sheet go to the build's render-view/texts/.
+// printable area, no text lies over a note head and every note head stands
+// on a staff; pictures of a four-part score, a piano score and a lead sheet
+// go to the build's render-view/texts/.
 #include "view_test_support.h"
 
 #include "temp_folder.h"
@@ -86,6 +87,23 @@ STextFaults FindTextFaults(const CDrawObjectList& objects, std::int32_t pageWidt
     return faults;
 }
 
+// Note heads whose centre lies in no staff band of their column.
+std::vector<std::string> HeadsOutsideEveryBand(const CLayoutGenerator& bands, const CDrawObjectList& objects)
+{
+    std::vector<std::string> outside;
+    for (const CTirvonDrawObject* o : objects) {
+        if (o->ResolvedKind() != tn_kind::NoteHead || o->page < 0 || o->measure == nullptr)
+            continue;
+        const std::int32_t x = (o->rect.left + o->rect.right) / 2 - o->measure->measureRect.left;
+        bool inside = false;
+        for (int band = 0; band < bands.GetBandCount() && !inside; ++band)
+            inside = x >= bands.GetBandLeft(band) && x <= bands.GetBandRight(band);
+        if (!inside)
+            outside.push_back(Describe(*o));
+    }
+    return outside;
+}
+
 std::string Listed(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -138,6 +156,9 @@ void ExpectTextsClear(OpenedScore& score, const std::string& name)
     EXPECT_TRUE(faults.overlaps.empty()) << name << ": texts over each other" << Listed(faults.overlaps);
     EXPECT_TRUE(faults.offPage.empty()) << name << ": texts beyond the page" << Listed(faults.offPage);
     EXPECT_TRUE(faults.overHeads.empty()) << name << ": texts over note heads" << Listed(faults.overHeads);
+    const std::vector<std::string> outside
+        = HeadsOutsideEveryBand(ScoreLayoutOf(score.Doc()).GetBands(), view.GetDrawObjects());
+    EXPECT_TRUE(outside.empty()) << name << ": note heads outside every staff" << Listed(outside);
     CCoreViewWindow window(score.Doc(), score.Settings(), score.Metrics());
     window.resize(900, 700);
     window.OnInitialUpdate();
@@ -420,6 +441,18 @@ std::string PianoWithMarkers()
     return file.Bytes();
 }
 
+// A melody that runs over every MIDI key, below and above the piano's
+// keyboard, as files of drum machines and sound effects do.
+std::string KeysBeyondTheKeyboard()
+{
+    CMidiFileBytes file;
+    file.BeginTrack();
+    file.Meta(0, 0x03, "Every key");
+    for (int i = 0; i < 32; ++i)
+        file.Note(i * kQuarter, kQuarter, 0, (i * 41) % 128);
+    return file.Bytes();
+}
+
 struct MidiCase {
     const char* name;
     std::string (*bytes)();
@@ -438,7 +471,7 @@ TEST_P(MidiTexts, StandApartInsideThePageAndOffTheHeads)
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiTexts,
     ::testing::Values(MidiCase{"SongWithLyrics", &SongWithLyrics}, MidiCase{"FourVoiceChoir", &FourVoiceChoir},
-        MidiCase{"PianoWithMarkers", &PianoWithMarkers}),
+        MidiCase{"PianoWithMarkers", &PianoWithMarkers}, MidiCase{"KeysBeyondTheKeyboard", &KeysBeyondTheKeyboard}),
     [](const ::testing::TestParamInfo<MidiCase>& info) { return std::string(info.param.name); });
 
 } // namespace
