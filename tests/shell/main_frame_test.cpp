@@ -155,6 +155,13 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreDisabledAndMenusFollowTheDocumen
     EXPECT_TRUE(f.ViewsBar()->zoomBox().isEnabled());
     EXPECT_FALSE(f.Action(cmd::PlayRecord)->isEnabled()) << "recording is not offered";
     EXPECT_TRUE(f.Action(cmd::PlayStop)->isEnabled()) << "Stop is offered also while nothing plays";
+    // The Play menu shows the keys that play and pause, and they are the items' keys.
+    for (const auto& [command, keys] : {std::pair(cmd::PlayPlay, "F7"), std::pair(cmd::PlayPause, "Ctrl+F7")}) {
+        QAction* item = shownItem(str::MenuPlay, command);
+        ASSERT_NE(item, nullptr) << keys;
+        EXPECT_TRUE(item->text().endsWith(QStringLiteral("\t") + QLatin1String(keys))) << item->text().toStdString();
+        EXPECT_TRUE(f.Action(command)->shortcuts().contains(QKeySequence(QLatin1String(keys)))) << keys;
+    }
 
     // The opened file heads the recent files of the File menu.
     QMenu* fileMenu = menuNamed(str::MenuFile);
