@@ -601,6 +601,16 @@ TEST_F(TwoDocumentsTest, TheBarsShowTheZoomPositionAndStatusOfTheActiveDocument)
     EXPECT_EQ(frame().StatusBar()->currentMessage(), QStringLiteral("text of the second score"));
 }
 
+TEST_F(TwoDocumentsTest, ADocumentOpenedBesideAMaximisedOneFillsTheAreaAsWell)
+{
+    openTwo();
+    EXPECT_TRUE(second->isMaximized());
+    EXPECT_EQ(second->geometry(), frame().MdiArea().viewport()->rect());
+    second->showNormal();
+    QApplication::processEvents();
+    EXPECT_LT(second->width(), frame().MdiArea().viewport()->width()) << "restored, it has a size of its own";
+}
+
 TEST_F(TwoDocumentsTest, ClosingAMaximisedDocumentLeavesTheNextOneMaximised)
 {
     openTwo();
