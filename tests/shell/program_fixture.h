@@ -136,14 +136,6 @@ struct ProgramUnderXvfb : ::testing::Test {
         }
     }
 
-    QString windowOf(const QString& title)
-    {
-        return QString::fromLatin1(
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}, environment)
-                .split('\n')
-                .value(0));
-    }
-
     // The screen, with every shown window of the program drawn in from its
     // own contents, bottom first: the root grab of this server shows stale
     // frames and a window mapped after the main window (a menu, a message
@@ -156,8 +148,7 @@ struct ProgramUnderXvfb : ::testing::Test {
             QPainter painter(&image);
             const std::vector<std::pair<QString, QPoint>> windows = programWindows();
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-                const QImage contents = imageFromXwd(runTool(
-                    QStringLiteral("xwd"), {QStringLiteral("-id"), it->first, QStringLiteral("-silent")}, environment));
+                const QImage contents = contentsOf(it->first);
                 if (!contents.isNull())
                     painter.drawImage(it->second, contents);
             }
@@ -198,19 +189,6 @@ struct ProgramUnderXvfb : ::testing::Test {
         QThread::msleep(700);
     }
 
-    // The window whose name matches `title` (a pattern), waited for up to a minute.
-    QString waitForWindow(const QString& title, const QProcess& program)
-    {
-        QString window;
-        QElapsedTimer clock;
-        clock.start();
-        while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
-            QThread::msleep(300);
-            window = windowOf(title);
-        }
-        return window;
-    }
-
     void focus(const QString& window)
     {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window},
@@ -218,6 +196,73 @@ struct ProgramUnderXvfb : ::testing::Test {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
             environment);
         QThread::msleep(300);
+    }
+
+    QString tool(const QStringList& arguments)
+    {
+        return QString::fromLatin1(runTool(QStringLiteral("xdotool"), arguments, environment));
+    }
+
+    // A shown window whose name matches `title` (a pattern), waited for up
+    // to `ms` while the program runs; empty when none came.
+    QString waitForWindow(const QString& title, const QProcess& program, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && program.state() == QProcess::Running) {
+            const QString found
+                = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+                      .section(QLatin1Char('\n'), 0, 0);
+            if (!found.isEmpty())
+                return found;
+            QThread::msleep(300);
+        }
+        return {};
+    }
+
+    // The window's own contents, without the others over it.
+    QImage contentsOf(const QString& window)
+    {
+        return imageFromXwd(runTool(
+            QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}, environment));
+    }
+
+    // Whether the window's contents change within a second: the play cursor
+    // and the position box move while the music plays.
+    bool changesWithinASecond(const QString& window)
+    {
+        const QImage before = contentsOf(window);
+        QThread::msleep(1000);
+        return contentsOf(window) != before;
+    }
+
+    // The mouse at a point of the window's contents.
+    void moveTo(const QString& window, QPoint point)
+    {
+        const QPoint at = placeOf(window) + point;
+        tool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(150);
+    }
+
+    void button(const char* action)
+    {
+        tool({QString::fromLatin1(action), QStringLiteral("1")});
+        QThread::msleep(300);
+    }
+
+    // Presses at `from`, moves in steps to `to`; the button stays down.
+    void dragTo(const QString& window, QPoint from, QPoint to)
+    {
+        moveTo(window, from);
+        button("mousedown");
+        for (int step = 1; step <= 6; ++step)
+            moveTo(window, from + (to - from) * step / 6);
+    }
+
+    void click(const QString& window, QPoint point)
+    {
+        moveTo(window, point);
+        button("click");
     }
 
     void startProgram(QProcess& program, const QStringList& arguments)

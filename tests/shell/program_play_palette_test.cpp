@@ -14,74 +14,8 @@
 
 namespace {
 
-using xvfbtest::imageFromXwd;
-using xvfbtest::ProgramUnderXvfb;
+using ProgramDriven = xvfbtest::ProgramUnderXvfb;
 using xvfbtest::runTool;
-
-struct ProgramDriven : ProgramUnderXvfb {
-    QString tool(const QStringList& arguments) { return QString::fromLatin1(runTool(QStringLiteral("xdotool"), arguments, environment)); }
-
-    // A shown window whose name matches `title`, waited for up to `ms`.
-    QString waitForShown(const QString& title, const QProcess& program, int ms = 30000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms && program.state() == QProcess::Running) {
-            const QString found
-                = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
-                      .section(QLatin1Char('\n'), 0, 0);
-            if (!found.isEmpty())
-                return found;
-            QThread::msleep(300);
-        }
-        return {};
-    }
-
-    // The window's own contents, without the others over it.
-    QImage contentsOf(const QString& window)
-    {
-        return imageFromXwd(runTool(
-            QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}, environment));
-    }
-
-    // Whether the window's contents change within a second: the play cursor
-    // and the position box move while the music plays.
-    bool changesWithinASecond(const QString& window)
-    {
-        const QImage before = contentsOf(window);
-        QThread::msleep(1000);
-        return contentsOf(window) != before;
-    }
-
-    // The mouse at a point of the window's contents.
-    void moveTo(const QString& window, QPoint point)
-    {
-        const QPoint at = placeOf(window) + point;
-        tool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(150);
-    }
-
-    void button(const char* action)
-    {
-        tool({QString::fromLatin1(action), QStringLiteral("1")});
-        QThread::msleep(300);
-    }
-
-    // Presses at `from`, moves in steps to `to`; the button stays down.
-    void dragTo(const QString& window, QPoint from, QPoint to)
-    {
-        moveTo(window, from);
-        button("mousedown");
-        for (int step = 1; step <= 6; ++step)
-            moveTo(window, from + (to - from) * step / 6);
-    }
-
-    void click(const QString& window, QPoint point)
-    {
-        moveTo(window, point);
-        button("click");
-    }
-};
 
 // A score of 32 measures with a quarter note on every beat: a minute of
 // music at the default tempo, so that it is still playing while it is watched.
@@ -120,7 +54,7 @@ TEST_F(ProgramDriven, AFailedPlayIsToldAndTheNextPlaysAndPausesOnTheKeysOfThePla
     QProcess program;
     program.setWorkingDirectory(QString::fromStdString(audio.string()));
     startProgram(program, {QString::fromStdString(score.string())});
-    const QString window = waitForShown(QStringLiteral("^long.tnc - Tirvonote"), program, 60000);
+    const QString window = waitForWindow(QStringLiteral("^long.tnc - Tirvonote"), program, 60000);
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
     QThread::msleep(1000);
     focus(window);
@@ -130,7 +64,7 @@ TEST_F(ProgramDriven, AFailedPlayIsToldAndTheNextPlaysAndPausesOnTheKeysOfThePla
     keys(QStringLiteral("Escape"));
 
     keys(QStringLiteral("F7"));
-    const QString failure = waitForShown(QStringLiteral("^Tirvonote$"), program);
+    const QString failure = waitForWindow(QStringLiteral("^Tirvonote$"), program);
     ASSERT_FALSE(failure.isEmpty()) << "the failed play is told";
     QThread::msleep(1000);
     grabScreen("program_play_failed");
@@ -141,7 +75,7 @@ TEST_F(ProgramDriven, AFailedPlayIsToldAndTheNextPlaysAndPausesOnTheKeysOfThePla
     std::filesystem::remove(sound);
     focus(window);
     keys(QStringLiteral("F7"));
-    EXPECT_TRUE(waitForShown(QStringLiteral("^Tirvonote$"), program, 2000).isEmpty()) << "no second failure";
+    EXPECT_TRUE(waitForWindow(QStringLiteral("^Tirvonote$"), program, 2000).isEmpty()) << "no second failure";
     EXPECT_TRUE(changesWithinASecond(window)) << "F7 plays";
     grabScreen("program_playing");
     EXPECT_TRUE(std::filesystem::is_regular_file(sound));
@@ -182,7 +116,7 @@ TEST_F(ProgramDriven, APaletteDragInsertsItsSymbolOnANoteAndLeavesTheMouseFree)
     std::filesystem::copy_file(testdata::projectTestData() / "two_hands.tnc", score);
     QProcess program;
     startProgram(program, {QString::fromStdString(score.string())});
-    const QString window = waitForShown(QStringLiteral("^two_hands.tnc - Tirvonote"), program, 60000);
+    const QString window = waitForWindow(QStringLiteral("^two_hands.tnc - Tirvonote"), program, 60000);
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
     QThread::msleep(1000);
     focus(window);
@@ -198,12 +132,12 @@ TEST_F(ProgramDriven, APaletteDragInsertsItsSymbolOnANoteAndLeavesTheMouseFree)
     // A click on Save saves only where the mouse still works.
     const auto saveByMouse = [&] {
         click(window, saveButton);
-        return !waitForShown(saved, program, 10000).isEmpty();
+        return !waitForWindow(saved, program, 10000).isEmpty();
     };
 
     dragTo(window, staccato, notes[0]);
     button("mouseup");
-    EXPECT_FALSE(waitForShown(unsaved, program, 10000).isEmpty()) << "the drop on a note inserts";
+    EXPECT_FALSE(waitForWindow(unsaved, program, 10000).isEmpty()) << "the drop on a note inserts";
     grabScreen("program_palette_dropped");
     EXPECT_TRUE(saveByMouse());
     EXPECT_EQ(staccatosIn(score).size(), 1u);
@@ -211,20 +145,20 @@ TEST_F(ProgramDriven, APaletteDragInsertsItsSymbolOnANoteAndLeavesTheMouseFree)
     // Released outside the window: nothing is inserted, and the next drag works.
     dragTo(window, staccato, QPoint(-40, 400));
     button("mouseup");
-    EXPECT_TRUE(waitForShown(unsaved, program, 2000).isEmpty()) << "a drop outside inserts nothing";
+    EXPECT_TRUE(waitForWindow(unsaved, program, 2000).isEmpty()) << "a drop outside inserts nothing";
     dragTo(window, staccato, notes[1]);
     button("mouseup");
-    EXPECT_FALSE(waitForShown(unsaved, program, 10000).isEmpty());
+    EXPECT_FALSE(waitForWindow(unsaved, program, 10000).isEmpty());
     EXPECT_TRUE(saveByMouse());
 
     // Cancelled with Esc on the way: released over a note, it inserts nothing.
     dragTo(window, staccato, notes[2]);
     keys(QStringLiteral("Escape"));
     button("mouseup");
-    EXPECT_TRUE(waitForShown(unsaved, program, 2000).isEmpty()) << "a cancelled drag inserts nothing";
+    EXPECT_TRUE(waitForWindow(unsaved, program, 2000).isEmpty()) << "a cancelled drag inserts nothing";
     dragTo(window, staccato, notes[2]);
     button("mouseup");
-    EXPECT_FALSE(waitForShown(unsaved, program, 10000).isEmpty());
+    EXPECT_FALSE(waitForWindow(unsaved, program, 10000).isEmpty());
     EXPECT_TRUE(saveByMouse());
     grabScreen("program_palette_three_drops");
     // The left hand's first note, the right hand's notes of beats 2 and 3.
@@ -238,7 +172,7 @@ TEST_F(ProgramDriven, APaletteDragInsertsItsSymbolOnANoteAndLeavesTheMouseFree)
     QThread::msleep(1500);
     runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QString::fromStdString(renamed.string())}, environment);
     keys(QStringLiteral("Return"));
-    EXPECT_FALSE(waitForShown(QStringLiteral("^renamed.tnc - Tirvonote"), program).isEmpty());
+    EXPECT_FALSE(waitForWindow(QStringLiteral("^renamed.tnc - Tirvonote"), program).isEmpty());
     grabScreen("program_saved_as");
     EXPECT_EQ(staccatosIn(renamed), staccatos);
 
