@@ -27,8 +27,10 @@ void writeScoreWithRepeatMarkers(const std::filesystem::path& file, bool namesAT
     const int measure = 4 * score.division;
     CMIDItrack& global = testdata::addPart(score,
         testdata::elements(element(tn_type::Marker, measure, {}, "repeat-start"),
-            element(tn_type::Marker, 3 * measure, {}, "repeat-1"), element(tn_type::Marker, 4 * measure, {}, "repeat"),
-            element(tn_type::Marker, 4 * measure, {}, "repeat-2"), element(tn_type::Marker, 5 * measure, {}, "section")),
+            element(tn_type::Marker, 3 * measure, {}, "repeat-1"),
+            element(tn_type::Marker, 4 * measure, {}, "repeat"),
+            element(tn_type::Marker, 4 * measure, {}, "repeat-2"),
+            element(tn_type::Marker, 5 * measure, {}, "section")),
         AddMode::Insert);
     if (namesATemplate)
         global.Add(AddMode::Insert, element(tn_type::Template, 0, {}, "default"));
@@ -43,7 +45,9 @@ void writeScoreWithRepeatMarkers(const std::filesystem::path& file, bool namesAT
 struct OpenedFile {
     const char* name;
     std::function<std::filesystem::path(const std::filesystem::path& folder)> make; // empty path: skip
-    int markerLines; // the marker lines then in the global part: one a marker, and a bracket for each ending and section
+    // The marker lines then in the global part: one a marker, and a bracket
+    // for each ending and section.
+    int markerLines;
 };
 
 void PrintTo(const OpenedFile& file, std::ostream* out)
