@@ -18,7 +18,7 @@ PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales-all
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-apps xdotool openbox poppler-utils libx11-dev
+  xvfb xauth x11-apps x11-utils xdotool openbox poppler-utils libx11-dev
 )
 
 install_packages() {

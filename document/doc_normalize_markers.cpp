@@ -1,11 +1,11 @@
 // Repeat markers: earlier versions marked repeats and sections with marker
 // meta events; they become the marker line with its repeat signs and volta
 // texts. Unlike the other conversions this one adds elements to part 0 through
-// the edit operations, so it runs inside an undo step and leaves the document
-// modified.
+// the edit operations. Within an edit (a paste, say) they join its undo step;
+// while a file opens no step is open and nothing is recorded, so a freshly
+// opened document has nothing to undo and is not modified.
 #include "document/doc_layout.h"
 #include "document/doc_normalize_rules.h"
-#include "document/string_ids.h"
 #include "model/element_views.h"
 
 #include <cstdint>
@@ -78,8 +78,6 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     // markers would otherwise be added to the document at every merge.
     if (kind == MarkerKind::None || e.level != 0)
         return;
-    if (doc.undo_.GetCurrent() == nullptr)
-        doc.BeginEventAction(str::ChangeStep, e);
     doc.layout_->BuildMeasureLayout();
 
     const std::string text = e.text;

@@ -84,11 +84,11 @@ bool inOrder(const CMIDIevent& a, const CMIDIevent& b)
 
 // A note's place in the write order of the notes of its channel and key at
 // its tick: the reader gives each later note-off to the latest open note of
-// its key, so those notes go out longest first. A note without its end takes
-// no note-off and counts as the longest.
+// its key, so those notes go out longest first. A note without its end is
+// written by its closed stand-in, so every length here is the written one.
 std::int64_t writeLength(const CMIDIevent& note)
 {
-    return note.duration < 0 ? std::numeric_limits<std::int64_t>::max() : note.duration;
+    return note.duration;
 }
 
 // Whether a note takes part in that order. One of length 0 has its note-off
@@ -255,38 +255,48 @@ void orderRepeatedKeys(Sequence& sequence)
     }
 }
 
-// A key-signature note is saved as the symbol it reads back as, in the
-// symbol's place of the part order, so a score saves to the same bytes again
-// after it was read: the note's symbol copies, by the note they stand for.
-using KeySymbols = std::map<const CMIDIevent*, std::unique_ptr<CMIDIevent>>;
+// Elements saved in place of a part's own. A key-signature note is saved as
+// the symbol it reads back as, in the symbol's place of the part order, so a
+// score saves to the same bytes again after it was read. A note whose end is
+// not set yet lasts to the end of the song, so it is saved closed there:
+// every saved note has its note-off, and sorts among the notes of its key by
+// that length.
+using StandIns = std::map<const CMIDIevent*, std::unique_ptr<CMIDIevent>>;
 
-KeySymbols keySymbolsOf(const CMIDItrack& part)
+std::unique_ptr<CMIDIevent> closedAtItsEnd(const CMIDIfile& score, CMIDIevent& note)
 {
-    KeySymbols symbols;
+    auto closed = CMIDIevent::CopyKeepingExtraData(note);
+    const std::int64_t length = std::int64_t{score.GetElementEnd(&note)} - note.time;
+    closed->duration = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, 0, CMIDIfile::MaxTick));
+    return closed;
+}
+
+StandIns standInsOf(const CMIDIfile& score, const CMIDItrack& part, bool keySymbols)
+{
+    StandIns standIns;
     for (const auto& element : part.GetElements()) {
-        if (element->IsAltered()) {
+        if (keySymbols && element->IsAltered()) {
             auto symbol = CMIDIevent::CopyKeepingExtraData(*element);
             MakeKeySignatureSymbol(*symbol);
-            symbols.emplace(element.get(), std::move(symbol));
+            standIns.emplace(element.get(), std::move(symbol));
+        } else if (element->type == tn_type::Note && element->duration < 0) {
+            standIns.emplace(element.get(), closedAtItsEnd(score, *element));
         }
     }
-    return symbols;
+    return standIns;
 }
 
 // The part's elements in their write order: the part's order, with the
-// notes of one channel and key at one tick longest first. A copy of the
-// pointers, so a part is written in that order without being changed.
-Sequence sortedElements(const CMIDItrack& part, const KeySymbols* keySymbols = nullptr)
+// notes of one channel and key at one tick longest first, each element or its
+// stand-in. A copy of the pointers, so a part is written in that order
+// without being changed.
+Sequence sortedElements(const CMIDItrack& part, const StandIns& standIns)
 {
     Sequence sequence;
     sequence.reserve(part.GetElements().size());
     for (const auto& element : part.GetElements()) {
-        CMIDIevent* written = element.get();
-        if (keySymbols != nullptr) {
-            if (const auto symbol = keySymbols->find(written); symbol != keySymbols->end())
-                written = symbol->second.get();
-        }
-        sequence.push_back(written);
+        const auto standIn = standIns.find(element.get());
+        sequence.push_back(standIn != standIns.end() ? standIn->second.get() : element.get());
     }
     std::stable_sort(sequence.begin(), sequence.end(),
         [](const CMIDIevent* a, const CMIDIevent* b) { return !inOrder(*b, *a); });
@@ -401,14 +411,14 @@ void ScoreWriter::writePart(const CMIDItrack& part)
 {
     const std::size_t chunkStart = out_.size();
     // An export leaves key-signature notes out.
-    const KeySymbols keySymbols = mode_ != CMIDIfile::WriteMidiExport ? keySymbolsOf(part) : KeySymbols();
-    if (!timeRange_ && keySymbols.empty()) {
+    const StandIns standIns = standInsOf(score_, part, mode_ != CMIDIfile::WriteMidiExport);
+    if (!timeRange_ && standIns.empty()) {
         const auto& elements = part.GetElements();
         if (writeChunk(elements.begin(), elements.end(), part.end, true))
             return;
         out_.truncate(chunkStart);
     }
-    const Sequence sequence = sortedElements(part, &keySymbols);
+    const Sequence sequence = sortedElements(part, standIns);
     auto first = sequence.cbegin();
     auto last = sequence.cend();
     if (timeRange_) {
@@ -480,7 +490,7 @@ void ScoreWriter::writeElement(CMIDIevent& element)
         WriteExtensionRecord(records_, out_, element, baseTime_);
         runningStatus_ = tn_type::ExtensionRecord;
     }
-    if (element.type == tn_type::Note && element.duration >= 0) {
+    if (element.type == tn_type::Note) {
         noteOffs_.add(std::int64_t{element.time} + element.duration, channelStatus(tn_type::Note, element.channel),
             static_cast<std::uint8_t>(element.data[0] & 0x7F));
     }

@@ -91,10 +91,11 @@ void CChildFrame::ShowInitial()
     // The size it restores to: a good part of the MDI area, never the few pixels of a new frame.
     if (mdiArea() != nullptr)
         resize(mdiArea()->viewport()->size().expandedTo(kSmallestRestoredSize) * 3 / 4);
+    // Shown before it is maximised: a frame maximised on its first showing
+    // beside a maximised one keeps its restored size.
+    showNormal();
     if (services_.settings.getInt("Settings", kMaxStateKey, 1) != 0)
         showMaximized();
-    else
-        showNormal();
     if (view_ != nullptr)
         view_->Widget()->setFocus(Qt::OtherFocusReason);
 }

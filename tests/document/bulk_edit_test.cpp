@@ -5,7 +5,8 @@
 // checks a digest of everything the edit leaves: the written document, every
 // part's settings and the document-wide state. The digests were taken from
 // the edits as they were when every insertion normalised its whole part and
-// every change of the global part rescanned it.
+// every change of the global part rescanned it, and taken again when a
+// written note whose end is not set yet got its note-off at the song's end.
 #include "doc_fixture.h"
 
 #include "document/string_ids.h"
@@ -15,7 +16,7 @@ namespace {
 using namespace doc_test;
 
 // The digest of the score as buildScore makes it, which undoing gives back.
-constexpr std::uint64_t kBuilt = 0x0e195963a9db88ceull;
+constexpr std::uint64_t kBuilt = 0x768dabc3f374d252ull;
 
 std::unique_ptr<CMIDIevent> partInfo(int time, int leftHand, int band, int channel)
 {
@@ -132,30 +133,30 @@ TEST_F(BulkEdit, PastingAWholeScoreKeepsWhatEveryInsertionOnceGave)
 {
     const auto all = [](CTirvonDoc& doc) { doc.Select(-1, -1, false, true); };
     // Into the middle, where the pasted notes meet sounding and open ones.
-    expectDigests(pasteDigests(all, 1000, -1), {0x68f7913743c0fb48ull, kBuilt, 0x68f7913743c0fb48ull});
+    expectDigests(pasteDigests(all, 1000, -1), {0x38aaec8850843225ull, kBuilt, 0x38aaec8850843225ull});
     // At the end, and at tick 0 over the template elements.
-    expectDigests(pasteDigests(all, 3360, -1), {0xb273e928c4e8db4full, kBuilt, 0xb273e928c4e8db4full});
-    expectDigests(pasteDigests(all, 0, -1), {0x8111da8224fa0065ull, kBuilt, 0x8111da8224fa0065ull});
+    expectDigests(pasteDigests(all, 3360, -1), {0xa3ce8396368b9c13ull, kBuilt, 0xa3ce8396368b9c13ull});
+    expectDigests(pasteDigests(all, 0, -1), {0x5726ad36dfd00379ull, kBuilt, 0x5726ad36dfd00379ull});
 }
 
 TEST_F(BulkEdit, PastingARangeOrElementsKeepsWhatEveryInsertionOnceGave)
 {
     const auto range = [](CTirvonDoc& doc) { doc.SelectRange(0, 1920, false); };
-    expectDigests(pasteDigests(range, 1200, -1), {0xd9fc9eb9583e241full, kBuilt, 0xd9fc9eb9583e241full});
+    expectDigests(pasteDigests(range, 1200, -1), {0x3d114c928b8e449bull, kBuilt, 0x3d114c928b8e449bull});
     // The notes of part 1 into part 2, over its long and open notes.
     const auto notesOfPart1 = [](CTirvonDoc& doc) {
         for (int i = 0; i < doc.GetPart(1)->GetSize(); ++i)
             doc.Select(1, i, false, true);
     };
     expectDigests(pasteDigests(notesOfPart1, 480, 2),
-        {0x702830679a235ef9ull, 0xb9e1dba5f1db8948ull, 0x702830679a235ef9ull});
+        {0x7df3c18a84150cbcull, 0x63bd522314aa9ba4ull, 0x7df3c18a84150cbcull});
     // Elements of two parts, matched by index.
     const auto spread = [](CTirvonDoc& doc) {
         doc.Select(1, 4, false, true);
         doc.Select(2, 3, false, true);
         doc.Select(0, 2, false, true);
     };
-    expectDigests(pasteDigests(spread, 2000, -1), {0xb42e1b662bb87db5ull, kBuilt, 0xb42e1b662bb87db5ull});
+    expectDigests(pasteDigests(spread, 2000, -1), {0xe60473d80c4780efull, kBuilt, 0xe60473d80c4780efull});
 }
 
 TEST_F(BulkEdit, PastingIntoAPartThatSetsTheCopyrightKeepsWhatEveryInsertionOnceGave)
@@ -175,7 +176,7 @@ TEST_F(BulkEdit, PastingIntoAPartThatSetsTheCopyrightKeepsWhatEveryInsertionOnce
     doc->BeginAction(str::PasteStep);
     ASSERT_TRUE(doc->Paste(fragment.get(), 1000, -1));
     EXPECT_EQ(doc->GetTitleTexts().copyright, "(c) Right");
-    EXPECT_EQ(digest(*doc), 10427694845326065835ull);
+    EXPECT_EQ(digest(*doc), 14122451865619068862ull);
 }
 
 TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
@@ -193,9 +194,9 @@ TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
             ASSERT_TRUE(doc.ChangeSelectedNotes(*model, mask));
         };
     };
-    expectDigests(digestsOf(change(true, 0x02)), {0x96b72cd4fd728e48ull, kBuilt, 0x96b72cd4fd728e48ull});
+    expectDigests(digestsOf(change(true, 0x02)), {0x6105bcf1e77e771dull, kBuilt, 0x6105bcf1e77e771dull});
     expectDigests(digestsOf(change(true, 0x09)), {0x3fd61b508ee598f8ull, kBuilt, 0x3fd61b508ee598f8ull});
-    expectDigests(digestsOf(change(false, 0x0F)), {0xfecc9214da16ded8ull, kBuilt, 0xfecc9214da16ded8ull});
+    expectDigests(digestsOf(change(false, 0x0F)), {0x5db0752f03272907ull, kBuilt, 0x5db0752f03272907ull});
 }
 
 TEST_F(BulkEdit, ChangingManyNotesInOnePassKeepsWhatEveryInsertionOnceGave)
@@ -227,7 +228,7 @@ TEST_F(BulkEdit, ChangingManyNotesInOnePassKeepsWhatEveryInsertionOnceGave)
     EXPECT_EQ(digest(*doc), digest(*longScore()));
     doc->Redo();
     EXPECT_EQ(digest(*doc), edited);
-    EXPECT_EQ(edited, 0x34a1ddf9ccf32ef1ull) << "the digest the note-by-note change gives";
+    EXPECT_EQ(edited, 0xbd212b86868ea471ull) << "the digest the note-by-note change gives";
 }
 
 // Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`;

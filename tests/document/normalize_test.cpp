@@ -299,7 +299,7 @@ TEST_F(RepeatMarkers, FirstEndingSpansItsMeasure)
     EXPECT_EQ(measured->builds, 1);
 }
 
-TEST_F(RepeatMarkers, LaterEndingGivesLinesTextAndRepeatSignsAsOneModifyingStep)
+TEST_F(RepeatMarkers, LaterEndingGivesLinesTextAndRepeatSignsWithoutAnUndoStepOfItsOwn)
 {
     auto doc = makeMeasuredDocument();
     EXPECT_EQ(convert(*doc, "repeat-3"), (std::vector<std::string>{
@@ -310,11 +310,21 @@ TEST_F(RepeatMarkers, LaterEndingGivesLinesTextAndRepeatSignsAsOneModifyingStep)
         "--",
         "1920 1095 3 'repeat-3' prof=MARKER p0={sys 0 0, 0, 0} p1={sys 1 0, 0, 0}",
     }));
+    // As while a file opens: converting is no edit.
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetUndoText(), "");
+    EXPECT_TRUE(doc->GetBaseSnapshot().empty());
+}
+
+TEST_F(RepeatMarkers, WithinAnEditTheAddedElementsJoinItsStep)
+{
+    auto doc = makeMeasuredDocument();
+    doc->BeginAction(str::InsertStep);
+    convert(*doc, "repeat-3");
+    EXPECT_EQ(doc->GetPart(0)->GetSize(), 4);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoText(), "Change Marker \"repeat-3\"");
-    // Undoing the step takes the added elements out of part 0 again.
     doc->Undo();
-    EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
+    EXPECT_EQ(doc->GetPart(0)->GetSize(), 0) << "undoing the edit takes the added elements out again";
 }
 
 TEST_F(RepeatMarkers, SectionWithoutMeasureLayoutUsesHalfAFourFourMeasure)

@@ -100,6 +100,17 @@ inline std::string dumpScore(const CMIDIfile& score)
 inline void applySavedForms(CMIDIfile& score)
 {
     constexpr std::int8_t kAccordionFormDataWords = 6;
+    // A note whose end is not set is saved ending where the song ends, and
+    // its part lasts at least as long.
+    for (const auto& part : score.parts) {
+        for (const auto& e : part->GetElements()) {
+            if (e->type == tn_type::Note && e->duration < 0 && !e->IsAltered()) {
+                const std::int64_t end = std::max<std::int64_t>(score.GetElementEnd(e.get()), e->time);
+                e->duration = static_cast<std::int32_t>(std::min<std::int64_t>(end - e->time, CMIDIfile::MaxTick));
+                part->end = std::max(part->end, e->time + e->duration);
+            }
+        }
+    }
     for (const auto& part : score.parts) {
         for (const auto& e : part->GetElements()) {
             if (e->type == tn_type::Note && e->IsAltered()) {

@@ -27,6 +27,7 @@ TEST_P(GeneratedScoreTest, ReadWriteReadGivesTheSameScoreAndBytes)
     // words) may change places, so the comparison starts from that order.
     original->SortTracks();
     const Bytes bytes = write(*original);
+    endOpenNotes(*original);
     const auto again = read(bytes);
     EXPECT_TRUE(again->GetReadReport().ok());
     EXPECT_EQ(describeFully(*again), describeFully(*original));
@@ -58,7 +59,8 @@ TEST(ForeignFileRoundTrip, EventsThatAreNotInterpretedGoBackUnchanged)
 
 // Notes of one channel and key that start at one tick: a note-off goes to
 // the latest open note of its key, so a save must give each note its own
-// length back, whatever the order of the notes in the part.
+// length back, whatever the order of the notes in the part (one whose end is
+// not set the length to the song's end).
 struct RepeatedKeyCase {
     const char* name;
     std::vector<std::tuple<int, int, int, int>> notes; // key, velocity, length, channel
@@ -78,8 +80,9 @@ TEST_P(RepeatedKeyTest, EveryNoteKeepsItsLengthThroughASave)
     for (const auto& [key, velocity, length, channel] : GetParam().notes)
         notes.push_back(note(0, key, velocity, length, channel));
     addPart(score, std::move(notes));
-    const std::vector<std::string> saved = summary(*score.parts[0]);
     const Bytes bytes = write(score);
+    endOpenNotes(score);
+    const std::vector<std::string> saved = summary(*score.parts[0]);
     const auto again = read(bytes);
     EXPECT_TRUE(again->GetReadReport().ok());
     EXPECT_EQ(summary(*again->parts[0]), saved);
@@ -122,6 +125,7 @@ TEST_P(RepeatedKeyFileTest, ReadsBackTheSameNotesInTheSameOrder)
     const auto first = read(header(1, 1, 120) + track(GetParam().events));
     ASSERT_TRUE(first->GetReadReport().ok());
     const Bytes bytes = write(*first);
+    endOpenNotes(*first);
     const auto again = read(bytes);
     EXPECT_EQ(summary(*again->parts[0]), summary(*first->parts[0]));
     EXPECT_TRUE(write(*again) == bytes) << "writing the score read back changed the file";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdint>
@@ -101,6 +102,21 @@ inline CMIDItrack& addPart(CMIDIfile& score, std::vector<std::unique_ptr<CMIDIev
 inline Bytes write(CMIDIfile& score, int mode = CMIDIfile::WriteDocument)
 {
     return score.WriteToBytes(mode);
+}
+
+// What a save makes of the notes whose end is not set yet: each is saved
+// ending where it ends in the song, and reads back with that length, its
+// part lasting at least as long.
+inline void endOpenNotes(CMIDIfile& score)
+{
+    for (const auto& part : score.parts) {
+        for (const auto& e : part->GetElements()) {
+            if (e->type == 0x90 && e->duration < 0) {
+                e->duration = std::max(score.GetElementEnd(e.get()) - e->time, 0);
+                part->end = std::max(part->end, e->time + e->duration);
+            }
+        }
+    }
 }
 
 // A score read from bytes that must be a Standard MIDI File.

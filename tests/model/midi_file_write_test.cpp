@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 #include <ostream>
 
 namespace {
@@ -173,6 +176,114 @@ TEST(MidiFileWrite, AKeySignatureNoteSavesInOneFormFromTheFirstSave)
     EXPECT_EQ(hexDump(write(read, CMIDIfile::WriteDocument)), hexDump(saved));
     EXPECT_EQ(read.parts[0]->GetAt(0)->text, "key-sharp");
 }
+
+// The notes a written file leaves sounding, by chunk, channel and key: each
+// note-on counts one up, each note-off (also a note-on of velocity 0) one down.
+std::map<std::string, int> notesLeftSounding(const Bytes& bytes)
+{
+    std::map<std::string, int> sounding;
+    std::size_t at = 14;
+    const auto varLen = [&] {
+        std::size_t value = 0;
+        while (at < bytes.size() && (bytes[at] & 0x80) != 0)
+            value = (value << 7) | (bytes[at++] & 0x7F);
+        return (value << 7) | bytes[at++];
+    };
+    for (int chunk = 0; at + 8 <= bytes.size(); ++chunk) {
+        const std::size_t end = at + 8
+            + ((std::size_t{bytes[at + 4]} << 24) | (std::size_t{bytes[at + 5]} << 16)
+                | (std::size_t{bytes[at + 6]} << 8) | bytes[at + 7]);
+        at += 8;
+        std::uint8_t status = 0;
+        while (at < end) {
+            varLen();
+            if ((bytes[at] & 0x80) != 0)
+                status = bytes[at++];
+            if (status == 0xFF) {
+                ++at;
+                at += varLen();
+            } else if (status == 0xF0 || status == 0xF7) {
+                at += varLen();
+            } else {
+                const int kind = status & 0xF0;
+                if (kind == 0x80 || kind == 0x90) {
+                    const std::string slot = std::to_string(chunk) + " c" + std::to_string(status & 0x0F) + " k"
+                        + std::to_string(bytes[at]);
+                    sounding[slot] += kind == 0x90 && bytes[at + 1] != 0 ? 1 : -1;
+                }
+                at += kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+            }
+        }
+        at = end;
+    }
+    std::erase_if(sounding, [](const auto& entry) { return entry.second == 0; });
+    return sounding;
+}
+
+struct OpenNoteCase {
+    const char* name;
+    std::function<void(CMIDIfile&)> build; // the notes of its last part
+    std::vector<std::string> readBack;     // the last part after a save
+};
+
+void PrintTo(const OpenNoteCase& openNoteCase, std::ostream* out)
+{
+    *out << openNoteCase.name;
+}
+
+class OpenNoteTest : public ::testing::TestWithParam<OpenNoteCase> {};
+
+// A note whose end is not set yet lasts to the end of the song, and is saved
+// ending there, in every write mode: no note of the file stays sounding.
+TEST_P(OpenNoteTest, IsSavedWithItsNoteOffWhereTheSongEnds)
+{
+    CMIDIfile score;
+    GetParam().build(score);
+    score.rangeStart = 0;
+    score.rangeEnd = score.GetLength();
+    for (const auto& part : score.parts) {
+        part->selected = 1;
+        for (const auto& e : part->GetElements())
+            e->selected = 1;
+    }
+    for (const int mode : {CMIDIfile::WriteDocument, CMIDIfile::WriteSelectedParts,
+             CMIDIfile::WriteSelectedElements, CMIDIfile::WriteTimeRange, CMIDIfile::WriteMidiExport}) {
+        SCOPED_TRACE(mode);
+        const Bytes bytes = write(score, mode);
+        EXPECT_EQ(notesLeftSounding(bytes), (std::map<std::string, int>{}));
+        const auto again = read(bytes);
+        EXPECT_EQ(summary(*again->parts.back()), GetParam().readBack);
+    }
+}
+
+const OpenNoteCase kOpenNoteCases[] = {
+    {"AloneItEndsWithItsPart",
+        [](CMIDIfile& score) { addPart(score, elements(note(480, 60, 100, -1))).end = 1920; },
+        {"480 90 c0 60,100 d1440"}},
+    {"TheLongestPartEndsTheSong",
+        [](CMIDIfile& score) {
+            addPart(score).end = 3840;
+            addPart(score, elements(note(480, 60, 100, -1))).end = 960;
+        },
+        {"480 90 c0 60,100 d3360"}},
+    {"AnEndMarkerEndsItEarlier",
+        [](CMIDIfile& score) {
+            addPart(score, elements(element(0x06, 1440, {}, "end"))).end = 3840;
+            addPart(score, elements(note(0, 60, 100, -1))).end = 3840;
+        },
+        {"0 90 c0 60,100 d1440"}},
+    {"BesideAShorterNoteOfItsKeyAndAnotherOpenOne",
+        [](CMIDIfile& score) {
+            addPart(score, elements(note(0, 60, 80, 240), note(0, 60, 90, -1), note(0, 62, 100, -1))).end = 1920;
+        },
+        {"0 90 c0 60,80 d240", "0 90 c0 60,90 d1920", "0 90 c0 62,100 d1920"}},
+    {"OneOnAnotherChannelAfterAClosedOne",
+        [](CMIDIfile& score) { addPart(score, elements(note(0, 60, 100, 480), note(960, 60, 100, -1, 3))).end = 1920; },
+        {"0 90 c0 60,100 d480", "960 90 c3 60,100 d960"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Notes, OpenNoteTest, ::testing::ValuesIn(kOpenNoteCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiFileWrite, APartOutOfOrderIsWrittenSortedAndLeftAsItIs)
 {

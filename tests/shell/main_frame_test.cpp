@@ -155,6 +155,13 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreDisabledAndMenusFollowTheDocumen
     EXPECT_TRUE(f.ViewsBar()->zoomBox().isEnabled());
     EXPECT_FALSE(f.Action(cmd::PlayRecord)->isEnabled()) << "recording is not offered";
     EXPECT_TRUE(f.Action(cmd::PlayStop)->isEnabled()) << "Stop is offered also while nothing plays";
+    // The Play menu shows the keys that play and pause, and they are the items' keys.
+    for (const auto& [command, keys] : {std::pair(cmd::PlayPlay, "F7"), std::pair(cmd::PlayPause, "Ctrl+F7")}) {
+        QAction* item = shownItem(str::MenuPlay, command);
+        ASSERT_NE(item, nullptr) << keys;
+        EXPECT_TRUE(item->text().endsWith(QStringLiteral("\t") + QLatin1String(keys))) << item->text().toStdString();
+        EXPECT_TRUE(f.Action(command)->shortcuts().contains(QKeySequence(QLatin1String(keys)))) << keys;
+    }
 
     // The opened file heads the recent files of the File menu.
     QMenu* fileMenu = menuNamed(str::MenuFile);
@@ -592,6 +599,16 @@ TEST_F(TwoDocumentsTest, TheBarsShowTheZoomPositionAndStatusOfTheActiveDocument)
     EXPECT_EQ(zoom.currentText(), QStringLiteral("200 %"));
     EXPECT_EQ(position.text(), QStringLiteral("3:2"));
     EXPECT_EQ(frame().StatusBar()->currentMessage(), QStringLiteral("text of the second score"));
+}
+
+TEST_F(TwoDocumentsTest, ADocumentOpenedBesideAMaximisedOneFillsTheAreaAsWell)
+{
+    openTwo();
+    EXPECT_TRUE(second->isMaximized());
+    EXPECT_EQ(second->geometry(), frame().MdiArea().viewport()->rect());
+    second->showNormal();
+    QApplication::processEvents();
+    EXPECT_LT(second->width(), frame().MdiArea().viewport()->width()) << "restored, it has a size of its own";
 }
 
 TEST_F(TwoDocumentsTest, ClosingAMaximisedDocumentLeavesTheNextOneMaximised)

@@ -6,18 +6,24 @@
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <sys/stat.h>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace xvfbtest {
 
 // The screen as the X window dumper writes it: a big-endian header, a
-// colour table and 32-bit pixels.
+// colour table and pixels of 24 bits in three or four bytes, as the header's
+// bits per pixel say (the server gives either).
 inline QImage imageFromXwd(const QByteArray& dump)
 {
     auto word = [&](int index) {
@@ -30,19 +36,26 @@ inline QImage imageFromXwd(const QByteArray& dump)
     const int width = static_cast<int>(word(4));
     const int height = static_cast<int>(word(5));
     const quint32 byteOrder = word(7);
+    const quint32 bytesPerPixel = word(11) / 8;
     const quint32 bytesPerLine = word(12);
     const quint32 colours = word(19);
     const qint64 offset = headerSize + colours * 12;
-    // A depth of 24 is stored in 32-bit pixels, as the line length tells.
-    if (width <= 0 || bytesPerLine / static_cast<quint32>(width) != 4
+    if (width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4)
+        || bytesPerLine < bytesPerPixel * static_cast<quint32>(width)
         || offset + qint64(bytesPerLine) * height > dump.size())
         return {};
+    // The colour bytes of a pixel: blue, green, red from the low end, or
+    // red, green, blue after the pad byte from the high end.
+    const int size = static_cast<int>(bytesPerPixel);
+    const int red = byteOrder == 0 ? 2 : size - 3;
+    const int green = byteOrder == 0 ? 1 : size - 2;
+    const int blue = byteOrder == 0 ? 0 : size - 1;
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const unsigned char*>(dump.constData()) + offset + qint64(y) * bytesPerLine;
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            image.setPixel(x, y, byteOrder == 0 ? qRgb(p[2], p[1], p[0]) : qRgb(p[1], p[2], p[3]));
+            const unsigned char* p = row + x * size;
+            image.setPixel(x, y, qRgb(p[red], p[green], p[blue]));
         }
     }
     return image;
@@ -123,39 +136,57 @@ struct ProgramUnderXvfb : ::testing::Test {
         }
     }
 
-    QString windowOf(const QString& title)
-    {
-        return QString::fromLatin1(
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}, environment)
-                .split('\n')
-                .value(0));
-    }
-
+    // The screen, with every shown window of the program drawn in from its
+    // own contents, bottom first: the root grab of this server shows stale
+    // frames and a window mapped after the main window (a menu, a message
+    // box) black.
     QImage grabScreen(const std::string& name)
     {
-        const QImage image = imageFromXwd(runTool(
+        QImage image = imageFromXwd(runTool(
             QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")}, environment));
+        if (!image.isNull()) {
+            QPainter painter(&image);
+            const std::vector<std::pair<QString, QPoint>> windows = programWindows();
+            for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+                const QImage contents = contentsOf(it->first);
+                if (!contents.isNull())
+                    painter.drawImage(it->second, contents);
+            }
+        }
         image.save(QString::fromStdString(shelltest::shotPath(name).string()));
         return image;
+    }
+
+    // The program's windows in their stacking order, top first, with
+    // where each stands on the screen.
+    std::vector<std::pair<QString, QPoint>> programWindows()
+    {
+        static const QRegularExpression line(QStringLiteral(
+            R"(^\s*(0x[0-9a-f]+) ".*": \("tirvonote" "Tirvonote"\)\s+\d+x\d+[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"));
+        std::vector<std::pair<QString, QPoint>> windows;
+        const QString tree = QString::fromLatin1(runTool(
+            QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, environment));
+        for (const QString& text : tree.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                windows.emplace_back(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));
+        }
+        return windows;
+    }
+
+    // Where a window stands on the screen.
+    QPoint placeOf(const QString& window)
+    {
+        for (const auto& [id, place] : programWindows())
+            if (id.toULongLong(nullptr, 16) == window.toULongLong(nullptr, 0))
+                return place;
+        return {};
     }
 
     void keys(const QString& sequence)
     {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), sequence}, environment);
         QThread::msleep(700);
-    }
-
-    // The window whose name matches `title` (a pattern), waited for up to a minute.
-    QString waitForWindow(const QString& title, const QProcess& program)
-    {
-        QString window;
-        QElapsedTimer clock;
-        clock.start();
-        while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
-            QThread::msleep(300);
-            window = windowOf(title);
-        }
-        return window;
     }
 
     void focus(const QString& window)
@@ -165,6 +196,73 @@ struct ProgramUnderXvfb : ::testing::Test {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
             environment);
         QThread::msleep(300);
+    }
+
+    QString tool(const QStringList& arguments)
+    {
+        return QString::fromLatin1(runTool(QStringLiteral("xdotool"), arguments, environment));
+    }
+
+    // A shown window whose name matches `title` (a pattern), waited for up
+    // to `ms` while the program runs; empty when none came.
+    QString waitForWindow(const QString& title, const QProcess& program, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && program.state() == QProcess::Running) {
+            const QString found
+                = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+                      .section(QLatin1Char('\n'), 0, 0);
+            if (!found.isEmpty())
+                return found;
+            QThread::msleep(300);
+        }
+        return {};
+    }
+
+    // The window's own contents, without the others over it.
+    QImage contentsOf(const QString& window)
+    {
+        return imageFromXwd(runTool(
+            QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}, environment));
+    }
+
+    // Whether the window's contents change within a second: the play cursor
+    // and the position box move while the music plays.
+    bool changesWithinASecond(const QString& window)
+    {
+        const QImage before = contentsOf(window);
+        QThread::msleep(1000);
+        return contentsOf(window) != before;
+    }
+
+    // The mouse at a point of the window's contents.
+    void moveTo(const QString& window, QPoint point)
+    {
+        const QPoint at = placeOf(window) + point;
+        tool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(150);
+    }
+
+    void button(const char* action)
+    {
+        tool({QString::fromLatin1(action), QStringLiteral("1")});
+        QThread::msleep(300);
+    }
+
+    // Presses at `from`, moves in steps to `to`; the button stays down.
+    void dragTo(const QString& window, QPoint from, QPoint to)
+    {
+        moveTo(window, from);
+        button("mousedown");
+        for (int step = 1; step <= 6; ++step)
+            moveTo(window, from + (to - from) * step / 6);
+    }
+
+    void click(const QString& window, QPoint point)
+    {
+        moveTo(window, point);
+        button("click");
     }
 
     void startProgram(QProcess& program, const QStringList& arguments)
