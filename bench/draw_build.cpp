@@ -77,12 +77,13 @@ struct SGeneratedScore {
     }
 };
 
-// The build alone, as every edit that keeps the layout runs it.
+// The build of every page alone, as printing and a walk over the whole
+// score run it after a change of the document.
 void BM_BuildDrawObjects(benchmark::State& state)
 {
     SGeneratedScore generated(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        generated.view->RebuildDrawObjects();
+        generated.doc->NoteStructureChange();
         benchmark::DoNotOptimize(generated.view->GetDrawObjects().GetCount());
     }
     state.counters["objects"] = static_cast<double>(generated.view->GetDrawObjects().GetCount());
@@ -97,8 +98,20 @@ BENCHMARK(BM_BuildDrawObjects)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// The full re-layout (measures and pages) with the build, as an edit that
-// changes the layout runs it.
+// The build after an edit that keeps the layout: the current page alone
+// (the first, which has no page before it).
+void BM_BuildCurrentPage(benchmark::State& state)
+{
+    SGeneratedScore generated(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        generated.view->RebuildDrawObjects();
+    state.counters["objects"] = static_cast<double>(generated.view->GetPageObjects(0).GetCount());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildCurrentPage)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The full re-layout (measures and pages) with the build of the current
+// page, as an edit that changes the layout runs it.
 void BM_RelayoutAndBuild(benchmark::State& state)
 {
     SGeneratedScore generated(static_cast<int>(state.range(0)));

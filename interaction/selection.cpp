@@ -453,7 +453,7 @@ CTirvonDrawObject* CTirvonSelection::FindNoteAt(int page, SPagePoint point, bool
     CTirvonDrawObject* best = nullptr;
     bool bestInside = false;
     std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();
-    for (CTirvonDrawObject* object : view_.GetDrawObjects()) {
+    for (CTirvonDrawObject* object : view_.GetPageObjects(page)) {
         if (object->page != page)
             continue;
         const int kind = object->ResolvedKind();
@@ -500,7 +500,7 @@ CTirvonDrawObject* CTirvonSelection::FindLineLengthHandleAt(SPagePoint client)
 CTirvonDrawObject* CTirvonSelection::FindLengthHandle(SPagePoint page)
 {
     const int current = view_.GetCurrentPage();
-    const CDrawObjectList& objects = view_.GetDrawObjects();
+    const CDrawObjectList& objects = view_.GetPageObjects(current);
     for (std::size_t i = objects.GetCount(); i-- > 0;) {
         CTirvonDrawObject& object = objects.At(i);
         if (object.page == current && object.kind == tn_kind::StemHandle && object.selectOnly
@@ -521,7 +521,7 @@ CMIDIevent* CTirvonSelection::FindLineTailAt(SPagePoint client, int* part, int* 
     const SPagePoint p = host_.DeviceToLogical(client, true);
     CTirvonDoc& doc = GetDocument();
     const int current = view_.GetCurrentPage();
-    const CDrawObjectList& objects = view_.GetDrawObjects();
+    const CDrawObjectList& objects = view_.GetPageObjects(current);
     for (std::size_t i = objects.GetCount(); i-- > 0;) {
         CTirvonDrawObject& object = objects.At(i);
         if (object.page != current || object.kind != tn_kind::Block || !IsSelectedBracketLine(doc, object))

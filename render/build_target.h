@@ -5,6 +5,7 @@
 
 #include "render/draw_object.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,29 @@ class CVisMeasure;
 namespace platform {
 class TextMetrics;
 }
+
+// The elements a build of one page walks: for each part the ticks
+// [partFirst, partEnd), which hold the ticks [first, end) around the page,
+// and the list positions each pass walks, in part order.
+struct SBuildWindow {
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+    std::vector<std::int32_t> partFirst;
+    std::vector<std::int32_t> partEnd;
+    std::vector<std::vector<int>> firstPass;
+    std::vector<std::vector<int>> secondPass;
+    // For each part, whether it has notes before its window and after it:
+    // the build of every page has stem lines of the part there.
+    std::vector<std::uint8_t> notesBefore;
+    std::vector<std::uint8_t> notesAfter;
+
+    bool Holds(std::int32_t tick) const { return tick >= first && tick < end; }
+    bool HoldsInPart(int part, std::int32_t tick) const
+    {
+        const std::size_t p = static_cast<std::size_t>(part);
+        return part >= 0 && p < partFirst.size() && tick >= partFirst[p] && tick < partEnd[p];
+    }
+};
 
 class IDrawObjectBuildTarget {
 public:
@@ -35,6 +59,8 @@ public:
     virtual void BeginPartSecondPass() = 0;
     virtual void BuildEvent(CMIDIevent& element, int part, int index) = 0;
     virtual void FinishBuild() = 0;
+    // Asked after BeginBuild: the elements this build walks; null for all.
+    virtual const SBuildWindow* GetBuildWindow() const { return nullptr; }
 };
 
 class INoteStemLayoutContext {

@@ -13,9 +13,25 @@ bool IsWalked(const CMIDItrack& part, int index)
     return index == 0 || part.band >= 0;
 }
 
+// Calls `step` with each list position of the part the pass walks: all of
+// them, or those of the window.
+template <typename Step>
+void ForEachWalked(const CMIDItrack& part, int index, const std::vector<std::vector<int>>* window, Step step)
+{
+    if (window == nullptr) {
+        for (int j = 0; j < part.GetSize(); ++j)
+            step(j);
+        return;
+    }
+    if (static_cast<std::size_t>(index) < window->size())
+        for (const int j : (*window)[static_cast<std::size_t>(index)])
+            step(j);
+}
+
 void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
 {
     const CMIDIfile& score = doc.GetScore();
+    const SBuildWindow* window = target.GetBuildWindow();
     for (int i = 0; i < score.GetPartCount(); ++i) {
         CMIDItrack* part = score.GetPart(i);
         if (part == nullptr)
@@ -23,7 +39,7 @@ void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
         if (!IsWalked(*part, i))
             continue;
         target.BeginPart();
-        for (int j = 0; j < part->GetSize(); ++j) {
+        ForEachWalked(*part, i, window != nullptr ? &window->firstPass : nullptr, [&](int j) {
             CMIDIevent& e = *part->GetAt(j);
             switch (e.type) {
             case tn_type::Note:
@@ -41,7 +57,7 @@ void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
             default:
                 break;
             }
-        }
+        });
         target.EndPart(i, ScoreLayoutOf(doc).GetMeasures().GetTotalTicks());
     }
 }
@@ -49,6 +65,7 @@ void WalkFirstPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
 void WalkSecondPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
 {
     const CMIDIfile& score = doc.GetScore();
+    const SBuildWindow* window = target.GetBuildWindow();
     for (int i = 0; i < score.GetPartCount(); ++i) {
         CMIDItrack* part = score.GetPart(i);
         if (part == nullptr)
@@ -56,8 +73,8 @@ void WalkSecondPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
         target.BeginPartSecondPass();
         if (!IsWalked(*part, i))
             continue;
-        for (int j = 0; j < part->GetSize(); ++j)
-            target.BuildEvent(*part->GetAt(j), i, j);
+        ForEachWalked(*part, i, window != nullptr ? &window->secondPass : nullptr,
+            [&](int j) { target.BuildEvent(*part->GetAt(j), i, j); });
     }
 }
 

@@ -16,6 +16,9 @@
 
 namespace {
 constexpr const char* kSettings = "Settings";
+// The widest window, in pages to either side of the page, a build of one
+// page tries before it builds every page.
+constexpr int kWidestReach = 4;
 } // namespace
 
 CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics)
@@ -75,7 +78,32 @@ int CTirvonCoreView::Rebuild()
 
 int CTirvonCoreView::RebuildDrawObjects()
 {
-    return WalkDocumentIntoTarget({doc_, metrics_, *this});
+    builds_.Forget();
+    BuildDrawObjects(currentPage_);
+    return 0;
+}
+
+void CTirvonCoreView::BuildDrawObjects(int page)
+{
+    const int outer = builds_.GetAim();
+    builds_.SetAim(outer == CPageBuilds::AllPages ? outer : page);
+    try {
+        builds_.SetReach(1);
+        WalkDocumentIntoTarget({doc_, metrics_, *this});
+        // A lookup reached outside the window: wider windows, then every page.
+        while (builds_.GetWindow() != nullptr) {
+            builds_.EndWindow();
+            builds_.SetReach(2 * builds_.GetReach());
+            if (builds_.GetReach() > kWidestReach)
+                builds_.SetAim(CPageBuilds::AllPages);
+            WalkDocumentIntoTarget({doc_, metrics_, *this});
+        }
+    } catch (...) {
+        builds_.EndWindow();
+        builds_.SetAim(outer);
+        throw;
+    }
+    builds_.SetAim(outer);
 }
 
 void CTirvonCoreView::OnInitialUpdate()
@@ -100,8 +128,8 @@ bool CTirvonCoreView::IsStale() const
 
 void CTirvonCoreView::EnsureCurrent()
 {
-    if (IsStale())
-        RebuildDrawObjects();
+    if (!builds_.HoldsAll(doc_.GetChangeCounter()))
+        BuildDrawObjects(CPageBuilds::AllPages);
 }
 
 const CDrawObjectList& CTirvonCoreView::GetDrawObjects()
@@ -110,10 +138,17 @@ const CDrawObjectList& CTirvonCoreView::GetDrawObjects()
     return drawObjects_;
 }
 
+const CDrawObjectList& CTirvonCoreView::GetPageObjects(int page)
+{
+    const int change = doc_.GetChangeCounter();
+    if (!builds_.HoldsPage(page, change))
+        BuildDrawObjects(builds_.HoldsOtherPage(page, change) ? CPageBuilds::AllPages : page);
+    return drawObjects_;
+}
+
 CTirvonDrawObject* CTirvonCoreView::HitTest(int page, SPagePoint point, int kindFilter)
 {
-    EnsureCurrent();
-    return drawObjects_.HitTest(doc_, page, point, kindFilter);
+    return GetPageObjects(page).HitTest(doc_, page, point, kindFilter);
 }
 
 void CTirvonCoreView::SetCurrentPage(int page)
@@ -138,7 +173,7 @@ bool CTirvonCoreView::EnsureLayout()
 
 void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
 {
-    buildMetrics_ = &metrics;
+    buildMetrics_ = &builds_.Measuring(metrics);
     diagnostics_.Clear();
     drawObjects_.Reset();
     stemLayout_.Reset();
@@ -148,21 +183,44 @@ void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
     lineGapMode_ = 1;
     spacingUnit_ = 2 * layout_.GetFirstBandSize() / 5;
     PlaceTitleBlock();
+    // Voice connections pair notes however far apart they stand.
+    const bool pageAlone = builds_.GetAim() != CPageBuilds::AllPages
+        && settings_.getInt(kSettings, "VoiceConnections", 0) == 0;
+    // The profiles' answers, by profile name, for this build.
+    std::map<std::string, bool, std::less<>> profilesPlacing;
+    if (pageAlone)
+        builds_.PrepareWindow(doc_, Measures(), stemLayout_.GetScoreEnds(), builds_.GetAim(), builds_.GetReach(),
+            [&](const CMIDIevent& e) { return IsPlacedByPage(e, profilesPlacing); });
+    else
+        builds_.EndWindow();
+    stemLayout_.Confine(builds_.GetWindow());
 }
 
 void CTirvonCoreView::EndBuild()
 {
     buildMetrics_ = nullptr;
+    const SBuildWindow* window = builds_.GetWindow();
+    const bool left = stemLayout_.HasLeftWindow();
+    stemLayout_.Confine(nullptr);
+    // Built again with every page (see BuildDrawObjects).
+    if (window != nullptr && left)
+        return;
+    if (window != nullptr) {
+        drawObjects_.KeepPage(builds_.GetAim());
+        builds_.EndWindow();
+    }
     builtAtChange_ = doc_.GetChangeCounter();
+    builds_.Hold(window != nullptr ? builds_.GetAim() : CPageBuilds::AllPages, builtAtChange_);
     ++buildCount_;
-    ReportDiagnostics();
+    ReportDiagnostics(window != nullptr);
     OnBuildEnded();
 }
 
-void CTirvonCoreView::ReportDiagnostics()
+void CTirvonCoreView::ReportDiagnostics(bool onePage)
 {
-    if (!diagnostics_.IsEmpty())
-        doc_.GetServices().prompts.show(diagnostics_.Summary(), platform::PromptIcon::Warning);
+    const std::string problems = builds_.ProblemsToReport(diagnostics_, doc_.GetChangeCounter(), onePage);
+    if (!problems.empty())
+        doc_.GetServices().prompts.show(problems, platform::PromptIcon::Warning);
 }
 
 void CTirvonCoreView::BeginPart()
@@ -292,6 +350,27 @@ void CTirvonCoreView::ExtendLine(CTirvonDrawObject* line, int amount)
 }
 
 // --- shared lookups ---------------------------------------------------------------
+
+bool CTirvonCoreView::IsPlacedByPage(
+    const CMIDIevent& element, std::map<std::string, bool, std::less<>>& profilesPlacing) const
+{
+    for (int k = 0; k < 3; ++k)
+        if (PositionOf(element, k).GetRefKind() == CObjPos::KindPage)
+            return true;
+    const std::string profile
+        = element.profile.empty() ? CTirvonDoc::GetDefaultProfileName(&element) : element.profile;
+    const auto [known, fresh] = profilesPlacing.try_emplace(profile, false);
+    if (fresh)
+        for (int k = 0; k < 3; ++k)
+            known->second = known->second || doc_.GetProfileObjPos(&element, k).GetRefKind() == CObjPos::KindPage;
+    return known->second;
+}
+
+bool CTirvonCoreView::InBuildWindow(const CVisMeasure& measure) const
+{
+    const SBuildWindow* window = builds_.GetWindow();
+    return window == nullptr || window->Holds(measure.startTick);
+}
 
 const CVisMeasCreator& CTirvonCoreView::Measures() const
 {

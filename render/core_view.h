@@ -3,7 +3,9 @@
 // build target and the stem layout's context), keeps the layout options the
 // build reads, and answers hit tests. A view whose document changed since its
 // last build (another view edited it) builds again before it is painted or
-// hit-tested.
+// hit-tested. A build after an edit makes the objects of the current page
+// alone where a window around it stands for the whole score (see
+// render/page_builds.h); the other pages are built when they are asked for.
 #pragma once
 
 #include "model/objpos.h"
@@ -11,6 +13,7 @@
 #include "platform/text_metrics.h"
 #include "render/build_target.h"
 #include "render/draw_object.h"
+#include "render/page_builds.h"
 #include "render/stem_layout.h"
 #include "render/title_block.h"
 #include "render/view_selection.h"
@@ -104,7 +107,7 @@ public:
     // Full re-layout (page size, measures and pages, current page) and build;
     // -1, changing nothing, for a document without parts.
     int Rebuild();
-    // The build alone; 0.
+    // The build alone, of the current page where it can stand alone; 0.
     int RebuildDrawObjects();
     // The first update: the area-selection handler becomes active, then the
     // full re-layout.
@@ -116,8 +119,12 @@ public:
     bool IsStale() const;
     // Builds again when stale.
     void EnsureCurrent();
-    // The draw objects, current; what painting and hit tests walk.
+    // The draw objects of every page, current.
     const CDrawObjectList& GetDrawObjects();
+    // A list holding at least the current draw objects of the page: what
+    // painting a page on the screen walks. A second page asked for at the
+    // same state of the document builds every page.
+    const CDrawObjectList& GetPageObjects(int page);
     // The object under a page point (see CDrawObjectList::HitTest), current.
     CTirvonDrawObject* HitTest(int page, SPagePoint point, int kindFilter = -1);
     // The problems the last build met; they were reported once when it ended.
@@ -158,6 +165,7 @@ public:
     void BeginPartSecondPass() override;
     void BuildEvent(CMIDIevent& element, int part, int index) override;
     void FinishBuild() override;
+    const SBuildWindow* GetBuildWindow() const override { return builds_.GetWindow(); }
 
     // --- the stem layout's context ------------------------------------------
     CTirvonDoc& GetDocument() override { return doc_; }
@@ -282,6 +290,14 @@ private:
     void PlaceOnPage(
         SPlacementRequest& request, const CObjPos::Offsets& offsets, const CObjPos* own, STextPlacement& out);
 
+    // Builds the page, or every page for CPageBuilds::AllPages (also when a
+    // build of every page runs, or the page's window cannot stand alone).
+    void BuildDrawObjects(int page);
+    // Whether a position of the element, or of its profile, places it on
+    // pages by reference (then any page may show it); the profiles'
+    // answers are kept by profile name.
+    bool IsPlacedByPage(const CMIDIevent& element, std::map<std::string, bool, std::less<>>& profilesPlacing) const;
+    bool InBuildWindow(const CVisMeasure& measure) const;
     const CVisMeasCreator& Measures() const;
     const CLayoutGenerator& Bands() const;
     const CVisMeasure* MeasureAt(int tick, bool preferPrevious, bool forcedBreak = false);
@@ -297,7 +313,8 @@ private:
     void SetTextsApart();
     // The reference kind that places the element: its own, else its profile's.
     int PlacementKindOf(const CMIDIevent& element) const;
-    void ReportDiagnostics();
+    // Reports the build's problems (see CPageBuilds::ProblemsToReport).
+    void ReportDiagnostics(bool onePage);
     void BuildMarkerText(int part, CMIDIevent& element, int index, const CVisMeasure& measure);
     void BuildPedalMark(int part, CMIDIevent& element, int index);
     void BuildMeasureBreakMark(int part, CMIDIevent& element, int index);
@@ -327,6 +344,7 @@ private:
     CBasicViewSelection ownSelection_;
     IViewSelection* selection_ = &ownSelection_;
     CDrawObjectList drawObjects_;
+    CPageBuilds builds_;
     SStemLayoutOptions stemOptions_;
     CStemLayout stemLayout_;
     int lineGapMode_ = 3;

@@ -420,6 +420,21 @@ void CDrawObjectList::Sort()
     sortedSinceIndex_ = true;
 }
 
+void CDrawObjectList::KeepPage(int page)
+{
+    const auto begin = pointers_.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(inUse_);
+    const auto first = std::lower_bound(begin, end, page, [](const CTirvonDrawObject* o, int p) { return o->page < p; });
+    const auto last = std::upper_bound(first, end, page, [](int p, const CTirvonDrawObject* o) { return p < o->page; });
+    std::rotate(begin, first, last);
+    inUse_ = static_cast<std::size_t>(last - first);
+    indexed_ = 0;
+    sortedSinceIndex_ = false;
+    byPartTick_.Clear();
+    byTick_.Clear();
+    RebuildIndex();
+}
+
 std::uint64_t CDrawObjectList::PartTickKey(int part, int tick)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)) << 32) | static_cast<std::uint32_t>(tick);

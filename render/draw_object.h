@@ -141,6 +141,9 @@ public:
     void Reset();
     // Stable sort of the objects in use by page, layer, top, left and kind.
     void Sort();
+    // After Sort: only the objects of the page stay in use, in their order;
+    // the note indexes are filed anew.
+    void KeepPage(int page);
     // Files every note-head object in use under (part, tick) and tick. The
     // objects filed by an earlier call since the last Reset keep their
     // place (their part, tick and kind do not change during a build); only

@@ -66,11 +66,11 @@ bool RunsLeftwards(const CObjPos& pos, bool leftHand)
 
 std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int page)
 {
-    EnsureCurrent();
     std::vector<SLyricProfileMarker> markers;
     const auto beat = SixthBeat(Measures());
     if (!beat || beat->second->page != page)
         return markers;
+    EnsureCurrent();
     int defaultPart = -1;
     for (int i = 1; i < doc_.GetScore().GetPartCount() && defaultPart < 0; ++i)
         if (doc_.GetPart(i)->band >= 0)

@@ -94,6 +94,8 @@ void CTirvonCoreView::BuildMeasureGrid()
     CollectBeatStoppers();
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
+        if (!InBuildWindow(m))
+            continue;
         CTirvonDrawObject& grid = drawObjects_.Acquire(-1, -1, nullptr, m.startTick, &m);
         grid.Init(static_cast<std::int16_t>(m.page), tn_kind::VisMeas, m.columnRect, m.startTick);
         grid.layer = tn_layer::Background;
@@ -204,10 +206,19 @@ void CTirvonCoreView::CollectBeatStoppers()
 {
     beatStoppers_.clear();
     const CMIDIfile& score = doc_.GetScore();
-    for (int p = 0; p < score.GetPartCount(); ++p)
-        for (const auto& e : score.GetPart(p)->GetElements())
+    const SBuildWindow* window = builds_.GetWindow();
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        const CMIDItrack& part = *score.GetPart(p);
+        // A build of one page marks the beats of the window's measures only.
+        const int from = window != nullptr ? part.LowerBound(window->first) : 0;
+        for (int i = from; i < part.GetSize(); ++i) {
+            const CMIDIevent* e = part.GetAt(i);
+            if (window != nullptr && e->time > window->end)
+                break;
             if (e->type == tn_type::Beatline || e->type == tn_type::Marker)
-                beatStoppers_.push_back({e->time, score.GetPart(p)->band, e.get()});
+                beatStoppers_.push_back({e->time, part.band, e});
+        }
+    }
     std::stable_sort(beatStoppers_.begin(), beatStoppers_.end(),
         [](const SBeatStopper& a, const SBeatStopper& b) { return a.tick < b.tick; });
 }
@@ -279,13 +290,16 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
 
 namespace {
 
-// The beams of a part that divide their length into steps, in part order.
-std::vector<const CMIDIevent*> DividingBeams(const CMIDItrack& part)
+// The beams of a part that divide their length into steps, in part order,
+// from the list position `from` up to the tick `end`.
+std::vector<const CMIDIevent*> DividingBeams(const CMIDItrack& part, int from, std::int64_t end)
 {
     std::vector<const CMIDIevent*> beams;
-    for (const auto& e : part.GetElements())
+    for (int i = from; i < part.GetSize() && part.GetAt(i)->time < end; ++i) {
+        const CMIDIevent* e = part.GetAt(i);
         if (e->type == tn_type::Beam && e->ndata >= 1 && tn_words::BeamSubdivision(*e) > 1 && e->duration > 0)
-            beams.push_back(e.get());
+            beams.push_back(e);
+    }
     return beams;
 }
 
@@ -432,10 +446,19 @@ void CTirvonCoreView::BuildSubdivisionMarks()
     if (score.GetPartCount() < 2)
         return;
     std::vector<std::vector<const CMIDIevent*>> beams(static_cast<std::size_t>(score.GetPartCount()));
-    for (int p = 1; p < score.GetPartCount(); ++p)
-        beams[static_cast<std::size_t>(p)] = DividingBeams(*score.GetPart(p));
+    // A build of one page looks at the beams of each part's window only.
+    const SBuildWindow* window = builds_.GetWindow();
+    for (int p = 1; p < score.GetPartCount(); ++p) {
+        const CMIDItrack& part = *score.GetPart(p);
+        const std::size_t at = static_cast<std::size_t>(p);
+        beams[at] = window != nullptr && at < window->partFirst.size()
+            ? DividingBeams(part, part.LowerBound(window->partFirst[at]), window->partEnd[at])
+            : DividingBeams(part, 0, INT64_MAX);
+    }
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
+        if (!InBuildWindow(m))
+            continue;
         const std::int32_t unit = BeatUnit(doc_, m);
         if (m.beats == 0 || unit <= 0)
             continue;

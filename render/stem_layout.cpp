@@ -430,14 +430,33 @@ std::uint64_t CStemLayout::StemKey(int part, int tick)
     return biased(part) << 32 | biased(tick);
 }
 
+void CStemLayout::Confine(const SBuildWindow* window)
+{
+    window_ = window;
+    leftWindow_ = false;
+}
+
+void CStemLayout::NoteLookup(int part, int tick, bool before, bool after)
+{
+    if (window_ == nullptr)
+        return;
+    const auto has = [part](const std::vector<std::uint8_t>& notes) {
+        return part < 0 || static_cast<std::size_t>(part) >= notes.size() || notes[static_cast<std::size_t>(part)] != 0;
+    };
+    if (!window_->HoldsInPart(part, tick) || (!before && has(window_->notesBefore)) || (!after && has(window_->notesAfter)))
+        leftWindow_ = true;
+}
+
 CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, int* next, bool* interpolated)
 {
     bool guessed = false;
     int before = 0;
     int after = 0;
     CTirvonDrawObject* answer = nullptr;
+    const auto samePart = [&](std::uint64_t k) { return k >> 32 == StemKey(part, 0) >> 32; };
     if (part != 0 && stemLines_.empty()) {
         guessed = true;
+        NoteLookup(part, tick, false, false);
         const CVisMeasCreator& measures = Layout().GetMeasures();
         if (!measures.IsEmpty() && tick >= 0) {
             const CVisMeasure& m = measures.GetMeasure(measures.TickToMeasureIndex(tick, false));
@@ -446,16 +465,20 @@ CTirvonDrawObject* CStemLayout::FindStemAt(int part, int tick, int* previous, in
     } else if (part != 0) {
         const auto key = std::lower_bound(stemKeys_.begin(), stemKeys_.end(), StemKey(part, tick));
         const auto it = stemLines_.begin() + (key - stemKeys_.begin());
+        const bool hasBefore = key != stemKeys_.begin() && samePart(*(key - 1));
         if (key != stemKeys_.end() && *key == StemKey(part, tick)) {
-            const auto samePart = [&](std::uint64_t k) { return k >> 32 == StemKey(part, 0) >> 32; };
             const auto tickOf
                 = [](std::uint64_t k) { return static_cast<int>(static_cast<std::uint32_t>(k) ^ 0x80000000u); };
-            if (key != stemKeys_.begin() && samePart(*(key - 1)))
+            const bool hasAfter = key + 1 != stemKeys_.end() && samePart(*(key + 1));
+            if (hasBefore)
                 before = tickOf(*(key - 1));
-            after = key + 1 != stemKeys_.end() && samePart(*(key + 1)) ? tickOf(*(key + 1)) : tick + 1000000;
+            after = hasAfter ? tickOf(*(key + 1)) : tick + 1000000;
+            // Only the neighbours asked for must lie in the window.
+            NoteLookup(part, tick, previous == nullptr || hasBefore, next == nullptr || hasAfter);
             answer = *it;
         } else {
             guessed = true;
+            NoteLookup(part, tick, hasBefore, key != stemKeys_.end() && samePart(*key));
             const std::size_t at = static_cast<std::size_t>(it - stemLines_.begin());
             const std::size_t last = stemLines_.size() - 1;
             answer = InterpolatedLine(part, tick, at == 0 ? 0 : std::min(at - 1, last), std::min(at, last));

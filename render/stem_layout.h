@@ -16,6 +16,7 @@ class CScoreLayout;
 class CTirvonDoc;
 class CVisMeasure;
 class INoteStemLayoutContext;
+struct SBuildWindow;
 
 // The view's layout options the stem layout reads at use time.
 struct SStemLayoutOptions {
@@ -58,6 +59,12 @@ public:
     int GetStemIndex() const { return stemIndex_; }
     void SetStemIndex(int index) { stemIndex_ = index; }
     const std::vector<CTirvonDrawObject*>& GetStemLines() const { return stemLines_; }
+    // A build of one page walks only the window; a lookup that finds no
+    // line of the part on a side where the window cuts the score, or looks
+    // outside it, would answer otherwise than the build of every page:
+    // HasLeftWindow tells. Null for a build of every page.
+    void Confine(const SBuildWindow* window);
+    bool HasLeftWindow() const { return leftWindow_; }
     // Where the score's elements end, collected when the build started.
     const CScoreEnds& GetScoreEnds() const { return ends_; }
 
@@ -99,4 +106,9 @@ private:
     std::vector<std::uint64_t> stemKeys_;
     CScoreEnds ends_;
     CTirvonDrawObject spares_[2];
+    const SBuildWindow* window_ = nullptr;
+    bool leftWindow_ = false;
+    // Notes the lookup of the part's line at the tick: whether it had a
+    // line of the part before and after it.
+    void NoteLookup(int part, int tick, bool before, bool after);
 };

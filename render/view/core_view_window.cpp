@@ -112,14 +112,17 @@ void CCoreViewWindow::Report(std::string text)
 
 void CCoreViewWindow::PaintPage(platform::Canvas& canvas, int page)
 {
-    const CDrawObjectList& objects = core_->GetDrawObjects();
+    // The screen shows a page; printing and images take every page's build.
+    const bool screen = canvas.Target() == platform::CanvasTarget::Screen;
+    const CDrawObjectList& objects = screen ? core_->GetPageObjects(page) : core_->GetDrawObjects();
     if (!ScoreLayoutOf(doc_).GetMeasures().IsEmpty()) {
         CPagePainter painter(doc_, objects, canvas, PaintSettingsNow(canvas.IsPrinting() ? 100 : GetEffectiveZoom()),
             TextServices());
         try {
             painter.PaintDrawObjects(page);
             std::vector<SLyricMarker> markers;
-            if (canvas.Target() == platform::CanvasTarget::Screen)
+            // Only the system handler shows them.
+            if (screen && core_->GetSelection().GetActiveSlot() == tn_handler::System)
                 for (const SLyricProfileMarker& m : core_->GetLyricProfileMarkers(page))
                     markers.push_back({platform::cp1252ToUtf8(m.text), m.rect});
             painter.PaintLyricProfileMarkers(markers);
