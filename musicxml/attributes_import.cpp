@@ -249,8 +249,11 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
     for (const Node& transpose : SelectXmlNodes(state, node, "transpose"))
         ImportTranspose(state, context, transpose);
     ImportTime(state, context, node);
-    for (const Node& key : SelectXmlNodes(state, node, "key[fifths]"))
-        ImportKey(state, context, key);
+    // Only a key with fifths, as "key[fifths]" selects them.
+    for (Node key = node.firstElement("key"); !key.isNull(); key = key.nextElement("key")) {
+        if (!key.firstElement("fifths").isNull())
+            ImportKey(state, context, key);
+    }
     if (!ImportKeyMode(state, context, node))
         return false;
     for (const Node& clef : SelectXmlNodes(state, node, "clef"))

@@ -105,7 +105,8 @@ bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string&
     if (XmlNodeExists(state, scorePart, "midi-instrument/midi-unpitched"))
         return true;
     for (const Node& part : SelectXmlNodes(state, state.documentElement, "/score-partwise/part")) {
-        if (part.attribute("id") == id && XmlNodeExists(state, part, "measure/attributes/clef[sign = 'percussion']"))
+        if (part.attributeView("id") == id
+            && XmlNodeExists(state, part, "measure/attributes/clef[sign = 'percussion']"))
             return true;
     }
     return false;
@@ -211,6 +212,7 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
 
+// The converters of every measure child but the notes, which are read apart.
 const std::map<std::string, Converter, std::less<>>& Converters()
 {
     static const std::map<std::string, Converter, std::less<>> converters = {
@@ -223,7 +225,6 @@ const std::map<std::string, Converter, std::less<>>& Converters()
                 MoveByDuration(s, c, -1);
             }},
         {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
-        {"note", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportNote(s, c); }},
         {"direction", &ImportDirection},
         {"directive", &ImportDirective},
         {"harmony", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); }},
@@ -231,19 +232,33 @@ const std::map<std::string, Converter, std::less<>>& Converters()
     return converters;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+// Makes the map of the child's "staff" (the first staff without one) the
+// current one; false when the part has no map.
+bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child, Node staffNode)
 {
-    bool hasStaff = false;
-    const std::string staffText = GetXmlChildText(state, child, "staff", &hasStaff);
-    const std::int32_t staff = hasStaff ? platform::atoiCompat(staffText) : 1;
+    const std::int32_t staff = staffNode.isNull() ? 1 : NumberOf(staffNode);
     SPartMap* map = FindOrCreatePartMap(state, score, context.partIndex, std::max(staff, 1) - 1);
     if (map == nullptr)
-        return;
+        return false;
     context.currentPartMap = map;
     context.currentNode = child;
-    const auto converter = Converters().find(child.name());
-    if (converter != Converters().end())
-        converter->second(state, context);
+    return true;
+}
+
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+{
+    const std::string_view name = child.elementName();
+    if (name == "note") {
+        const SNoteChildren children = ReadNoteChildren(child);
+        if (EnterStaffOf(state, context, score, child, children.staff))
+            ImportNoteFrom(state, context, children);
+    } else if (EnterStaffOf(state, context, score, child, child.firstElement("staff"))) {
+        const auto converter = Converters().find(name);
+        if (converter != Converters().end())
+            converter->second(state, context);
+    } else {
+        return;
+    }
     context.highestTick = std::max(context.highestTick, context.currentTick);
 }
 
@@ -251,13 +266,11 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
 std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id)
 {
     std::vector<Node> measures;
-    for (const Node& part : state.documentElement.children()) {
-        if (part.type() != NodeType::Element || part.name() != "part" || part.attribute("id") != id)
+    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part")) {
+        if (part.attributeView("id") != id)
             continue;
-        for (const Node& measure : part.children()) {
-            if (measure.type() == NodeType::Element && measure.name() == "measure")
-                measures.push_back(measure);
-        }
+        for (Node measure = part.firstElement("measure"); !measure.isNull(); measure = measure.nextElement("measure"))
+            measures.push_back(measure);
     }
     return measures;
 }
@@ -268,9 +281,8 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
     const std::vector<Node> measures = MeasuresOf(state, part.id);
     for (std::size_t index = 0; index < measures.size() && !state.HasFailed(); ++index) {
         ApplyMeasureBoundary(context, index);
-        for (const Node& child : measures[index].children()) {
-            if (child.type() == NodeType::Element)
-                ImportMeasureChild(state, context, score, child);
+        for (Node child = measures[index].firstElement(); !child.isNull(); child = child.nextElement()) {
+            ImportMeasureChild(state, context, score, child);
             if (state.HasFailed())
                 return;
         }
