@@ -78,14 +78,21 @@ using detail::NodeAccess;
 // are those of the file; the DOCTYPE is skipped without being read.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
-constexpr std::string_view kWhiteSpace = " \t\r\n";
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
+// Without the white space around it; a plain loop, as the texts are short.
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && isWhiteSpace(text[first]))
+        ++first;
+    while (end > first && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 bool isDetachedTop(const Node& handle)
@@ -603,9 +610,9 @@ bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view val
 
 std::string_view Node::textView(std::string& scratch) const
 {
-    const NodeType kind = type();
-    if (kind == NodeType::Element || kind == NodeType::Document) {
-        const pugi::xml_node node = NodeAccess::node(*this);
+    const pugi::xml_node node = NodeAccess::node(*this);
+    const pugi::xml_node_type kind = isNull() || NodeAccess::isAttribute(*this) ? pugi::node_null : node.type();
+    if (kind == pugi::node_element || kind == pugi::node_document) {
         const pugi::xml_node only = node.first_child();
         if (!only)
             return {};
