@@ -43,6 +43,14 @@ std::vector<Node> Measures(Node part)
     return measures;
 }
 
+// The measure's time signatures, as "attributes/time" selects them.
+std::vector<Node> TimesOf(Node measure)
+{
+    std::vector<Node> times;
+    ForEachUnder(measure.firstElement("attributes"), "time", [&times](const Node& time) { times.push_back(time); });
+    return times;
+}
+
 // Whether the measure has a note that is no rest, as "note[not(rest)]" asks.
 bool HasSoundingNote(Node measure)
 {
@@ -93,7 +101,7 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
     for (std::size_t i = 0; i < measures.size(); ++i) {
         SMeasureTimeRef& ref = refs[i];
         const std::string number = GetXmlNumberAttrW(measures[i]);
-        const std::vector<Node> times = SelectXmlNodes(state, measures[i], "attributes/time");
+        const std::vector<Node> times = TimesOf(measures[i]);
         for (const Node& time : times) {
             const std::string beats = GetXmlChildTextW(state, time, "beats");
             const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
@@ -136,12 +144,28 @@ Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& r
     return placed;
 }
 
+// Whether one of the note's rests says it lasts the whole measure.
+bool IsMeasureRest(Node note)
+{
+    for (Node rest = note.firstElement("rest"); !rest.isNull(); rest = rest.nextElement("rest")) {
+        if (rest.anyAttribute("measure", [](std::string_view value) { return value == "yes"; }))
+            return true;
+    }
+    return false;
+}
+
 void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 {
     const std::string text = std::to_string(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
-    for (Node duration : SelectXmlNodes(state, measure, "note[rest/@measure='yes']/duration")) {
-        if (!duration.setText(text))
-            state.Fail("A measure rest could not be given its length");
+    // The durations of "note[rest/@measure='yes']/duration", in document order.
+    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
+        if (!IsMeasureRest(note))
+            continue;
+        for (Node duration = note.firstElement("duration"); !duration.isNull();
+            duration = duration.nextElement("duration")) {
+            if (!duration.setText(text))
+                state.Fail("A measure rest could not be given its length");
+        }
     }
 }
 
@@ -163,7 +187,7 @@ void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRe
         const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
         meter.beats = platform::atoiCompat(beats);
         meter.beatType = platform::atoiCompat(beatType);
-        meter.clean = IsCleanTime(SelectXmlNodes(state, measure, "attributes/time").size(), time, beats, beatType);
+        meter.clean = IsCleanTime(TimesOf(measure).size(), time, beats, beatType);
     }
 
     const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");

@@ -21,6 +21,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -35,6 +36,21 @@ struct SMusicXmlPart {
     std::string id; // the document's own text, compared exactly
     std::int32_t partIndex = 0;
 };
+
+// A "part" element of the score with its id, read once for every lookup of
+// a part by its id.
+struct SPartElement {
+    Node part;
+    std::optional<std::string_view> id; // the document's own text
+};
+
+std::vector<SPartElement> PartElements(const SMusicXmlImport& state)
+{
+    std::vector<SPartElement> parts;
+    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part"))
+        parts.push_back({part, part.attributeView("id")});
+    return parts;
+}
 
 int ShowFailure(platform::Prompts& prompts, std::string_view reason)
 {
@@ -98,15 +114,30 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
         "/score-partwise/identification/creator[@type= 'composer' ]");
 }
 
+// Whether a measure of the part sets a percussion clef, as
+// "measure/attributes/clef[sign = 'percussion']" asks: the sign's whole text,
+// untrimmed, is the word.
+bool HasPercussionClef(Node part)
+{
+    bool found = false;
+    std::string scratch;
+    ForEachUnder(part.firstElement("measure"), "attributes", [&](const Node& attributes) {
+        ForEachUnder(attributes.firstElement("clef"), "sign", [&](const Node& sign) {
+            found = found || sign.valueView(scratch) == "percussion";
+        });
+    });
+    return found;
+}
+
 // Whether the score-part plays unpitched sounds: its instrument names a
 // drum sound, or its staff carries the percussion clef.
-bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id)
+bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id,
+    const std::vector<SPartElement>& parts)
 {
     if (XmlNodeExists(state, scorePart, "midi-instrument/midi-unpitched"))
         return true;
-    for (const Node& part : SelectXmlNodes(state, state.documentElement, "/score-partwise/part")) {
-        if (part.attributeView("id") == id
-            && XmlNodeExists(state, part, "measure/attributes/clef[sign = 'percussion']"))
+    for (const SPartElement& part : parts) {
+        if (part.id == id && HasPercussionClef(part.part))
             return true;
     }
     return false;
@@ -151,7 +182,8 @@ private:
 
 // A part with its name, channel and program for every score-part that has an
 // id.
-std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
+std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score,
+    const std::vector<SPartElement>& partElements)
 {
     std::vector<SMusicXmlPart> parts;
     CChannelChooser channels;
@@ -164,7 +196,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
 
         auto part = std::make_unique<CMIDItrack>();
         part->channel = channels.Choose(GetXmlChildNumber(state, scorePart, "midi-instrument/midi-channel"),
-            IsPercussionPart(state, scorePart, id));
+            IsPercussionPart(state, scorePart, id, partElements));
         AddTextEventFromXml(state, *part, tn_type::Name, scorePart, "part-name");
         const std::int32_t program = GetXmlChildNumber(state, scorePart, "midi-instrument/midi-program");
         // A program beyond MIDI's would be saved as another instrument.
@@ -263,22 +295,24 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
 }
 
 // Every "measure" of every "part" element of this id, in document order.
-std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id)
+std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::string& id)
 {
     std::vector<Node> measures;
-    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part")) {
-        if (part.attributeView("id") != id)
+    for (const SPartElement& part : parts) {
+        if (part.id != id)
             continue;
-        for (Node measure = part.firstElement("measure"); !measure.isNull(); measure = measure.nextElement("measure"))
+        for (Node measure = part.part.firstElement("measure"); !measure.isNull();
+            measure = measure.nextElement("measure"))
             measures.push_back(measure);
     }
     return measures;
 }
 
-void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part)
+void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part,
+    const std::vector<SPartElement>& partElements)
 {
     ResetForPart(context, part.partIndex);
-    const std::vector<Node> measures = MeasuresOf(state, part.id);
+    const std::vector<Node> measures = MeasuresOf(partElements, part.id);
     for (std::size_t index = 0; index < measures.size() && !state.HasFailed(); ++index) {
         ApplyMeasureBoundary(context, index);
         for (Node child = measures[index].firstElement(); !child.isNull(); child = child.nextElement()) {
@@ -335,7 +369,8 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     NormalizeMusicXmlDom(state);
     AddTitles(state, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
-    const std::vector<SMusicXmlPart> parts = AddParts(state, score);
+    const std::vector<SPartElement> partElements = PartElements(state);
+    const std::vector<SMusicXmlPart> parts = AddParts(state, score, partElements);
 
     SXmlImportContext context;
     context.score = &score;
@@ -344,7 +379,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     for (const SMusicXmlPart& part : parts) {
         if (state.HasFailed())
             break;
-        ImportPart(state, context, score, part);
+        ImportPart(state, context, score, part, partElements);
     }
     if (state.HasFailed())
         return ShowFailure(prompts, *state.failure);

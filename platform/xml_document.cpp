@@ -597,6 +597,21 @@ std::optional<std::string_view> Node::attributeView(std::string_view name) const
     return std::nullopt;
 }
 
+std::string_view Node::valueView(std::string& scratch) const
+{
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return {};
+    const pugi::xml_node node = NodeAccess::node(*this);
+    const pugi::xml_node only = node.first_child();
+    if (!only)
+        return {};
+    const pugi::xml_node_type onlyType = only.type();
+    if (!only.next_sibling() && (onlyType == pugi::node_pcdata || onlyType == pugi::node_cdata))
+        return only.value();
+    scratch = descendantText(node);
+    return scratch;
+}
+
 bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const
 {
     if (type() != NodeType::Element)

@@ -129,6 +129,9 @@ public:
     // document's own characters, else of `scratch`, which receives the
     // gathered text. Valid until the node or `scratch` changes.
     std::string_view textView(std::string& scratch) const;
+    // The text of every text and CDATA node below, joined and not trimmed:
+    // what XPath compares an element's value by. A view like textView's.
+    std::string_view valueView(std::string& scratch) const;
 
     // The child nodes in document order; none for an attribute.
     std::vector<Node> children() const;

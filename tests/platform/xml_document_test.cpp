@@ -638,6 +638,10 @@ TEST(XmlDocumentFace, TextsAndAttributesWithoutCopies)
     }
     std::string scratch;
     EXPECT_EQ(Node().textView(scratch), "");
+    EXPECT_EQ(single(note, "pitch/step").valueView(scratch), " C ") << "the value is not trimmed";
+    EXPECT_EQ(single(note, "voice").valueView(scratch), "12");
+    EXPECT_EQ(single(note, "type").valueView(scratch), " eighth ");
+    EXPECT_EQ(Node().valueView(scratch), "");
     EXPECT_EQ(note.attributeView("a"), note.attribute("a")) << "the first of a repeated attribute";
     EXPECT_EQ(note.attributeView("b"), " x ");
     EXPECT_FALSE(note.attributeView("c").has_value());
