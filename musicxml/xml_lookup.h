@@ -1,6 +1,6 @@
 // Lookups that every MusicXML converter uses: texts, numbers and nodes found
-// by XPath 1.0 relative to a node, and the alteration that the key signature
-// in force gives to a step.
+// by XPath 1.0 relative to a node or by one walk over a node's children, and
+// the alteration that the key signature in force gives to a step.
 //
 // A lookup that the document layer refuses (an XPath it cannot evaluate)
 // records the failure in the import state (SMusicXmlImport::Fail) and reads

@@ -1,5 +1,6 @@
 // An XML document object model with XPath 1.0 selection, for reading
-// MusicXML. Loading never fetches anything: a DOCTYPE and its external DTD are
+// MusicXML, and a cheap face for walking it in one pass (elements by name,
+// names, texts and attributes viewed in place, without allocating). Loading never fetches anything: a DOCTYPE and its external DTD are
 // skipped unread, and only the five predefined entities and character
 // references are expanded; a reference to any other entity stays in the text
 // as written. White-space-only text between elements is dropped at load.
