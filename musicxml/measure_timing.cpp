@@ -232,7 +232,8 @@ bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measu
 
 std::string GetXmlChildTextW(SMusicXmlImport& state, Node node, std::string_view path)
 {
-    return SelectXmlNode(state, node, path).text();
+    std::string scratch;
+    return std::string(SelectXmlNode(state, node, path).textView(scratch));
 }
 
 std::string GetXmlNumberAttrW(Node node)

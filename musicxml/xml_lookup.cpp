@@ -90,6 +90,8 @@ std::int32_t NumberOf(Node node)
 
 bool IsXPathNumberOne(std::string_view text)
 {
+    if (text == "1")
+        return true;
     constexpr std::string_view kBlanks = " \t\r\n";
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos)
