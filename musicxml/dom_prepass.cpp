@@ -61,10 +61,6 @@ bool HasSoundingNote(Node measure)
     return false;
 }
 
-// A time signature that states the meter of its whole measure: the only one
-// there (`timesInMeasure` counts them), with plain numbers, before any note
-// or forward of the measure. The count is taken once per measure, so that a
-// measure's time signatures are looked at in linear time.
 // Whether a note or a forward comes before `node` among its siblings.
 bool FollowsNoteOrForward(Node node)
 {
@@ -79,6 +75,10 @@ bool FollowsNoteOrForward(Node node)
     return false;
 }
 
+// A time signature that states the meter of its whole measure: the only one
+// there (`timesInMeasure` counts them), with plain numbers, before any note
+// or forward of the measure. The count is taken once per measure, so that a
+// measure's time signatures are looked at in linear time.
 bool IsCleanTime(std::size_t timesInMeasure, Node time, const std::string& beats, const std::string& beatType)
 {
     return timesInMeasure == 1 && IsDigits(beats) && IsDigits(beatType) && !FollowsNoteOrForward(time.parent());

@@ -27,7 +27,6 @@
 namespace {
 
 using platform::xml::Node;
-using platform::xml::NodeType;
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
 constexpr std::int32_t kHighestMidiProgram = 128;
