@@ -1,5 +1,6 @@
 // The MusicXML import beside a bare parse of the same bytes by the XML
-// library: the import should cost a small multiple of the parse. Reads the
+// library and beside the project's own load of them: the import should cost
+// a small multiple of the parse. Reads the
 // suite's largest files (from TN_SHARED_TESTDATA, by default the shared test
 // material beside the source tree) and generated scores of several sizes;
 // reports bytes per second of the file.
@@ -86,6 +87,22 @@ void bareParse(benchmark::State& state, const std::string& bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The project's own load of the same bytes: the parse with comments and
+// processing instructions kept, and the check of the nesting depth. The
+// import's own share is Import minus Load.
+void load(benchmark::State& state, const std::string& bytes)
+{
+    for (auto _ : state) {
+        auto loaded = platform::xml::Document::loadBytes(bytes);
+        if (!loaded) {
+            state.SkipWithError("the score does not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(loaded->documentElement());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
 void import(benchmark::State& state, const std::string& bytes)
 {
     platform::ScriptedPrompts prompts;
@@ -111,6 +128,8 @@ void registerPair(const std::string& name, std::string bytes)
 {
     const auto shared = std::make_shared<std::string>(std::move(bytes));
     benchmark::RegisterBenchmark(("BareParse/" + name).c_str(), [shared](benchmark::State& s) { bareParse(s, *shared); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Load/" + name).c_str(), [shared](benchmark::State& s) { load(s, *shared); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Import/" + name).c_str(), [shared](benchmark::State& s) { import(s, *shared); })
         ->Unit(benchmark::kMicrosecond);

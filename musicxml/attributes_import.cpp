@@ -75,9 +75,9 @@ std::unique_ptr<CMIDIevent> NoteSymbol(std::int32_t tick, std::string_view name,
 // Divisions: a positive count becomes the divisions per quarter of every
 // staff of the part, since "divisions" belongs to the part as a whole (the
 // driver hands "attributes" the map of the part's first staff).
-void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node count)
 {
-    const std::int32_t divisions = GetXmlChildNumber(state, node, "divisions");
+    const std::int32_t divisions = NumberOf(count);
     // A count below 1 would stop or reverse time on the staff.
     if (divisions <= 0)
         return;
@@ -125,12 +125,13 @@ std::int32_t ConcertFifths(std::int32_t fifths, std::int32_t transpose)
 }
 
 // The meter in force and a Time Sig element in part 0 at the current tick.
-void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+// `time` is the first "time" of the attributes; null when there is none.
+void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node time)
 {
-    if (!XmlNodeExists(state, node, "time"))
+    if (time.isNull())
         return;
-    context.beats = GetXmlChildNumber(state, node, "time/beats");
-    context.beatType = GetXmlChildNumber(state, node, "time/beat-type");
+    context.beats = NumberOf(FirstUnder(state, time, "beats"));
+    context.beatType = NumberOf(FirstUnder(state, time, "beat-type"));
     if (context.beatType != 0 && context.score != nullptr) {
         const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
         context.measureLength
@@ -174,14 +175,15 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 
 // The key-mode symbol at the tonic of the first key. False when one is due
 // and there is no part to take it.
-bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node node)
+// `key` is the first "key" of the attributes; null when there is none.
+bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 {
-    if (!XmlNodeExists(state, node, "key"))
+    if (key.isNull())
         return true;
     SPartMap* map = context.currentPartMap;
-    const std::int32_t written = GetXmlChildNumber(state, node, "key/fifths");
+    const std::int32_t written = NumberOf(FirstUnder(state, key, "fifths"));
     const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
-    const std::string mode = GetXmlChildText(state, node, "key/mode");
+    const std::string mode = TextOf(FirstUnder(state, key, "mode"));
     const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
     if (pitch == context.lastKeySigPitch)
         return true;
@@ -243,17 +245,24 @@ std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::s
 
 bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 {
-    const Node node = context.currentNode;
-    ImportDivisions(state, context, node);
+    // The first child of each name, in one walk; the later ones follow it.
+    static constexpr std::array<std::string_view, 5> kNames{"divisions", "transpose", "time", "key", "clef"};
+    std::array<Node, kNames.size()> first;
+    context.currentNode.firstElementsNamed(kNames, first);
+    const auto& [divisions, firstTranspose, time, firstKey, firstClef] = first;
+    ImportDivisions(state, context, divisions);
     // Before the keys, which sound where a transposition puts them.
-    for (const Node& transpose : SelectXmlNodes(state, node, "transpose"))
+    for (Node transpose = firstTranspose; !transpose.isNull(); transpose = transpose.nextElement("transpose"))
         ImportTranspose(state, context, transpose);
-    ImportTime(state, context, node);
-    for (const Node& key : SelectXmlNodes(state, node, "key[fifths]"))
-        ImportKey(state, context, key);
-    if (!ImportKeyMode(state, context, node))
+    ImportTime(state, context, time);
+    // Only a key with fifths, as "key[fifths]" selects them.
+    for (Node key = firstKey; !key.isNull(); key = key.nextElement("key")) {
+        if (!key.firstElement("fifths").isNull())
+            ImportKey(state, context, key);
+    }
+    if (!ImportKeyMode(state, context, firstKey))
         return false;
-    for (const Node& clef : SelectXmlNodes(state, node, "clef"))
+    for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement("clef"))
         ImportClef(state, context, clef);
     return true;
 }

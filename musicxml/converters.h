@@ -6,6 +6,7 @@
 #pragma once
 
 #include "musicxml/import_context.h"
+#include "musicxml/xml_lookup.h"
 
 // "attributes": divisions, time signature, key signatures and clefs. False
 // only when a key-mode symbol is due and there is no part to put it in.
@@ -26,16 +27,21 @@ bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context);
 // the notations it carries. False when the note was dropped for want of a
 // positive duration.
 bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context);
+// The same for a note whose children were read already.
+bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SNoteChildren& children);
 
 // The notations of the current note that ImportNote makes before the note's
 // timing is handled, at the current tick as it stands when the note is read:
 // the first lyric, an arpeggio, slurs, tuplet numbers, articulations and the
 // fingering.
 void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context);
+// The same for a note whose children were read already.
+void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context, const SNoteChildren& children);
 
 // The beam of the current note, made after the note has been placed: the
 // current tick lies after the note, the chord start tick at its start.
 void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context);
+void ImportNoteBeamFrom(SMusicXmlImport& state, SXmlImportContext& context, const SNoteChildren& children);
 
 // The grace notes waiting in the part go right before `tick`, the start of
 // the note they lead to, in their document order, each run of them back to

@@ -46,6 +46,9 @@ struct DirectionStep {
     SMusicXmlImport& state;
     SXmlImportContext& context;
     Node direction;
+    // The first "direction-type"; the marks are looked for under it and the
+    // later ones.
+    Node directionType;
     std::int32_t tick;
     CMIDItrack* part;
 };
@@ -75,7 +78,7 @@ void ImportSound(const DirectionStep& step)
 // new one.
 void ImportWedge(const DirectionStep& step)
 {
-    const Node wedge = SelectXmlNode(step.state, step.direction, "direction-type/wedge");
+    const Node wedge = FirstUnder(step.state, step.directionType, "wedge");
     if (wedge.isNull())
         return;
     if (step.context.openWedge != nullptr) {
@@ -120,7 +123,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 void ImportRepeatSigns(const DirectionStep& step)
 {
     for (const SRepeatSign& sign : kRepeatSigns) {
-        if (XmlNodeExists(step.state, step.direction, "direction-type/" + std::string(sign.element)))
+        if (!FirstUnder(step.state, step.directionType, sign.element).isNull())
             AddRepeatSign(step, sign.symbol);
     }
 }
@@ -129,7 +132,7 @@ void ImportRepeatSigns(const DirectionStep& step)
 // the sign itself, as the symbol font draws it, and leaves the words.
 void ImportWords(const DirectionStep& step)
 {
-    const Node words = SelectXmlNode(step.state, step.direction, "direction-type/words");
+    const Node words = FirstUnder(step.state, step.directionType, "words");
     if (words.isNull())
         return;
     std::string text = words.text();
@@ -153,8 +156,8 @@ void ImportWords(const DirectionStep& step)
 // nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
-    const Node dynamics = SelectXmlNode(step.state, step.direction, "direction-type/dynamics");
-    const Node mark = SelectXmlNode(step.state, dynamics, "*");
+    const Node dynamics = FirstUnder(step.state, step.directionType, "dynamics");
+    const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
     std::string text = mark.name() == "other-dynamics" ? mark.textCp1252() : mark.name();
@@ -178,7 +181,7 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
 // already; every other pedal type releases it, replacing a press at the tick.
 void ImportPedal(const DirectionStep& step)
 {
-    const Node pedal = SelectXmlNode(step.state, step.direction, "direction-type/pedal");
+    const Node pedal = FirstUnder(step.state, step.directionType, "pedal");
     if (pedal.isNull() || step.part == nullptr)
         return;
     const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
@@ -286,7 +289,8 @@ std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
 void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node direction = context.currentNode;
-    const DirectionStep step{state, context, direction, OffsetTick(state, context, direction), CurrentPart(context)};
+    const DirectionStep step{state, context, direction, direction.firstElement("direction-type"),
+        OffsetTick(state, context, direction), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal, ImportRepeatSigns};

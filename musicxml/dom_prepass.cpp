@@ -12,7 +12,6 @@
 namespace {
 
 using platform::xml::Node;
-using platform::xml::NodeType;
 
 // The first clean time signature met at one measure position, in part order.
 struct SMeasureTimeRef {
@@ -39,22 +38,50 @@ bool IsDigits(const std::string& text)
 std::vector<Node> Measures(Node part)
 {
     std::vector<Node> measures;
-    for (const Node& child : part.children()) {
-        if (child.type() == NodeType::Element && child.name() == "measure")
-            measures.push_back(child);
-    }
+    for (Node measure = part.firstElement("measure"); !measure.isNull(); measure = measure.nextElement("measure"))
+        measures.push_back(measure);
     return measures;
+}
+
+// The measure's time signatures, as "attributes/time" selects them.
+std::vector<Node> TimesOf(Node measure)
+{
+    std::vector<Node> times;
+    ForEachUnder(measure.firstElement("attributes"), "time", [&times](const Node& time) { times.push_back(time); });
+    return times;
+}
+
+// Whether the measure has a note that is no rest, as "note[not(rest)]" asks.
+bool HasSoundingNote(Node measure)
+{
+    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
+        if (note.firstElement("rest").isNull())
+            return true;
+    }
+    return false;
+}
+
+// Whether a note or a forward comes before `node` among its siblings.
+bool FollowsNoteOrForward(Node node)
+{
+    if (node.isNull())
+        return false;
+    for (Node sibling = node.parent().firstElement(); !sibling.isNull() && sibling != node;
+        sibling = sibling.nextElement()) {
+        const std::string_view name = sibling.elementName();
+        if (name == "note" || name == "forward")
+            return true;
+    }
+    return false;
 }
 
 // A time signature that states the meter of its whole measure: the only one
 // there (`timesInMeasure` counts them), with plain numbers, before any note
 // or forward of the measure. The count is taken once per measure, so that a
 // measure's time signatures are looked at in linear time.
-bool IsCleanTime(SMusicXmlImport& state, std::size_t timesInMeasure, Node time, const std::string& beats,
-    const std::string& beatType)
+bool IsCleanTime(std::size_t timesInMeasure, Node time, const std::string& beats, const std::string& beatType)
 {
-    return timesInMeasure == 1 && IsDigits(beats) && IsDigits(beatType)
-        && SelectXmlNodes(state, time.parent(), "preceding-sibling::note | preceding-sibling::forward").empty();
+    return timesInMeasure == 1 && IsDigits(beats) && IsDigits(beatType) && !FollowsNoteOrForward(time.parent());
 }
 
 // divisions x beats x 4 / beat type, in divisions, without overflow.
@@ -74,11 +101,11 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
     for (std::size_t i = 0; i < measures.size(); ++i) {
         SMeasureTimeRef& ref = refs[i];
         const std::string number = GetXmlNumberAttrW(measures[i]);
-        const std::vector<Node> times = SelectXmlNodes(state, measures[i], "attributes/time");
+        const std::vector<Node> times = TimesOf(measures[i]);
         for (const Node& time : times) {
             const std::string beats = GetXmlChildTextW(state, time, "beats");
             const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
-            const bool clean = IsCleanTime(state, times.size(), time, beats, beatType)
+            const bool clean = IsCleanTime(times.size(), time, beats, beatType)
                 && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
             if (!clean)
                 ref.conflicting = true;
@@ -117,23 +144,40 @@ Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& r
     return placed;
 }
 
+// Whether one of the note's rests says it lasts the whole measure.
+bool IsMeasureRest(Node note)
+{
+    for (Node rest = note.firstElement("rest"); !rest.isNull(); rest = rest.nextElement("rest")) {
+        if (rest.anyAttribute("measure", [](std::string_view value) { return value == "yes"; }))
+            return true;
+    }
+    return false;
+}
+
 void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 {
     const std::string text = std::to_string(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
-    for (Node duration : SelectXmlNodes(state, measure, "note[rest/@measure='yes']/duration")) {
-        if (!duration.setText(text))
-            state.Fail("A measure rest could not be given its length");
+    // The durations of "note[rest/@measure='yes']/duration", in document order.
+    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
+        if (!IsMeasureRest(note))
+            continue;
+        for (Node duration = note.firstElement("duration"); !duration.isNull();
+            duration = duration.nextElement("duration")) {
+            if (!duration.setText(text))
+                state.Fail("A measure rest could not be given its length");
+        }
     }
 }
 
 void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
 {
-    const std::int64_t divisions = platform::atoiCompat(GetXmlChildTextW(state, measure, "attributes/divisions"));
+    const Node attributes = measure.firstElement("attributes");
+    const std::int64_t divisions = NumberOf(FirstUnder(state, attributes, "divisions"));
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = SelectXmlNode(state, measure, "attributes/time");
-    const bool sounding = XmlNodeExists(state, measure, "note[not(rest)]");
+    Node time = FirstUnder(state, attributes, "time");
+    const bool sounding = HasSoundingNote(measure);
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
         && GetXmlNumberAttrW(measure) == ref->measureNumber)
         time = CopyTimeInto(state, measure, *ref);
@@ -143,8 +187,7 @@ void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRe
         const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
         meter.beats = platform::atoiCompat(beats);
         meter.beatType = platform::atoiCompat(beatType);
-        meter.clean = IsCleanTime(state, SelectXmlNodes(state, measure, "attributes/time").size(), time, beats,
-            beatType);
+        meter.clean = IsCleanTime(TimesOf(measure).size(), time, beats, beatType);
     }
 
     const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");

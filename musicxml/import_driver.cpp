@@ -21,12 +21,12 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 using platform::xml::Node;
-using platform::xml::NodeType;
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
 constexpr std::int32_t kHighestMidiProgram = 128;
@@ -35,6 +35,21 @@ struct SMusicXmlPart {
     std::string id; // the document's own text, compared exactly
     std::int32_t partIndex = 0;
 };
+
+// A "part" element of the score with its id, read once for every lookup of
+// a part by its id.
+struct SPartElement {
+    Node part;
+    std::optional<std::string_view> id; // the document's own text
+};
+
+std::vector<SPartElement> PartElements(const SMusicXmlImport& state)
+{
+    std::vector<SPartElement> parts;
+    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part"))
+        parts.push_back({part, part.attributeView("id")});
+    return parts;
+}
 
 int ShowFailure(platform::Prompts& prompts, std::string_view reason)
 {
@@ -98,14 +113,30 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
         "/score-partwise/identification/creator[@type= 'composer' ]");
 }
 
+// Whether a measure of the part sets a percussion clef, as
+// "measure/attributes/clef[sign = 'percussion']" asks: the sign's whole text,
+// untrimmed, is the word.
+bool HasPercussionClef(Node part)
+{
+    bool found = false;
+    std::string scratch;
+    ForEachUnder(part.firstElement("measure"), "attributes", [&](const Node& attributes) {
+        ForEachUnder(attributes.firstElement("clef"), "sign", [&](const Node& sign) {
+            found = found || sign.valueView(scratch) == "percussion";
+        });
+    });
+    return found;
+}
+
 // Whether the score-part plays unpitched sounds: its instrument names a
 // drum sound, or its staff carries the percussion clef.
-bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id)
+bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id,
+    const std::vector<SPartElement>& parts)
 {
     if (XmlNodeExists(state, scorePart, "midi-instrument/midi-unpitched"))
         return true;
-    for (const Node& part : SelectXmlNodes(state, state.documentElement, "/score-partwise/part")) {
-        if (part.attribute("id") == id && XmlNodeExists(state, part, "measure/attributes/clef[sign = 'percussion']"))
+    for (const SPartElement& part : parts) {
+        if (part.id == id && HasPercussionClef(part.part))
             return true;
     }
     return false;
@@ -150,7 +181,8 @@ private:
 
 // A part with its name, channel and program for every score-part that has an
 // id.
-std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
+std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score,
+    const std::vector<SPartElement>& partElements)
 {
     std::vector<SMusicXmlPart> parts;
     CChannelChooser channels;
@@ -163,7 +195,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score)
 
         auto part = std::make_unique<CMIDItrack>();
         part->channel = channels.Choose(GetXmlChildNumber(state, scorePart, "midi-instrument/midi-channel"),
-            IsPercussionPart(state, scorePart, id));
+            IsPercussionPart(state, scorePart, id, partElements));
         AddTextEventFromXml(state, *part, tn_type::Name, scorePart, "part-name");
         const std::int32_t program = GetXmlChildNumber(state, scorePart, "midi-instrument/midi-program");
         // A program beyond MIDI's would be saved as another instrument.
@@ -211,6 +243,7 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
 
+// The converters of every measure child but the notes, which are read apart.
 const std::map<std::string, Converter, std::less<>>& Converters()
 {
     static const std::map<std::string, Converter, std::less<>> converters = {
@@ -223,7 +256,6 @@ const std::map<std::string, Converter, std::less<>>& Converters()
                 MoveByDuration(s, c, -1);
             }},
         {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
-        {"note", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportNote(s, c); }},
         {"direction", &ImportDirection},
         {"directive", &ImportDirective},
         {"harmony", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); }},
@@ -231,46 +263,59 @@ const std::map<std::string, Converter, std::less<>>& Converters()
     return converters;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+// Makes the map of the child's "staff" (the first staff without one) the
+// current one; false when the part has no map.
+bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child, Node staffNode)
 {
-    bool hasStaff = false;
-    const std::string staffText = GetXmlChildText(state, child, "staff", &hasStaff);
-    const std::int32_t staff = hasStaff ? platform::atoiCompat(staffText) : 1;
+    const std::int32_t staff = staffNode.isNull() ? 1 : NumberOf(staffNode);
     SPartMap* map = FindOrCreatePartMap(state, score, context.partIndex, std::max(staff, 1) - 1);
     if (map == nullptr)
-        return;
+        return false;
     context.currentPartMap = map;
     context.currentNode = child;
-    const auto converter = Converters().find(child.name());
-    if (converter != Converters().end())
-        converter->second(state, context);
+    return true;
+}
+
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+{
+    const std::string_view name = child.elementName();
+    if (name == "note") {
+        const SNoteChildren children = ReadNoteChildren(child);
+        if (EnterStaffOf(state, context, score, child, children.staff))
+            ImportNoteFrom(state, context, children);
+    } else if (EnterStaffOf(state, context, score, child, child.firstElement("staff"))) {
+        const auto converter = Converters().find(name);
+        if (converter != Converters().end())
+            converter->second(state, context);
+    } else {
+        return;
+    }
     context.highestTick = std::max(context.highestTick, context.currentTick);
 }
 
 // Every "measure" of every "part" element of this id, in document order.
-std::vector<Node> MeasuresOf(const SMusicXmlImport& state, const std::string& id)
+std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::string& id)
 {
     std::vector<Node> measures;
-    for (const Node& part : state.documentElement.children()) {
-        if (part.type() != NodeType::Element || part.name() != "part" || part.attribute("id") != id)
+    for (const SPartElement& part : parts) {
+        if (part.id != id)
             continue;
-        for (const Node& measure : part.children()) {
-            if (measure.type() == NodeType::Element && measure.name() == "measure")
-                measures.push_back(measure);
-        }
+        for (Node measure = part.part.firstElement("measure"); !measure.isNull();
+            measure = measure.nextElement("measure"))
+            measures.push_back(measure);
     }
     return measures;
 }
 
-void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part)
+void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part,
+    const std::vector<SPartElement>& partElements)
 {
     ResetForPart(context, part.partIndex);
-    const std::vector<Node> measures = MeasuresOf(state, part.id);
+    const std::vector<Node> measures = MeasuresOf(partElements, part.id);
     for (std::size_t index = 0; index < measures.size() && !state.HasFailed(); ++index) {
         ApplyMeasureBoundary(context, index);
-        for (const Node& child : measures[index].children()) {
-            if (child.type() == NodeType::Element)
-                ImportMeasureChild(state, context, score, child);
+        for (Node child = measures[index].firstElement(); !child.isNull(); child = child.nextElement()) {
+            ImportMeasureChild(state, context, score, child);
             if (state.HasFailed())
                 return;
         }
@@ -323,7 +368,8 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     NormalizeMusicXmlDom(state);
     AddTitles(state, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
-    const std::vector<SMusicXmlPart> parts = AddParts(state, score);
+    const std::vector<SPartElement> partElements = PartElements(state);
+    const std::vector<SMusicXmlPart> parts = AddParts(state, score, partElements);
 
     SXmlImportContext context;
     context.score = &score;
@@ -332,7 +378,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     for (const SMusicXmlPart& part : parts) {
         if (state.HasFailed())
             break;
-        ImportPart(state, context, score, part);
+        ImportPart(state, context, score, part, partElements);
     }
     if (state.HasFailed())
         return ShowFailure(prompts, *state.failure);

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <vector>
 
@@ -28,24 +29,26 @@ struct SPlannedChange {
 // plans the changes that cut it back to its length; see CheckMeasureTiming.
 class CMeasureTrim {
 public:
-    CMeasureTrim(SMusicXmlImport& state, std::int64_t length) : state_(state), length_(length) {}
+    explicit CMeasureTrim(std::int64_t length) : length_(length) {}
 
     // False when the measure must stay as it is whatever follows.
     bool Step(Node child)
     {
-        const std::string name = child.name();
+        const std::string_view name = child.elementName();
         if (name != "note" && name != "backup" && name != "forward")
             return true;
-        bool hasDuration = false;
-        const std::string text = GetXmlChildText(state_, child, "duration", &hasDuration);
-        const std::int64_t d = platform::atoiCompat(text);
-        if (!hasDuration || d <= 0 || XmlNodeExists(state_, child, "grace"))
+        static constexpr std::array<std::string_view, 4> kNames{"duration", "grace", "chord", "rest"};
+        std::array<Node, kNames.size()> found;
+        child.firstElementsNamed(kNames, found);
+        const auto& [duration, grace, chord, rest] = found;
+        const std::int64_t d = NumberOf(duration);
+        if (duration.isNull() || d <= 0 || !grace.isNull())
             return true;
 
         if (name == "backup")
             return Backup(child, d);
-        const bool chordMember = name == "note" && XmlNodeExists(state_, child, "chord");
-        if (name == "forward" || XmlNodeExists(state_, child, "rest"))
+        const bool chordMember = name == "note" && !chord.isNull();
+        if (name == "forward" || !rest.isNull())
             Fill(child, d, chordMember);
         else if (!Sound(d, chordMember))
             return false;
@@ -94,7 +97,6 @@ private:
         return true;
     }
 
-    SMusicXmlImport& state_;
     const std::int64_t length_;
     std::int64_t position_ = 0;
     std::int64_t filled_ = 0;
@@ -117,7 +119,7 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 
 } // namespace
 
-std::int32_t ComputeImportDivision(SMusicXmlImport& state, Node node, std::int32_t base)
+std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
     const auto widen = [&](const Node& count) {
@@ -130,11 +132,24 @@ std::int32_t ComputeImportDivision(SMusicXmlImport& state, Node node, std::int32
             common = widened;
     };
     // The file's own divisions first, so that its durations convert without
-    // a remainder and onsets never drift; then the tuplets.
-    for (const Node& divisions : SelectXmlNodes(state, node, "//attributes/divisions"))
-        widen(divisions);
-    for (const Node& count : SelectXmlNodes(state, node, "//note/time-modification/actual-notes"))
-        widen(count);
+    // a remainder and onsets never drift; then the tuplets. Both kinds are
+    // gathered in one walk over the whole document, as "//attributes/divisions"
+    // and "//note/time-modification/actual-notes" would find them.
+    static constexpr std::array<std::string_view, 2> kCounts{"divisions", "actual-notes"};
+    Node document = node;
+    while (!document.parent().isNull())
+        document = document.parent();
+    const std::vector<Node> counts = document.descendantElements(kCounts);
+    for (const Node& count : counts) {
+        if (count.elementName() == "divisions" && count.parent().elementName() == "attributes")
+            widen(count);
+    }
+    for (const Node& count : counts) {
+        const Node modification = count.parent();
+        if (count.elementName() == "actual-notes" && modification.elementName() == "time-modification"
+            && modification.parent().elementName() == "note")
+            widen(count);
+    }
     return static_cast<std::int32_t>(base % common == 0 ? base : std::lcm(std::int64_t{base}, common));
 }
 
@@ -202,9 +217,10 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
 
 bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measureLength)
 {
-    CMeasureTrim trim(state, measureLength);
-    for (const Node& child : measure.children()) {
-        if (child.type() == platform::xml::NodeType::Element && !trim.Step(child))
+    // The changes wait until the whole measure is planned.
+    CMeasureTrim trim(measureLength);
+    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+        if (!trim.Step(child))
             return false;
     }
     if (!trim.RunsPast())
@@ -216,7 +232,8 @@ bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measu
 
 std::string GetXmlChildTextW(SMusicXmlImport& state, Node node, std::string_view path)
 {
-    return SelectXmlNode(state, node, path).text();
+    std::string scratch;
+    return std::string(SelectXmlNode(state, node, path).textView(scratch));
 }
 
 std::string GetXmlNumberAttrW(Node node)

@@ -30,7 +30,7 @@ constexpr std::string_view kDefaultTupletCount = "3";
 struct NoteStep {
     SMusicXmlImport& state;
     SXmlImportContext& context;
-    Node note;
+    const SNoteChildren& children;
     CMIDItrack& part;
 };
 
@@ -38,11 +38,11 @@ struct NoteStep {
 // "end") is followed by a blank, the syllables inside a word are not.
 void ImportLyric(const NoteStep& step)
 {
-    const Node lyric = SelectXmlNode(step.state, step.note, "lyric");
+    const Node lyric = step.children.lyric;
     if (lyric.isNull())
         return;
-    std::string text = GetXmlChildText(step.state, lyric, "text");
-    const std::string syllabic = GetXmlChildText(step.state, lyric, "syllabic");
+    std::string text = TextOf(lyric.firstElement("text"));
+    const std::string syllabic = TextOf(lyric.firstElement("syllabic"));
     if (syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
@@ -52,9 +52,9 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (!XmlNodeExists(step.state, step.note, "notations/arpeggiate"))
+    if (FirstUnder(step.state, step.children.notations, "arpeggiate").isNull())
         return;
-    const bool chordMember = XmlNodeExists(step.state, step.note, "chord");
+    const bool chordMember = !step.children.chord.isNull();
     auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
     stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
@@ -69,14 +69,13 @@ void ImportArpeggio(const NoteStep& step)
 void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
-    const std::int32_t tick
-        = XmlNodeExists(step.state, step.note, "chord") ? step.context.chordStartTick : step.context.currentTick;
-    for (const Node& slur : SelectXmlNodes(step.state, step.note, "notations/slur")) {
+    const std::int32_t tick = !step.children.chord.isNull() ? step.context.chordStartTick : step.context.currentTick;
+    ForEachUnder(step.children.notations, "slur", [&](const Node& slur) {
         bool numbered = false;
         const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
         const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
         if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
-            continue;
+            return;
         std::int32_t& start = starts[static_cast<std::size_t>(number - 1)];
         const std::string type = GetXmlAttrText(step.state, slur, "type");
         if (type == "start") {
@@ -87,52 +86,53 @@ void ImportSlurs(const NoteStep& step)
                 step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
             start = tick;
         }
-    }
+    });
 }
 
 // A tuplet's number, midway between the starts of its first and last notes.
 // One start serves every tuplet, whatever its number.
 void ImportTuplets(const NoteStep& step)
 {
-    for (const Node& tuplet : SelectXmlNodes(step.state, step.note, "notations/tuplet")) {
+    ForEachUnder(step.children.notations, "tuplet", [&](const Node& tuplet) {
         const std::string type = GetXmlAttrText(step.state, tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = GetXmlChildText(step.state, step.note, "time-modification/actual-notes");
+            std::string count = TextOf(FirstUnder(step.state, step.children.timeModification, "actual-notes"));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
             step.part.Add(AddMode::Insert, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
-    }
+    });
 }
 
 // The symbol name of an articulation: most are named as in MusicXML; the
 // staccatissimo wedge points to the side of the hand that plays it.
-std::string ArticulationSymbol(const std::string& name, bool leftHand)
+std::string ArticulationSymbol(std::string_view name, bool leftHand)
 {
     if (name == "accent")
         return "l-accent";
     if (name == "staccatissimo")
         return leftHand ? "stac-l" : "stac-r";
-    return name;
+    return std::string(name);
 }
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = SelectXmlNode(step.state, step.note, "notations/articulations");
+    const Node articulations = FirstUnder(step.state, step.children.notations, "articulations");
     // Elements only: a comment among the articulations names no symbol.
-    for (const Node& articulation : SelectXmlNodes(step.state, articulations, "*")) {
-        const std::string symbol = ArticulationSymbol(articulation.name(), step.part.leftHand != 0);
+    for (Node articulation = articulations.firstElement(); !articulation.isNull();
+        articulation = articulation.nextElement()) {
+        const std::string symbol = ArticulationSymbol(articulation.elementName(), step.part.leftHand != 0);
         step.part.Add(AddMode::Insert, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
     }
 }
 
 void ImportFingering(const NoteStep& step)
 {
-    std::string fingering = GetXmlChildText(step.state, step.note, "notations/technical/fingering");
+    std::string fingering = TextOf(FirstUnder(step.state, step.children.notations, "technical/fingering"));
     if (!fingering.empty())
         step.part.Add(AddMode::Insert,
             TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
@@ -151,14 +151,27 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
     return context.currentPartMap != nullptr ? context.currentPartMap->part : nullptr;
 }
 
+// The first beam numbered 1, as "beam[@number = 1]" finds it.
+Node FirstBeamNumberOne(Node beam)
+{
+    while (!beam.isNull() && !beam.anyAttribute("number", &IsXPathNumberOne))
+        beam = beam.nextElement("beam");
+    return beam;
+}
+
 } // namespace
 
 void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context)
 {
+    ImportNoteNotationsFrom(state, context, ReadNoteChildren(context.currentNode));
+}
+
+void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context, const SNoteChildren& children)
+{
     CMIDItrack* part = CurrentPart(context);
     if (part == nullptr)
         return;
-    const NoteStep step{state, context, context.currentNode, *part};
+    const NoteStep step{state, context, children, *part};
     using Converter = void (*)(const NoteStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
@@ -168,13 +181,17 @@ void ImportNoteNotations(SMusicXmlImport& state, SXmlImportContext& context)
 
 void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
 {
-    const Node note = context.currentNode;
-    bool found = false;
-    std::string value = GetXmlChildText(state, note, "beam[@number = 1]", &found);
-    if (!found)
-        value = GetXmlChildText(state, note, "tuplet", &found);
-    if (!found)
+    ImportNoteBeamFrom(state, context, ReadNoteChildren(context.currentNode));
+}
+
+void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNoteChildren& children)
+{
+    Node found = FirstBeamNumberOne(children.beam);
+    if (found.isNull())
+        found = children.tuplet;
+    if (found.isNull())
         return;
+    const std::string value = TextOf(found);
     if (value == "begin" || value == "start") {
         context.beamStartTick = context.chordStartTick;
         return;

@@ -63,16 +63,14 @@ struct SPitch {
 // transposition), or the staff position of an unpitched one (percussion),
 // which is where it is drawn. None when the note names no step or its key
 // lies outside the keyboard's 0 to 127.
-std::optional<SPitch> ReadPitch(SMusicXmlImport& state, Node note, std::int32_t transpose)
+std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t transpose)
 {
-    Node pitch = SelectXmlNode(state, note, "pitch");
-    const bool pitched = !pitch.isNull();
-    if (!pitched)
-        pitch = SelectXmlNode(state, note, "unpitched");
+    const bool pitched = !children.pitch.isNull();
+    const Node pitch = pitched ? children.pitch : children.unpitched;
     SPitch result;
-    result.step = GetXmlChildText(state, pitch, pitched ? "step" : "display-step");
-    const std::int64_t octave = GetXmlChildNumber(state, pitch, pitched ? "octave" : "display-octave");
-    result.alter = pitched ? GetXmlChildNumber(state, pitch, "alter") : 0;
+    result.step = TextOf(pitch.firstElement(pitched ? "step" : "display-step"));
+    const std::int64_t octave = NumberOf(pitch.firstElement(pitched ? "octave" : "display-octave"));
+    result.alter = pitched ? NumberOf(pitch.firstElement("alter")) : 0;
     const auto semitone = SemitoneOf(result.step);
     if (!semitone)
         return std::nullopt;
@@ -118,10 +116,10 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
         || MergeIntoTiedNoteOf(part, note, measureLength, false);
 }
 
-bool IsTiedFromBefore(SMusicXmlImport& state, Node note)
+bool IsTiedFromBefore(const SNoteChildren& children)
 {
-    for (const Node& tie : SelectXmlNodes(state, note, "tie")) {
-        if (GetXmlAttrText(state, tie, "type") == "stop")
+    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement("tie")) {
+        if (tie.attributeView("type") == "stop")
             return true;
     }
     return false;
@@ -129,7 +127,7 @@ bool IsTiedFromBefore(SMusicXmlImport& state, Node note)
 
 // The Note element of a pitched note: key, velocity, voice and alteration
 // against the key signature in force where it starts.
-std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& context, const SPitch& pitch,
+std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChildren& children, const SPitch& pitch,
     bool chordMember, std::int32_t length)
 {
     auto note = std::make_unique<CMIDIevent>(tn_type::Note);
@@ -142,7 +140,7 @@ std::unique_ptr<CMIDIevent> MakeNote(SMusicXmlImport& state, SXmlImportContext& 
     if (pitch.alter != k)
         note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
 
-    const std::int32_t voice = GetXmlChildNumber(state, context.currentNode, "voice");
+    const std::int32_t voice = NumberOf(children.voice);
     if (voice > 0) {
         AsNote(*note).SetClass(0);
         AsNote(*note).SetShape(0);
@@ -204,29 +202,33 @@ void CloseMeasureGraceNotes(SXmlImportContext& context)
 
 bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
 {
+    return ImportNoteFrom(state, context, ReadNoteChildren(context.currentNode));
+}
+
+bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SNoteChildren& children)
+{
     SPartMap* map = context.currentPartMap;
     if (map == nullptr || map->part == nullptr || context.score == nullptr)
         return false;
-    const Node node = context.currentNode;
-    ImportNoteNotations(state, context);
+    ImportNoteNotationsFrom(state, context, children);
 
     // Tick length 0 marks a grace note: so does a note shorter than a tick.
     std::int32_t length = 0;
-    if (!XmlNodeExists(state, node, "grace")) {
-        const std::int32_t duration = GetXmlChildNumber(state, node, "duration");
+    if (children.grace.isNull()) {
+        const std::int32_t duration = NumberOf(children.duration);
         if (duration < 1)
             return false;
         length = DivisionsToTicks(context, duration);
     }
 
-    if (XmlNodeExists(state, node, "rest")) {
+    if (!children.rest.isNull()) {
         context.currentTick = AddTicks(context.currentTick, length);
         context.highestTick = std::max(context.highestTick, context.currentTick);
         return true;
     }
 
-    const bool chordMember = XmlNodeExists(state, node, "chord");
-    const auto pitch = ReadPitch(state, node, map->transpose);
+    const bool chordMember = !children.chord.isNull();
+    const auto pitch = ReadPitch(children, map->transpose);
     if (!pitch) {
         // No playable key: nothing is made, but time goes on as for a note.
         if (!chordMember && length > 0) {
@@ -235,10 +237,10 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
         }
         return true;
     }
-    auto note = MakeNote(state, context, *pitch, chordMember, length);
+    auto note = MakeNote(context, children, *pitch, chordMember, length);
 
     if (length == 0) {
-        note->duration = GraceDuration(GetXmlChildText(state, node, "type"), context.score->division);
+        note->duration = GraceDuration(TextOf(children.type), context.score->division);
         AsNote(*note).SetClass(1);
         note->ndata = 3;
         // The first grace note of a run cannot be a chord member.
@@ -257,9 +259,9 @@ bool ImportNote(SMusicXmlImport& state, SXmlImportContext& context)
         context.currentTick = AddTicks(context.currentTick, note->duration);
     }
 
-    const bool merged = IsTiedFromBefore(state, node) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
+    const bool merged = IsTiedFromBefore(children) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
     if (!merged)
         map->part->Add(AddMode::Insert, std::move(note));
-    ImportNoteBeam(state, context);
+    ImportNoteBeamFrom(state, context, children);
     return true;
 }

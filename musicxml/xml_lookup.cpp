@@ -3,6 +3,8 @@
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <iterator>
 
@@ -71,19 +73,85 @@ Node SelectXmlNode(SMusicXmlImport& state, Node node, std::string_view path)
     return found.value();
 }
 
+std::string TextOf(Node node)
+{
+    std::string scratch;
+    return node.isNull() ? std::string() : platform::utf8ToCp1252(node.textView(scratch));
+}
+
+// The conversion to Windows-1252 keeps every ASCII character and turns every
+// other one into a byte above 127 or '?', none of which a number is read
+// from: the document's own text gives the same number.
+std::int32_t NumberOf(Node node)
+{
+    std::string scratch;
+    return node.isNull() ? 0 : platform::atoiCompat(node.textView(scratch));
+}
+
+bool IsXPathNumberOne(std::string_view text)
+{
+    if (text == "1")
+        return true;
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    const std::string_view unsigned_ = text.starts_with('-') ? text.substr(1) : text;
+    const auto point = unsigned_.find('.');
+    const std::string_view whole = unsigned_.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : unsigned_.substr(point + 1);
+    const auto digitsOnly = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
+    if ((whole.empty() && fraction.empty()) || !digitsOnly(whole) || !digitsOnly(fraction))
+        return false;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value == 1.0;
+}
+
+Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
+{
+    const std::string_view name = first.elementName();
+    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(name)) {
+        if (const Node found = SelectXmlNode(state, parent, path); !found.isNull())
+            return found;
+    }
+    return {};
+}
+
+SNoteChildren ReadNoteChildren(Node note)
+{
+    using Slot = Node SNoteChildren::*;
+    static constexpr std::array<Slot, 15> kSlots{&SNoteChildren::pitch, &SNoteChildren::duration,
+        &SNoteChildren::voice, &SNoteChildren::type, &SNoteChildren::staff, &SNoteChildren::beam,
+        &SNoteChildren::notations, &SNoteChildren::lyric, &SNoteChildren::chord, &SNoteChildren::rest,
+        &SNoteChildren::tie, &SNoteChildren::grace, &SNoteChildren::unpitched, &SNoteChildren::timeModification,
+        &SNoteChildren::tuplet};
+    // In the order of the slots; the commonest first.
+    static constexpr std::array<std::string_view, kSlots.size()> kNames{"pitch", "duration", "voice", "type",
+        "staff", "beam", "notations", "lyric", "chord", "rest", "tie", "grace", "unpitched", "time-modification",
+        "tuplet"};
+    std::array<Node, kSlots.size()> found;
+    note.firstElementsNamed(kNames, found);
+    SNoteChildren children;
+    for (std::size_t i = 0; i < kSlots.size(); ++i)
+        children.*kSlots[i] = found[i];
+    return children;
+}
+
 std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)
 {
     const Node child = SelectXmlNode(state, node, path);
     if (found != nullptr)
         *found = !child.isNull();
-    return child.isNull() ? std::string() : child.textCp1252();
+    return TextOf(child);
 }
 
 std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view name, bool* found)
 {
     if (node.isNull())
         state.Fail("The attribute \"" + std::string(name) + "\" was asked of a missing node");
-    const auto value = node.attribute(name);
+    const auto value = node.attributeView(name);
     if (found != nullptr)
         *found = value.has_value();
     return value ? platform::utf8ToCp1252(*value) : std::string();
@@ -98,7 +166,7 @@ bool XmlNodeExists(SMusicXmlImport& state, Node node, std::string_view path)
 
 std::int32_t GetXmlChildNumber(SMusicXmlImport& state, Node node, std::string_view path)
 {
-    return platform::atoiCompat(GetXmlChildText(state, node, path));
+    return NumberOf(SelectXmlNode(state, node, path));
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)

@@ -1,6 +1,6 @@
 // Lookups that every MusicXML converter uses: texts, numbers and nodes found
-// by XPath 1.0 relative to a node, and the alteration that the key signature
-// in force gives to a step.
+// by XPath 1.0 relative to a node or by one walk over a node's children, and
+// the alteration that the key signature in force gives to a step.
 //
 // A lookup that the document layer refuses (an XPath it cannot evaluate)
 // records the failure in the import state (SMusicXmlImport::Fail) and reads
@@ -39,6 +39,62 @@ std::vector<platform::xml::Node> SelectXmlNodes(SMusicXmlImport& state, platform
 
 // The first node that `path` selects under `node`; null when none.
 platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
+
+// The one-pass face of the lookups: the converters walk a node's children
+// once and read the nodes they found, instead of looking each child up by
+// its path.
+
+// The Windows-1252 text of `node` (an element's text is that of all its
+// descendants); empty for a null node.
+std::string TextOf(platform::xml::Node node);
+
+// TextOf read as GetXmlChildNumber reads it; 0 for a null node.
+std::int32_t NumberOf(platform::xml::Node node);
+
+// Whether the text is the number 1 as XPath reads numbers ("@number = 1"):
+// blanks around an optional minus, digits with an optional fraction.
+bool IsXPathNumberOne(std::string_view text);
+
+// The first node in document order that the child path `path` selects under
+// `first` and the later siblings of its name: what "name/path" selects under
+// their parent, found from the first "name" child. Null when `first` is.
+platform::xml::Node FirstUnder(SMusicXmlImport& state, platform::xml::Node first, std::string_view path);
+
+// Visits every child element named `name` (every element for an empty name)
+// of `first` and of its later siblings of its name, in document order: what
+// "name/child" selects under their parent.
+template <typename Visit>
+void ForEachUnder(platform::xml::Node first, std::string_view name, Visit&& visit)
+{
+    const std::string_view parentName = first.elementName();
+    for (platform::xml::Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
+        for (platform::xml::Node child = parent.firstElement(name); !child.isNull(); child = child.nextElement(name))
+            visit(child);
+    }
+}
+
+// The children of a note (or a backup or forward) that the import reads,
+// found in one walk over them: the first child of each name, null when the
+// note has none. The later ones of a name follow with nextElement(name).
+struct SNoteChildren {
+    platform::xml::Node grace;
+    platform::xml::Node duration;
+    platform::xml::Node rest;
+    platform::xml::Node chord;
+    platform::xml::Node pitch;
+    platform::xml::Node unpitched;
+    platform::xml::Node voice;
+    platform::xml::Node type;
+    platform::xml::Node staff;
+    platform::xml::Node lyric;
+    platform::xml::Node timeModification;
+    platform::xml::Node tie;
+    platform::xml::Node beam;
+    platform::xml::Node notations;
+    platform::xml::Node tuplet;
+};
+
+SNoteChildren ReadNoteChildren(platform::xml::Node note);
 
 // The alteration that the key signature in force at `tick` gives to `step`
 // (one letter "A" to "G", upper case) on the context's current staff: the

@@ -5,14 +5,22 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 
 namespace platform::xml {
 namespace detail {
+
+// Finds an expression's compiled form from a view of its text, without
+// making a string of it.
+struct ExpressionHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
 
 // The tree of the loaded document, and a second one that holds the detached
 // nodes: the library has no nodes outside a document, and keeping them out of
@@ -21,8 +29,8 @@ struct DocumentData {
     pugi::xml_document tree;
     pugi::xml_document detached;
     // Every expression compiled once per document: an import asks the same
-    // few dozen expressions of every note.
-    std::unordered_map<std::string, pugi::xpath_query> queries;
+    // few expressions of every measure.
+    std::unordered_map<std::string, pugi::xpath_query, ExpressionHash, std::equal_to<>> queries;
 };
 
 struct NodeAccess {
@@ -70,14 +78,21 @@ using detail::NodeAccess;
 // are those of the file; the DOCTYPE is skipped without being read.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
-constexpr std::string_view kWhiteSpace = " \t\r\n";
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
+// Without the white space around it; a plain loop, as the texts are short.
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && isWhiteSpace(text[first]))
+        ++first;
+    while (end > first && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 bool isDetachedTop(const Node& handle)
@@ -117,16 +132,62 @@ std::string descendantText(pugi::xml_node node)
     return text;
 }
 
+// Stops at the first element nested more than `limit` levels deep. The
+// library's own walk follows its nodes directly, which costs a small part of
+// the parse; the walker counts the document's children as depth 0.
+class DeepElementFinder : public pugi::xml_tree_walker {
+public:
+    explicit DeepElementFinder(std::size_t limit) : limit_(static_cast<int>(limit)) {}
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (depth() < limit_ || node.type() != pugi::node_element)
+            return true;
+        found = node;
+        return false;
+    }
+
+    pugi::xml_node found;
+
+private:
+    int limit_;
+};
+
 // The first element of `document` nested more than `limit` levels deep; null
 // when there is none.
-pugi::xml_node elementDeeperThan(const pugi::xml_node& document, std::size_t limit)
+pugi::xml_node elementDeeperThan(pugi::xml_node document, std::size_t limit)
 {
-    std::size_t depth = 1;
-    for (pugi::xml_node it = document.first_child(); it; it = nextInDocumentOrder(it, document, true, depth)) {
-        if (depth > limit && it.type() == pugi::node_element)
-            return it;
+    DeepElementFinder finder(limit);
+    document.traverse(finder);
+    return finder.found;
+}
+
+// Whether the library's name `name` is `wanted`, without measuring it first.
+bool sameName(const char* name, std::string_view wanted)
+{
+    for (const char c : wanted) {
+        if (*name != c)
+            return false;
+        ++name;
     }
-    return {};
+    return *name == '\0';
+}
+
+// Whether `node` is an element of that name, or any element for an empty
+// name. The name is compared first: it rules most nodes out, and only a
+// processing instruction has a name without being an element.
+bool isElementNamed(const pugi::xml_node& node, std::string_view name)
+{
+    if (name.empty())
+        return node.type() == pugi::node_element;
+    return sameName(node.name(), name) && node.type() == pugi::node_element;
+}
+
+pugi::xml_node firstElementFrom(pugi::xml_node node, std::string_view name)
+{
+    while (node && !isElementNamed(node, name))
+        node = node.next_sibling();
+    return node;
 }
 
 void removeChildren(pugi::xml_node node)
@@ -171,47 +232,66 @@ bool isPlainChildPath(std::string_view xpath)
     return !stepStart;
 }
 
-bool matchesStep(const pugi::xml_node& node, std::string_view step)
+// A step of a child path names its elements, or every element as "*".
+std::string_view stepName(std::string_view step)
 {
-    if (node.type() != pugi::node_element)
-        return false;
-    if (step == "*")
-        return true;
-    const char* name = node.name();
-    return std::strncmp(name, step.data(), step.size()) == 0 && name[step.size()] == '\0';
+    return step == "*" ? std::string_view() : step;
 }
 
-// Appends the nodes that the steps of `path` select below `node`; stops after
-// the first when `firstOnly`. Returns whether it stopped so.
-bool collectChildPath(const pugi::xml_node& node, std::string_view path, bool firstOnly,
-    std::vector<pugi::xml_node>& found)
+// Splits the first step off a child path.
+std::string_view firstStep(std::string_view path, std::string_view& rest)
 {
     const auto slash = path.find('/');
-    const std::string_view step = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (!matchesStep(child, step))
-            continue;
-        if (rest.empty()) {
-            found.push_back(child);
-            if (firstOnly)
-                return true;
-        } else if (collectChildPath(child, rest, firstOnly, found)) {
-            return true;
-        }
-    }
-    return false;
+    rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    return stepName(path.substr(0, slash));
 }
 
-std::vector<Node> walkChildPath(DocumentData* document, pugi::xml_node context, std::string_view xpath,
-    bool firstOnly)
+// Appends the nodes that the steps of `path` select below `node`, in
+// document order.
+void collectChildPath(const pugi::xml_node& node, std::string_view path, std::vector<pugi::xml_node>& found)
 {
-    if (xpath.front() == '/') {
-        context = context.root();
-        xpath.remove_prefix(1);
+    std::string_view rest;
+    const std::string_view name = firstStep(path, rest);
+    for (pugi::xml_node child = firstElementFrom(node.first_child(), name); child;
+        child = firstElementFrom(child.next_sibling(), name)) {
+        if (rest.empty())
+            found.push_back(child);
+        else
+            collectChildPath(child, rest, found);
     }
+}
+
+// The first node in document order that the steps of `path` select below
+// `node`: the children's subtrees follow each other, so the depth-first walk
+// meets it first.
+pugi::xml_node firstAtChildPath(const pugi::xml_node& node, std::string_view path)
+{
+    std::string_view rest;
+    const std::string_view name = firstStep(path, rest);
+    for (pugi::xml_node child = firstElementFrom(node.first_child(), name); child;
+        child = firstElementFrom(child.next_sibling(), name)) {
+        if (rest.empty())
+            return child;
+        if (const pugi::xml_node found = firstAtChildPath(child, rest))
+            return found;
+    }
+    return {};
+}
+
+// The node a child path starts from: the document for an absolute one.
+pugi::xml_node childPathStart(pugi::xml_node context, std::string_view& xpath)
+{
+    if (xpath.front() != '/')
+        return context;
+    xpath.remove_prefix(1);
+    return context.root();
+}
+
+std::vector<Node> walkChildPath(DocumentData* document, pugi::xml_node context, std::string_view xpath)
+{
+    const pugi::xml_node start = childPathStart(context, xpath);
     std::vector<pugi::xml_node> found;
-    collectChildPath(context, xpath, firstOnly, found);
+    collectChildPath(start, xpath, found);
     std::vector<Node> nodes;
     nodes.reserve(found.size());
     for (const pugi::xml_node& each : found)
@@ -223,44 +303,60 @@ std::vector<Node> walkChildPath(DocumentData* document, pugi::xml_node context, 
 // library reports a syntax error and a lack of memory by throwing.
 const pugi::xpath_query& compiledQuery(DocumentData* document, std::string_view xpath)
 {
-    std::string expression(xpath);
-    const auto known = document->queries.find(expression);
+    const auto known = document->queries.find(xpath);
     if (known != document->queries.end())
         return known->second;
+    std::string expression(xpath);
     pugi::xpath_query query(expression.c_str());
     return document->queries.emplace(std::move(expression), std::move(query)).first->second;
 }
 
-// Runs an expression, all of its nodes or only the first in document order.
-// A syntax error, an expression of another type and a lack of memory all
+// Compiles an expression that must select nodes and hands it to `run`. A
+// syntax error, an expression of another type and a lack of memory all
 // become failures here.
-Expected<std::vector<Node>, Error> evaluate(DocumentData* document, const pugi::xpath_node& context,
-    std::string_view xpath, bool firstOnly)
+template <typename Result, typename Run>
+Expected<Result, Error> withNodeQuery(DocumentData* document, std::string_view xpath, Run run)
 {
-    if (!context.attribute() && isPlainChildPath(xpath))
-        return walkChildPath(document, context.node(), xpath, firstOnly);
     try {
         const pugi::xpath_query& query = compiledQuery(document, xpath);
         if (query.return_type() != pugi::xpath_type_node_set)
-            return xpathFailure("The expression does not select nodes", 0);
-        std::vector<Node> nodes;
-        if (firstOnly) {
-            const pugi::xpath_node first = query.evaluate_node(context);
-            if (first)
-                nodes.push_back(NodeAccess::make(document, first));
-            return nodes;
-        }
+            return Unexpected(Error{"The expression does not select nodes", 0});
+        return run(query);
+    } catch (const pugi::xpath_exception& error) {
+        return Unexpected(Error{error.result().description(), static_cast<std::uint64_t>(error.result().offset)});
+    } catch (const std::exception& error) {
+        return Unexpected(Error{error.what(), std::nullopt});
+    }
+}
+
+// Every node of an expression, in document order.
+Expected<std::vector<Node>, Error> evaluateAll(DocumentData* document, const pugi::xpath_node& context,
+    std::string_view xpath)
+{
+    if (!context.attribute() && isPlainChildPath(xpath))
+        return walkChildPath(document, context.node(), xpath);
+    return withNodeQuery<std::vector<Node>>(document, xpath, [&](const pugi::xpath_query& query) {
         pugi::xpath_node_set found = query.evaluate_node_set(context);
         found.sort();
+        std::vector<Node> nodes;
         nodes.reserve(found.size());
         for (const pugi::xpath_node& each : found)
             nodes.push_back(NodeAccess::make(document, each));
         return nodes;
-    } catch (const pugi::xpath_exception& error) {
-        return xpathFailure(error.result().description(), static_cast<std::uint64_t>(error.result().offset));
-    } catch (const std::exception& error) {
-        return xpathFailure(error.what());
+    });
+}
+
+// The first node of an expression in document order, found without
+// gathering the others.
+Expected<Node, Error> evaluateFirst(DocumentData* document, const pugi::xpath_node& context, std::string_view xpath)
+{
+    if (!context.attribute() && isPlainChildPath(xpath)) {
+        const pugi::xml_node start = childPathStart(context.node(), xpath);
+        return NodeAccess::make(document, firstAtChildPath(start, xpath));
     }
+    return withNodeQuery<Node>(document, xpath, [&](const pugi::xpath_query& query) {
+        return NodeAccess::make(document, query.evaluate_node(context));
+    });
 }
 
 // The node an expression is evaluated from.
@@ -396,6 +492,155 @@ bool Node::removeAttribute(std::string_view name)
     return true;
 }
 
+std::string_view Node::elementName() const
+{
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return {};
+    const pugi::xml_node node = NodeAccess::node(*this);
+    return node.type() == pugi::node_element ? std::string_view(node.name()) : std::string_view();
+}
+
+Node Node::firstElement() const
+{
+    return firstElement(std::string_view());
+}
+
+Node Node::firstElement(std::string_view name) const
+{
+    if (NodeAccess::isAttribute(*this))
+        return {};
+    return NodeAccess::make(document_, firstElementFrom(NodeAccess::node(*this).first_child(), name));
+}
+
+Node Node::nextElement() const
+{
+    return nextElement(std::string_view());
+}
+
+Node Node::nextElement(std::string_view name) const
+{
+    if (NodeAccess::isAttribute(*this) || isDetachedTop(*this))
+        return {};
+    return NodeAccess::make(document_, firstElementFrom(NodeAccess::node(*this).next_sibling(), name));
+}
+
+void Node::firstElementsNamed(std::span<const std::string_view> names, std::span<Node> found) const
+{
+    std::fill(found.begin(), found.end(), Node());
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return;
+    const std::size_t count = std::min(names.size(), found.size());
+    for (pugi::xml_node child = NodeAccess::node(*this).first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!sameName(name, names[i]))
+                continue;
+            if (found[i].isNull() && child.type() == pugi::node_element)
+                found[i] = NodeAccess::make(document_, child);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Gathers the elements of the given names in the library's own walk, which
+// follows its nodes directly.
+class NamedElementCollector : public pugi::xml_tree_walker {
+public:
+    NamedElementCollector(DocumentData* document, std::span<const std::string_view> names)
+        : document_(document), names_(names)
+    {
+    }
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        const char* name = node.name();
+        for (const std::string_view wanted : names_) {
+            if (sameName(name, wanted) && node.type() == pugi::node_element) {
+                found.push_back(NodeAccess::make(document_, node));
+                break;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Node> found;
+
+private:
+    DocumentData* document_;
+    std::span<const std::string_view> names_;
+};
+
+} // namespace
+
+std::vector<Node> Node::descendantElements(std::span<const std::string_view> names) const
+{
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return {};
+    NamedElementCollector collector(document_, names);
+    NodeAccess::node(*this).traverse(collector);
+    return std::move(collector.found);
+}
+
+std::optional<std::string_view> Node::attributeView(std::string_view name) const
+{
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return std::nullopt;
+    const pugi::xml_node node = NodeAccess::node(*this);
+    if (node.type() != pugi::node_element)
+        return std::nullopt;
+    for (pugi::xml_attribute each = node.first_attribute(); each; each = each.next_attribute()) {
+        if (sameName(each.name(), name))
+            return std::string_view(each.value());
+    }
+    return std::nullopt;
+}
+
+std::string_view Node::valueView(std::string& scratch) const
+{
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return {};
+    const pugi::xml_node node = NodeAccess::node(*this);
+    const pugi::xml_node only = node.first_child();
+    if (!only)
+        return {};
+    const pugi::xml_node_type onlyType = only.type();
+    if (!only.next_sibling() && (onlyType == pugi::node_pcdata || onlyType == pugi::node_cdata))
+        return only.value();
+    scratch = descendantText(node);
+    return scratch;
+}
+
+bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const
+{
+    if (type() != NodeType::Element)
+        return false;
+    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
+        if (sameName(each.name(), name) && test(each.value()))
+            return true;
+    }
+    return false;
+}
+
+std::string_view Node::textView(std::string& scratch) const
+{
+    const pugi::xml_node node = NodeAccess::node(*this);
+    const pugi::xml_node_type kind = isNull() || NodeAccess::isAttribute(*this) ? pugi::node_null : node.type();
+    if (kind == pugi::node_element || kind == pugi::node_document) {
+        const pugi::xml_node only = node.first_child();
+        if (!only)
+            return {};
+        const pugi::xml_node_type onlyType = only.type();
+        if (!only.next_sibling() && (onlyType == pugi::node_pcdata || onlyType == pugi::node_cdata))
+            return trimmed(only.value());
+        scratch = descendantText(node);
+        return trimmed(scratch);
+    }
+    scratch = text();
+    return scratch;
+}
+
 std::vector<Node> Node::children() const
 {
     std::vector<Node> nodes;
@@ -431,17 +676,14 @@ Expected<std::vector<Node>, Error> Node::selectNodes(std::string_view xpath) con
 {
     if (isNull())
         return xpathFailure("No node to select from");
-    return evaluate(document_, contextOf(*this), xpath, false);
+    return evaluateAll(document_, contextOf(*this), xpath);
 }
 
 Expected<Node, Error> Node::selectSingleNode(std::string_view xpath) const
 {
     if (isNull())
         return Unexpected(Error{"No node to select from", std::nullopt});
-    auto nodes = evaluate(document_, contextOf(*this), xpath, true);
-    if (!nodes)
-        return Unexpected(nodes.error());
-    return nodes->empty() ? Node() : nodes->front();
+    return evaluateFirst(document_, contextOf(*this), xpath);
 }
 
 Node Node::clone() const

@@ -1,5 +1,6 @@
 // An XML document object model with XPath 1.0 selection, for reading
-// MusicXML. Loading never fetches anything: a DOCTYPE and its external DTD are
+// MusicXML, and a cheap face for walking it in one pass (elements by name,
+// names, texts and attributes viewed in place, without allocating). Loading never fetches anything: a DOCTYPE and its external DTD are
 // skipped unread, and only the five predefined entities and character
 // references are expanded; a reference to any other entity stays in the text
 // as written. White-space-only text between elements is dropped at load.
@@ -97,6 +98,41 @@ public:
     // Removes an element's attribute; an absent one is no failure. False only
     // when the node is not an element.
     [[nodiscard]] bool removeAttribute(std::string_view name);
+
+    // The cheap face for walking a tree in one pass: no copies, no
+    // allocation. An element's name, viewing the document's own characters;
+    // empty for every other node.
+    std::string_view elementName() const;
+    bool isElement() const { return type() == NodeType::Element; }
+    // The first child element, or the first of that name; null when none
+    // (always for an attribute).
+    Node firstElement() const;
+    Node firstElement(std::string_view name) const;
+    // The next sibling element, or the next of that name; null after the
+    // last one.
+    Node nextElement() const;
+    Node nextElement(std::string_view name) const;
+    // The first child element of each of `names` into the same place of
+    // `found` (null where there is none), in one walk over the children.
+    // `found` has a place for every name.
+    void firstElementsNamed(std::span<const std::string_view> names, std::span<Node> found) const;
+    // Every element below this node named one of `names`, in document order,
+    // found in one walk over the whole subtree.
+    std::vector<Node> descendantElements(std::span<const std::string_view> names) const;
+    // attribute() viewing the document's own characters; valid until the
+    // attribute changes.
+    std::optional<std::string_view> attributeView(std::string_view name) const;
+    // Whether some attribute of that name passes `test`: a file may repeat an
+    // attribute, and XPath compares every one of them.
+    bool anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const;
+    // text() without a copy when an element holds a single text node (as
+    // nearly every MusicXML element with text does): then a view of the
+    // document's own characters, else of `scratch`, which receives the
+    // gathered text. Valid until the node or `scratch` changes.
+    std::string_view textView(std::string& scratch) const;
+    // The text of every text and CDATA node below, joined and not trimmed:
+    // what XPath compares an element's value by. A view like textView's.
+    std::string_view valueView(std::string& scratch) const;
 
     // The child nodes in document order; none for an attribute.
     std::vector<Node> children() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,52 @@ TEST(XmlLookup, BadPathFailsTheImportAndKeepsTheFirstReason)
     EXPECT_NE(first.find("pitch["), std::string::npos);
     EXPECT_TRUE(SelectXmlNodes(x.state, x.root, "((").empty());
     EXPECT_EQ(*x.state.failure, first);
+}
+
+// The one-pass reads find what the paths find: the first child of each
+// name, and the nodes under every child of a name in document order.
+TEST(XmlLookup, OnePassReadsFindWhatThePathsFind)
+{
+    Loaded x;
+    Load(x, "<note><?grace?><pitch><step>D</step></pitch><duration>2</duration><tie type=\"start\"/>"
+            "<tie type=\"stop\"/><notations><slur number=\"1\"/></notations><!-- c --><notations><tuplet/>"
+            "<technical><fingering>3</fingering></technical><slur number=\"2\"/></notations>"
+            "<time-modification><normal-notes>2</normal-notes></time-modification>"
+            "<time-modification><actual-notes>5</actual-notes></time-modification></note>");
+    const SNoteChildren children = ReadNoteChildren(x.root);
+    EXPECT_EQ(children.pitch, SelectXmlNode(x.state, x.root, "pitch"));
+    EXPECT_EQ(children.tie, SelectXmlNode(x.state, x.root, "tie"));
+    EXPECT_EQ(children.notations, SelectXmlNode(x.state, x.root, "notations"));
+    EXPECT_TRUE(children.grace.isNull()) << "a processing instruction is no element";
+    EXPECT_TRUE(children.rest.isNull());
+    EXPECT_EQ(NumberOf(children.duration), 2);
+    EXPECT_EQ(TextOf(children.pitch), "D");
+    EXPECT_EQ(NumberOf(Node()), 0);
+    EXPECT_EQ(TextOf(Node()), "");
+
+    for (const char* path : {"technical/fingering", "tuplet", "slur", "arpeggiate"}) {
+        EXPECT_EQ(FirstUnder(x.state, children.notations, path),
+            SelectXmlNode(x.state, x.root, std::string("notations/") + path)) << path;
+    }
+    EXPECT_EQ(TextOf(FirstUnder(x.state, children.timeModification, "actual-notes")), "5");
+    std::vector<Node> slurs;
+    ForEachUnder(children.notations, "slur", [&](const Node& slur) { slurs.push_back(slur); });
+    EXPECT_EQ(slurs, SelectXmlNodes(x.state, x.root, "notations/slur"));
+    EXPECT_TRUE(FirstUnder(x.state, Node(), "slur").isNull());
+    EXPECT_FALSE(x.state.HasFailed());
+}
+
+// A beam numbered 1 is found as "beam[@number = 1]" finds it: XPath reads
+// the attribute as a number, with blanks around it, leading zeros and a
+// fraction, but no plus sign and no exponent.
+TEST(XmlLookup, NumberOneAsXPathReadsIt)
+{
+    for (const char* value : {"1", " 1 ", "01", "1.0", "1.", "-1", "+1", "1e0", "", " ", ".", "-", "2", "0.5", "1x",
+             "\t1\n", "0.99999999999999999999", "1.00000000000000001"}) {
+        Loaded x;
+        Load(x, std::string("<note><beam number=\"") + value + "\"/></note>");
+        EXPECT_EQ(IsXPathNumberOne(value), XmlNodeExists(x.state, x.root, "beam[@number = 1]")) << '"' << value << '"';
+    }
 }
 
 struct KeyCase {

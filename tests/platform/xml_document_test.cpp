@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -581,3 +582,83 @@ TEST(XmlDocument, ReportsWhereASampleIsBroken)
 }
 
 } // namespace
+
+// The cheap face gives what the selections give: elements by name in
+// document order (a processing instruction of the same name, a comment and
+// text are no elements), names and attributes viewing the document, and the
+// text of an element however its text nodes are split.
+constexpr std::string_view kMixedNote = R"(<note a="1" a="2" b=" x ">
+  <?pitch not an element?>
+  <pitch><step> C </step></pitch>
+  <!-- a comment -->
+  <beam number="2">begin</beam><beam number="1">end</beam>
+  <voice>1<!-- split -->2</voice>
+  <type><![CDATA[ eighth ]]></type>
+  <lyric><text>la</text></lyric>
+  <notations><slur/></notations>
+  <notations><tuplet/><slur/></notations>
+</note>)";
+
+std::vector<std::string> elementNames(const Node& parent, std::string_view name)
+{
+    std::vector<std::string> names;
+    for (Node child = parent.firstElement(name); !child.isNull(); child = child.nextElement(name))
+        names.emplace_back(child.elementName());
+    return names;
+}
+
+TEST(XmlDocumentFace, WalksElementsAsTheSelectionsDo)
+{
+    const Document document = load(kMixedNote);
+    const Node note = document.documentElement();
+    for (const std::string_view name : {"*", "pitch", "beam", "notations", "grace"})
+        EXPECT_EQ(elementNames(note, name == "*" ? std::string_view() : name), names(all(note, name))) << name;
+    EXPECT_EQ(note.elementName(), "note");
+    EXPECT_EQ(note.firstChild().elementName(), "") << "a processing instruction is no element";
+    EXPECT_TRUE(Node().firstElement().isNull());
+    EXPECT_TRUE(Node().nextElement("note").isNull());
+
+    std::array<std::string_view, 4> wanted{"beam", "pitch", "grace", "notations"};
+    std::array<Node, 4> found;
+    note.firstElementsNamed(wanted, found);
+    EXPECT_EQ(found[0], single(note, "beam"));
+    EXPECT_EQ(found[1], single(note, "pitch"));
+    EXPECT_TRUE(found[2].isNull());
+    EXPECT_EQ(found[3], single(note, "notations"));
+}
+
+TEST(XmlDocumentFace, TextsAndAttributesWithoutCopies)
+{
+    const Document document = load(kMixedNote);
+    const Node note = document.documentElement();
+    for (const char* path : {"pitch/step", "pitch", "voice", "type", "lyric", "notations", "beam"}) {
+        std::string scratch;
+        const Node element = single(note, path);
+        EXPECT_EQ(element.textView(scratch), element.text()) << path;
+    }
+    std::string scratch;
+    EXPECT_EQ(Node().textView(scratch), "");
+    EXPECT_EQ(single(note, "pitch/step").valueView(scratch), " C ") << "the value is not trimmed";
+    EXPECT_EQ(single(note, "voice").valueView(scratch), "12");
+    EXPECT_EQ(single(note, "type").valueView(scratch), " eighth ");
+    EXPECT_EQ(Node().valueView(scratch), "");
+    EXPECT_EQ(note.attributeView("a"), note.attribute("a")) << "the first of a repeated attribute";
+    EXPECT_EQ(note.attributeView("b"), " x ");
+    EXPECT_FALSE(note.attributeView("c").has_value());
+    const auto isTwo = [](std::string_view value) { return value == "2"; };
+    EXPECT_TRUE(note.anyAttribute("a", isTwo)) << "a later repeat of the attribute counts";
+    EXPECT_FALSE(note.anyAttribute("b", isTwo));
+    EXPECT_FALSE(single(note, "pitch/step").firstChild().anyAttribute("a", isTwo)) << "a text node has none";
+}
+
+TEST(XmlDocumentFace, FindsDescendantsOfSeveralNamesInDocumentOrder)
+{
+    const Document document = load(kMixedNote);
+    std::array<std::string_view, 3> wanted{"slur", "step", "tuplet"};
+    std::vector<std::string> found;
+    for (const Node& each : document.root().descendantElements(wanted))
+        found.push_back(each.name());
+    EXPECT_EQ(found, (std::vector<std::string>{"step", "slur", "tuplet", "slur"}));
+    EXPECT_EQ(single(document.root(), "//notations[2]").descendantElements(wanted).size(), 2u);
+    EXPECT_TRUE(Node().descendantElements(wanted).empty());
+}
