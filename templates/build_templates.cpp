@@ -163,6 +163,23 @@ std::unique_ptr<CMIDIevent> titleFillerProfile()
     return element;
 }
 
+// Articulations (staccato, accents, tenuto) that carry no place of their
+// own stand just beyond the free end of their note's stem, on the hand's
+// side, at the stem's height.
+std::unique_ptr<CMIDIevent> articulationProfile()
+{
+    constexpr int kHandSide = 3;
+    constexpr std::int32_t kBeyondStemEnd = 80;
+    auto element = std::make_unique<CMIDIevent>(tn_type::Profile);
+    element->text = "ARTIC";
+    CED_Profile profile;
+    profile.flags = CED_Profile::AspectPosition;
+    profile.description = "NL=Articulaties;EN=Articulations";
+    element->pos[0].Set(CObjPos::KindStem, kBeyondStemEnd, kHandSide, 0, 0, false);
+    profile.SaveToEvent(*element);
+    return element;
+}
+
 // The title-page texts: placeholders that show the score's own title,
 // subtitle, composer, copyright and catalogue number where their profiles
 // place them.
@@ -251,6 +268,7 @@ void addStyleProfiles(std::vector<std::unique_ptr<CMIDIevent>>& global)
     for (const SProfileStyle& style : kTextProfiles)
         global.push_back(textProfile(style));
     global.push_back(titleFillerProfile());
+    global.push_back(articulationProfile());
 }
 
 // What every template's global part holds besides its own title, staff
