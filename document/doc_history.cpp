@@ -87,8 +87,17 @@ bool CTirvonDoc::MakeSnapshot(std::string& text)
 
 void CTirvonDoc::TakeBaseSnapshot()
 {
-    if (baseSnapshot_.empty() && !MakeSnapshot(baseSnapshot_))
-        baseSnapshot_.clear();
+    if (!baseImage_.empty() || score_.parts.empty())
+        return;
+    if (auto image = score_.Write(CMIDIfile::WriteDocument))
+        baseImage_ = std::move(image.value());
+}
+
+std::string CTirvonDoc::GetBaseSnapshot() const
+{
+    if (baseImage_.empty())
+        return {};
+    return EncodeSnapshotImage(baseImage_).value_or(std::string());
 }
 
 bool CTirvonDoc::RestoreSnapshot(std::string_view text)
@@ -201,7 +210,7 @@ platform::Expected<std::size_t, std::string> CTirvonDoc::WriteDocument(platform:
 void CTirvonDoc::ExtractSnapshots()
 {
     history_.clear();
-    baseSnapshot_.clear();
+    baseImage_.clear();
     CMIDItrack* global = GetPart(0);
     if (global == nullptr)
         return;

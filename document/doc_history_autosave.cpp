@@ -55,7 +55,7 @@ bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
     if (path.empty())
         return false;
     const std::vector<std::string> kept = history_;
-    appendNew(history_, baseSnapshot_);
+    appendNew(history_, GetBaseSnapshot());
     appendNew(history_, present);
     if (history_.size() > MaxHistory)
         history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
@@ -68,7 +68,7 @@ bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
     RecordSavePoint();
     lastBackupTime_ = tickCount;
     wroteBackup_ = true;
-    baseSnapshot_.clear();
+    baseImage_.clear();
     return true;
 }
 

@@ -315,7 +315,7 @@ bool CTirvonDoc::OnNewDocument()
     SetModifiedFlag(false);
     LoadSettings();
     history_.clear();
-    baseSnapshot_.clear();
+    baseImage_.clear();
     changeCounter_ = 0;
     savePoint_ = 0;
     lastBackupTime_ = 0;

@@ -196,7 +196,7 @@ bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
     if (!SaveToPath(path, true))
         return false;
     MarkSaved();
-    baseSnapshot_.clear();
+    baseImage_.clear();
     if (incompleteSource_ == path.string())
         incompleteSource_.clear();
     DeleteAutosaveFiles(oldPath, path);

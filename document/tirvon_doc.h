@@ -442,11 +442,15 @@ public:
     // write (one a crashed run left) stays.
     void DeleteOwnBackup();
     // Keeps the present state as the base snapshot unless one is held;
-    // opening an undo step calls it.
+    // opening an undo step calls it. The state is kept as its written image
+    // and compressed only when the snapshot text is asked for (the backup,
+    // once a minute at most), so the first edit after a save or a backup
+    // does not wait for the compression of the whole score.
     void TakeBaseSnapshot();
     // Oldest first.
     const std::vector<std::string>& GetHistory() const { return history_; }
-    const std::string& GetBaseSnapshot() const { return baseSnapshot_; }
+    // The base snapshot's text; empty when none is held.
+    std::string GetBaseSnapshot() const;
     std::uint32_t GetLastBackupTime() const { return lastBackupTime_; }
 
     // Clipboard and queries.
@@ -693,7 +697,7 @@ private:
 
     SDocFileServices fileServices_;
     std::vector<std::string> history_; // snapshot texts, oldest first
-    std::string baseSnapshot_;
+    std::vector<std::uint8_t> baseImage_; // the written state before the first edit since a write
     std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
     // Why the last backup failed, told the user once; none after a backup.
     std::optional<std::string> lastBackupFailure_;
