@@ -18,9 +18,6 @@
 namespace commands {
 namespace {
 
-// A beam whose flags hold this bit is the mark of a removed automatic beam;
-// the list never shows it.
-constexpr std::int32_t kRemovedBeamMark = 2;
 constexpr int kRemovedBeamWords = 4;
 constexpr const char* kAutoMeterKey = "beam.auto_meter";
 constexpr const char* kMeterNumeratorKey = "beam.meter.numerator";
@@ -35,7 +32,7 @@ bool IsHiddenEverywhere(const CMIDIevent& e)
 {
     if (e.type == kHistorySnapshot)
         return true;
-    return e.type == tn_type::Beam && (AsBeam(e).Flags() & kRemovedBeamMark) != 0;
+    return e.type == tn_type::Beam && AsBeam(e).HasFlag(BeamFlag::RemovedAutoBeam);
 }
 
 bool PassesLevelTest(int filter, const CMIDIevent& e)
@@ -289,7 +286,7 @@ int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
             mark->time = tick;
             const BeamView beam = AsBeam(*mark);
             beam.SetSubdivision(0);
-            beam.SetFlags(kRemovedBeamMark);
+            beam.SetFlags(WordOf(BeamFlag::RemovedAutoBeam));
             beam.SetMeterNumerator(numerator);
             beam.SetMeterDenominator(denominator);
             mark->ndata = kRemovedBeamWords;

@@ -104,7 +104,7 @@ void CPP_Beam::SaveToEvent(CMIDIevent& element)
     const BeamView beam = AsBeam(element);
     element.duration = duration_;
     beam.SetSubdivision(subdivided_ ? subdivision_ : 0);
-    beam.SetFlags(once_ ? 1 : 0);
+    beam.SetFlags(once_ ? WordOf(BeamFlag::Once) : 0);
     element.ndata = 2;
 }
 

@@ -21,12 +21,10 @@
 namespace commands {
 namespace {
 
-constexpr int kShapeCount = 13;
+constexpr int kShapeCount = WordOf(NoteShape::Held);
 constexpr int kProgramCount = 128;
 constexpr const char* kHiddenVoiceKey = "voice.connection.hidden";
 constexpr const char* kAlterationKey = "alterated";
-// Shapes above this one are the accordion rows, which carry all six words.
-constexpr int kLastPlainShape = 5;
 
 // The whole text, blanks around it aside, as a whole number; 0 when it is none.
 int WholeNumber(const std::string& text)
@@ -158,7 +156,7 @@ void CPP_Note::SaveToEvent(CMIDIevent& element)
     if (!shaped && note.Class() != 0)
         element.ndata = 3;
     note.SetVoice(WholeNumber(voiceText_));
-    if (note.Shape() > kLastPlainShape || note.AccordionKey() != 0)
+    if (note.Shape() > WordOf(NoteShape::ContinuationDot) || note.AccordionKey() != 0)
         element.ndata = 6;
     else if (note.Voice() != 0)
         element.ndata = 5;

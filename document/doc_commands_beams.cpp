@@ -18,11 +18,6 @@ constexpr const char* kAutoMeterKey = "beam.auto_meter";
 constexpr const char* kNumeratorKey = "beam.meter.numerator";
 constexpr const char* kDenominatorKey = "beam.meter.denominator";
 
-// Bits of a beam's data word 1.
-constexpr int kBeamFlag1 = 0x01;
-// A marker left where the user removed an automatic beam: data words 2 and
-// 3 hold the meter it was removed for.
-constexpr int kRemovedAutoBeam = 0x02;
 
 struct SMeter {
     int numerator = 0;
@@ -73,7 +68,7 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         if (e.type != tn_type::Beam)
             continue;
         const ConstBeamView beam = AsBeam(e);
-        if ((beam.Flags() & kRemovedAutoBeam) != 0) {
+        if (beam.HasFlag(BeamFlag::RemovedAutoBeam)) {
             if (e.ndata >= 4 && beam.MeterNumerator() == meter.numerator
                 && beam.MeterDenominator() == meter.denominator)
                 return {EBeamState::Done, -1};
@@ -83,7 +78,7 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         // is the document's own when there is one.
         if (e.GetAttrInt(kAutoMeterKey) != 0)
             scan.automaticIndex = i;
-        else if ((beam.Flags() & kBeamFlag1) == 0)
+        else if (!beam.HasFlag(BeamFlag::Once))
             manual = true;
     }
     if (manual)

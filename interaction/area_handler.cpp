@@ -405,7 +405,7 @@ bool CTirvonSelectArea::MakeMapRecords(int part, std::vector<SMapRecord>& record
             continue;
         const bool note = e.type == tn_type::Note;
         const bool grace = e.GetAttrInt("grace.note") != 0 || IsSmallNoteSymbol(e)
-            || (note && (AsNote(e).Class() == 1 || AsNote(e).Shape() == 1))
+            || (note && (AsNote(e).ClassIs(NoteClass::Small) || AsNote(e).ShapeIs(NoteShape::Grace)))
             || (note && std::find(smallNoteTicks.begin(), smallNoteTicks.end(), e.time) != smallNoteTicks.end());
         if (grace) {
             records.push_back({h, 0, 0, false});

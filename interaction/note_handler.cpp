@@ -37,10 +37,6 @@ namespace {
 namespace in = platform::input;
 
 constexpr int kVelocity = 64; // every note the handler writes
-constexpr int kBassClass = 3; // the note class of notes on guitar and accordion staffs
-constexpr int kSmallClass = 1;
-constexpr int kGraceShape = 1;
-constexpr int kPlaceholderShape = 13; // a chord placeholder on an accordion staff
 constexpr double kLastTick = 2147483646.5;
 
 const CVisMeasCreator& MeasuresOf(CTirvonDoc& doc)
@@ -84,8 +80,8 @@ bool IsGraceTarget(const CMIDIevent& element)
     if (element.type == tn_type::Symbol)
         return element.text == "t-small";
     const ConstNoteView note = AsNote(element);
-    return note.Class() == kSmallClass || element.GetAttrInt("grace.note") != 0
-        || (element.ndata > 3 && note.Shape() == kGraceShape);
+    return note.ClassIs(NoteClass::Small) || element.GetAttrInt("grace.note") != 0
+        || (element.ndata > 3 && note.ShapeIs(NoteShape::Grace));
 }
 
 int IndexInPart(const CMIDItrack& part, const CMIDIevent& element)
@@ -315,7 +311,7 @@ bool CTirvonSelectNote::DiscardPendingPlaceholder(const CMIDIevent* hot)
         const CMIDItrack& part = *score.GetPart(p);
         for (int i = part.GetSize() - 1; i >= 0; --i) {
             const CMIDIevent& e = *part.GetAt(i);
-            if (&e == hot || !IsNote(&e) || e.ndata <= 3 || AsNote(e).Shape() != kPlaceholderShape || e.duration > 0)
+            if (&e == hot || !IsNote(&e) || e.ndata <= 3 || !AsNote(e).ShapeIs(NoteShape::Held) || e.duration > 0)
                 continue;
             doc.BeginEventAction(str::DeleteStep, e);
             doc.DeleteEvent(p, i);
@@ -503,7 +499,7 @@ void CTirvonSelectNote::InsertNewNote(unsigned flags, int key, int pressTick, in
     if (kind == tn_band::Keyboard)
         SetDataWords(*note, {key, kVelocity});
     else
-        SetDataWords(*note, {key, kVelocity, kBassClass});
+        SetDataWords(*note, {key, kVelocity, WordOf(NoteClass::Bass)});
     note->SetAttrBool("layout.nextbar", IsDrawnInNextBar(selection.cursorMeasure, pressTick));
     doc.BeginEventAction(str::InsertStep, *note);
     if (!drag)
@@ -662,9 +658,10 @@ void CTirvonSelectNote::DropNote(unsigned flags, bool note, int value)
         selection.RefreshDrawing();
         return;
     }
-    constexpr int kShapes[] = {0, 2, 3, 4, kGraceShape};
+    constexpr NoteShape kShapes[] = {
+        NoteShape::Normal, NoteShape::Ossia, NoteShape::Large, NoteShape::StemLevel, NoteShape::Grace};
     const bool grace = value == 4;
-    const int shape = value >= 0 && value < 5 ? kShapes[value] : 0;
+    const int shape = value >= 0 && value < 5 ? WordOf(kShapes[value]) : 0;
     auto element = std::make_unique<CMIDIevent>(tn_type::Note);
     element->time = tick;
     if (shape != 0)
@@ -717,7 +714,7 @@ void CTirvonSelectNote::DropGraceNote(SPagePoint point, int side)
     grace->time = tick;
     grace->channel = static_cast<std::int8_t>(track->channel);
     const int velocity = symbol || aimNote.Velocity() <= 0 ? kVelocity : aimNote.Velocity();
-    SetDataWords(*grace, {key, velocity, kSmallClass, kGraceShape});
+    SetDataWords(*grace, {key, velocity, WordOf(NoteClass::Small), WordOf(NoteShape::Grace)});
     grace->SetAttrBool("grace.note", true);
     grace->SetAttrBool("note.center.fixed", true);
     grace->SetAttrInt("note.center.y", y - drawnIn.TickToY(tick));

@@ -20,7 +20,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kBracketStyle = 5;
 
 std::size_t ShownPosition(const CTirvonDrawObject& object)
 {
@@ -69,7 +68,7 @@ bool SameElement(const CMIDIevent& a, const CMIDIevent& b)
 
 bool IsBracketLine(const CMIDIevent* element)
 {
-    return element != nullptr && element->type == tn_type::Line && AsLine(*element).Style() == kBracketStyle;
+    return element != nullptr && element->type == tn_type::Line && AsLine(*element).StyleIs(LineStyle::Bracket);
 }
 
 const CVisMeasCreator& CObjPosHandlerBase::Measures() const

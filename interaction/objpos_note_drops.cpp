@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int kBracketCode = 5;
-constexpr int kBracketStyle = 5;
 constexpr int kGraceBelow = 3; // a note with a grace note a second below
 constexpr int kGraceAbove = 4;
 constexpr int kOrnamentList = 5; // an ornament chosen in the element dialog
@@ -116,7 +115,7 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosNote::MakeBracket(int part, SPage
     auto line = std::make_unique<CMIDIevent>(tn_type::Line);
     line->time = selection.cursorTick;
     line->duration = 0;
-    SetDataWords(*line, {kBracketStyle});
+    SetDataWords(*line, {WordOf(LineStyle::Bracket)});
     line->pos[0].Set(CObjPos::KindSystem, 0, 1, v, 0, true);
     line->pos[1].Set(CObjPos::KindSystem, 0, 1, v + 1300, 0, true);
     line->attributes["horizontal.line.left.tail"] = "1";

@@ -20,14 +20,13 @@
 namespace {
 constexpr int kTakeOverDistance = 9; // pixels the pointer may move before a drag is handed on
 constexpr int kPartOverviewCommand = 32776;
-constexpr int kBracketStyle = 5; // a line element drawn as a horizontal bracket line
 constexpr const char* kLeftTail = "horizontal.line.left.tail";
 constexpr const char* kRightTail = "horizontal.line.right.tail";
 
 bool IsSelectedBracketLine(const CTirvonDoc& doc, const CTirvonDrawObject& object)
 {
     const CMIDIevent* line = object.element;
-    return line != nullptr && line->type == tn_type::Line && AsLine(*line).Style() == kBracketStyle
+    return line != nullptr && line->type == tn_type::Line && AsLine(*line).StyleIs(LineStyle::Bracket)
         && doc.IsSelected(object.part, object.index);
 }
 
@@ -612,7 +611,7 @@ void CTirvonSelection::Refresh(bool rebuildOnly)
 void CTirvonSelection::UpdateAllViews()
 {
     hot_.Clear();
-    GetDocument().UpdateAllViews(nullptr, 0);
+    GetDocument().UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 void CTirvonSelection::NoteLiveEdit()

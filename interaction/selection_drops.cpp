@@ -34,9 +34,6 @@ constexpr const char* kSmallNoteText = "t-small";
 constexpr const char* kNextBar = "layout.nextbar";
 constexpr int kSlurUpFlag = 1;        // bit 0 of the slur's type word
 constexpr int kSlurSubOption = 3;     // slur ends hang on the key itself
-constexpr int kSmallNoteClass = 1;    // a note's class word: a grace note
-constexpr int kGraceShape = 1;        // a note's shape word: a grace note
-constexpr int kLineStyle = 1;         // a plain line
 constexpr int kLineBoxSize = 200;     // the box a line end is placed as, page units
 constexpr int kFreePlacementItem = 5; // the horizontal line's palette item
 
@@ -53,7 +50,7 @@ int SmallNoteKey(const CMIDIevent& symbol)
 // A note marked as a grace note by its class word or its attribute.
 bool IsMarkedGrace(const CMIDIevent& note)
 {
-    return AsNote(note).Class() == kSmallNoteClass || note.GetAttrInt("grace.note") != 0;
+    return AsNote(note).ClassIs(NoteClass::Small) || note.GetAttrInt("grace.note") != 0;
 }
 
 // The first small-note symbol of the part at the tick, or null.
@@ -199,7 +196,7 @@ bool IsGraceNote(const CTirvonDoc& doc, int part, const CMIDIevent& element, int
     } else if (IsNote(element)) {
         const ConstNoteView note = AsNote(element);
         found = note.Key();
-        if (IsMarkedGrace(element) || (note.HasShape() && note.Shape() == kGraceShape)) {
+        if (IsMarkedGrace(element) || (note.HasShape() && note.ShapeIs(NoteShape::Grace))) {
             grace = true;
         } else if (const CMIDIevent* symbol = SmallNoteSymbolAt(doc, part, element.time)) {
             grace = true;
@@ -583,7 +580,7 @@ bool CTirvonSelection::AddLineBetweenNotes(SPagePoint point)
     const CTirvonDrawObject& startObject = qDot != nullptr ? *qDot : *qHead;
     const int linePart = qHead->part;
     const int startTick = startObject.GetTick();
-    auto line = CreateLineElement(startTick, AsNote(*q.element).Key(), kLineStyle);
+    auto line = CreateLineElement(startTick, AsNote(*q.element).Key(), WordOf(LineStyle::Normal));
     line->duration = p.element->time - startTick;
     line->attributes["line.note.margin"] = "2";
     if (qDot != nullptr)

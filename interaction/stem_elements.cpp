@@ -11,7 +11,6 @@ namespace stem_edit {
 namespace {
 constexpr const char* kHidden = "stem.hidden";
 constexpr const char* kBendMode = "stem.bend.mode";
-constexpr int kOnceWord = 1;
 
 std::string BendKey(int point)
 {
@@ -64,8 +63,8 @@ std::unique_ptr<CMIDIevent> MakeBeam(std::int32_t tick, std::int32_t duration, b
     auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
     beam->time = tick;
     beam->duration = duration;
-    SetDataWords(*beam, {0, once ? 1 : 0});
-    static_assert(BeamView::FlagsWord == kOnceWord);
+    SetDataWords(*beam, {0, once ? WordOf(BeamFlag::Once) : 0});
+    static_assert(BeamView::FlagsWord == 1);
     return beam;
 }
 

@@ -24,8 +24,6 @@ using namespace stem_edit;
 namespace {
 constexpr const char* kArticulationProfile = "ARTIC";
 constexpr const char* kNextBar = "layout.nextbar";
-constexpr int kGraceClass = 1; // a note's class word in older files: a grace note
-constexpr int kGraceShape = 1; // the shape the note tools give a grace note
 constexpr int kLastBendPreset = 4; // stem presets 1..4 are bent
 // Grace slur offsets in percent of the grid.
 constexpr int kGraceSlurX = 200;
@@ -42,7 +40,7 @@ bool IsNote(const CMIDIevent& e)
 bool IsMarkedGrace(const CMIDIevent& note)
 {
     const ConstNoteView view = AsNote(note);
-    return view.Class() == kGraceClass || (view.HasShape() && view.Shape() == kGraceShape)
+    return view.ClassIs(NoteClass::Small) || (view.HasShape() && view.ShapeIs(NoteShape::Grace))
         || note.GetAttrInt("grace.note") != 0;
 }
 

@@ -1,6 +1,7 @@
 #include "model/extension_records.h"
 
 #include "model/smf_event_kinds.h"
+#include "model/word_values.h"
 
 #include <algorithm>
 #include <string>
@@ -21,10 +22,8 @@ constexpr std::string_view kAlteratedKey = "alterated";
 constexpr std::string_view kTempoRangeKey = "tempo.range";
 constexpr std::string_view kAccordionSingleKey = "accordion.single";
 
-// Accordion notes keep their row and column in data2..data5 (rows 0 to 6
-// are shapes 6 to 12; 13 is a pending chord placeholder).
-constexpr int kFirstAccordionShape = 6;
-constexpr int kLastAccordionShape = 13;
+// Accordion notes keep their row and column in data2..data5, from the
+// first accordion row up to the held note, a pending chord placeholder.
 constexpr int kAccordionDataWords = 6;
 
 constexpr std::string_view kSharpSymbol = "key-sharp";
@@ -122,8 +121,9 @@ void mergeDataWords(CMIDIevent& element, const RecordReader& record)
 
 bool SavesAccordionForm(const CMIDIevent& event)
 {
-    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
-        && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
+    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= WordOf(NoteShape::AccordionRowFirst)
+        && event.data[3] <= WordOf(NoteShape::Held)
+        && !event.GetAttrBool(std::string(kAccordionSingleKey));
 }
 
 bool NeedsExtensionRecord(const CMIDIevent& event)

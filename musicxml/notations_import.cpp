@@ -193,7 +193,7 @@ void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
     beam->time = start;
     beam->duration = duration;
     AsBeam(*beam).SetSubdivision(0);
-    AsBeam(*beam).SetFlags(1); // drawn once
+    AsBeam(*beam).SetFlags(WordOf(BeamFlag::Once));
     beam->ndata = 2;
     part->Add(AddMode::Insert, std::move(beam));
 }

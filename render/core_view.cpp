@@ -84,9 +84,9 @@ void CTirvonCoreView::OnInitialUpdate()
     Rebuild();
 }
 
-void CTirvonCoreView::OnUpdate(int hint)
+void CTirvonCoreView::OnUpdate(ViewHint hint)
 {
-    if (hint == 1) {
+    if (hint == ViewHint::Rebuild) {
         RebuildDrawObjects();
         selection_->UpdateAllViews();
     }
@@ -184,24 +184,24 @@ void CTirvonCoreView::EndPart(int part, int endTick)
 
 void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
-    const std::int32_t value = tn_words::OptionValue(option);
-    switch (tn_words::OptionNumber(option)) {
-    case OptionCoverSounding:
+    const std::int32_t value = AsOption(option).Value();
+    switch (AsOption(option).Number()) {
+    case WordOf(OptionKey::CoverSounding):
         stemOptions_.coverSounding = value != 0;
         break;
-    case OptionGroupDot:
+    case WordOf(OptionKey::GroupDot):
         stemOptions_.groupDot = value != 0;
         break;
-    case OptionLineGap:
+    case WordOf(OptionKey::LineGap):
         lineGapMode_ = value;
         break;
-    case OptionMeasureDots:
+    case WordOf(OptionKey::SustainDots):
         stemOptions_.measureDots = value;
         break;
-    case OptionColorizeVoices:
+    case WordOf(OptionKey::ColorizeVoices):
         colorizeVoices_ = value;
         break;
-    case OptionSpacingUnit:
+    case WordOf(OptionKey::SpacingUnit):
         spacingUnit_ = value;
         break;
     default:

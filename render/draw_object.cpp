@@ -247,7 +247,7 @@ bool CTirvonDrawObject::IsOnStemSegment(bool useLeftEdge, const SLineSegment& se
         return true;
     if (element->GetAttrInt("stem.hidden") != 0)
         return false;
-    if (tn_words::StemLength(*element) <= 0)
+    if (AsStem(*element).Extension() <= 0)
         return true;
     const double x = InterpolateX(segment, (rect.top + rect.bottom) / 2);
     const std::int32_t edge = useLeftEdge ? rect.left : rect.right;
@@ -287,8 +287,8 @@ bool IsSmallNoteObject(const CTirvonDrawObject& o)
         return false;
     const std::int32_t kind = o.ResolvedKind();
     if (kind == tn_kind::NoteHead)
-        return tn_words::NoteIsSmall(*e) || e->GetAttrInt("grace.note") != 0
-            || (e->ndata >= 4 && tn_words::NoteShape(*e) == tn_words::ShapeGrace);
+        return AsNote(*e).ClassIs(NoteClass::Small) || e->GetAttrInt("grace.note") != 0
+            || (e->ndata >= 4 && AsNote(*e).ShapeIs(NoteShape::Grace));
     return kind == tn_type::Symbol && e->text == "t-small";
 }
 

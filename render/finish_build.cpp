@@ -54,8 +54,8 @@ void CTirvonCoreView::AddStemHandles()
             continue;
         const bool leftHand = track->leftHand != 0;
         const bool hidden = stem != nullptr && IsHidden(*stem);
-        if (stem != nullptr && (StemLength(*stem) > 0 || hidden)) {
-            const std::int32_t reach = hidden ? 0 : StemLength(*stem);
+        if (stem != nullptr && (AsStem(*stem).Extension() > 0 || hidden)) {
+            const std::int32_t reach = hidden ? 0 : AsStem(*stem).Extension();
             bool found = false;
             std::int32_t outer = 0;
             for (const CTirvonDrawObject* head : drawObjects_.Find(line.part, line.tick)) {
@@ -120,7 +120,7 @@ public:
         for (CTirvonDrawObject* line : lines) {
             const CMIDIevent* stem = line->element;
             if (IsReachingKind(*line) && stem != nullptr && stem->type == tn_type::Stem
-                && (IsHidden(*stem) || tn_words::StemLength(*stem) > 0))
+                && (IsHidden(*stem) || AsStem(*stem).Extension() > 0))
                 mayMiss_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
         }
         SortByCentre(mayMiss_);
@@ -281,7 +281,8 @@ SPagePoint ConnectionEndPoint(
     if (track == nullptr || o.element == nullptr)
         return {};
     const std::int32_t size = std::abs(bands.GetBandSize(track->band < 0 ? 0 : track->band));
-    return {bands.GetNotePoint(track->pitchOffset + NoteKey(*o.element), track->band).x + side * (size * 3 / 2), 0};
+    const std::int32_t key = track->pitchOffset + AsNote(*o.element).Key();
+    return {bands.GetNotePoint(key, track->band).x + side * (size * 3 / 2), 0};
 }
 
 } // namespace
@@ -391,7 +392,7 @@ bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
     hidden->attributes["voice.connection.hidden"] = "*";
     doc_.BeginAction(str::DeleteSelectionStep);
     doc_.ReplaceEvent(part, index, std::move(hidden));
-    doc_.UpdateAllViews(nullptr, 1);
+    doc_.UpdateAllViews(nullptr, ViewHint::Rebuild);
     EnsureCurrent();
     return true;
 }

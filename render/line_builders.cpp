@@ -196,7 +196,7 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
 void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
 {
     const int endTick = e.time + e.duration;
-    if (LineStyle(e) != 5) {
+    if (!AsLine(e).StyleIs(LineStyle::Bracket)) {
         const SPagePoint start = PlaceLineEndHandle(part, e, 0, index, 0, e.time, false);
         const SPagePoint end = PlaceLineEndHandle(part, e, 0, index, 1, endTick, false);
         BuildLineSegments(part, e, index, start, end, e.time, endTick, false, false);
@@ -323,7 +323,7 @@ void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
         return;
     const bool leftHand = track->leftHand != 0;
     const bool forced = StartsAfterForcedBreak(doc_, part, e);
-    const int ticks[3] = {e.time, e.time + SlurMiddleOffset(e), e.time + e.duration};
+    const int ticks[3] = {e.time, e.time + AsSlur(e).Via(), e.time + e.duration};
     const std::array<SPagePoint, 3> relative = PlaceSlurPoints(part, e, index, ticks);
     const CVisMeasure* m[3];
     SPagePoint p[3];

@@ -151,10 +151,9 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
     std::int32_t bandLow = 0;
     if (e && part && part->band >= 0)
         bands_.GetBandInfo(part->band, nullptr, &bandLow, nullptr, nullptr, nullptr, &bandKind);
-    const std::int32_t shape = e && e->ndata > 3 ? tn_words::NoteShape(*e) : -1;
-    if (e && measure && e->ndata > 5 && shape >= tn_words::ShapeAccordionFirst && shape <= tn_words::ShapeAccordionLast
-        && bandKind == tn_band::Accordion) {
-        const std::int32_t k = part->pitchOffset + tn_words::NoteAccordionKey(*e) - bandLow;
+    const std::int32_t shape = e && e->ndata > 3 ? AsNote(*e).Shape() : -1;
+    if (e && measure && e->ndata > 5 && AsNote(*e).IsAccordionRow() && bandKind == tn_band::Accordion) {
+        const std::int32_t k = part->pitchOffset + AsNote(*e).AccordionKey() - bandLow;
         if (k == -1 || k == 10) {
             const std::int32_t x = bands_.GetBandLeft(band) + measure->measureRect.left + (k == -1 ? -3 : 21) * size;
             const std::int32_t y = measure->TickToY(object.GetTick());
@@ -165,7 +164,7 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
         }
     }
 
-    if (!e || e->ndata < 4 || shape != tn_words::ShapeHeld || label == "." || label == "v") {
+    if (!e || e->ndata < 4 || shape != WordOf(NoteShape::Held) || label == "." || label == "v") {
         if (head) {
             const platform::PenSpec stem = LinePen(CTirvonDoc::LinePen::Stem);
             DrawNoteHead(canvas_, head->rect, head->filled, &stem, head->lineWidth);
@@ -195,7 +194,7 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
     canvas_.SetTextColor(tn_paint::Black);
     if (e && part && measure)
         DrawStaffLines(
-            LedgerLines(bands_, *measure, band, part->pitchOffset + tn_words::NoteKey(*e), object.GetTick()));
+            LedgerLines(bands_, *measure, band, part->pitchOffset + AsNote(*e).Key(), object.GetTick()));
 }
 
 void CPagePainter::PaintMeasureBreak(const CTirvonDrawObject& object)

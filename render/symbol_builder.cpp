@@ -119,8 +119,8 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
         const std::string wanted = glyph != e.attributes.end() ? glyph->second : std::string();
         for (const CTirvonDrawObject* head : drawObjects_.Find(part, e.time)) {
             const CMIDIevent* n = head->element;
-            if (n != nullptr && NoteKey(*n) == e.GetAttrInt("grace.target.pitch")
-                && NoteShape(*n) == e.GetAttrInt("grace.target.shape") && head->label != nullptr
+            if (n != nullptr && AsNote(*n).Key() == e.GetAttrInt("grace.target.pitch")
+                && AsNote(*n).Shape() == e.GetAttrInt("grace.target.shape") && head->label != nullptr
                 && wanted == head->label) {
                 target = head;
                 break;
@@ -140,11 +140,11 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     const std::int32_t band = PartBandSize(part);
     SPagePoint centre{(head.left + head.right) / 2, y};
     if (target != nullptr) {
-        std::int32_t targetKey = NoteKey(*target->element);
+        std::int32_t targetKey = AsNote(*target->element).Key();
         std::int32_t bandKind = -1;
         Bands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &bandKind);
         if (bandKind == tn_band::Accordion && target->element->ndata > 5)
-            targetKey = NoteAccordionKey(*target->element);
+            targetKey = AsNote(*target->element).AccordionKey();
         const std::int32_t dx = Bands().GetNotePoint(key + track->pitchOffset, track->band).x
             - Bands().GetNotePoint(targetKey + track->pitchOffset, track->band).x;
         centre = {(target->rect.left + target->rect.right) / 2 + dx,

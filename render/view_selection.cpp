@@ -42,7 +42,7 @@ void DrawTrackerFrame(platform::Canvas& canvas, const SPageRect& rect)
 void CBasicViewSelection::UpdateAllViews()
 {
     ForgetHotObject();
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 bool IsNoteSymbol(const CMIDIevent* element)

@@ -30,8 +30,8 @@ protected:
 
 class RecordingViews final : public CDocViews {
 public:
-    std::vector<int> hints;
-    void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
+    std::vector<ViewHint> hints;
+    void UpdateAllViews(const void*, ViewHint hint) override { hints.push_back(hint); }
     void OnUndoApplied(CDocAtomAction&) override { }
 };
 
@@ -60,11 +60,11 @@ TEST_F(CoreView, UpdateWithHintOneRebuildsAndRepaintsEveryView)
     doc->SetViews(&views);
     Build(kBar);
     const int builds = view->GetBuildCount();
-    view->OnUpdate(0);
+    view->OnUpdate(ViewHint::Repaint);
     EXPECT_EQ(view->GetBuildCount(), builds);
-    view->OnUpdate(1);
+    view->OnUpdate(ViewHint::Rebuild);
     EXPECT_EQ(view->GetBuildCount(), builds + 1);
-    EXPECT_EQ(views.hints, std::vector<int>{0});
+    EXPECT_EQ(views.hints, std::vector<ViewHint>{ViewHint::Repaint});
     doc->SetViews(nullptr);
 }
 
