@@ -3,6 +3,7 @@
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/numbers.h"
@@ -165,7 +166,7 @@ std::optional<std::string> stradellaChordName(const CLayoutGenerator& bands, con
 {
     if (note.TypeCode() != tn_type::Note || note.ndata < 4)
         return std::nullopt;
-    const auto root = note.attributes.find("strad.root");
+    const auto root = note.attributes.find(tn_attr::StradRoot.key);
     if (root != note.attributes.end() && root->second == "0")
         return std::nullopt;
     const ConstNoteView view = AsNote(note);

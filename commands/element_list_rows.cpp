@@ -5,6 +5,7 @@
 #include "document/part_display_name.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
@@ -19,10 +20,6 @@ namespace commands {
 namespace {
 
 constexpr int kRemovedBeamWords = 4;
-constexpr const char* kAutoMeterKey = "beam.auto_meter";
-constexpr const char* kMeterNumeratorKey = "beam.meter.numerator";
-constexpr const char* kMeterDenominatorKey = "beam.meter.denominator";
-constexpr const char* kBendModeKey = "stem.bend.mode";
 // History snapshots are kept in the score but are no elements to edit.
 constexpr std::uint16_t kHistorySnapshot = 0x10A2;
 // The program's own kinds start above this code.
@@ -66,7 +63,7 @@ std::string Text(int id)
 std::string StemTypeName(const CMIDIevent& e)
 {
     std::string name;
-    if (const auto mode = e.attributes.find(kBendModeKey); mode != e.attributes.end()) {
+    if (const auto mode = e.attributes.find(tn_attr::StemBendMode.key); mode != e.attributes.end()) {
         name = platform::formatMessage(Text(str::ElementListStem), {mode->second});
     } else {
         int x = 0;
@@ -273,10 +270,10 @@ int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
         const CMIDIevent& e = *target.element;
         if (removed == 0)
             doc.BeginEventAction(str::DeleteStep, e);
-        const bool automaticBeam = e.type == tn_type::Beam && e.GetAttrInt(kAutoMeterKey) != 0;
+        const bool automaticBeam = e.type == tn_type::Beam && tn_attr::BeamAutoMeter.Of(e);
         const std::int32_t tick = e.time;
-        const int numerator = e.GetAttrInt(kMeterNumeratorKey);
-        const int denominator = e.GetAttrInt(kMeterDenominatorKey);
+        const int numerator = tn_attr::BeamMeterNumerator.Of(e);
+        const int denominator = tn_attr::BeamMeterDenominator.Of(e);
         if (!doc.DeleteEvent(target.part, index))
             continue;
         ++removed;
@@ -316,7 +313,7 @@ int ApplyModifiedElement(CTirvonDoc& doc, int part, const CMIDIevent& original, 
     if (index < 0)
         return -1;
     if (edited->type == tn_type::Beam)
-        edited->attributes.erase(kAutoMeterKey);
+        edited->attributes.erase(tn_attr::BeamAutoMeter.key);
     doc.BeginEventAction(str::ChangeStep, *edited);
     return doc.ReplaceEvent(part, index, std::move(edited));
 }

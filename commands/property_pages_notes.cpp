@@ -2,6 +2,7 @@
 
 #include "commands/dialog_units.h"
 #include "commands/elem_edit_string_ids.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "platform/qt_spin_arrows.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kShapeCount = WordOf(NoteShape::Held);
 constexpr int kProgramCount = 128;
-constexpr const char* kHiddenVoiceKey = "voice.connection.hidden";
 constexpr const char* kAlterationKey = "alterated";
 
 // The whole text, blanks around it aside, as a whole number; 0 when it is none.
@@ -109,7 +109,7 @@ void CPP_Note::SetMultiNote()
 void CPP_Note::LoadFromEvent(CMIDIevent& element)
 {
     const ConstNoteView note = AsNote(std::as_const(element));
-    const auto hidden = element.attributes.find(kHiddenVoiceKey);
+    const auto hidden = element.attributes.find(tn_attr::VoiceConnectionHidden.key);
     hideVoice_ = element.type == tn_type::Note && hidden != element.attributes.end() && hidden->second == "*";
     noteText_ = PitchToName(note.Key());
     channel_ = element.channel + 1;
@@ -142,9 +142,9 @@ void CPP_Note::SaveToEvent(CMIDIevent& element)
     // it, and losing it would take the note out of the key signature.
     if (!multiNote_) {
         if (hideVoice_)
-            element.attributes[kHiddenVoiceKey] = "*";
+            element.attributes[tn_attr::VoiceConnectionHidden.key] = "*";
         else
-            element.attributes.erase(kHiddenVoiceKey);
+            element.attributes.erase(tn_attr::VoiceConnectionHidden.key);
     }
     element.channel = static_cast<std::int8_t>(channel_ - 1);
     element.duration = duration_ == 0 ? -1 : duration_;

@@ -4,6 +4,7 @@
 // beams are saved with the score and found again on the next layout, so a
 // reopened score gets no second set.
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 
 #include <algorithm>
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr const char* kAutoMeterKey = "beam.auto_meter";
-constexpr const char* kNumeratorKey = "beam.meter.numerator";
-constexpr const char* kDenominatorKey = "beam.meter.denominator";
 
 
 struct SMeter {
@@ -76,7 +74,7 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         }
         // The part order puts template levels first, so the last one found
         // is the document's own when there is one.
-        if (e.GetAttrInt(kAutoMeterKey) != 0)
+        if (tn_attr::BeamAutoMeter.Of(e))
             scan.automaticIndex = i;
         else if (!beam.HasFlag(BeamFlag::Once))
             manual = true;
@@ -91,15 +89,15 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
 void setMeter(CMIDIevent& beam, std::int32_t group, const SMeter& meter)
 {
     beam.duration = group;
-    beam.SetAttrBool(kAutoMeterKey, true);
-    beam.SetAttrInt(kNumeratorKey, meter.numerator);
-    beam.SetAttrInt(kDenominatorKey, meter.denominator);
+    tn_attr::BeamAutoMeter.Set(beam, true);
+    tn_attr::BeamMeterNumerator.Set(beam, meter.numerator);
+    tn_attr::BeamMeterDenominator.Set(beam, meter.denominator);
 }
 
 bool hasMeter(const CMIDIevent& beam, std::int32_t group, const SMeter& meter)
 {
-    return beam.duration == group && beam.GetAttrInt(kNumeratorKey) == meter.numerator
-        && beam.GetAttrInt(kDenominatorKey) == meter.denominator;
+    return beam.duration == group && tn_attr::BeamMeterNumerator.Of(beam) == meter.numerator
+        && tn_attr::BeamMeterDenominator.Of(beam) == meter.denominator;
 }
 
 // New beams of one part outside an undo step, gathered in a part of the same

@@ -215,8 +215,7 @@ public:
     // Deletes every element matching `probe` under `mode`: ReplaceSameTime
     // those of the same time and type, ReplaceSameType those of the same
     // type, Insert those passing the mode's extra tests alone.
-    // Returns -1 (no further match).
-    int RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing);
+    void RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing);
     // Every note before `tick` that is open (or, with allNotes, sounds past
     // it) ends at the tick. Returns the index of the first element at or
     // after the tick; -1 when the part does not exist.

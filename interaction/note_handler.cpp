@@ -11,6 +11,7 @@
 #include "document/tirvon_doc.h"
 #include "interaction/note_entry_string_ids.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/input_keys.h"
@@ -80,7 +81,7 @@ bool IsGraceTarget(const CMIDIevent& element)
     if (element.type == tn_type::Symbol)
         return element.text == "t-small";
     const ConstNoteView note = AsNote(element);
-    return note.ClassIs(NoteClass::Small) || element.GetAttrInt("grace.note") != 0
+    return note.ClassIs(NoteClass::Small) || tn_attr::GraceNote.Of(element)
         || (element.ndata > 3 && note.ShapeIs(NoteShape::Grace));
 }
 
@@ -412,8 +413,8 @@ bool CTirvonSelectNote::EditPressedNote(const CTirvonDrawObject& object, int key
             return false;
         auto moved = CMIDIevent::Clone(note);
         AsNote(*moved).SetKey(key);
-        moved->SetAttrBool("note.center.fixed", true);
-        moved->SetAttrInt("note.center.y", CentreOf(object.rect).y - object.measure->TickToY(t));
+        tn_attr::NoteCenterFixed.Set(*moved, true);
+        tn_attr::NoteCenterY.Set(*moved, CentreOf(object.rect).y - object.measure->TickToY(t));
         doc.BeginEventAction(str::MoveStep, note);
         doc.ReplaceEvent(part, index, std::move(moved));
         return true;
@@ -500,7 +501,7 @@ void CTirvonSelectNote::InsertNewNote(unsigned flags, int key, int pressTick, in
         SetDataWords(*note, {key, kVelocity});
     else
         SetDataWords(*note, {key, kVelocity, WordOf(NoteClass::Bass)});
-    note->SetAttrBool("layout.nextbar", IsDrawnInNextBar(selection.cursorMeasure, pressTick));
+    tn_attr::NextBar.Set(*note, IsDrawnInNextBar(selection.cursorMeasure, pressTick));
     doc.BeginEventAction(str::InsertStep, *note);
     if (!drag)
         CutAtInsert(part, pressTick, flags);
@@ -668,9 +669,9 @@ void CTirvonSelectNote::DropNote(unsigned flags, bool note, int value)
         SetDataWords(*element, {key, kVelocity, 0, shape});
     else
         SetDataWords(*element, {key, kVelocity});
-    element->SetAttrBool("layout.nextbar", IsDrawnInNextBar(selection.cursorMeasure, tick));
+    tn_attr::NextBar.Set(*element, IsDrawnInNextBar(selection.cursorMeasure, tick));
     if (grace)
-        element->SetAttrBool("grace.note", true);
+        tn_attr::GraceNote.Set(*element, true);
     doc.BeginEventAction(str::InsertStep, *element);
     if (!grace)
         CutAtInsert(part, tick, flags);
@@ -715,10 +716,10 @@ void CTirvonSelectNote::DropGraceNote(SPagePoint point, int side)
     grace->channel = static_cast<std::int8_t>(track->channel);
     const int velocity = symbol || aimNote.Velocity() <= 0 ? kVelocity : aimNote.Velocity();
     SetDataWords(*grace, {key, velocity, WordOf(NoteClass::Small), WordOf(NoteShape::Grace)});
-    grace->SetAttrBool("grace.note", true);
-    grace->SetAttrBool("note.center.fixed", true);
-    grace->SetAttrInt("note.center.y", y - drawnIn.TickToY(tick));
-    grace->SetAttrInt("note.center.x",
+    tn_attr::GraceNote.Set(*grace, true);
+    tn_attr::NoteCenterFixed.Set(*grace, true);
+    tn_attr::NoteCenterY.Set(*grace, y - drawnIn.TickToY(tick));
+    tn_attr::NoteCenterX.Set(*grace,
         centre.x - drawnIn.measureRect.left - BandsOf(doc).GetNotePoint(key + track->pitchOffset, track->band).x);
     int nextIndex = -1;
     const CMIDIevent* next = track->FindNextNote(tick, -1, nextIndex);

@@ -8,6 +8,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "render/band_layout.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kDefaultLow = 60;      // a staff that gives no low note
 constexpr int kRootPitch = 48;       // the lowest root; roots lie in 48..59
 constexpr int kStradellaWords = 6;
-constexpr const char* kRootKey = "strad.root";
 
 // The semitones above the root of the companions of rows 3 to 6.
 constexpr int kMajor[] = {4, 7};
@@ -125,7 +125,7 @@ void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch)
     view.SetKey(pitch);
     view.SetAccordionRow(row);
     view.KeepWords(kStradellaWords);
-    note.attributes[kRootKey] = root ? "1" : "0";
+    note.attributes[tn_attr::StradRoot.key] = root ? "1" : "0";
 }
 
 int StradellaRootPitch(int low, int column, int row)
@@ -158,7 +158,7 @@ bool CTirvonSelectNote::IsStradellaCompanion(const CMIDIevent& element, const CM
 {
     if (element.type != tn_type::Note || element.ndata < kStradellaWords)
         return false;
-    const auto flag = element.attributes.find(kRootKey);
+    const auto flag = element.attributes.find(tn_attr::StradRoot.key);
     if (flag == element.attributes.end() || flag->second != "0")
         return false;
     const ConstNoteView note = AsNote(element);
@@ -352,7 +352,7 @@ void CTirvonSelectNote::DropStradellaRow(int row, int part, int key)
     SetDataWords(*note, {key, 64});
     note->time = selection.cursorTick;
     if (IsDrawnInNextBar(selection.cursorMeasure, selection.cursorTick))
-        note->SetAttrBool("layout.nextbar", true);
+        tn_attr::NextBar.Set(*note, true);
     if (kind == tn_band::Accordion) {
         const int pitch = StradellaPitch(part, key + track->pitchOffset, row);
         SetStradellaNote(*note, row, true, RootKeyForRow(pitch, row));
@@ -364,7 +364,7 @@ void CTirvonSelectNote::DropStradellaRow(int row, int part, int key)
         const NoteView view = AsNote(*note);
         view.SetAccordionRow(row);
         view.KeepWords(ConstNoteView::ShapeWord + 1);
-        note->SetAttrBool("accordion.single", true);
+        tn_attr::AccordionSingle.Set(*note, true);
         doc.BeginEventAction(str::InsertStep, *note);
         doc.InsertNote(part, std::move(note));
     }

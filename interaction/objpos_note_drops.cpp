@@ -6,6 +6,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/factories.h"
@@ -118,8 +119,8 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosNote::MakeBracket(int part, SPage
     SetDataWords(*line, {WordOf(LineStyle::Bracket)});
     line->pos[0].Set(CObjPos::KindSystem, 0, 1, v, 0, true);
     line->pos[1].Set(CObjPos::KindSystem, 0, 1, v + 1300, 0, true);
-    line->attributes["horizontal.line.left.tail"] = "1";
-    line->attributes["horizontal.line.right.tail"] = "1";
+    line->attributes[tn_attr::LeftTail.key] = "1";
+    line->attributes[tn_attr::RightTail.key] = "1";
     return line;
 }
 

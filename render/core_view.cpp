@@ -1,6 +1,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
@@ -73,9 +74,9 @@ int CTirvonCoreView::Rebuild()
     return 0;
 }
 
-int CTirvonCoreView::RebuildDrawObjects()
+void CTirvonCoreView::RebuildDrawObjects()
 {
-    return WalkDocumentIntoTarget({doc_, metrics_, *this});
+    WalkDocumentIntoTarget({doc_, metrics_, *this});
 }
 
 void CTirvonCoreView::OnInitialUpdate()
@@ -211,7 +212,7 @@ void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 
 void CTirvonCoreView::AddNote(int part, CMIDIevent& note, int index)
 {
-    const auto root = note.attributes.find("strad.root");
+    const auto root = note.attributes.find(tn_attr::StradRoot.key);
     if (root != note.attributes.end() && root->second == "0")
         return;
     stemLayout_.AddNote(part, note, index);

@@ -97,8 +97,8 @@ public:
     // Full re-layout (page size, measures and pages, current page) and build;
     // -1, changing nothing, for a document without parts.
     int Rebuild();
-    // The build alone; 0.
-    int RebuildDrawObjects();
+    // The build alone.
+    void RebuildDrawObjects();
     // The first update: the area-selection handler becomes active, then the
     // full re-layout.
     void OnInitialUpdate();

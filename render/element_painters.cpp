@@ -2,6 +2,7 @@
 // texts, element boxes, measures and lyric profile markers.
 #include "render/page_painter.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/text_edit.h"
@@ -233,8 +234,8 @@ void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)
         const ConstLineView line = AsLine(*e);
         if (line.StyleIs(LineStyle::Bracket)) {
             const std::int32_t s = std::max(BandSizeOf(PartOf(object)), 1);
-            const bool leftTail = e->GetAttrBool("horizontal.line.left.tail", true);
-            const bool rightTail = e->GetAttrBool("horizontal.line.right.tail", true);
+            const bool leftTail = tn_attr::LeftTail.Of(*e);
+            const bool rightTail = tn_attr::RightTail.Of(*e);
             canvas_.DrawLine({L, T}, {R, T});
             if (leftTail)
                 canvas_.DrawLine({L, T}, {L - s, T + s});
@@ -399,7 +400,7 @@ void CPagePainter::PaintMeasureGrid(const CVisMeasure& measure)
             const CMIDIevent& note = *part->GetAt(j);
             if (note.time >= measure.startTick)
                 break;
-            if (note.type != tn_type::Note || note.time < from2 || note.GetAttrInt("layout.nextbar") == 0)
+            if (note.type != tn_type::Note || note.time < from2 || !tn_attr::NextBar.Of(note))
                 continue;
             const SPageRect area{measure.measureRect.left, measure.TickToY(note.time) - 3 * std::abs(size),
                 measure.measureRect.right, measure.measureRect.top};

@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -334,7 +335,7 @@ void CollectOffsets(const SBeatOfPart& b, std::vector<std::int32_t>& offsets)
         const CMIDIevent& e = *b.part.GetAt(i);
         if (e.time >= b.beat + b.unit)
             break;
-        if (e.type != tn_type::Note || e.GetAttrInt("grace.note") != 0 || AsNote(e).ClassIs(NoteClass::Small))
+        if (e.type != tn_type::Note || tn_attr::GraceNote.Of(e) || AsNote(e).ClassIs(NoteClass::Small))
             continue;
         const std::int32_t offset = e.time - b.beat;
         if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())

@@ -1,6 +1,7 @@
 // The painters of the draw-object kinds that the page painter draws itself.
 #include "render/page_painter.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/text_encoding.h"
@@ -210,7 +211,7 @@ void CPagePainter::PaintMeasureBreak(const CTirvonDrawObject& object)
 void CPagePainter::PaintSymbol(const CTirvonDrawObject& object)
 {
     CMIDIevent* e = object.element;
-    const bool graceRelative = e && e->GetAttrInt("grace.relative") != 0;
+    const bool graceRelative = e && tn_attr::GraceRelative.Of(*e) != 0;
     canvas_.SetTextColor(canvas_.IsPrinting() || graceRelative ? tn_paint::Black : tn_paint::SymbolBlue);
     DrawElementBox(object, e);
     const int alteration = e && e->text == "key-sharp" ? 1 : e && e->text == "key-flat" ? -1 : 0;

@@ -5,6 +5,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -152,7 +153,7 @@ void CTirvonCoreView::ProcessStems(int part)
         } else if (kind == tn_kind::LineDot) {
             LayoutNoteGroup(part, g.first, g.last, g.beam, g.beamIndex, "l-dot");
             const bool nextBar = o.element != nullptr && o.element->type == tn_type::Note
-                && o.element->GetAttrInt("layout.nextbar") != 0;
+                && tn_attr::NextBar.Of(*o.element);
             ExtendLine(&o, nextBar ? 8 * bandSize : bandSize);
             g = {pos, pos, nullptr, g.beamIndex, -1, g.autoLength};
         }

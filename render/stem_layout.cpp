@@ -1,6 +1,7 @@
 #include "render/stem_layout.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/build_lookup.h"
 #include "render/build_target.h"
 #include "render/element_words.h"
@@ -71,7 +72,7 @@ bool IsAccordionRow(const CMIDIevent& n)
 
 bool IsNextBar(const CMIDIevent& n)
 {
-    return n.GetAttrInt("layout.nextbar") != 0;
+    return tn_attr::NextBar.Of(n);
 }
 
 } // namespace
@@ -263,7 +264,7 @@ int CStemLayout::AccordionShift(int part, const CMIDIevent& note, int row) const
         if (other.type != tn_type::Note || !IsAccordionRow(other)
             || AsNote(other).AccordionKey() != AsNote(note).AccordionKey())
             continue;
-        const auto root = other.attributes.find("strad.root");
+        const auto root = other.attributes.find(tn_attr::StradRoot.key);
         if (root == other.attributes.end() || root->second != "0")
             continue;
         const int otherRow = AsNote(other).Shape() - WordOf(NoteShape::AccordionRowFirst);
@@ -315,9 +316,9 @@ int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, 
             anchorY += dy;
         }
         label = HeadLabel(shape, side == 1);
-        if (tick == note.time && note.GetAttrInt("note.center.fixed") != 0) {
-            const std::int32_t dy = y + note.GetAttrInt("note.center.y") - (r.top + r.bottom) / 2;
-            r = r.Offset(note.GetAttrInt("note.center.x"), dy);
+        if (tick == note.time && tn_attr::NoteCenterFixed.Of(note)) {
+            const std::int32_t dy = y + tn_attr::NoteCenterY.Of(note) - (r.top + r.bottom) / 2;
+            r = r.Offset(tn_attr::NoteCenterX.Of(note), dy);
             anchorY += dy;
         }
     }
@@ -381,7 +382,7 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
     std::int32_t x2 = bands.GetNotePoint(track->pitchOffset + keyHigh, track->band).x + areaLeft;
     const std::int32_t y = measure->TickToY(tick);
     const std::int32_t stemReach = 8 * bands.GetBandSize(track->band < 0 ? 0 : track->band);
-    if (stem != nullptr && (AsStem(*stem).Extension() != 0 || stem->GetAttrInt("stem.hidden") != 0)) {
+    if (stem != nullptr && (AsStem(*stem).Extension() != 0 || tn_attr::StemHidden.Of(*stem))) {
         if (track->leftHand != 0)
             x1 += stemReach - AsStem(*stem).Extension();
         else

@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "render/element_words.h"
@@ -294,7 +295,7 @@ std::string ExpandTextPlaceholders(const CTirvonDoc& doc, const CVisMeasCreator&
 std::vector<STempoRangeRect> CTirvonCoreView::GetTempoRangeRects(const CMIDIevent& e)
 {
     std::vector<STempoRangeRect> rects;
-    if (e.type != tn_type::Text || e.GetAttrInt("tempo.range") == 0 || e.duration <= 0 || Measures().IsEmpty())
+    if (e.type != tn_type::Text || !tn_attr::TempoRange.Of(e) || e.duration <= 0 || Measures().IsEmpty())
         return rects;
     const std::int32_t t0 = e.time;
     const std::int32_t t1 = e.time + e.duration;

@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 
 #include <map>
@@ -33,7 +34,7 @@ bool IsGraceOrSmall(const CMIDIevent& n)
 {
     const ConstNoteView note = AsNote(n);
     return note.ShapeIs(NoteShape::Grace) || note.ShapeIs(NoteShape::Held) || note.ClassIs(NoteClass::Small)
-        || n.GetAttrInt("grace.note") != 0;
+        || tn_attr::GraceNote.Of(n);
 }
 
 class CVoicePairing {

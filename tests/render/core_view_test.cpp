@@ -143,7 +143,7 @@ TEST_F(CoreView, LengthThatNeverMatchesIsLaidOutAgainOnlyOnce)
     for (const auto& part : doc->GetScore().parts)
         part->end = -5; // a damaged length the layout records as 0
     const int builds = view->GetBuildCount();
-    EXPECT_EQ(view->RebuildDrawObjects(), 0);
+    view->RebuildDrawObjects();
     EXPECT_EQ(view->GetBuildCount(), builds + 1);
     EXPECT_EQ(view->Rebuild(), 0);
     EXPECT_EQ(view->GetBuildCount(), builds + 2);
