@@ -101,9 +101,7 @@ std::int32_t chordEnd(const SExpandChordsContext& context, const std::vector<SSy
         const CVisMeasure& m = measures.GetMeasure(measure);
         end = std::min(end, m.EndTick());
     } else {
-        const std::int32_t total = measures.IsEmpty() ? 0 : measures.GetTotalTicks();
-        context.prompts.show(platform::loadString(str::ChordsInternalError) + platform::cformat("%d/%d", start, total),
-            platform::PromptIcon::Error);
+        context.prompts.show(measures.NoMeasureText(start), platform::PromptIcon::Error);
     }
     return end;
 }

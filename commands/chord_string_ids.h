@@ -8,7 +8,6 @@ constexpr int ExpandChordsBassOctave = 45351;  // "Octave for bass part:"
 constexpr int ExpandChordsChordOctave = 45352; // "Octave for chords:"
 constexpr int ExpandChordsBadBass = 45353;
 constexpr int ExpandChordsBadChord = 45354;
-constexpr int ChordsInternalError = 45355;     // "Internal Error: vm = NULL, timestamp = "
 constexpr int ExpandedChords = 45356;          // "expanded chords", the name in the undo step
 
 } // namespace str

@@ -3,6 +3,7 @@
 #include "commands/staff_bands.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/numbers.h"
@@ -147,7 +148,6 @@ int accidentalCount(std::string_view text)
 
 constexpr std::array<const char*, 12> kFifthNames{
     "C#", "G#", "D#", "A#", "F", "C", "G", "D", "A", "E", "B", "F#"};
-constexpr int kAccordionShapeFirst = 6;
 constexpr std::array<const char*, 7> kStradellaFormats{"/%s=", "/%s_", "/%s", "%s", "%sm", "%s7", "%sdim"};
 
 bool hasChordSymbolAt(const CMIDItrack& part, std::int32_t tick)
@@ -166,13 +166,13 @@ std::optional<std::string> stradellaChordName(const CLayoutGenerator& bands, con
 {
     if (note.TypeCode() != tn_type::Note || note.ndata < 4)
         return std::nullopt;
-    const auto root = note.attributes.find("strad.root");
+    const auto root = note.attributes.find(tn_attr::StradRoot.key);
     if (root != note.attributes.end() && root->second == "0")
         return std::nullopt;
     const ConstNoteView view = AsNote(note);
-    const int shape = view.Shape();
-    if (shape < kAccordionShapeFirst || shape > kAccordionShapeFirst + 6)
+    if (!view.IsAccordionRow())
         return std::nullopt;
+    const int row = view.AccordionRow();
     std::int32_t kind = -1;
     std::int32_t low = 0;
     const bool hasBand = bands.GetBandInfo(track.band, nullptr, &low, nullptr, nullptr, nullptr, &kind);
@@ -181,10 +181,10 @@ std::optional<std::string> stradellaChordName(const CLayoutGenerator& bands, con
     if (low <= 0)
         low = 60;
     const int column = view.HasAccordionKey() ? view.AccordionKey() : view.Key();
-    const int shift = shape == 6 ? 7 : shape == 7 ? 0 : 4;
+    const int shift = row == 0 ? 7 : row == 1 ? 0 : 4;
     int c = column + track.pitchOffset - low - shift;
     c = pitchClass(c + 5) - 5; // into -5..6
-    const std::size_t format = static_cast<std::size_t>(shape - kAccordionShapeFirst);
+    const std::size_t format = static_cast<std::size_t>(row);
     return platform::cformat(kStradellaFormats[format], kFifthNames[static_cast<std::size_t>(c + 5)]);
 }
 

@@ -166,7 +166,7 @@ void ReplaceProfile(CTirvonDoc& doc, CMIDIevent& original, std::unique_ptr<CMIDI
         if (index >= 0)
             doc.DeleteEvent(0, index);
     }
-    doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameTime | tn_match::Text, std::move(replacement));
+    doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameTime | ReplaceTest::Text, std::move(replacement));
 }
 
 STextConventions ConventionsOf(const CTirvonDoc* doc)

@@ -5,6 +5,7 @@
 #include "document/part_display_name.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "platform/message_format.h"
 #include "platform/numbers.h"
@@ -18,14 +19,7 @@
 namespace commands {
 namespace {
 
-// A beam whose flags hold this bit is the mark of a removed automatic beam;
-// the list never shows it.
-constexpr std::int32_t kRemovedBeamMark = 2;
 constexpr int kRemovedBeamWords = 4;
-constexpr const char* kAutoMeterKey = "beam.auto_meter";
-constexpr const char* kMeterNumeratorKey = "beam.meter.numerator";
-constexpr const char* kMeterDenominatorKey = "beam.meter.denominator";
-constexpr const char* kBendModeKey = "stem.bend.mode";
 // History snapshots are kept in the score but are no elements to edit.
 constexpr std::uint16_t kHistorySnapshot = 0x10A2;
 // The program's own kinds start above this code.
@@ -35,7 +29,7 @@ bool IsHiddenEverywhere(const CMIDIevent& e)
 {
     if (e.type == kHistorySnapshot)
         return true;
-    return e.type == tn_type::Beam && (AsBeam(e).Flags() & kRemovedBeamMark) != 0;
+    return e.type == tn_type::Beam && AsBeam(e).HasFlag(BeamFlag::RemovedAutoBeam);
 }
 
 bool PassesLevelTest(int filter, const CMIDIevent& e)
@@ -69,7 +63,7 @@ std::string Text(int id)
 std::string StemTypeName(const CMIDIevent& e)
 {
     std::string name;
-    if (const auto mode = e.attributes.find(kBendModeKey); mode != e.attributes.end()) {
+    if (const auto mode = e.attributes.find(tn_attr::StemBendMode.key); mode != e.attributes.end()) {
         name = platform::formatMessage(Text(str::ElementListStem), {mode->second});
     } else {
         int x = 0;
@@ -276,10 +270,10 @@ int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
         const CMIDIevent& e = *target.element;
         if (removed == 0)
             doc.BeginEventAction(str::DeleteStep, e);
-        const bool automaticBeam = e.type == tn_type::Beam && e.GetAttrInt(kAutoMeterKey) != 0;
+        const bool automaticBeam = e.type == tn_type::Beam && tn_attr::BeamAutoMeter.Of(e);
         const std::int32_t tick = e.time;
-        const int numerator = e.GetAttrInt(kMeterNumeratorKey);
-        const int denominator = e.GetAttrInt(kMeterDenominatorKey);
+        const int numerator = tn_attr::BeamMeterNumerator.Of(e);
+        const int denominator = tn_attr::BeamMeterDenominator.Of(e);
         if (!doc.DeleteEvent(target.part, index))
             continue;
         ++removed;
@@ -289,7 +283,7 @@ int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
             mark->time = tick;
             const BeamView beam = AsBeam(*mark);
             beam.SetSubdivision(0);
-            beam.SetFlags(kRemovedBeamMark);
+            beam.SetFlags(WordOf(BeamFlag::RemovedAutoBeam));
             beam.SetMeterNumerator(numerator);
             beam.SetMeterDenominator(denominator);
             mark->ndata = kRemovedBeamWords;
@@ -319,7 +313,7 @@ int ApplyModifiedElement(CTirvonDoc& doc, int part, const CMIDIevent& original, 
     if (index < 0)
         return -1;
     if (edited->type == tn_type::Beam)
-        edited->attributes.erase(kAutoMeterKey);
+        edited->attributes.erase(tn_attr::BeamAutoMeter.key);
     doc.BeginEventAction(str::ChangeStep, *edited);
     return doc.ReplaceEvent(part, index, std::move(edited));
 }

@@ -222,7 +222,7 @@ void ApplyMeasureNumbering(CTirvonDoc& doc, const SMeasureNumbering& choice)
         doc.BeginAction(str::MeasureNumberStep); // numbers from a later position are a step of their own too
     GenerateMeasureNumbers(doc, from, choice.alignment, choice.quantity, choice.first);
     ScoreLayoutOf(doc).LayOutMeasures();
-    doc.UpdateAllViews(nullptr, 1);
+    doc.UpdateAllViews(nullptr, ViewHint::Rebuild);
 }
 
 std::string MeasureNumberingStartText(CTirvonDoc& doc)

@@ -5,6 +5,7 @@
 #include "commands/meter_tempo_string_ids.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
@@ -261,7 +262,7 @@ std::unique_ptr<CMIDIevent> MakeTempoMark(std::int32_t tick, std::int32_t durati
     constexpr int kCentred = 2;
     mark->data[0] = kCentred;
     mark->ndata = 1;
-    mark->attributes["tempo.range"] = "1";
+    mark->attributes[tn_attr::TempoRange.key] = "1";
     mark->pos[0].Set(CObjPos::KindPage, 0, 0, 0, 0, false);
     return mark;
 }

@@ -66,7 +66,7 @@ void RunOptionsCommand(SOptionsContext& context)
         dialog.*flag.field = context.settings.getInt(kSection, flag.key, flag.fallback) != 0;
     dialog.persistentPalette = context.persistentPalette && context.persistentPalette();
     dialog.colorizeVoices = context.voiceColouring && context.voiceColouring() == 1;
-    dialog.sustainDots = context.doc.GetOptionValue(kOptionSustainDots, 2);
+    dialog.sustainDots = context.doc.GetOptionValue(OptionKey::SustainDots, 2);
     const bool voiceConnections = dialog.voiceConnections;
     const bool markAlterations = dialog.markAlterations;
     if (context.runner.runModal(dialog) != platform::kIdOk)
@@ -74,7 +74,7 @@ void RunOptionsCommand(SOptionsContext& context)
 
     if (context.setVoiceColouring)
         context.setVoiceColouring(dialog.colorizeVoices ? 1 : 2);
-    context.doc.SetOptionValue(kOptionSustainDots, dialog.sustainDots);
+    context.doc.SetOptionValue(OptionKey::SustainDots, dialog.sustainDots);
     for (const SProfileFlag& flag : kProfileFlags)
         context.settings.setInt(kSection, flag.key, dialog.*flag.field ? 1 : 0);
     if (context.setPersistentPalette)
@@ -83,7 +83,7 @@ void RunOptionsCommand(SOptionsContext& context)
     const bool rebuildEverywhere
         = dialog.voiceConnections != voiceConnections || dialog.markAlterations != markAlterations;
     if (context.updateEveryDocument)
-        context.updateEveryDocument(rebuildEverywhere ? 1 : 0);
+        context.updateEveryDocument(rebuildEverywhere ? ViewHint::Rebuild : ViewHint::Repaint);
     if (dialog.accordionChordText && context.writeAccordionChordTexts)
         context.writeAccordionChordTexts();
     if (context.rebuildDrawObjects)
@@ -96,7 +96,7 @@ void RunSettingsCommand(SOptionsContext& context)
 {
     CTirvonDoc& doc = context.doc;
     const int bandSize = firstBandSize(doc);
-    const int beatLineOption = doc.GetOptionValue(kOptionBeatLineLength, 2 * bandSize / 5);
+    const int beatLineOption = doc.GetOptionValue(OptionKey::SpacingUnit, 2 * bandSize / 5);
     COptions dialog(COptions::kSettingsId, context.prompts);
     dialog.undoLevels = doc.GetUndoLevels();
     dialog.linePercent = doc.GetLinePercent();
@@ -133,7 +133,7 @@ void RunSettingsCommand(SOptionsContext& context)
         redraw = true;
     }
     if (dialog.beatLineLength != beatLineShown) {
-        doc.SetOptionValue(kOptionBeatLineLength, BeatLineOptionStored(dialog.beatLineLength, bandSize));
+        doc.SetOptionValue(OptionKey::SpacingUnit, BeatLineOptionStored(dialog.beatLineLength, bandSize));
         redraw = true;
     }
     if (!redraw)

@@ -4,6 +4,8 @@
 // through the context.
 #pragma once
 
+#include "document/doc_views.h"
+
 #include <functional>
 #include <string>
 
@@ -17,10 +19,6 @@ class Settings;
 
 namespace commands {
 
-// Document options these commands edit.
-constexpr int kOptionSustainDots = 3;     // 0 none, 1 at a staff break, 2 at a measure transition
-constexpr int kOptionBeatLineLength = 5;  // in band units
-
 struct SOptionsContext {
     CTirvonDoc& doc;
     platform::Settings& settings;
@@ -33,7 +31,7 @@ struct SOptionsContext {
     std::function<bool()> persistentPalette;
     std::function<void(bool)> setPersistentPalette;
     // Every open document updates its views with `hint` (this view excepted).
-    std::function<void(int hint)> updateEveryDocument;
+    std::function<void(ViewHint hint)> updateEveryDocument;
     // Writes chord texts for the accordion bass notes of the document; may be empty.
     std::function<void()> writeAccordionChordTexts;
     // This view rebuilds its draw objects; then the selection updates every view.
@@ -48,8 +46,9 @@ struct SOptionsContext {
 void RunOptionsCommand(SOptionsContext& context);
 void RunSettingsCommand(SOptionsContext& context);
 
-// The beat-line length in staff lines that option 5 (band units) shows for
-// a first band of `bandSize`, and the option value a length stores.
+// The beat-line length in staff lines that the spacing unit option (band
+// units) shows for a first band of `bandSize`, and the option value a
+// length stores.
 int BeatLineLengthShown(int option, int bandSize);
 int BeatLineOptionStored(int length, int bandSize);
 

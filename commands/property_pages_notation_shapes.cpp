@@ -3,6 +3,7 @@
 
 #include "commands/elem_edit_string_ids.h"
 #include "commands/notation_pages_string_ids.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "model/length_text.h"
 #include "platform/text_case.h"
@@ -26,7 +27,6 @@
 namespace commands {
 namespace {
 
-constexpr const char* kBendModeKey = "stem.bend.mode";
 constexpr const char* kBendMiddle = "middle";
 constexpr const char* kBendEnd = "end";
 
@@ -104,7 +104,7 @@ void CPP_Beam::SaveToEvent(CMIDIevent& element)
     const BeamView beam = AsBeam(element);
     element.duration = duration_;
     beam.SetSubdivision(subdivided_ ? subdivision_ : 0);
-    beam.SetFlags(once_ ? 1 : 0);
+    beam.SetFlags(once_ ? WordOf(BeamFlag::Once) : 0);
     element.ndata = 2;
 }
 
@@ -193,7 +193,7 @@ CPP_Stem::CPP_Stem(const SPageServices& services) : CPPDialog(kDialogId, service
 
 void CPP_Stem::LoadFromEvent(CMIDIevent& element)
 {
-    bendMode_ = element.attributes.count(kBendModeKey) != 0;
+    bendMode_ = element.attributes.count(tn_attr::StemBendMode.key) != 0;
     if (bendMode_) {
         middle_ = element.IsStemBendMiddle();
         // A missing first point is offered at the stem's foot with the normal strength.
@@ -215,7 +215,7 @@ void CPP_Stem::LoadFromEvent(CMIDIevent& element)
 void CPP_Stem::SaveToEvent(CMIDIevent& element)
 {
     if (bendMode_) {
-        element.attributes[kBendModeKey] = middle_ ? kBendMiddle : kBendEnd;
+        element.attributes[tn_attr::StemBendMode.key] = middle_ ? kBendMiddle : kBendEnd;
         element.SetStemBend(0, numbers_[0], numbers_[1], numbers_[2]);
         if (secondPoint_)
             element.SetStemBend(1, numbers_[3], numbers_[4], secondStrength_);

@@ -2,6 +2,7 @@
 
 #include "commands/dialog_units.h"
 #include "commands/elem_edit_string_ids.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "platform/qt_spin_arrows.h"
 
@@ -21,12 +22,9 @@
 namespace commands {
 namespace {
 
-constexpr int kShapeCount = 13;
+constexpr int kShapeCount = WordOf(NoteShape::Held);
 constexpr int kProgramCount = 128;
-constexpr const char* kHiddenVoiceKey = "voice.connection.hidden";
 constexpr const char* kAlterationKey = "alterated";
-// Shapes above this one are the accordion rows, which carry all six words.
-constexpr int kLastPlainShape = 5;
 
 // The whole text, blanks around it aside, as a whole number; 0 when it is none.
 int WholeNumber(const std::string& text)
@@ -111,7 +109,7 @@ void CPP_Note::SetMultiNote()
 void CPP_Note::LoadFromEvent(CMIDIevent& element)
 {
     const ConstNoteView note = AsNote(std::as_const(element));
-    const auto hidden = element.attributes.find(kHiddenVoiceKey);
+    const auto hidden = element.attributes.find(tn_attr::VoiceConnectionHidden.key);
     hideVoice_ = element.type == tn_type::Note && hidden != element.attributes.end() && hidden->second == "*";
     noteText_ = PitchToName(note.Key());
     channel_ = element.channel + 1;
@@ -144,9 +142,9 @@ void CPP_Note::SaveToEvent(CMIDIevent& element)
     // it, and losing it would take the note out of the key signature.
     if (!multiNote_) {
         if (hideVoice_)
-            element.attributes[kHiddenVoiceKey] = "*";
+            element.attributes[tn_attr::VoiceConnectionHidden.key] = "*";
         else
-            element.attributes.erase(kHiddenVoiceKey);
+            element.attributes.erase(tn_attr::VoiceConnectionHidden.key);
     }
     element.channel = static_cast<std::int8_t>(channel_ - 1);
     element.duration = duration_ == 0 ? -1 : duration_;
@@ -158,7 +156,7 @@ void CPP_Note::SaveToEvent(CMIDIevent& element)
     if (!shaped && note.Class() != 0)
         element.ndata = 3;
     note.SetVoice(WholeNumber(voiceText_));
-    if (note.Shape() > kLastPlainShape || note.AccordionKey() != 0)
+    if (note.Shape() > WordOf(NoteShape::ContinuationDot) || note.AccordionKey() != 0)
         element.ndata = 6;
     else if (note.Voice() != 0)
         element.ndata = 5;

@@ -422,7 +422,8 @@ std::optional<std::string> CAppTemplateDialogs::RunChooser(CTirvonDoc& document,
     chooser.SetStaffSetupEditor(
         [this](const std::string& text) { return EditStaffSetupText(text, runner_, prompts_); });
     if (preview != nullptr)
-        chooser.SetPreviewDocument(preview, [](CTirvonDoc& shown) { shown.UpdateAllViews(nullptr, 1); });
+        chooser.SetPreviewDocument(
+            preview, [](CTirvonDoc& shown) { shown.UpdateAllViews(nullptr, ViewHint::Rebuild); });
     if (runner_.runModal(chooser) != platform::kIdOk)
         return std::nullopt;
     return chooser.GetCode();

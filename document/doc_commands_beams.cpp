@@ -4,6 +4,7 @@
 // beams are saved with the score and found again on the next layout, so a
 // reopened score gets no second set.
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 
 #include <algorithm>
@@ -14,15 +15,7 @@
 
 namespace {
 
-constexpr const char* kAutoMeterKey = "beam.auto_meter";
-constexpr const char* kNumeratorKey = "beam.meter.numerator";
-constexpr const char* kDenominatorKey = "beam.meter.denominator";
 
-// Bits of a beam's data word 1.
-constexpr int kBeamFlag1 = 0x01;
-// A marker left where the user removed an automatic beam: data words 2 and
-// 3 hold the meter it was removed for.
-constexpr int kRemovedAutoBeam = 0x02;
 
 struct SMeter {
     int numerator = 0;
@@ -73,7 +66,7 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         if (e.type != tn_type::Beam)
             continue;
         const ConstBeamView beam = AsBeam(e);
-        if ((beam.Flags() & kRemovedAutoBeam) != 0) {
+        if (beam.HasFlag(BeamFlag::RemovedAutoBeam)) {
             if (e.ndata >= 4 && beam.MeterNumerator() == meter.numerator
                 && beam.MeterDenominator() == meter.denominator)
                 return {EBeamState::Done, -1};
@@ -81,9 +74,9 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
         }
         // The part order puts template levels first, so the last one found
         // is the document's own when there is one.
-        if (e.GetAttrInt(kAutoMeterKey) != 0)
+        if (tn_attr::BeamAutoMeter.Of(e))
             scan.automaticIndex = i;
-        else if ((beam.Flags() & kBeamFlag1) == 0)
+        else if (!beam.HasFlag(BeamFlag::Once))
             manual = true;
     }
     if (manual)
@@ -96,15 +89,15 @@ SBeamScan scanBeams(const CMIDItrack& part, std::int32_t tick, const SMeter& met
 void setMeter(CMIDIevent& beam, std::int32_t group, const SMeter& meter)
 {
     beam.duration = group;
-    beam.SetAttrBool(kAutoMeterKey, true);
-    beam.SetAttrInt(kNumeratorKey, meter.numerator);
-    beam.SetAttrInt(kDenominatorKey, meter.denominator);
+    tn_attr::BeamAutoMeter.Set(beam, true);
+    tn_attr::BeamMeterNumerator.Set(beam, meter.numerator);
+    tn_attr::BeamMeterDenominator.Set(beam, meter.denominator);
 }
 
 bool hasMeter(const CMIDIevent& beam, std::int32_t group, const SMeter& meter)
 {
-    return beam.duration == group && beam.GetAttrInt(kNumeratorKey) == meter.numerator
-        && beam.GetAttrInt(kDenominatorKey) == meter.denominator;
+    return beam.duration == group && tn_attr::BeamMeterNumerator.Of(beam) == meter.numerator
+        && tn_attr::BeamMeterDenominator.Of(beam) == meter.denominator;
 }
 
 // New beams of one part outside an undo step, gathered in a part of the same

@@ -15,8 +15,8 @@ namespace {
 // RemoveMatchingEvents modes: the same type (and level), and with it the
 // same first data word or the same profile name.
 constexpr AddMode kSameType = AddMode::ReplaceSameType;
-constexpr AddMode kSameTypeAndData0 = AddMode::ReplaceSameType | tn_match::Data0;
-constexpr AddMode kSameTypeAndProfile = AddMode::ReplaceSameType | tn_match::Profile;
+constexpr AddMode kSameTypeAndData0 = AddMode::ReplaceSameType | ReplaceTest::Data0;
+constexpr AddMode kSameTypeAndProfile = AddMode::ReplaceSameType | ReplaceTest::Profile;
 
 // Where the title filler reserves room on the title page, 0.01 mm.
 constexpr int kFillerWidth = 21000;
@@ -109,7 +109,7 @@ void CTirvonDoc::SetMeasureNumberFormat(int mode, int second, int third, int fir
         ReplaceSingletonEvent(0, kSameType, std::move(number));
 }
 
-void CTirvonDoc::SetOptionValue(int key, int value)
+void CTirvonDoc::SetOptionValue(OptionKey key, int value)
 {
     if (GetPart(0) == nullptr)
         return;
@@ -119,7 +119,7 @@ void CTirvonDoc::SetOptionValue(int key, int value)
     if (GetOptionValue(key, unset) == value)
         return;
     BeginAction(str::DocumentPropertiesStep);
-    ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {key, value}));
+    ReplaceSingletonEvent(0, kSameTypeAndData0, globalElement(tn_type::Option, {WordOf(key), value}));
 }
 
 void CTirvonDoc::AddMarginsEvent(int selector, int left, int right, int top, int bottom)

@@ -5,6 +5,7 @@
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_views.h"
 #include "platform/errors.h"
 
@@ -76,7 +77,7 @@ int CTirvonDoc::InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element)
     CMIDItrack& part = PartOrThrow(partIndex);
     element->time = std::max(element->time, 0);
     if (IsTemplateText(partIndex, element.get()))
-        element->attributes["template.text"] = "1";
+        element->attributes[tn_attr::TemplateText.key] = "1";
     element->level = 0;
     // Where the element stands among elements of its time and rank depends
     // on which of them the rescan marks superseded.
@@ -164,7 +165,7 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
                 element->attributes["template.text.original.profile"] = old.profile;
         }
         if (IsTemplateText(partIndex, &old))
-            element->attributes["template.text"] = "1";
+            element->attributes[tn_attr::TemplateText.key] = "1";
     }
     if (elementIndex >= 0)
         DeleteEvent(partIndex, elementIndex, element != nullptr);
@@ -173,7 +174,7 @@ int CTirvonDoc::ReplaceEvent(int partIndex, int elementIndex, std::unique_ptr<CM
     return elementIndex;
 }
 
-int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
+void CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing)
 {
     CMIDItrack& part = PartOrThrow(partIndex);
     // Superseded template elements match no type.
@@ -183,9 +184,9 @@ int CTirvonDoc::RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& pr
     for (int after = -1;;) {
         const int found = part.Find(flags, probe, after);
         if (found < 0)
-            return -1;
+            return;
         if (replacing && IsTemplateText(partIndex, part.GetAt(found)))
-            probe.attributes["template.text"] = "1";
+            probe.attributes[tn_attr::TemplateText.key] = "1";
         after = DeleteEvent(partIndex, found, replacing) ? found - 1 : found;
     }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | tn_match::Data0;
+constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | ReplaceTest::Data0;
 
 bool isOwnNote(const CMIDIevent& e)
 {

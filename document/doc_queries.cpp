@@ -15,14 +15,14 @@ constexpr int kFirstPageSelector = 2;
 
 } // namespace
 
-int CTirvonDoc::GetOptionValue(int key, int defaultValue) const
+int CTirvonDoc::GetOptionValue(OptionKey key, int defaultValue) const
 {
     const CMIDItrack* global = GetPart(0);
     if (global == nullptr)
         return defaultValue;
     int value = defaultValue;
     for (const auto& e : global->GetElements()) {
-        if (e->type == tn_type::Option && e->ndata > 1 && AsOption(*e).Number() == key)
+        if (e->type == tn_type::Option && e->ndata > 1 && AsOption(*e).IsOption(key))
             value = AsOption(*e).Value();
     }
     return value;

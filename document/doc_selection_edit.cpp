@@ -58,7 +58,7 @@ void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
     if ((mask & (kShape | kVoice)) != 0) {
         // The data words stored must reach the last one in use.
         std::int8_t needed = 0;
-        if (to.Shape() > 5 || to.AccordionKey() != 0)
+        if (to.Shape() > WordOf(NoteShape::ContinuationDot) || to.AccordionKey() != 0)
             needed = 6;
         else if (to.Voice() != 0)
             needed = 5;

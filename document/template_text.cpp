@@ -1,6 +1,7 @@
 #include "document/template_text.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/text_edit.h"
 #include "platform/text_case.h"
 
@@ -60,7 +61,7 @@ bool CTirvonDoc::IsTemplateText(int partIndex, const CMIDIevent* element) const
 {
     if (element == nullptr || !isTextType(*element))
         return false;
-    if (element->GetAttrInt("template.text", 0) != 0)
+    if (tn_attr::TemplateText.Of(*element))
         return true;
     if (element->text.find('%') == std::string::npos)
         return false;

@@ -20,7 +20,7 @@ CTirvonDoc::CTirvonDoc(const SDocServices& services)
 
 CTirvonDoc::~CTirvonDoc() = default;
 
-void CTirvonDoc::UpdateAllViews(const void* sender, int hint)
+void CTirvonDoc::UpdateAllViews(const void* sender, ViewHint hint)
 {
     if (views_ != nullptr)
         views_->UpdateAllViews(sender, hint);

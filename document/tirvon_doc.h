@@ -19,6 +19,7 @@
 #include "model/midi_file.h"
 #include "model/part.h"
 #include "model/profile.h"
+#include "model/word_values.h"
 #include "platform/clipboard.h"
 
 #include <array>
@@ -91,7 +92,7 @@ public:
     // layer clears it before its views go.
     void SetViews(CDocViews* views) { views_ = views; }
     CDocViews* GetViews() const { return views_; }
-    void UpdateAllViews(const void* sender, int hint);
+    void UpdateAllViews(const void* sender, ViewHint hint);
 
     // --- score and layout ----------------------------------------------------
     CMIDIfile& GetScore() { return score_; }
@@ -214,8 +215,7 @@ public:
     // Deletes every element matching `probe` under `mode`: ReplaceSameTime
     // those of the same time and type, ReplaceSameType those of the same
     // type, Insert those passing the mode's extra tests alone.
-    // Returns -1 (no further match).
-    int RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing);
+    void RemoveMatchingEvents(int partIndex, AddMode mode, CMIDIevent& probe, bool replacing);
     // Every note before `tick` that is open (or, with allNotes, sounds past
     // it) ends at the tick. Returns the index of the first element at or
     // after the tick; -1 when the part does not exist.
@@ -313,7 +313,7 @@ public:
     void SetMeasureNumberFormat(int mode, int second, int third, int firstNumber);
     // Writes option `key` as one step (str::DocumentPropertiesStep), unless it already has
     // `value` (then no step is opened).
-    void SetOptionValue(int key, int value);
+    void SetOptionValue(OptionKey key, int value);
     // The margins (0.01 mm) of page selector 0 (first page), 1 (every other
     // page) or n + 2 (page n), inside the open step.
     void AddMarginsEvent(int selector, int left, int right, int top, int bottom);
@@ -501,7 +501,7 @@ public:
     // --- queries (doc_queries.cpp) -------------------------------------------
     // Data word 1 of the last Option element of part 0 with more than one
     // data word whose data word 0 is `key`; `defaultValue` without one.
-    int GetOptionValue(int key, int defaultValue) const;
+    int GetOptionValue(OptionKey key, int defaultValue) const;
     // The margins of the first page, or those stored for the other pages.
     const SPageMargins& GetPageMargins(bool otherPages) const;
     // Page index (from 0) -> margins, from the Margins elements of part 0

@@ -3,6 +3,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/objpos.h"
@@ -73,11 +74,7 @@ bool Overlaps(SPageRect object, const SPageRect& band)
 
 void ShowNoMeasure(CTirvonDoc& doc, std::int32_t tick)
 {
-    const CVisMeasCreator& measures = MeasuresOf(doc);
-    const std::int32_t total = measures.IsEmpty() ? 0 : measures.GetTotalTicks();
-    doc.GetServices().prompts.show("Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
-            + std::to_string(total),
-        platform::PromptIcon::Warning);
+    doc.GetServices().prompts.show(MeasuresOf(doc).NoMeasureText(tick), platform::PromptIcon::Warning);
 }
 } // namespace
 
@@ -404,8 +401,8 @@ bool CTirvonSelectArea::MakeMapRecords(int part, std::vector<SMapRecord>& record
         if (h < low || h > high)
             continue;
         const bool note = e.type == tn_type::Note;
-        const bool grace = e.GetAttrInt("grace.note") != 0 || IsSmallNoteSymbol(e)
-            || (note && (AsNote(e).Class() == 1 || AsNote(e).Shape() == 1))
+        const bool grace = tn_attr::GraceNote.Of(e) || IsSmallNoteSymbol(e)
+            || (note && (AsNote(e).ClassIs(NoteClass::Small) || AsNote(e).ShapeIs(NoteShape::Grace)))
             || (note && std::find(smallNoteTicks.begin(), smallNoteTicks.end(), e.time) != smallNoteTicks.end());
         if (grace) {
             records.push_back({h, 0, 0, false});
@@ -759,18 +756,18 @@ bool CTirvonSelectArea::ComputeStretchedEvents(CMIDItrack::Elements& copies, std
 void CTirvonSelectArea::PlaceStretchedSymbol(CMIDIevent& symbol, std::int32_t start) const
 {
     CTirvonDoc& doc = GetDocument();
-    if (symbol.GetAttrInt("grace.relative") != 0)
-        symbol.attributes["grace.independent"] = "1";
+    if (tn_attr::GraceRelative.Of(symbol) != 0)
+        symbol.attributes[tn_attr::GraceIndependent.key] = "1";
     CObjPos& pos = symbol.pos[0];
     const CObjPos::Offsets offsets = pos.GetOffsets(doc.GetLayout().GetPartBandSize(part_));
     const int sub = pos.GetSubOption();
     pos.Set(CObjPos::KindNote, pos.GetRefOffset(), sub >= 0 && sub < 4 ? sub : 0, offsets.x, 0, false);
-    symbol.attributes["note.center.fixed"] = "1";
+    symbol.attributes[tn_attr::NoteCenterFixed.key] = "1";
     const CVisMeasCreator& measures = MeasuresOf(doc);
     const CVisMeasure* first = measures.IsEmpty() ? nullptr : &measures.GetMeasure(0);
     if (start < 0 && first != nullptr && first->length > 0)
-        symbol.attributes["note.center.y"]
+        symbol.attributes[tn_attr::NoteCenterY.key]
             = std::to_string(std::int64_t {HeightOf(*first)} * start / first->length);
     else
-        symbol.attributes.erase("note.center.y");
+        symbol.attributes.erase(tn_attr::NoteCenterY.key);
 }

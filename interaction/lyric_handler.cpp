@@ -60,7 +60,8 @@ void CTirvonSelectLyric::OnLButtonDown(unsigned, SPagePoint)
     doc.BeginEventAction(str::InsertStep, *lyric);
     // A lyric of the same profile at the tick gives way; one of another
     // profile is another lyric line and stays.
-    doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameTime | tn_match::Profile | tn_match::Data, std::move(lyric));
+    doc.ReplaceSingletonEvent(
+        part, AddMode::ReplaceSameTime | ReplaceTest::Profile | ReplaceTest::Data, std::move(lyric));
     if (CDocAtomAction* atom = doc.AddAtom(tn_atom::InterfaceState, -1, -1)) {
         atom->text = text;
         atom->nextText = taken.rest;

@@ -11,6 +11,7 @@
 #include "document/tirvon_doc.h"
 #include "interaction/note_entry_string_ids.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/input_keys.h"
@@ -37,10 +38,6 @@ namespace {
 namespace in = platform::input;
 
 constexpr int kVelocity = 64; // every note the handler writes
-constexpr int kBassClass = 3; // the note class of notes on guitar and accordion staffs
-constexpr int kSmallClass = 1;
-constexpr int kGraceShape = 1;
-constexpr int kPlaceholderShape = 13; // a chord placeholder on an accordion staff
 constexpr double kLastTick = 2147483646.5;
 
 const CVisMeasCreator& MeasuresOf(CTirvonDoc& doc)
@@ -84,8 +81,8 @@ bool IsGraceTarget(const CMIDIevent& element)
     if (element.type == tn_type::Symbol)
         return element.text == "t-small";
     const ConstNoteView note = AsNote(element);
-    return note.Class() == kSmallClass || element.GetAttrInt("grace.note") != 0
-        || (element.ndata > 3 && note.Shape() == kGraceShape);
+    return note.ClassIs(NoteClass::Small) || tn_attr::GraceNote.Of(element)
+        || (element.ndata > 3 && note.ShapeIs(NoteShape::Grace));
 }
 
 int IndexInPart(const CMIDItrack& part, const CMIDIevent& element)
@@ -315,7 +312,7 @@ bool CTirvonSelectNote::DiscardPendingPlaceholder(const CMIDIevent* hot)
         const CMIDItrack& part = *score.GetPart(p);
         for (int i = part.GetSize() - 1; i >= 0; --i) {
             const CMIDIevent& e = *part.GetAt(i);
-            if (&e == hot || !IsNote(&e) || e.ndata <= 3 || AsNote(e).Shape() != kPlaceholderShape || e.duration > 0)
+            if (&e == hot || !IsNote(&e) || e.ndata <= 3 || !AsNote(e).ShapeIs(NoteShape::Held) || e.duration > 0)
                 continue;
             doc.BeginEventAction(str::DeleteStep, e);
             doc.DeleteEvent(p, i);
@@ -416,8 +413,8 @@ bool CTirvonSelectNote::EditPressedNote(const CTirvonDrawObject& object, int key
             return false;
         auto moved = CMIDIevent::Clone(note);
         AsNote(*moved).SetKey(key);
-        moved->SetAttrBool("note.center.fixed", true);
-        moved->SetAttrInt("note.center.y", CentreOf(object.rect).y - object.measure->TickToY(t));
+        tn_attr::NoteCenterFixed.Set(*moved, true);
+        tn_attr::NoteCenterY.Set(*moved, CentreOf(object.rect).y - object.measure->TickToY(t));
         doc.BeginEventAction(str::MoveStep, note);
         doc.ReplaceEvent(part, index, std::move(moved));
         return true;
@@ -503,8 +500,8 @@ void CTirvonSelectNote::InsertNewNote(unsigned flags, int key, int pressTick, in
     if (kind == tn_band::Keyboard)
         SetDataWords(*note, {key, kVelocity});
     else
-        SetDataWords(*note, {key, kVelocity, kBassClass});
-    note->SetAttrBool("layout.nextbar", IsDrawnInNextBar(selection.cursorMeasure, pressTick));
+        SetDataWords(*note, {key, kVelocity, WordOf(NoteClass::Bass)});
+    tn_attr::NextBar.Set(*note, IsDrawnInNextBar(selection.cursorMeasure, pressTick));
     doc.BeginEventAction(str::InsertStep, *note);
     if (!drag)
         CutAtInsert(part, pressTick, flags);
@@ -662,18 +659,19 @@ void CTirvonSelectNote::DropNote(unsigned flags, bool note, int value)
         selection.RefreshDrawing();
         return;
     }
-    constexpr int kShapes[] = {0, 2, 3, 4, kGraceShape};
+    constexpr NoteShape kShapes[] = {
+        NoteShape::Normal, NoteShape::Ossia, NoteShape::Large, NoteShape::StemLevel, NoteShape::Grace};
     const bool grace = value == 4;
-    const int shape = value >= 0 && value < 5 ? kShapes[value] : 0;
+    const int shape = value >= 0 && value < 5 ? WordOf(kShapes[value]) : 0;
     auto element = std::make_unique<CMIDIevent>(tn_type::Note);
     element->time = tick;
     if (shape != 0)
         SetDataWords(*element, {key, kVelocity, 0, shape});
     else
         SetDataWords(*element, {key, kVelocity});
-    element->SetAttrBool("layout.nextbar", IsDrawnInNextBar(selection.cursorMeasure, tick));
+    tn_attr::NextBar.Set(*element, IsDrawnInNextBar(selection.cursorMeasure, tick));
     if (grace)
-        element->SetAttrBool("grace.note", true);
+        tn_attr::GraceNote.Set(*element, true);
     doc.BeginEventAction(str::InsertStep, *element);
     if (!grace)
         CutAtInsert(part, tick, flags);
@@ -717,11 +715,11 @@ void CTirvonSelectNote::DropGraceNote(SPagePoint point, int side)
     grace->time = tick;
     grace->channel = static_cast<std::int8_t>(track->channel);
     const int velocity = symbol || aimNote.Velocity() <= 0 ? kVelocity : aimNote.Velocity();
-    SetDataWords(*grace, {key, velocity, kSmallClass, kGraceShape});
-    grace->SetAttrBool("grace.note", true);
-    grace->SetAttrBool("note.center.fixed", true);
-    grace->SetAttrInt("note.center.y", y - drawnIn.TickToY(tick));
-    grace->SetAttrInt("note.center.x",
+    SetDataWords(*grace, {key, velocity, WordOf(NoteClass::Small), WordOf(NoteShape::Grace)});
+    tn_attr::GraceNote.Set(*grace, true);
+    tn_attr::NoteCenterFixed.Set(*grace, true);
+    tn_attr::NoteCenterY.Set(*grace, y - drawnIn.TickToY(tick));
+    tn_attr::NoteCenterX.Set(*grace,
         centre.x - drawnIn.measureRect.left - BandsOf(doc).GetNotePoint(key + track->pitchOffset, track->band).x);
     int nextIndex = -1;
     const CMIDIevent* next = track->FindNextNote(tick, -1, nextIndex);

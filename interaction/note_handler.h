@@ -15,6 +15,7 @@
 #pragma once
 
 #include "interaction/selection_handler.h"
+#include "model/word_values.h"
 
 #include <functional>
 #include <memory>
@@ -116,7 +117,7 @@ public:
     void TogglePart();
     // A new part for the other hand of `part`'s staff; its index, -1 when none was made.
     int CreateSiblingPart(int part);
-    void ToggleShape(int shape);
+    void ToggleShape(NoteShape shape);
     void InsertNoteAtCursor();
     void AddOctave(bool keep, bool down);
     void InsertStop();

@@ -8,6 +8,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "render/band_layout.h"
@@ -23,13 +24,9 @@
 
 namespace {
 
-constexpr int kFirstRowShape = 6;    // row 0, the minor third bass
-constexpr int kLastRowShape = 12;    // row 6, the dim7 chord
-constexpr int kPlaceholderShape = 13;
 constexpr int kDefaultLow = 60;      // a staff that gives no low note
 constexpr int kRootPitch = 48;       // the lowest root; roots lie in 48..59
 constexpr int kStradellaWords = 6;
-constexpr const char* kRootKey = "strad.root";
 
 // The semitones above the root of the companions of rows 3 to 6.
 constexpr int kMajor[] = {4, 7};
@@ -52,13 +49,12 @@ bool IsStradellaNote(const CMIDIevent& e)
 {
     if (e.type != tn_type::Note || e.ndata <= ConstNoteView::ShapeWord)
         return false;
-    const int shape = AsNote(e).Shape();
-    return shape >= kFirstRowShape && shape <= kLastRowShape;
+    return AsNote(e).IsAccordionRow();
 }
 
 bool IsPlaceholderNote(const CMIDIevent& e)
 {
-    return e.type == tn_type::Note && e.ndata > ConstNoteView::ShapeWord && AsNote(e).Shape() == kPlaceholderShape;
+    return e.type == tn_type::Note && e.ndata > ConstNoteView::ShapeWord && AsNote(e).ShapeIs(NoteShape::Held);
 }
 
 // The root's key for its row: a third bass sounds a third off its column's bass.
@@ -83,7 +79,7 @@ std::vector<const CMIDIevent*> CompanionsOf(const CMIDItrack& track, const CMIDI
     for (int i = track.GetSize() - 1; i >= 0; --i) {
         const CMIDIevent* e = track.GetAt(i);
         if (e != &root
-            && CTirvonSelectNote::IsStradellaCompanion(*e, root, note.AccordionKey(), note.Shape() - kFirstRowShape))
+            && CTirvonSelectNote::IsStradellaCompanion(*e, root, note.AccordionKey(), note.AccordionRow()))
             companions.push_back(e);
     }
     return companions;
@@ -127,9 +123,9 @@ void SetStradellaNote(CMIDIevent& note, int row, bool root, int pitch)
 {
     const NoteView view = AsNote(note);
     view.SetKey(pitch);
-    view.SetShape(row + kFirstRowShape);
+    view.SetAccordionRow(row);
     view.KeepWords(kStradellaWords);
-    note.attributes[kRootKey] = root ? "1" : "0";
+    note.attributes[tn_attr::StradRoot.key] = root ? "1" : "0";
 }
 
 int StradellaRootPitch(int low, int column, int row)
@@ -162,11 +158,11 @@ bool CTirvonSelectNote::IsStradellaCompanion(const CMIDIevent& element, const CM
 {
     if (element.type != tn_type::Note || element.ndata < kStradellaWords)
         return false;
-    const auto flag = element.attributes.find(kRootKey);
+    const auto flag = element.attributes.find(tn_attr::StradRoot.key);
     if (flag == element.attributes.end() || flag->second != "0")
         return false;
     const ConstNoteView note = AsNote(element);
-    return note.AccordionKey() == column && note.Shape() == row + kFirstRowShape && element.time == root.time
+    return note.AccordionKey() == column && note.AccordionRow() == row && element.time == root.time
         && element.duration == root.duration && element.channel == root.channel;
 }
 
@@ -205,7 +201,7 @@ void CTirvonSelectNote::ReleaseStradellaNote(int part, const CMIDIevent& root)
     CTirvonSelection& selection = GetSelection();
     CTirvonDoc& doc = GetDocument();
     const CMIDItrack& track = *doc.GetPart(part);
-    const int row = AsNote(root).Shape() - kFirstRowShape;
+    const int row = AsNote(root).AccordionRow();
     const int key = selection.cursorKey - track.pitchOffset;
     // A pointer that left the staff gives no cursor tick: nothing is placed.
     if (selection.cursorTick < 0)
@@ -277,7 +273,7 @@ void CTirvonSelectNote::PlacePlaceholder(int pressTick, SPagePoint point)
     const int part = selection.cursorPart;
     const int column = pressKey_ - doc.GetPart(part)->pitchOffset;
     auto placeholder = std::make_unique<CMIDIevent>(tn_type::Note);
-    SetDataWords(*placeholder, {column, 0, 0, kPlaceholderShape, 0, column});
+    SetDataWords(*placeholder, {column, 0, 0, WordOf(NoteShape::Held), 0, column});
     placeholder->time = pressTick;
     placeholder->duration = std::max(0, selection.cursorTick - pressTick);
     doc.BeginEventAction(str::InsertStep, *placeholder);
@@ -356,7 +352,7 @@ void CTirvonSelectNote::DropStradellaRow(int row, int part, int key)
     SetDataWords(*note, {key, 64});
     note->time = selection.cursorTick;
     if (IsDrawnInNextBar(selection.cursorMeasure, selection.cursorTick))
-        note->SetAttrBool("layout.nextbar", true);
+        tn_attr::NextBar.Set(*note, true);
     if (kind == tn_band::Accordion) {
         const int pitch = StradellaPitch(part, key + track->pitchOffset, row);
         SetStradellaNote(*note, row, true, RootKeyForRow(pitch, row));
@@ -366,9 +362,9 @@ void CTirvonSelectNote::DropStradellaRow(int row, int part, int key)
         AddStradellaCompanions(part, *doc.GetPart(part)->GetAt(index), pitch, row);
     } else {
         const NoteView view = AsNote(*note);
-        view.SetShape(row + kFirstRowShape);
+        view.SetAccordionRow(row);
         view.KeepWords(ConstNoteView::ShapeWord + 1);
-        note->SetAttrBool("accordion.single", true);
+        tn_attr::AccordionSingle.Set(*note, true);
         doc.BeginEventAction(str::InsertStep, *note);
         doc.InsertNote(part, std::move(note));
     }

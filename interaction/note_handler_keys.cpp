@@ -34,7 +34,6 @@ namespace {
 namespace in = platform::input;
 
 constexpr int kVelocity = 64;
-constexpr int kBassNoteClass = 3; // notes on guitar and accordion staffs
 constexpr int kInputPartLimit = cmd::InputPartLast - cmd::InputPartFirst + 1;
 
 // A note's hot draw object: the element, its part and index; null without one.
@@ -105,14 +104,9 @@ std::unique_ptr<CMIDIevent> ChordSymbolAt(int tick, std::string text)
     return element;
 }
 
-// The shapes the letter keys set.
-constexpr int kShapeGrace = 1;
-constexpr int kShapeOssia = 2;
-constexpr int kShapeLarge = 3;
-
 // The fingering replaces an earlier one of the same note: same tick, type
 // and first position.
-constexpr AddMode kFingeringMode = AddMode::ReplaceSameTime | tn_match::Position;
+constexpr AddMode kFingeringMode = AddMode::ReplaceSameTime | ReplaceTest::Position;
 
 } // namespace
 
@@ -152,9 +146,9 @@ bool CTirvonSelectNote::OnKeyDown(int code)
         return true;
     }
     switch (code) {
-    case 'L': ToggleShape(kShapeLarge); return true;
-    case 'M': ToggleShape(kShapeOssia); return true;
-    case 'S': ToggleShape(kShapeGrace); return true;
+    case 'L': ToggleShape(NoteShape::Large); return true;
+    case 'M': ToggleShape(NoteShape::Ossia); return true;
+    case 'S': ToggleShape(NoteShape::Grace); return true;
     case 'N': InsertNoteAtCursor(); return true;
     case 'O': AddOctave(true, false); return false;
     case 'O' | in::KeyShift: AddOctave(true, true); return false;
@@ -166,7 +160,7 @@ bool CTirvonSelectNote::OnKeyDown(int code)
     }
 }
 
-void CTirvonSelectNote::ToggleShape(int shape)
+void CTirvonSelectNote::ToggleShape(NoteShape shape)
 {
     int part = -1;
     int index = -1;
@@ -175,8 +169,8 @@ void CTirvonSelectNote::ToggleShape(int shape)
         return;
     auto copy = CopyNote(*note);
     const NoteView view = AsNote(*copy);
-    const bool reset = view.HasShape() && view.Shape() == shape;
-    view.SetShape(reset ? 0 : shape);
+    const bool reset = view.HasShape() && view.ShapeIs(shape);
+    view.SetShape(reset ? NoteShape::Normal : shape);
     view.KeepWords(reset ? 2 : NoteView::ShapeWord + 1);
     GetDocument().BeginEventAction(str::ChangeStep, *copy);
     GetDocument().ReplaceEvent(part, index, std::move(copy));
@@ -195,7 +189,7 @@ void CTirvonSelectNote::InsertNoteAtCursor()
     if (StaffKind(doc, selection.cursorStaff) == tn_band::Keyboard)
         SetDataWords(*note, {key, kVelocity});
     else
-        SetDataWords(*note, {key, kVelocity, kBassNoteClass});
+        SetDataWords(*note, {key, kVelocity, WordOf(NoteClass::Bass)});
     note->time = selection.cursorTick;
     doc.BeginEventAction(str::InsertStep, *note);
     if (!NoteStartsAt(*track, selection.cursorTick))

@@ -3,6 +3,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/factories.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kBracketStyle = 5;
 
 std::size_t ShownPosition(const CTirvonDrawObject& object)
 {
@@ -69,7 +69,7 @@ bool SameElement(const CMIDIevent& a, const CMIDIevent& b)
 
 bool IsBracketLine(const CMIDIevent* element)
 {
-    return element != nullptr && element->type == tn_type::Line && AsLine(*element).Style() == kBracketStyle;
+    return element != nullptr && element->type == tn_type::Line && AsLine(*element).StyleIs(LineStyle::Bracket);
 }
 
 const CVisMeasCreator& CObjPosHandlerBase::Measures() const
@@ -96,19 +96,11 @@ int CObjPosHandlerBase::SnapTick(int tick, int reference) const
     if (tick < 0)
         return -1;
     if (Measures().IsEmpty()) {
-        ReportInternalErrorOnce("Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/0");
+        GetSelection().ReportInternalError("no measure for a tick", Measures().NoMeasureText(tick));
         return -1;
     }
     SnapTickToGrid(tick, reference);
     return tick;
-}
-
-void CObjPosHandlerBase::ReportInternalErrorOnce(const std::string& text) const
-{
-    if (internalErrorShown_)
-        return;
-    internalErrorShown_ = true;
-    GetDocument().GetServices().prompts.show(text, platform::PromptIcon::Warning);
 }
 
 int CObjPosHandlerBase::GridOf(int part) const
@@ -187,7 +179,7 @@ void CTirvonSelectObjPosPage::OnLButtonUp(unsigned, SPagePoint point)
     if (change == SPagePoint {})
         return;
     CMIDIevent& element = *hot->element;
-    const bool free = element.type == tn_type::Text && element.GetAttrInt("tempo.range") != 0;
+    const bool free = element.type == tn_type::Text && tn_attr::TempoRange.Of(element);
     auto copy = CMIDIevent::Clone(element);
     CObjPos& pos = copy->pos[ShownPosition(*hot)];
     const std::int32_t x = MovePageOffset(OffsetOf(pos, pos.x), change.x, free);

@@ -46,10 +46,9 @@ protected:
     // empty layout, without a message.
     const CVisMeasure* MeasureAtTick(int tick) const;
     // The tick snapped to the grid (reference as SnapTickToGrid); -1 stays
-    // -1. Where no measure could hold it the internal error is shown once
-    // in the handler's life, as hovers and drags would repeat it.
+    // -1. Where no measure could hold it the selection reports the internal
+    // error (once, as hovers and drags would repeat it).
     int SnapTick(int tick, int reference) const;
-    void ReportInternalErrorOnce(const std::string& text) const;
     // The absolute grid size of the part's staff, at least 1.
     int GridOf(int part) const;
     // Puts `copy` in place of the element at (part, index) under an undo
@@ -58,9 +57,6 @@ protected:
     bool ReplaceIfChanged(int stepId, int part, int index, std::unique_ptr<CMIDIevent> copy);
     // The element is still at (part, index).
     bool StillAt(const CMIDIevent* element, int part, int index) const;
-
-private:
-    mutable bool internalErrorShown_ = false;
 };
 
 // Two elements hold the same fields, words, texts, positions and attributes.

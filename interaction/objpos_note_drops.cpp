@@ -6,6 +6,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/factories.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr int kBracketCode = 5;
-constexpr int kBracketStyle = 5;
 constexpr int kGraceBelow = 3; // a note with a grace note a second below
 constexpr int kGraceAbove = 4;
 constexpr int kOrnamentList = 5; // an ornament chosen in the element dialog
@@ -116,11 +116,11 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosNote::MakeBracket(int part, SPage
     auto line = std::make_unique<CMIDIevent>(tn_type::Line);
     line->time = selection.cursorTick;
     line->duration = 0;
-    SetDataWords(*line, {kBracketStyle});
+    SetDataWords(*line, {WordOf(LineStyle::Bracket)});
     line->pos[0].Set(CObjPos::KindSystem, 0, 1, v, 0, true);
     line->pos[1].Set(CObjPos::KindSystem, 0, 1, v + 1300, 0, true);
-    line->attributes["horizontal.line.left.tail"] = "1";
-    line->attributes["horizontal.line.right.tail"] = "1";
+    line->attributes[tn_attr::LeftTail.key] = "1";
+    line->attributes[tn_attr::RightTail.key] = "1";
     return line;
 }
 

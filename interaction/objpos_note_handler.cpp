@@ -4,6 +4,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/objpos.h"
@@ -20,8 +21,6 @@
 namespace {
 namespace keys = platform::input;
 
-constexpr const char* kCenterFixed = "note.center.fixed";
-constexpr const char* kCenterY = "note.center.y";
 constexpr int kOctave = 12;
 
 std::size_t ShownPosition(const CTirvonDrawObject& object)
@@ -304,8 +303,8 @@ void CTirvonSelectObjPosNote::ReleaseAltMove(CTirvonDrawObject& hot)
     auto copy = CMIDIevent::Clone(*hot.element);
     CObjPos& pos = copy->pos[shown];
     pos.ref = static_cast<std::int32_t>((static_cast<std::uint32_t>(pos.ref) & 0xFF000000u) | (key & 0xFFFFFF));
-    copy->attributes[kCenterFixed] = "1";
-    copy->SetAttrInt(kCenterY, headOffset_);
+    copy->attributes[tn_attr::NoteCenterFixed.key] = "1";
+    tn_attr::NoteCenterY.Set(*copy, headOffset_);
     if (ReplaceIfChanged(str::ChangeStep, hot.part, hot.index, std::move(copy)))
         selection.RefreshDrawing();
 }
@@ -315,7 +314,7 @@ void CTirvonSelectObjPosNote::ReleaseReanchor(CTirvonDrawObject& hot)
     CTirvonSelection& selection = GetSelection();
     const std::size_t shown = ShownPosition(hot);
     auto copy = CMIDIevent::Clone(*hot.element);
-    copy->attributes.erase(kCenterFixed);
+    copy->attributes.erase(tn_attr::NoteCenterFixed.key);
     const int pressTick = ApplyTimeHandle(*copy);
     const CMIDIevent& element = *hot.element;
     const bool ornamentEnd = element.type == tn_type::Ornament && element.time + element.duration == pressTick;

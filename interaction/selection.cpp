@@ -3,6 +3,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/string_ids.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/canvas.h"
@@ -20,14 +21,11 @@
 namespace {
 constexpr int kTakeOverDistance = 9; // pixels the pointer may move before a drag is handed on
 constexpr int kPartOverviewCommand = 32776;
-constexpr int kBracketStyle = 5; // a line element drawn as a horizontal bracket line
-constexpr const char* kLeftTail = "horizontal.line.left.tail";
-constexpr const char* kRightTail = "horizontal.line.right.tail";
 
 bool IsSelectedBracketLine(const CTirvonDoc& doc, const CTirvonDrawObject& object)
 {
     const CMIDIevent* line = object.element;
-    return line != nullptr && line->type == tn_type::Line && AsLine(*line).Style() == kBracketStyle
+    return line != nullptr && line->type == tn_type::Line && AsLine(*line).StyleIs(LineStyle::Bracket)
         && doc.IsSelected(object.part, object.index);
 }
 
@@ -536,11 +534,11 @@ CMIDIevent* CTirvonSelection::FindLineTailAt(SPagePoint client, int* part, int* 
             return std::abs(p.x - x) <= reach && std::abs(p.y - y) <= reach;
         };
         const char* found = nullptr;
-        if (near(r.left - band, tailY) && object.element->GetAttrInt(kLeftTail, 1) != 0)
-            found = kLeftTail;
+        if (near(r.left - band, tailY) && tn_attr::LeftTail.Of(*object.element))
+            found = tn_attr::LeftTail.key;
         else if (near(r.right + band, tailY) && !(std::abs(p.x - r.right) < 50 && std::abs(p.y - r.top) < 50)
-            && object.element->GetAttrInt(kRightTail, 1) != 0)
-            found = kRightTail;
+            && tn_attr::RightTail.Of(*object.element))
+            found = tn_attr::RightTail.key;
         if (found == nullptr)
             continue;
         if (part != nullptr)
@@ -612,7 +610,7 @@ void CTirvonSelection::Refresh(bool rebuildOnly)
 void CTirvonSelection::UpdateAllViews()
 {
     hot_.Clear();
-    GetDocument().UpdateAllViews(nullptr, 0);
+    GetDocument().UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 void CTirvonSelection::NoteLiveEdit()

@@ -172,8 +172,7 @@ public:
     void HoverItem(unsigned flags, SPagePoint point, int slot, const std::string& code);
     // The item is released there: lines and slurs between two selected notes
     // and grace slurs are made here, everything else by the slot's handler.
-    // 0.
-    int DropItem(unsigned flags, SPagePoint point, int slot, int elementType, const std::string& code);
+    void DropItem(unsigned flags, SPagePoint point, int slot, int elementType, const std::string& code);
     // A slur from the earlier to the later of two selected notes (or from a
     // grace note to its note); placement 1 above, 0 automatic, -1 by the
     // notes' place in their chords. True when one was inserted.

@@ -13,6 +13,7 @@
 #include "document/doc_layout.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/factories.h"
@@ -31,12 +32,8 @@
 namespace {
 
 constexpr const char* kSmallNoteText = "t-small";
-constexpr const char* kNextBar = "layout.nextbar";
 constexpr int kSlurUpFlag = 1;        // bit 0 of the slur's type word
 constexpr int kSlurSubOption = 3;     // slur ends hang on the key itself
-constexpr int kSmallNoteClass = 1;    // a note's class word: a grace note
-constexpr int kGraceShape = 1;        // a note's shape word: a grace note
-constexpr int kLineStyle = 1;         // a plain line
 constexpr int kLineBoxSize = 200;     // the box a line end is placed as, page units
 constexpr int kFreePlacementItem = 5; // the horizontal line's palette item
 
@@ -53,7 +50,7 @@ int SmallNoteKey(const CMIDIevent& symbol)
 // A note marked as a grace note by its class word or its attribute.
 bool IsMarkedGrace(const CMIDIevent& note)
 {
-    return AsNote(note).Class() == kSmallNoteClass || note.GetAttrInt("grace.note") != 0;
+    return AsNote(note).ClassIs(NoteClass::Small) || tn_attr::GraceNote.Of(note);
 }
 
 // The first small-note symbol of the part at the tick, or null.
@@ -171,7 +168,7 @@ void PlaceGraceSlur(CTirvonDoc& doc, CMIDIevent& slur, const SPartGeometry& g, i
 std::unique_ptr<CMIDIevent> MakeSlur(int start, int end, const CMIDIevent& from)
 {
     auto slur = CreateSlurElement(start, end - start);
-    slur->SetAttrBool(kNextBar, from.GetAttrInt(kNextBar) != 0);
+    tn_attr::NextBar.Set(*slur, tn_attr::NextBar.Of(from));
     return slur;
 }
 
@@ -199,7 +196,7 @@ bool IsGraceNote(const CTirvonDoc& doc, int part, const CMIDIevent& element, int
     } else if (IsNote(element)) {
         const ConstNoteView note = AsNote(element);
         found = note.Key();
-        if (IsMarkedGrace(element) || (note.HasShape() && note.Shape() == kGraceShape)) {
+        if (IsMarkedGrace(element) || (note.HasShape() && note.ShapeIs(NoteShape::Grace))) {
             grace = true;
         } else if (const CMIDIevent* symbol = SmallNoteSymbolAt(doc, part, element.time)) {
             grace = true;
@@ -275,17 +272,16 @@ void CTirvonSelection::HoverItem(unsigned flags, SPagePoint point, int slot, con
     activeSlot_ = previous;
 }
 
-int CTirvonSelection::DropItem(unsigned flags, SPagePoint point, int slot, int elementType, const std::string& code)
+void CTirvonSelection::DropItem(unsigned flags, SPagePoint point, int slot, int elementType, const std::string& code)
 {
     if (elementType == tn_type::Line && code == "1" && AddLineBetweenNotes(point))
-        return 0;
+        return;
     if (elementType == tn_type::Slur && code != "grace" && DropSlurOnPair(flags, point, slot))
-        return 0;
+        return;
     if (elementType == tn_type::Slur && code == "grace" && GetDocument().GetSelection() != tn_select::None
         && (AddGraceSlur() || AddRelativeGraceSlur() || DropGraceSlur()))
-        return 0;
+        return;
     GetHandler(slot).DropItem(flags, point, elementType, code.c_str());
-    return 0;
 }
 
 // A slur item over two selected notes: true when the drop ends here,
@@ -500,7 +496,7 @@ bool CTirvonSelection::AddRelativeGraceSlur()
     int index = -1;
     for (CMIDIevent* e = doc.GetFirstSelected(part, index); e != nullptr; e = doc.GetNextSelected(part, index)) {
         ++count;
-        if (IsSmallNoteSymbol(*e) && e->GetAttrInt("grace.relative") != 0)
+        if (IsSmallNoteSymbol(*e) && tn_attr::GraceRelative.Of(*e) != 0)
             symbol = {e, part, index};
         else if (IsNote(*e))
             note = {e, part, index};
@@ -583,25 +579,25 @@ bool CTirvonSelection::AddLineBetweenNotes(SPagePoint point)
     const CTirvonDrawObject& startObject = qDot != nullptr ? *qDot : *qHead;
     const int linePart = qHead->part;
     const int startTick = startObject.GetTick();
-    auto line = CreateLineElement(startTick, AsNote(*q.element).Key(), kLineStyle);
+    auto line = CreateLineElement(startTick, AsNote(*q.element).Key(), WordOf(LineStyle::Normal));
     line->duration = p.element->time - startTick;
-    line->attributes["line.note.margin"] = "2";
+    line->attributes[tn_attr::LineNoteMargin.key] = "2";
     if (qDot != nullptr)
-        line->attributes["line.start.margin"] = "1";
+        line->attributes[tn_attr::LineStartMargin.key] = "1";
     const int linePitch = doc.GetPart(linePart)->pitchOffset;
     struct SLineEnd {
         const CTirvonDrawObject& object;
         const SSelected& note;
-        const char* key;
+        SFlagAttribute nextBarFlag;
         int tick;
     };
-    const SLineEnd ends[2] = {
-        {startObject, q, "line.start.nextbar", startTick}, {*pHead, p, "line.end.nextbar", p.element->time}};
+    const SLineEnd ends[2] = {{startObject, q, tn_attr::LineStartNextBar, startTick},
+        {*pHead, p, tn_attr::LineEndNextBar, p.element->time}};
     for (int n = 0; n < 2; ++n) {
         const SLineEnd& end = ends[n];
         const bool nextBar
-            = end.object.GetTick() == end.note.element->time && end.note.element->GetAttrInt(kNextBar) != 0;
-        line->SetAttrBool(end.key, nextBar);
+            = end.object.GetTick() == end.note.element->time && tn_attr::NextBar.Of(*end.note.element);
+        end.nextBarFlag.Set(*line, nextBar);
         const int key = AsNote(*end.note.element).Key() + doc.GetPart(end.note.part)->pitchOffset - linePitch;
         SetNotePosition(*line, n, key, 0, 0, 0);
         SPagePoint size {kLineBoxSize, kLineBoxSize};

@@ -4,6 +4,7 @@
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
 #include "interaction/string_ids.h"
+#include "model/attribute_keys.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
@@ -220,9 +221,7 @@ int CTirvonSelectionHandler::SnapTickToGrid(int& tick, int reference) const
             const int offset = tick - start + half;
             tick = start + offset - offset % step;
         } else {
-            selection.ReportInternalError("no measure for a tick",
-                "Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
-                    + std::to_string(measures.GetTotalTicks()));
+            selection.ReportInternalError("no measure for a tick", measures.NoMeasureText(tick));
             const int offset = tick + half;
             tick = offset - offset % step;
         }
@@ -466,7 +465,7 @@ std::string DescribeNoteAttributes(const CMIDIevent& note)
     if (altered != note.attributes.end()
         && (altered->second == "#" || altered->second == "1" || altered->second == "b" || altered->second == "-1"))
         text += ", alterated=" + altered->second;
-    const auto hidden = note.attributes.find("voice.connection.hidden");
+    const auto hidden = note.attributes.find(tn_attr::VoiceConnectionHidden.key);
     if (hidden != note.attributes.end() && hidden->second == "*")
         text += ", " + platform::loadString(str::VoiceConnectionsSuppressed);
     return text;

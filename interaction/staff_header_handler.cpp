@@ -556,8 +556,11 @@ void CTirvonSelectSystem::AddStaff(bool left)
     std::vector<std::string> names;
     for (int part = 1; part < score.GetPartCount(); ++part)
         names.push_back(GetPartDisplayName(doc, part));
-    const std::array<int, 5> grids{doc.GetOptionValue(100, 51), doc.GetOptionValue(101, 64),
-        doc.GetOptionValue(102, 51), doc.GetOptionValue(103, 82), doc.GetOptionValue(104, 60)};
+    constexpr std::array<int, 5> kGridDefaults{51, 64, 51, 82, 60};
+    static_assert(WordOf(OptionKey::StaffGridLast) - WordOf(OptionKey::StaffGridFirst) + 1 == kGridDefaults.size());
+    std::array<int, 5> grids{};
+    for (std::size_t i = 0; i < grids.size(); ++i)
+        grids[i] = doc.GetOptionValue(OptionKeyAfter(OptionKey::StaffGridFirst, static_cast<int>(i)), kGridDefaults[i]);
     if (!services_.chooseNewStaff)
         return;
     const std::optional<SNewStaffChoice> choice = services_.chooseNewStaff(grids, names);

@@ -1,5 +1,6 @@
 #include "interaction/stem_elements.h"
 
+#include "model/attribute_keys.h"
 #include "model/element.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
@@ -9,9 +10,6 @@
 namespace stem_edit {
 
 namespace {
-constexpr const char* kHidden = "stem.hidden";
-constexpr const char* kBendMode = "stem.bend.mode";
-constexpr int kOnceWord = 1;
 
 std::string BendKey(int point)
 {
@@ -26,7 +24,7 @@ bool IsStem(const CMIDIevent* element)
 
 bool IsHidden(const CMIDIevent& stem)
 {
-    return stem.GetAttrInt(kHidden) != 0;
+    return tn_attr::StemHidden.Of(stem);
 }
 
 void SetStemLength(CMIDIevent& stem, int length)
@@ -34,12 +32,12 @@ void SetStemLength(CMIDIevent& stem, int length)
     StemView view = AsStem(stem);
     view.SetExtension(std::max(0, length));
     view.KeepWords(kStemWords);
-    stem.SetAttrBool(kHidden, length <= 0);
+    tn_attr::StemHidden.Set(stem, length <= 0);
 }
 
 void SetStemBendMode(CMIDIevent& stem, bool middle)
 {
-    stem.attributes[kBendMode] = middle ? "middle" : "end";
+    stem.attributes[tn_attr::StemBendMode.key] = middle ? "middle" : "end";
 }
 
 void ClearStemBends(CMIDIevent& stem)
@@ -64,8 +62,8 @@ std::unique_ptr<CMIDIevent> MakeBeam(std::int32_t tick, std::int32_t duration, b
     auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
     beam->time = tick;
     beam->duration = duration;
-    SetDataWords(*beam, {0, once ? 1 : 0});
-    static_assert(BeamView::FlagsWord == kOnceWord);
+    SetDataWords(*beam, {0, once ? WordOf(BeamFlag::Once) : 0});
+    static_assert(BeamView::FlagsWord == 1);
     return beam;
 }
 

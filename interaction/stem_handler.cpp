@@ -521,10 +521,3 @@ void CTirvonSelectObjPosStem::InsertAndSelect(int part, std::unique_ptr<CMIDIeve
     doc.Select(part, index, false, true);
     GetSelection().RefreshDrawing();
 }
-
-void CTirvonSelectObjPosStem::ReportInternalErrorOnce(const std::string& kind, const std::string& text)
-{
-    if (!reportedErrors_.insert(kind).second)
-        return;
-    GetDocument().GetServices().prompts.show(text, platform::PromptIcon::Warning);
-}

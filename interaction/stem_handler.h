@@ -30,7 +30,6 @@
 #include "interaction/stem_elements.h"
 
 #include <optional>
-#include <set>
 #include <string>
 
 class CMIDIevent;
@@ -142,9 +141,6 @@ private:
     int InsertAsStep(int part, std::unique_ptr<CMIDIevent> element);
     // Inserts as one undo step, selects only the new element and rebuilds.
     void InsertAndSelect(int part, std::unique_ptr<CMIDIevent> element);
-    // Shows an internal-error text once in this handler's life: the same
-    // fault met again while the pointer moves must not stack message boxes.
-    void ReportInternalErrorOnce(const std::string& kind, const std::string& text);
 
     // --- commands and drops (stem_handler_commands.cpp, stem_handler_drops.cpp) ---------
     // The first selected stem element of the document.
@@ -175,5 +171,4 @@ private:
     int bendIndex_ = 0;
     SStemRef wheel_;
     bool middleMode_ = false;
-    std::set<std::string> reportedErrors_;
 };

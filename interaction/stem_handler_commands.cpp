@@ -171,7 +171,7 @@ void CTirvonSelectObjPosStem::OnGrouping(int command)
     const CMIDItrack& part = *GetDocument().GetPart(hot->part);
     for (int i = 0; i < part.GetSize(); ++i) {
         const CMIDIevent& e = *part.GetAt(i);
-        if (e.type == tn_type::Beam && e.time == time && (AsBeam(e).Flags() & 1) == (grouping->once ? 1 : 0)) {
+        if (e.type == tn_type::Beam && e.time == time && AsBeam(e).HasFlag(BeamFlag::Once) == grouping->once) {
             ReplaceAsStep(str::ChangeStep, hot->part, i, std::move(beam));
             return;
         }
@@ -251,7 +251,7 @@ bool CTirvonSelectObjPosStem::OnDisconnectedStem()
     } else {
         auto beam = MakeBeam(tick, 0, true);
         doc.BeginEventAction(str::InsertStep, *beam);
-        doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameTime | tn_match::Data01, std::move(beam));
+        doc.ReplaceSingletonEvent(part, AddMode::ReplaceSameTime | ReplaceTest::Data01, std::move(beam));
     }
     GetSelection().RefreshDrawing();
     return true;

@@ -6,6 +6,7 @@
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "interaction/selection.h"
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/factories.h"
@@ -23,9 +24,6 @@ using namespace stem_edit;
 
 namespace {
 constexpr const char* kArticulationProfile = "ARTIC";
-constexpr const char* kNextBar = "layout.nextbar";
-constexpr int kGraceClass = 1; // a note's class word in older files: a grace note
-constexpr int kGraceShape = 1; // the shape the note tools give a grace note
 constexpr int kLastBendPreset = 4; // stem presets 1..4 are bent
 // Grace slur offsets in percent of the grid.
 constexpr int kGraceSlurX = 200;
@@ -42,8 +40,8 @@ bool IsNote(const CMIDIevent& e)
 bool IsMarkedGrace(const CMIDIevent& note)
 {
     const ConstNoteView view = AsNote(note);
-    return view.Class() == kGraceClass || (view.HasShape() && view.Shape() == kGraceShape)
-        || note.GetAttrInt("grace.note") != 0;
+    return view.ClassIs(NoteClass::Small) || (view.HasShape() && view.ShapeIs(NoteShape::Grace))
+        || tn_attr::GraceNote.Of(note);
 }
 
 // The "t-small" symbol of the part at the tick, or null.
@@ -139,7 +137,7 @@ bool CTirvonSelectObjPosStem::DropGraceSlur()
         return true;
     const CMIDItrack& track = *doc.GetPart(grace.part);
     auto slur = CreateSlurElement(grace.tick, main->time - grace.tick);
-    slur->SetAttrBool(kNextBar, grace.element->GetAttrInt(kNextBar) != 0);
+    tn_attr::NextBar.Set(*slur, tn_attr::NextBar.Of(*grace.element));
     const int x = track.leftHand != 0 ? -kGraceSlurX : kGraceSlurX;
     const int mainKey = AsNote(*main).Key();
     const int endY = IsBlackKey(mainKey + track.pitchOffset) ? kGraceSlurEndYBlack : kGraceSlurEndYWhite;
@@ -187,11 +185,9 @@ std::unique_ptr<CMIDIevent> CTirvonSelectObjPosStem::MakeDroppedStem(int part, i
 std::unique_ptr<CMIDIevent> CTirvonSelectObjPosStem::MakeDroppedSlur(int tick, const std::string& code)
 {
     const CVisMeasCreator& measures = ScoreLayoutOf(GetDocument()).GetMeasures();
-    // A negative tick holds no measure; the lookup would report it on its own.
-    const int index = tick >= 0 ? measures.TickToMeasureIndex(tick, false) : -1;
+    const int index = measures.TickToMeasureIndex(tick, false);
     if (index < 0) {
-        ReportInternalErrorOnce("slur measure", "Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
-                + std::to_string(measures.GetTotalTicks()));
+        GetSelection().ReportInternalError("slur measure", measures.NoMeasureText(tick));
         return nullptr;
     }
     const CVisMeasure& measure = measures.GetMeasure(index);

@@ -283,9 +283,7 @@ void CTirvonSelectTick::DropItem(unsigned, SPagePoint, int elementType, const ch
     CTirvonDoc& doc = GetDocument();
     const CVisMeasCreator& measures = MeasuresOf(doc);
     if (measures.IsEmpty() || measures.TickToMeasureIndex(tick, false) < 0) {
-        doc.GetServices().prompts.show("Internal Error: vm = NULL, timestamp = " + std::to_string(tick) + "/"
-                + std::to_string(measures.IsEmpty() ? 0 : measures.GetTotalTicks()),
-            platform::PromptIcon::Warning);
+        doc.GetServices().prompts.show(measures.NoMeasureText(tick), platform::PromptIcon::Warning);
         return;
     }
     DropMeasureElements(elementType, itemCode != nullptr ? itemCode : "", tick);

@@ -1,5 +1,6 @@
 #include "model/element.h"
 
+#include "model/attribute_keys.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 
@@ -177,7 +178,7 @@ bool CMIDIevent::IsAltered() const
 
 bool CMIDIevent::IsStemBendMiddle() const
 {
-    const auto it = attributes.find("stem.bend.mode");
+    const auto it = attributes.find(tn_attr::StemBendMode.key);
     return it != attributes.end() && equalsNoCase(it->second, "middle");
 }
 

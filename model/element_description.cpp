@@ -1,5 +1,6 @@
 #include "model/element.h"
 
+#include "model/attribute_keys.h"
 #include "model/bilingual.h"
 #include "model/element_types.h"
 #include "model/length_text.h"
@@ -199,7 +200,7 @@ public:
         int x = 0;
         int y = 0;
         int strength = 0;
-        const bool hasMode = e_.attributes.count("stem.bend.mode") != 0;
+        const bool hasMode = e_.attributes.count(tn_attr::StemBendMode.key) != 0;
         if (!hasMode && !e_.GetStemBend(0, x, y, strength))
             return OldStem();
         const bool middle = e_.IsStemBendMiddle();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/word_values.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -79,15 +80,30 @@ public:
     TN_VIEW_BASICS(BasicNoteView)
     TN_DATA_WORD(Key, 0)       // MIDI key, 60 = C3
     TN_DATA_WORD(Velocity, 1)  // 0..127
-    // The note's class: 0 a normal note, 1 a small (grace) note, any other
-    // value a bass note (3 on guitar and accordion staffs).
+    // The note's class (NoteClass): any value other than Normal and Small
+    // is a bass note.
     TN_DATA_WORD(Class, 2)
-    // The note shape the note tools set: 0 normal, 1 grace, 2 small (ossia),
-    // 3 large, 4 stem level, 6 to 12 the accordion rows 0 to 6; on accordion
-    // bass notes 9 to 12 also name the chord played.
+    // The note's shape (NoteShape); on accordion bass notes the rows 3 to 6
+    // also name the chord played.
     TN_DATA_WORD(Shape, 3)
     TN_DATA_WORD(Voice, 4)         // 0 none, else the voice number from 1
     TN_DATA_WORD(AccordionKey, 5)  // the key an accordion note is drawn at
+
+    bool ClassIs(NoteClass value) const { return this->Class() == WordOf(value); }
+    void SetClass(NoteClass value) const requires(!std::is_const_v<Element>) { this->SetClass(WordOf(value)); }
+    bool ShapeIs(NoteShape value) const { return this->Shape() == WordOf(value); }
+    void SetShape(NoteShape value) const requires(!std::is_const_v<Element>) { this->SetShape(WordOf(value)); }
+    // Shapes AccordionRowFirst to AccordionRowLast: the accordion rows 0 to 6.
+    bool IsAccordionRow() const
+    {
+        return this->Shape() >= WordOf(NoteShape::AccordionRowFirst)
+            && this->Shape() <= WordOf(NoteShape::AccordionRowLast);
+    }
+    int AccordionRow() const { return this->Shape() - WordOf(NoteShape::AccordionRowFirst); }
+    void SetAccordionRow(int row) const requires(!std::is_const_v<Element>)
+    {
+        this->SetShape(row + WordOf(NoteShape::AccordionRowFirst));
+    }
 
     bool HasShape() const { return this->Holds(ShapeWord); }
     bool HasVoice() const { return this->Holds(VoiceWord); }
@@ -146,6 +162,8 @@ public:
     TN_VIEW_BASICS(BasicControllerView)
     TN_DATA_WORD(Number, 0)
     TN_DATA_WORD(Value, 1)
+
+    bool IsOption(OptionKey key) const { return this->Number() == WordOf(key); }
 };
 
 // Any channel message (0x80 to 0xE0): its two MIDI data bytes as stored,
@@ -249,10 +267,12 @@ class BasicBeamView : public WordView<Element> {
 public:
     TN_VIEW_BASICS(BasicBeamView)
     TN_DATA_WORD(Subdivision, 0)  // 0 none
-    TN_DATA_WORD(Flags, 1)
+    TN_DATA_WORD(Flags, 1)  // BeamFlag values
     // The meter of a mark left where an automatic beam was removed.
     TN_DATA_WORD(MeterNumerator, 2)
     TN_DATA_WORD(MeterDenominator, 3)
+
+    bool HasFlag(BeamFlag flag) const { return (this->Flags() & WordOf(flag)) != 0; }
 };
 
 // TN:Beatline (0x1099).
@@ -293,7 +313,9 @@ template <typename Element>
 class BasicLineView : public WordView<Element> {
 public:
     TN_VIEW_BASICS(BasicLineView)
-    TN_DATA_WORD(Style, 0)  // 1 normal, 2 dashed, 5 a bracket
+    TN_DATA_WORD(Style, 0)  // LineStyle
+
+    bool StyleIs(LineStyle value) const { return this->Style() == WordOf(value); }
 };
 
 // TN:Stem (0x10A0): the stem shape; bend points live in words 8 to 10 and

@@ -1,6 +1,8 @@
 #include "model/extension_records.h"
 
+#include "model/attribute_keys.h"
 #include "model/smf_event_kinds.h"
+#include "model/word_values.h"
 
 #include <algorithm>
 #include <string>
@@ -16,15 +18,10 @@ constexpr int kMaxExtensionWords = 10;
 constexpr std::string_view kKeySignatureNoteKey = "key.signature.note";
 constexpr std::string_view kNoteFieldsKey = "note.fields";
 
-constexpr std::string_view kVoiceConnectionHiddenKey = "voice.connection.hidden";
 constexpr std::string_view kAlteratedKey = "alterated";
-constexpr std::string_view kTempoRangeKey = "tempo.range";
-constexpr std::string_view kAccordionSingleKey = "accordion.single";
 
-// Accordion notes keep their row and column in data2..data5 (rows 0 to 6
-// are shapes 6 to 12; 13 is a pending chord placeholder).
-constexpr int kFirstAccordionShape = 6;
-constexpr int kLastAccordionShape = 13;
+// Accordion notes keep their row and column in data2..data5, from the
+// first accordion row up to the held note, a pending chord placeholder.
 constexpr int kAccordionDataWords = 6;
 
 constexpr std::string_view kSharpSymbol = "key-sharp";
@@ -42,7 +39,7 @@ bool isCarriedAttribute(const std::string& key, const std::string& value)
 {
     if (key.empty() || IsReservedKey(key) || isFileFormKey(key))
         return false;
-    return !value.empty() || (key != kVoiceConnectionHiddenKey && key != kAlteratedKey);
+    return !value.empty() || (key != tn_attr::VoiceConnectionHidden.key && key != kAlteratedKey);
 }
 
 bool hasCarriedAttribute(const CMIDIevent& event)
@@ -68,7 +65,7 @@ int extensionWordCount(const CMIDIevent& event)
 
 bool hasTempoRange(const CMIDIevent& event)
 {
-    return event.type == tn_type::Text && event.GetAttrBool(std::string(kTempoRangeKey));
+    return event.type == tn_type::Text && event.GetAttrBool(std::string(tn_attr::TempoRange.key));
 }
 
 std::int32_t identifyingWord(const CMIDIevent& event, std::int32_t baseTime)
@@ -83,7 +80,7 @@ void mergeAttribute(CMIDIevent& element, std::string_view key, std::string_view 
         return;
     // Only "*" hides the voice connection; merged in record order, a later
     // entry of another value takes an earlier "*" back.
-    if (key == kVoiceConnectionHiddenKey) {
+    if (key == tn_attr::VoiceConnectionHidden.key) {
         if (value == "*")
             element.attributes.insert_or_assign(std::string(key), std::string(value));
         else
@@ -122,8 +119,9 @@ void mergeDataWords(CMIDIevent& element, const RecordReader& record)
 
 bool SavesAccordionForm(const CMIDIevent& event)
 {
-    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= kFirstAccordionShape
-        && event.data[3] <= kLastAccordionShape && !event.GetAttrBool(std::string(kAccordionSingleKey));
+    return event.type == tn_type::Note && event.ndata > 5 && event.data[3] >= WordOf(NoteShape::AccordionRowFirst)
+        && event.data[3] <= WordOf(NoteShape::Held)
+        && !event.GetAttrBool(std::string(tn_attr::AccordionSingle.key));
 }
 
 bool NeedsExtensionRecord(const CMIDIevent& event)

@@ -34,19 +34,32 @@ constexpr int OrderedIndex = Equal | InsertIndex;                           // 0
 } // namespace tn_match
 
 // How CMIDItrack::Add (and the document's replacing insertions) treat the
-// elements already in the part. Match tests of tn_match from Data upward may
-// be joined with |: an element is then removed only when it passes them too
-// (AddMode::ReplaceSameTime | tn_match::Data0 replaces the controller of the
-// same number only).
+// elements already in the part. Further match tests may be joined with |:
+// an element is then removed only when it passes them too
+// (AddMode::ReplaceSameTime | ReplaceTest::Data0 replaces the controller of
+// the same number only).
 enum class AddMode : int {
     Insert = 0,           // removes nothing
     ReplaceSameTime = 1,  // first removes the elements of the same time, type and level
     ReplaceSameType = 2,  // first removes the elements of the same type and level at any time
 };
 
-constexpr AddMode operator|(AddMode mode, int extraTests)
+// The match tests of tn_match a replacing mode may add.
+enum class ReplaceTest : int {
+    Data = tn_match::Data,
+    Data0 = tn_match::Data0,
+    Data01 = tn_match::Data01,
+    Text = tn_match::Text,
+    Position = tn_match::Position,
+    Profile = tn_match::Profile,
+    After = tn_match::After,
+    Before = tn_match::Before,
+    AtTimeToo = tn_match::AtTimeToo,
+};
+
+constexpr AddMode operator|(AddMode mode, ReplaceTest test)
 {
-    return static_cast<AddMode>(static_cast<int>(mode) | extraTests);
+    return static_cast<AddMode>(static_cast<int>(mode) | static_cast<int>(test));
 }
 
 // The mode without its extra tests.

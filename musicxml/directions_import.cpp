@@ -191,9 +191,9 @@ void ImportPedal(const DirectionStep& step)
     AsController(*controller).SetValue(down ? kPedalDown : 0);
     controller->ndata = 2;
     if (!down)
-        step.part->Add(AddMode::ReplaceSameTime | tn_match::Data0, std::move(controller));
+        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data0, std::move(controller));
     else if (!HasPedalDownAt(*step.part, step.tick))
-        step.part->Add(AddMode::ReplaceSameTime | tn_match::Data, std::move(controller));
+        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data, std::move(controller));
 }
 
 // ---- harmonies ------------------------------------------------------------

@@ -210,7 +210,7 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
     beam->time = start;
     beam->duration = duration;
     AsBeam(*beam).SetSubdivision(0);
-    AsBeam(*beam).SetFlags(1); // drawn once
+    AsBeam(*beam).SetFlags(WordOf(BeamFlag::Once));
     beam->ndata = 2;
     part->Add(AddMode::Insert, std::move(beam));
 }

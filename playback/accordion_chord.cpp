@@ -4,12 +4,11 @@ namespace playback {
 
 namespace {
 
-constexpr int kFirstChordKind = 9;
-constexpr int kLastChordKind = 12;
+constexpr int kFirstChordRow = 3; // rows 3 to 6 play chords
 constexpr int kHighestRoot = 59;
 constexpr int kOctave = 12;
 
-// Intervals above the root, by chord kind 9 to 12; -1 ends a triad.
+// Intervals above the root, by chord row 3 to 6; -1 ends a triad.
 constexpr std::array<std::array<int, 4>, 4> kIntervals{{
     {0, 4, 7, -1},  // major
     {0, 3, 7, -1},  // minor
@@ -21,9 +20,8 @@ bool isChord(const PlayElement& note)
 {
     const PlayNoteView words(note);
     const int key = words.Key();
-    const int kind = words.Shape();
     return words.HasShape() && !note.stradRoot && !note.accordionSingle && key >= 0 && key <= 127
-        && kind >= kFirstChordKind && kind <= kLastChordKind;
+        && words.IsAccordionRow() && words.AccordionRow() >= kFirstChordRow;
 }
 
 int rootOf(int key)
@@ -46,7 +44,7 @@ ChordKeys KeysToSend(const PlayElement& note)
         return result;
     }
     const int root = rootOf(words.Key());
-    for (const int interval : kIntervals[static_cast<std::size_t>(words.Shape() - kFirstChordKind)]) {
+    for (const int interval : kIntervals[static_cast<std::size_t>(words.AccordionRow() - kFirstChordRow)]) {
         if (interval >= 0)
             result.keys[result.count++] = root + interval;
     }

@@ -1,5 +1,6 @@
 #include "playback/play_snapshot.h"
 
+#include "model/attribute_keys.h"
 #include "model/midi_file.h"
 
 #include <algorithm>
@@ -34,8 +35,8 @@ PlayElement copyOf(const CMIDIevent& element, const CMIDIfile& score)
     copy.channel = element.channel;
     copy.ndata = element.ndata;
     std::copy_n(element.data.begin(), copy.data.size(), copy.data.begin());
-    copy.accordionSingle = element.GetAttrBool("accordion.single", false);
-    copy.stradRoot = element.attributes.contains("strad.root");
+    copy.accordionSingle = tn_attr::AccordionSingle.Of(element);
+    copy.stradRoot = element.attributes.contains(tn_attr::StradRoot.key);
     return copy;
 }
 

@@ -43,7 +43,7 @@ void CTirvonCoreView::BuildEvent(CMIDIevent& e, int part, int index)
         BuildMeasureBreakMark(part, e, index);
         break;
     case tn_type::RichText:
-        BuildPlacedBox(part, e, index, {BlockWidth(e), BlockHeight(e)}, "(txtblock)", tn_layer::Front);
+        BuildPlacedBox(part, e, index, {AsRichText(e).Width(), AsRichText(e).Height()}, "(txtblock)", tn_layer::Front);
         break;
     case tn_type::Symbol:
         BuildSymbol(part, e, index);
@@ -59,12 +59,12 @@ void CTirvonCoreView::BuildEvent(CMIDIevent& e, int part, int index)
         BuildLine(part, e, index);
         break;
     case tn_type::Beam:
-        if (!BeamWithoutCode(e))
+        if (!AsBeam(e).HasFlag(BeamFlag::RemovedAutoBeam))
             BuildCodeLabel(part, e, index);
         break;
     case tn_type::Beatline:
-        if (BeatLineWidth(e) != 0 && MeasureAt(e.time, false) != nullptr)
-            BuildPlacedBox(part, e, index, {BeatLineWidth(e), 50}, "B", tn_layer::Normal);
+        if (AsBeatline(e).Length() != 0 && MeasureAt(e.time, false) != nullptr)
+            BuildPlacedBox(part, e, index, {AsBeatline(e).Length(), 50}, "B", tn_layer::Normal);
         break;
     default:
         break;
@@ -84,9 +84,9 @@ void CTirvonCoreView::BuildPlacedBox(
 
 void CTirvonCoreView::BuildPedalMark(int part, CMIDIevent& e, int index)
 {
-    if (ControllerNumber(e) != 64)
+    if (AsController(e).Number() != 64)
         return;
-    const char* label = ControllerValue(e) == 0 ? "*" : (ControllerValue(e) == 127 ? "P" : nullptr);
+    const char* label = AsController(e).Value() == 0 ? "*" : (AsController(e).Value() == 127 ? "P" : nullptr);
     if (label == nullptr)
         return;
     const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
@@ -98,7 +98,7 @@ void CTirvonCoreView::BuildMeasureBreakMark(int part, CMIDIevent& e, int index)
     const CVisMeasure* m = MeasureAt(e.time, true);
     if (m == nullptr)
         return;
-    const char* label = BreakKind(e) == 1 ? "B" : (BreakKind(e) == 2 ? "C" : "?");
+    const char* label = AsMeasureBreak(e).Kind() == 1 ? "B" : (AsMeasureBreak(e).Kind() == 2 ? "C" : "?");
     const platform::TextExtent extent = metrics_.Measure(FontOf(Bands().GetSymbolFont()), label);
     const std::int32_t left = m->barRightX + 100;
     const std::int32_t bottom = m->measureRect.bottom;

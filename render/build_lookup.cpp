@@ -2,7 +2,6 @@
 
 #include "document/tirvon_doc.h"
 #include "platform/errors.h"
-#include "platform/numbers.h"
 #include "render/build_target.h"
 #include "render/score_layout.h"
 
@@ -10,9 +9,7 @@ const CVisMeasure* LookUpMeasure(const CVisMeasCreator& measures, INoteStemLayou
     bool preferPrevious, bool forcedBreak)
 {
     if (measures.IsEmpty() || tick < 0) {
-        const std::int32_t total = measures.IsEmpty() ? 0 : measures.GetTotalTicks();
-        reporter.ReportInternalError(
-            "Internal Error: vm = NULL, timestamp = " + platform::cformat("%d/%d", tick, total));
+        reporter.ReportInternalError(measures.NoMeasureText(tick));
         return nullptr;
     }
     if (forcedBreak)

@@ -87,9 +87,8 @@ struct SWalkContext {
     IDrawObjectBuildTarget& target;
 };
 
-// Runs the two passes of the build over the document into the target;
-// returns 0.
-int WalkDocumentIntoTarget(const SWalkContext& context);
+// Runs the two passes of the build over the document into the target.
+void WalkDocumentIntoTarget(const SWalkContext& context);
 
 // The internal inconsistencies one build met, reported once when it ends
 // instead of one message per object.

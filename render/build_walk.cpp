@@ -80,10 +80,10 @@ void WalkSecondPass(CTirvonDoc& doc, IDrawObjectBuildTarget& target)
 
 } // namespace
 
-int WalkDocumentIntoTarget(const SWalkContext& context)
+void WalkDocumentIntoTarget(const SWalkContext& context)
 {
     if (!context.target.EnsureLayout())
-        return 0;
+        return;
     context.target.BeginBuild(context.metrics);
     WalkFirstPass(context.doc, context.target);
     context.target.EndFirstPass();
@@ -91,7 +91,6 @@ int WalkDocumentIntoTarget(const SWalkContext& context)
     WalkSecondPass(context.doc, context.target);
     context.target.FinishBuild();
     context.target.EndBuild();
-    return 0;
 }
 
 void CBuildDiagnostics::Add(std::string text)

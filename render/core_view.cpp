@@ -1,6 +1,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/text_encoding.h"
@@ -76,11 +77,10 @@ int CTirvonCoreView::Rebuild()
     return 0;
 }
 
-int CTirvonCoreView::RebuildDrawObjects()
+void CTirvonCoreView::RebuildDrawObjects()
 {
     builds_.Forget();
     BuildDrawObjects(currentPage_);
-    return 0;
 }
 
 void CTirvonCoreView::BuildDrawObjects(int page)
@@ -112,9 +112,9 @@ void CTirvonCoreView::OnInitialUpdate()
     Rebuild();
 }
 
-void CTirvonCoreView::OnUpdate(int hint)
+void CTirvonCoreView::OnUpdate(ViewHint hint)
 {
-    if (hint == 1) {
+    if (hint == ViewHint::Rebuild) {
         RebuildDrawObjects();
         selection_->UpdateAllViews();
     }
@@ -242,24 +242,24 @@ void CTirvonCoreView::EndPart(int part, int endTick)
 
 void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
-    const std::int32_t value = tn_words::OptionValue(option);
-    switch (tn_words::OptionNumber(option)) {
-    case OptionCoverSounding:
+    const std::int32_t value = AsOption(option).Value();
+    switch (AsOption(option).Number()) {
+    case WordOf(OptionKey::CoverSounding):
         stemOptions_.coverSounding = value != 0;
         break;
-    case OptionGroupDot:
+    case WordOf(OptionKey::GroupDot):
         stemOptions_.groupDot = value != 0;
         break;
-    case OptionLineGap:
+    case WordOf(OptionKey::LineGap):
         lineGapMode_ = value;
         break;
-    case OptionMeasureDots:
+    case WordOf(OptionKey::SustainDots):
         stemOptions_.measureDots = value;
         break;
-    case OptionColorizeVoices:
+    case WordOf(OptionKey::ColorizeVoices):
         colorizeVoices_ = value;
         break;
-    case OptionSpacingUnit:
+    case WordOf(OptionKey::SpacingUnit):
         spacingUnit_ = value;
         break;
     default:
@@ -269,7 +269,7 @@ void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 
 void CTirvonCoreView::AddNote(int part, CMIDIevent& note, int index)
 {
-    const auto root = note.attributes.find("strad.root");
+    const auto root = note.attributes.find(tn_attr::StradRoot.key);
     if (root != note.attributes.end() && root->second == "0")
         return;
     stemLayout_.AddNote(part, note, index);

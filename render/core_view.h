@@ -8,6 +8,7 @@
 // render/page_builds.h); the other pages are built when they are asked for.
 #pragma once
 
+#include "document/doc_views.h"
 #include "model/objpos.h"
 #include "platform/draw_types.h"
 #include "platform/text_metrics.h"
@@ -79,14 +80,6 @@ int GetBeatGroupSize(int count);
 
 class CTirvonCoreView : public IDrawObjectBuildTarget, public INoteStemLayoutContext {
 public:
-    // Layout options as an option element numbers them.
-    static constexpr int OptionCoverSounding = 0;
-    static constexpr int OptionGroupDot = 1;
-    static constexpr int OptionLineGap = 2;
-    static constexpr int OptionMeasureDots = 3;
-    static constexpr int OptionColorizeVoices = 4;
-    static constexpr int OptionSpacingUnit = 5;
-
     // Reads the view's settings ("ViewCodes", "ColorizeVoices"); the
     // document, settings and metrics must outlive the view.
     CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics);
@@ -107,14 +100,14 @@ public:
     // Full re-layout (page size, measures and pages, current page) and build;
     // -1, changing nothing, for a document without parts.
     int Rebuild();
-    // The build alone, of the current page where it can stand alone; 0.
-    int RebuildDrawObjects();
+    // The build alone, of the current page where it can stand alone.
+    void RebuildDrawObjects();
     // The first update: the area-selection handler becomes active, then the
     // full re-layout.
     void OnInitialUpdate();
-    // Hint 1 rebuilds and repaints every view; other hints only repaint
-    // (after a rebuild when the draw objects are stale).
-    void OnUpdate(int hint);
+    // A rebuild hint rebuilds and repaints every view; a repaint hint only
+    // repaints (after a rebuild when the draw objects are stale).
+    void OnUpdate(ViewHint hint);
     // The document changed since the last build.
     bool IsStale() const;
     // Builds again when stale.

@@ -1,6 +1,7 @@
 #include "render/draw_object.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -55,7 +56,7 @@ const char* PrivateKindName(std::int32_t kind)
 
 bool IsHiddenStem(const CMIDIevent* e)
 {
-    return e != nullptr && e->type == tn_type::Stem && e->GetAttrInt("stem.hidden") != 0;
+    return e != nullptr && e->type == tn_type::Stem && tn_attr::StemHidden.Of(*e);
 }
 
 // --- the curve test of slur blocks ---------------------------------------
@@ -245,9 +246,9 @@ bool CTirvonDrawObject::IsOnStemSegment(bool useLeftEdge, const SLineSegment& se
 {
     if (element == nullptr || element->type != tn_type::Stem)
         return true;
-    if (element->GetAttrInt("stem.hidden") != 0)
+    if (tn_attr::StemHidden.Of(*element))
         return false;
-    if (tn_words::StemLength(*element) <= 0)
+    if (AsStem(*element).Extension() <= 0)
         return true;
     const double x = InterpolateX(segment, (rect.top + rect.bottom) / 2);
     const std::int32_t edge = useLeftEdge ? rect.left : rect.right;
@@ -287,8 +288,8 @@ bool IsSmallNoteObject(const CTirvonDrawObject& o)
         return false;
     const std::int32_t kind = o.ResolvedKind();
     if (kind == tn_kind::NoteHead)
-        return tn_words::NoteIsSmall(*e) || e->GetAttrInt("grace.note") != 0
-            || (e->ndata >= 4 && tn_words::NoteShape(*e) == tn_words::ShapeGrace);
+        return AsNote(*e).ClassIs(NoteClass::Small) || tn_attr::GraceNote.Of(*e)
+            || (e->ndata >= 4 && AsNote(*e).ShapeIs(NoteShape::Grace));
     return kind == tn_type::Symbol && e->text == "t-small";
 }
 

@@ -2,6 +2,7 @@
 // texts, element boxes, measures and lyric profile markers.
 #include "render/page_painter.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/text_edit.h"
@@ -230,11 +231,11 @@ void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)
         break;
     }
     case tn_type::Line: {
-        const std::int32_t style = AsLine(*e).Style();
-        if (style == 5) {
+        const ConstLineView line = AsLine(*e);
+        if (line.StyleIs(LineStyle::Bracket)) {
             const std::int32_t s = std::max(BandSizeOf(PartOf(object)), 1);
-            const bool leftTail = e->GetAttrBool("horizontal.line.left.tail", true);
-            const bool rightTail = e->GetAttrBool("horizontal.line.right.tail", true);
+            const bool leftTail = tn_attr::LeftTail.Of(*e);
+            const bool rightTail = tn_attr::RightTail.Of(*e);
             canvas_.DrawLine({L, T}, {R, T});
             if (leftTail)
                 canvas_.DrawLine({L, T}, {L - s, T + s});
@@ -252,12 +253,13 @@ void CPagePainter::PaintLineElement(const CTirvonDrawObject& object)
                 if (rightTail)
                     cross(R + s, T + s + s / 2);
             }
-        } else if (style == 3 || style == 4) {
+        } else if (line.StyleIs(LineStyle::DoubleBelow) || line.StyleIs(LineStyle::DoubleAbove)) {
             DrawLineWithGaps(object.measure, T, tn_linekind::Bar, L, R);
-            DrawLineWithGaps(object.measure, style == 3 ? T + 100 : T - 100, tn_linekind::Bar, L, R);
+            const std::int32_t second = line.StyleIs(LineStyle::DoubleBelow) ? T + 100 : T - 100;
+            DrawLineWithGaps(object.measure, second, tn_linekind::Bar, L, R);
         } else {
             canvas_.SetPen(thinner);
-            if (style == 2) {
+            if (line.StyleIs(LineStyle::Dashed)) {
                 for (const SLineSegment& s : DashedLine(L, T, R, B, 100))
                     canvas_.DrawLine({s.from.x, s.from.y}, {s.to.x, s.to.y});
             } else {
@@ -398,7 +400,7 @@ void CPagePainter::PaintMeasureGrid(const CVisMeasure& measure)
             const CMIDIevent& note = *part->GetAt(j);
             if (note.time >= measure.startTick)
                 break;
-            if (note.type != tn_type::Note || note.time < from2 || note.GetAttrInt("layout.nextbar") == 0)
+            if (note.type != tn_type::Note || note.time < from2 || !tn_attr::NextBar.Of(note))
                 continue;
             const SPageRect area{measure.measureRect.left, measure.TickToY(note.time) - 3 * std::abs(size),
                 measure.measureRect.right, measure.measureRect.top};

@@ -6,6 +6,7 @@
 
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 #include "render/text_spacing.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool IsHidden(const CMIDIevent& stem)
 {
-    return stem.GetAttrInt("stem.hidden") != 0;
+    return tn_attr::StemHidden.Of(stem);
 }
 
 SPageRect Around(std::int32_t x, std::int32_t y, std::int32_t halfWidth, std::int32_t halfHeight)
@@ -54,8 +55,8 @@ void CTirvonCoreView::AddStemHandles()
             continue;
         const bool leftHand = track->leftHand != 0;
         const bool hidden = stem != nullptr && IsHidden(*stem);
-        if (stem != nullptr && (StemLength(*stem) > 0 || hidden)) {
-            const std::int32_t reach = hidden ? 0 : StemLength(*stem);
+        if (stem != nullptr && (AsStem(*stem).Extension() > 0 || hidden)) {
+            const std::int32_t reach = hidden ? 0 : AsStem(*stem).Extension();
             bool found = false;
             std::int32_t outer = 0;
             for (const CTirvonDrawObject* head : drawObjects_.Find(line.part, line.tick)) {
@@ -120,7 +121,7 @@ public:
         for (CTirvonDrawObject* line : lines) {
             const CMIDIevent* stem = line->element;
             if (IsReachingKind(*line) && stem != nullptr && stem->type == tn_type::Stem
-                && (IsHidden(*stem) || tn_words::StemLength(*stem) > 0))
+                && (IsHidden(*stem) || AsStem(*stem).Extension() > 0))
                 mayMiss_[{line->part, static_cast<int>(line->page)}].push_back({Centre(*line), line});
         }
         SortByCentre(mayMiss_);
@@ -281,7 +282,8 @@ SPagePoint ConnectionEndPoint(
     if (track == nullptr || o.element == nullptr)
         return {};
     const std::int32_t size = std::abs(bands.GetBandSize(track->band < 0 ? 0 : track->band));
-    return {bands.GetNotePoint(track->pitchOffset + NoteKey(*o.element), track->band).x + side * (size * 3 / 2), 0};
+    const std::int32_t key = track->pitchOffset + AsNote(*o.element).Key();
+    return {bands.GetNotePoint(key, track->band).x + side * (size * 3 / 2), 0};
 }
 
 } // namespace
@@ -293,7 +295,7 @@ void CTirvonCoreView::ConnectNotes(
     const CMIDItrack* toPart = doc_.GetPart(to.part);
     if (fromPart == nullptr || toPart == nullptr || fromPart->band != toPart->band || from.element == nullptr)
         return;
-    const auto hidden = from.element->attributes.find("voice.connection.hidden");
+    const auto hidden = from.element->attributes.find(tn_attr::VoiceConnectionHidden.key);
     if (hidden != from.element->attributes.end() && hidden->second == "*")
         return;
     const CTirvonDrawObject* start = &from;
@@ -309,16 +311,16 @@ void CTirvonCoreView::ConnectNotes(
         }
     }
     CMIDIevent line(tn_type::Line);
-    line.attributes["line.note.margin"] = "2";
+    line.attributes[tn_attr::LineNoteMargin.key] = "2";
     if (movedStart)
-        line.attributes["line.start.margin"] = "1";
+        line.attributes[tn_attr::LineStartMargin.key] = "1";
     else if (startSide != 0)
-        line.attributes["line.start.margin"] = "0";
+        line.attributes[tn_attr::LineStartMargin.key] = "0";
     if (endSide != 0)
-        line.attributes["line.end.margin"] = "0";
-    line.attributes["line.start.nextbar"] = from.element->GetAttrInt("layout.nextbar") != 0 && !movedStart ? "1" : "";
-    line.attributes["line.end.nextbar"]
-        = to.element != nullptr && to.element->GetAttrInt("layout.nextbar") != 0 ? "1" : "";
+        line.attributes[tn_attr::LineEndMargin.key] = "0";
+    line.attributes[tn_attr::LineStartNextBar.key] = tn_attr::NextBar.Of(*from.element) && !movedStart ? "1" : "";
+    line.attributes[tn_attr::LineEndNextBar.key]
+        = to.element != nullptr && tn_attr::NextBar.Of(*to.element) ? "1" : "";
     const SPagePoint a = ConnectionEndPoint(*start, startSide, Bands(), fromPart);
     const SPagePoint b = ConnectionEndPoint(to, endSide, Bands(), toPart);
     BuildLineSegments(from.part, line, from.index, a, b, start->GetTick(), to.GetTick(), false, true);
@@ -388,10 +390,10 @@ bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
     const int part = connection.part;
     const int index = connection.index;
     std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
-    hidden->attributes["voice.connection.hidden"] = "*";
+    hidden->attributes[tn_attr::VoiceConnectionHidden.key] = "*";
     doc_.BeginAction(str::DeleteSelectionStep);
     doc_.ReplaceEvent(part, index, std::move(hidden));
-    doc_.UpdateAllViews(nullptr, 1);
+    doc_.UpdateAllViews(nullptr, ViewHint::Rebuild);
     EnsureCurrent();
     return true;
 }

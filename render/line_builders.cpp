@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/symbols.h"
 #include "platform/settings.h"
 #include "platform/text_metrics.h"
@@ -20,14 +21,14 @@ bool StartsAfterForcedBreak(const CTirvonDoc& doc, int part, const CMIDIevent& e
 {
     if (e.type != tn_type::Slur)
         return false;
-    if (e.GetAttrInt("layout.nextbar") != 0)
+    if (tn_attr::NextBar.Of(e))
         return true;
     const CMIDItrack* track = doc.GetPart(part);
     if (track == nullptr)
         return false;
     for (int i = track->LowerBound(e.time); i < track->GetSize() && track->GetAt(i)->time == e.time; ++i) {
         const CMIDIevent& other = *track->GetAt(i);
-        if (other.type == tn_type::Note && other.GetAttrInt("layout.nextbar") != 0)
+        if (other.type == tn_type::Note && tn_attr::NextBar.Of(other))
             return true;
     }
     return false;
@@ -82,7 +83,7 @@ void ShapeHandle(CTirvonDrawObject& handle, int page, const SPageRect& box, int 
 bool ForcedBreakOf(const CTirvonDoc& doc, int part, const CMIDIevent& e, int posIndex)
 {
     if (e.type == tn_type::Line)
-        return e.GetAttrInt(posIndex == 0 ? "line.start.nextbar" : "line.end.nextbar") != 0;
+        return e.GetAttrInt(posIndex == 0 ? tn_attr::LineStartNextBar.key : tn_attr::LineEndNextBar.key) != 0;
     return StartsAfterForcedBreak(doc, part, e);
 }
 
@@ -143,11 +144,11 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
 {
     const bool line = e.type == tn_type::Line;
     const std::int32_t band = PartBandSize(part);
-    const int noteMargin = line ? e.GetAttrInt("line.note.margin") : 0;
-    std::int32_t startMargin = line ? e.GetAttrInt("line.start.margin", noteMargin) * band : 0;
-    std::int32_t endMargin = line ? e.GetAttrInt("line.end.margin", noteMargin) * band : 0;
-    const CVisMeasure* first = MeasureAt(startTick, false, line && e.GetAttrInt("line.start.nextbar") != 0);
-    const CVisMeasure* last = MeasureAt(endTick, false, line && e.GetAttrInt("line.end.nextbar") != 0);
+    const int noteMargin = line ? tn_attr::LineNoteMargin.Of(e) : 0;
+    std::int32_t startMargin = line ? e.GetAttrInt(tn_attr::LineStartMargin.key, noteMargin) * band : 0;
+    std::int32_t endMargin = line ? e.GetAttrInt(tn_attr::LineEndMargin.key, noteMargin) * band : 0;
+    const CVisMeasure* first = MeasureAt(startTick, false, line && tn_attr::LineStartNextBar.Of(e));
+    const CVisMeasure* last = MeasureAt(endTick, false, line && tn_attr::LineEndNextBar.Of(e));
     if (first == nullptr || last == nullptr)
         return;
     if (line && last->index < first->index) {
@@ -196,7 +197,7 @@ void CTirvonCoreView::BuildLineSegments(int part, CMIDIevent& e, int index, SPag
 void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
 {
     const int endTick = e.time + e.duration;
-    if (LineStyle(e) != 5) {
+    if (!AsLine(e).StyleIs(LineStyle::Bracket)) {
         const SPagePoint start = PlaceLineEndHandle(part, e, 0, index, 0, e.time, false);
         const SPagePoint end = PlaceLineEndHandle(part, e, 0, index, 1, endTick, false);
         BuildLineSegments(part, e, index, start, end, e.time, endTick, false, false);
@@ -323,7 +324,7 @@ void CTirvonCoreView::BuildSlur(int part, CMIDIevent& e, int index)
         return;
     const bool leftHand = track->leftHand != 0;
     const bool forced = StartsAfterForcedBreak(doc_, part, e);
-    const int ticks[3] = {e.time, e.time + SlurMiddleOffset(e), e.time + e.duration};
+    const int ticks[3] = {e.time, e.time + AsSlur(e).Via(), e.time + e.duration};
     const std::array<SPagePoint, 3> relative = PlaceSlurPoints(part, e, index, ticks);
     const CVisMeasure* m[3];
     SPagePoint p[3];

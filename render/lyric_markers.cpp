@@ -165,7 +165,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     doc_.ReplaceEvent(0, marker->profileIndex, std::move(clone));
     RebuildDrawObjects();
     selection_->UpdateAllViews();
-    doc_.UpdateAllViews(this, 1);
+    doc_.UpdateAllViews(this, ViewHint::Rebuild);
     Invalidate();
     return true;
 }

@@ -4,6 +4,8 @@
 #include "platform/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/prompts.h"
+#include "platform/string_table.h"
+#include "render/string_ids.h"
 #include "render/vis_meas_creator.h"
 
 #include <algorithm>
@@ -54,10 +56,8 @@ int CVisMeasCreator::TickToMeasureIndex(std::int32_t tick, bool preferPrevious) 
         return -1;
     if (tick == 0)
         return 0;
-    if (tick < 0) {
-        prompts_.show("Tirvonote Internal Error: ts < 0", platform::PromptIcon::Warning);
+    if (tick < 0)
         return -1;
-    }
     const int last = GetMeasureCount() - 1;
     int found = -1;
     int low = 0;
@@ -83,10 +83,15 @@ int CVisMeasCreator::TickToMeasureIndex(std::int32_t tick, bool preferPrevious) 
     return found;
 }
 
+std::string CVisMeasCreator::NoMeasureText(std::int32_t tick) const
+{
+    const std::int32_t total = IsEmpty() ? 0 : GetTotalTicks();
+    return platform::loadString(str::NoMeasureAtTick) + platform::cformat("%d/%d", tick, total);
+}
+
 void CVisMeasCreator::ReportNoMeasure(std::int32_t tick) const
 {
-    prompts_.show(std::string("Internal Error: vm = NULL, timestamp = ") + platform::cformat("%d/%d", tick, GetTotalTicks()),
-        platform::PromptIcon::Warning);
+    prompts_.show(NoMeasureText(tick), platform::PromptIcon::Warning);
 }
 
 const CVisMeasure* CVisMeasCreator::GetMeasureAtTick(std::int32_t tick, bool preferPrevious) const

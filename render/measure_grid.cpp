@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -297,7 +298,7 @@ std::vector<const CMIDIevent*> DividingBeams(const CMIDItrack& part, int from, s
     std::vector<const CMIDIevent*> beams;
     for (int i = from; i < part.GetSize() && part.GetAt(i)->time < end; ++i) {
         const CMIDIevent* e = part.GetAt(i);
-        if (e->type == tn_type::Beam && e->ndata >= 1 && tn_words::BeamSubdivision(*e) > 1 && e->duration > 0)
+        if (e->type == tn_type::Beam && e->ndata >= 1 && AsBeam(*e).Subdivision() > 1 && e->duration > 0)
             beams.push_back(e);
     }
     return beams;
@@ -309,9 +310,9 @@ int BeamDivision(const std::vector<const CMIDIevent*>& beams, std::int32_t beat,
     for (const CMIDIevent* e : beams) {
         if (e->time > beat)
             break;
-        if (e->time + e->duration < beat + unit || e->duration % tn_words::BeamSubdivision(*e) != 0)
+        if (e->time + e->duration < beat + unit || e->duration % AsBeam(*e).Subdivision() != 0)
             continue;
-        const std::int32_t step = e->duration / tn_words::BeamSubdivision(*e);
+        const std::int32_t step = e->duration / AsBeam(*e).Subdivision();
         if (step > 0 && unit % step == 0 && unit / step >= 2)
             return unit / step;
     }
@@ -348,7 +349,7 @@ void CollectOffsets(const SBeatOfPart& b, std::vector<std::int32_t>& offsets)
         const CMIDIevent& e = *b.part.GetAt(i);
         if (e.time >= b.beat + b.unit)
             break;
-        if (e.type != tn_type::Note || e.GetAttrInt("grace.note") != 0 || tn_words::NoteIsSmall(e))
+        if (e.type != tn_type::Note || tn_attr::GraceNote.Of(e) || AsNote(e).ClassIs(NoteClass::Small))
             continue;
         const std::int32_t offset = e.time - b.beat;
         if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())

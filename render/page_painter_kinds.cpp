@@ -1,6 +1,7 @@
 // The painters of the draw-object kinds that the page painter draws itself.
 #include "render/page_painter.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "platform/text_encoding.h"
@@ -154,10 +155,9 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
     std::int32_t bandLow = 0;
     if (e && part && part->band >= 0)
         bands_.GetBandInfo(part->band, nullptr, &bandLow, nullptr, nullptr, nullptr, &bandKind);
-    const std::int32_t shape = e && e->ndata > 3 ? tn_words::NoteShape(*e) : -1;
-    if (e && measure && e->ndata > 5 && shape >= tn_words::ShapeAccordionFirst && shape <= tn_words::ShapeAccordionLast
-        && bandKind == tn_band::Accordion) {
-        const std::int32_t k = part->pitchOffset + tn_words::NoteAccordionKey(*e) - bandLow;
+    const std::int32_t shape = e && e->ndata > 3 ? AsNote(*e).Shape() : -1;
+    if (e && measure && e->ndata > 5 && AsNote(*e).IsAccordionRow() && bandKind == tn_band::Accordion) {
+        const std::int32_t k = part->pitchOffset + AsNote(*e).AccordionKey() - bandLow;
         if (k == -1 || k == 10) {
             const std::int32_t x = bands_.GetBandLeft(band) + measure->measureRect.left + (k == -1 ? -3 : 21) * size;
             const std::int32_t y = measure->TickToY(object.GetTick());
@@ -168,7 +168,7 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
         }
     }
 
-    if (!e || e->ndata < 4 || shape != tn_words::ShapeHeld || label == "." || label == "v") {
+    if (!e || e->ndata < 4 || shape != WordOf(NoteShape::Held) || label == "." || label == "v") {
         if (head) {
             const platform::PenSpec stem = LinePen(CTirvonDoc::LinePen::Stem);
             DrawNoteHead(canvas_, head->rect, head->filled, &stem, head->lineWidth);
@@ -197,7 +197,7 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
 
     canvas_.SetTextColor(tn_paint::Black);
     if (e && part && measure) {
-        const std::int32_t key = part->pitchOffset + tn_words::NoteKey(*e);
+        const std::int32_t key = part->pitchOffset + AsNote(*e).Key();
         DrawStaffLines(LedgerLines(bands_, *measure, band, key, object.GetTick()));
         if (object.GetTick() == e->time)
             DrawOctaveSign(head ? head->rect : object.rect, bands_.GetOctavesMoved(key, band), size);
@@ -241,7 +241,7 @@ void CPagePainter::PaintMeasureBreak(const CTirvonDrawObject& object)
 void CPagePainter::PaintSymbol(const CTirvonDrawObject& object)
 {
     CMIDIevent* e = object.element;
-    const bool graceRelative = e && e->GetAttrInt("grace.relative") != 0;
+    const bool graceRelative = e && tn_attr::GraceRelative.Of(*e) != 0;
     canvas_.SetTextColor(canvas_.IsPrinting() || graceRelative ? tn_paint::Black : tn_paint::SymbolBlue);
     DrawElementBox(object, e);
     const int alteration = e && e->text == "key-sharp" ? 1 : e && e->text == "key-flat" ? -1 : 0;

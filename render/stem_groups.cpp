@@ -5,6 +5,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 #include "render/score_layout.h"
 
@@ -45,7 +46,7 @@ void CTirvonCoreView::AddSustainDots(int part)
         CTirvonDrawObject& held = drawObjects_.At(h);
         CMIDIevent* note = held.element;
         if (held.part != part || held.ResolvedKind() != tn_kind::NoteHead || note == nullptr || note->ndata <= 3
-            || NoteShape(*note) != ShapeHeld || note->duration <= 0 || !held.HasLabel("T"))
+            || !AsNote(*note).ShapeIs(NoteShape::Held) || note->duration <= 0 || !held.HasLabel("T"))
             continue;
         for (std::size_t s = partStart_; s < existing; ++s) {
             const CTirvonDrawObject& other = drawObjects_.At(s);
@@ -78,12 +79,12 @@ void CTirvonCoreView::SeparateContinuationDots()
             int colour = 2;
             if (track != nullptr && track->band >= 0) {
                 colour = 2;
-                Bands().GetNotePoint(NoteKey(*head->element) + track->pitchOffset, track->band, &colour);
+                Bands().GetNotePoint(AsNote(*head->element).Key() + track->pitchOffset, track->band, &colour);
             }
             if (head->part == dot.part) {
                 const std::int32_t size = track != nullptr && track->band >= 0 ? Bands().GetBand(track->band).size : 0;
                 if (colour == 0 && dot.element != nullptr && head->element != dot.element
-                    && NoteKey(*head->element) == NoteKey(*dot.element) && size != 0 && size != INT_MIN) {
+                    && AsNote(*head->element).Key() == AsNote(*dot.element).Key() && size != 0 && size != INT_MIN) {
                     const std::int32_t dy = 2 * std::abs(size);
                     dot.rect = dot.rect.Offset(0, dy);
                     dot.anchor.y += dy;
@@ -121,9 +122,9 @@ void CTirvonCoreView::ProcessStems(int part)
             CMIDIevent* beam = o.element;
             if (beam == nullptr) {
                 g.last = pos;
-            } else if (BeamAppliesOnce(*beam) && beam->duration != 0) {
+            } else if (AsBeam(*beam).HasFlag(BeamFlag::Once) && beam->duration != 0) {
                 g = {pos, pos, beam, o.index, beam->time + beam->duration, g.autoLength};
-            } else if (BeamAppliesOnce(*beam)) {
+            } else if (AsBeam(*beam).HasFlag(BeamFlag::Once)) {
                 g = {pos + 1, pos, nullptr, g.beamIndex, beam->time + 1, g.autoLength};
             } else {
                 g = {pos, pos, beam, o.index, g.endTick, beam->duration};
@@ -152,7 +153,7 @@ void CTirvonCoreView::ProcessStems(int part)
         } else if (kind == tn_kind::LineDot) {
             LayoutNoteGroup(part, g.first, g.last, g.beam, g.beamIndex, "l-dot");
             const bool nextBar = o.element != nullptr && o.element->type == tn_type::Note
-                && o.element->GetAttrInt("layout.nextbar") != 0;
+                && tn_attr::NextBar.Of(*o.element);
             ExtendLine(&o, nextBar ? 8 * bandSize : bandSize);
             g = {pos, pos, nullptr, g.beamIndex, -1, g.autoLength};
         }
@@ -192,11 +193,11 @@ void CTirvonCoreView::LayoutNoteGroup(int part, int first, int last, CMIDIevent*
         beam = nullptr;
     std::int32_t t0 = s1->GetTick();
     std::int32_t t1 = sn->GetTick();
-    if (beam != nullptr && BeamSubdivision(*beam) > 1) {
+    if (beam != nullptr && AsBeam(*beam).Subdivision() > 1) {
         t0 = beam->time;
         t1 = t0
             + static_cast<std::int32_t>(
-                std::int64_t{BeamSubdivision(*beam) - 1} * beam->duration / BeamSubdivision(*beam));
+                std::int64_t{AsBeam(*beam).Subdivision() - 1} * beam->duration / AsBeam(*beam).Subdivision());
     }
     const bool leftHand = track->leftHand != 0;
     if (t1 - t0 > 0 && !CutLinesToBeam({part, beam, beamIndex, t0, t1, leftHand}, *s1, *sn, reach))
@@ -258,11 +259,12 @@ void CTirvonCoreView::StopLineAtHead(int part, CTirvonDrawObject& w)
         const CMIDIevent* note = head->element;
         if (note == nullptr || note->ndata <= 3)
             continue;
-        const std::int32_t shape = NoteShape(*note);
-        if (shape != ShapeGrace && shape != ShapeStemLevel && shape != ShapeHeld)
+        const std::int32_t shape = AsNote(*note).Shape();
+        if (shape != WordOf(NoteShape::Grace) && shape != WordOf(NoteShape::StemLevel)
+            && shape != WordOf(NoteShape::Held))
             continue;
         const std::int32_t width = head->rect.Width();
-        const std::int32_t reach = shape == ShapeHeld ? width / 2 : width / 4;
+        const std::int32_t reach = shape == WordOf(NoteShape::Held) ? width / 2 : width / 4;
         if (reach <= 0)
             continue;
         const std::int32_t c = (head->rect.left + head->rect.right) / 2;

@@ -1,6 +1,7 @@
 #include "render/stem_layout.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/build_lookup.h"
 #include "render/build_target.h"
 #include "render/element_words.h"
@@ -29,11 +30,11 @@ const char* HeadLabel(std::int32_t shape, bool blackKey)
         return blackKey ? "u" : "t";
     case 5:
         return ".";
-    case ShapeHeld:
+    case WordOf(NoteShape::Held):
         return "T";
     default:
-        if (shape >= ShapeAccordionFirst && shape <= ShapeAccordionLast)
-            return accordionRows[shape - ShapeAccordionFirst];
+        if (shape >= WordOf(NoteShape::AccordionRowFirst) && shape <= WordOf(NoteShape::AccordionRowLast))
+            return accordionRows[shape - WordOf(NoteShape::AccordionRowFirst)];
         return "?";
     }
 }
@@ -66,12 +67,12 @@ int SideModeOf(char head, std::int32_t shape)
 
 bool IsAccordionRow(const CMIDIevent& n)
 {
-    return n.ndata > 5 && NoteShape(n) >= ShapeAccordionFirst && NoteShape(n) <= ShapeAccordionLast;
+    return n.ndata > 5 && AsNote(n).IsAccordionRow();
 }
 
 bool IsNextBar(const CMIDIevent& n)
 {
-    return n.GetAttrInt("layout.nextbar") != 0;
+    return tn_attr::NextBar.Of(n);
 }
 
 } // namespace
@@ -130,8 +131,8 @@ int CStemLayout::StemKey(int part, const CMIDIevent& note) const
     if (track != nullptr && IsAccordionRow(note) && note.ndata > 5
         && Layout().GetBands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &kind)
         && kind == tn_band::Accordion)
-        return NoteAccordionKey(note);
-    return NoteKey(note);
+        return AsNote(note).AccordionKey();
+    return AsNote(note).Key();
 }
 
 void CStemLayout::WidenSounding(int key)
@@ -157,11 +158,12 @@ void CStemLayout::AddNote(int part, CMIDIevent& note, int index)
         return;
     groupTick_ = note.time;
     const int key = StemKey(part, note);
-    const bool ownGroupShare = !IsNextBar(note) && NoteShape(note) != ShapeGrace && NoteShape(note) != ShapeHeld;
+    const bool ownGroupShare
+        = !IsNextBar(note) && !AsNote(note).ShapeIs(NoteShape::Grace) && !AsNote(note).ShapeIs(NoteShape::Held);
     if (ownGroupShare)
         WidenGroup(key);
     PlaceNoteHead(part, note, index, note.time, HeadOwn);
-    if (IsNextBar(note) && NoteShape(note) != ShapeGrace && NoteShape(note) != ShapeHeld)
+    if (IsNextBar(note) && !AsNote(note).ShapeIs(NoteShape::Grace) && !AsNote(note).ShapeIs(NoteShape::Held))
         AddStemLine(part, note.time, key, key, -1, -1, true, &note, index);
     const auto freeSlot = std::find(sounding_.begin(), sounding_.end(), -1);
     if (freeSlot != sounding_.end())
@@ -234,7 +236,7 @@ bool CStemLayout::CarryStep(int part, const CMIDIevent& note, bool endOfPart, st
                 WidenSounding(StemKey(part, j));
             // The measure-advance round places no dots: the next round, at the
             // same tick, places them once.
-            if (state != Carry::MeasureStart && NoteShape(note) != ShapeGrace)
+            if (state != Carry::MeasureStart && !AsNote(note).ShapeIs(NoteShape::Grace))
                 PlaceNoteHead(part, j, slot, d, HeadDot);
         } else if (end == d) {
             if (state == Carry::Ending) {
@@ -259,12 +261,13 @@ int CStemLayout::AccordionShift(int part, const CMIDIevent& note, int row) const
         const CMIDIevent& other = *track.GetAt(i);
         if (other.time != note.time)
             break;
-        if (other.type != tn_type::Note || !IsAccordionRow(other) || NoteAccordionKey(other) != NoteAccordionKey(note))
+        if (other.type != tn_type::Note || !IsAccordionRow(other)
+            || AsNote(other).AccordionKey() != AsNote(note).AccordionKey())
             continue;
-        const auto root = other.attributes.find("strad.root");
+        const auto root = other.attributes.find(tn_attr::StradRoot.key);
         if (root == other.attributes.end() || root->second != "0")
             continue;
-        const int otherRow = NoteShape(other) - ShapeAccordionFirst;
+        const int otherRow = AsNote(other).Shape() - WordOf(NoteShape::AccordionRowFirst);
         if ((otherRow <= 3) != (row <= 3))
             continue;
         ++count;
@@ -282,13 +285,13 @@ int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, 
     if (track == nullptr || track->band < 0)
         return -1;
     const CLayoutGenerator& bands = Layout().GetBands();
-    const std::int32_t shape = NoteShape(note);
+    const std::int32_t shape = AsNote(note).Shape();
     int side = SideModeOf(head, shape);
-    std::int32_t key = NoteKey(note);
+    std::int32_t key = AsNote(note).Key();
     std::int32_t bandKind = -1;
     bands.GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &bandKind);
-    if (note.ndata > 5 && bandKind == tn_band::Accordion && shape >= ShapeAccordionFirst)
-        key = NoteAccordionKey(note);
+    if (note.ndata > 5 && bandKind == tn_band::Accordion && shape >= WordOf(NoteShape::AccordionRowFirst))
+        key = AsNote(note).AccordionKey();
     const bool forced = tick == note.time && IsNextBar(note);
     const CVisMeasure* measure = LookUpMeasure(Layout().GetMeasures(), context_, tick, head == HeadEnd, forced);
     if (measure == nullptr)
@@ -308,14 +311,14 @@ int CStemLayout::PlaceNoteHead(int part, CMIDIevent& note, int index, int tick, 
         label = "v";
     } else {
         if (IsAccordionRow(note)) {
-            const std::int32_t dy = AccordionShift(part, note, shape - ShapeAccordionFirst) * (h / 2);
+            const std::int32_t dy = AccordionShift(part, note, shape - WordOf(NoteShape::AccordionRowFirst)) * (h / 2);
             r = r.Offset(0, dy);
             anchorY += dy;
         }
         label = HeadLabel(shape, side == 1);
-        if (tick == note.time && note.GetAttrInt("note.center.fixed") != 0) {
-            const std::int32_t dy = y + note.GetAttrInt("note.center.y") - (r.top + r.bottom) / 2;
-            r = r.Offset(note.GetAttrInt("note.center.x"), dy);
+        if (tick == note.time && tn_attr::NoteCenterFixed.Of(note)) {
+            const std::int32_t dy = y + tn_attr::NoteCenterY.Of(note) - (r.top + r.bottom) / 2;
+            r = r.Offset(tn_attr::NoteCenterX.Of(note), dy);
             anchorY += dy;
         }
     }
@@ -379,13 +382,13 @@ void CStemLayout::AddStemLine(int part, int tick, int keyLow, int keyHigh, int s
     std::int32_t x2 = bands.GetNotePoint(track->pitchOffset + keyHigh, track->band).x + areaLeft;
     const std::int32_t y = measure->TickToY(tick);
     const std::int32_t stemReach = 8 * bands.GetBandSize(track->band < 0 ? 0 : track->band);
-    if (stem != nullptr && (StemLength(*stem) != 0 || stem->GetAttrInt("stem.hidden") != 0)) {
+    if (stem != nullptr && (AsStem(*stem).Extension() != 0 || tn_attr::StemHidden.Of(*stem))) {
         if (track->leftHand != 0)
-            x1 += stemReach - StemLength(*stem);
+            x1 += stemReach - AsStem(*stem).Extension();
         else
-            x2 += -stemReach + StemLength(*stem);
+            x2 += -stemReach + AsStem(*stem).Extension();
     }
-    if (stem != nullptr && StemBendKind(*stem) > 1)
+    if (stem != nullptr && AsStem(*stem).BendKind() > 1)
         BendHeads(*stem, tick, x1, x2, stemReach);
     line.Init(static_cast<std::int16_t>(measure->page), kind, {x1, y - 100, x2, y + 100}, tick);
     stemLines_.push_back(&line);
@@ -406,8 +409,8 @@ void CStemLayout::BendHeads(const CMIDIevent& stem, int tick, std::int32_t x1, s
         if (o.ResolvedKind() != tn_kind::NoteHead || o.element == nullptr || o.element->time != tick)
             continue;
         const std::int32_t cx = (o.rect.left + o.rect.right) / 2;
-        const std::int32_t d = StemBendKind(stem) == 2 ? x2 - cx : cx - x1;
-        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t{StemBendAmount(stem)} * d / span);
+        const std::int32_t d = AsStem(stem).BendKind() == 2 ? x2 - cx : cx - x1;
+        const std::int32_t dy = static_cast<std::int32_t>(std::int64_t{AsStem(stem).BendAmount()} * d / span);
         o.rect = o.rect.Offset(0, dy);
         o.anchor.y += dy;
     }

@@ -1,6 +1,7 @@
 // Stem lines with their bends and bracket forms, and beam boxes.
 #include "render/page_painter.h"
 
+#include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "render/element_words.h"
@@ -79,7 +80,7 @@ std::int32_t FormSlant(std::int32_t size, std::int32_t width, std::int32_t amoun
 void CPagePainter::PaintStemLine(const CTirvonDrawObject& object)
 {
     const CMIDIevent* e = object.element;
-    if (IsStemElement(e) && e->GetAttrInt("stem.hidden") != 0)
+    if (IsStemElement(e) && tn_attr::StemHidden.Of(*e))
         return;
     SelectLinePen(CTirvonDoc::LinePen::Stem);
     const CMIDItrack* part = PartOf(object);

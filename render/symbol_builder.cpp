@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/symbols.h"
 #include "platform/settings.h"
 #include "platform/text_metrics.h"
@@ -51,7 +52,7 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     const int alteration = AlterationOf(e.text);
     if (alteration != 0 && settings_.getInt("Settings", "MarkAlterations", 0) == 0)
         return;
-    const int relative = e.GetAttrInt("grace.relative");
+    const int relative = tn_attr::GraceRelative.Of(e);
     if ((relative == -1 || relative == 1) && e.text == "t-small" && BuildGraceHead(part, e, index, relative))
         return;
     const SSymbolRow* row = CTirvonSymbol::FindByName(e.text);
@@ -96,9 +97,9 @@ SPageRect CTirvonCoreView::GlyphBox(
     const std::int32_t height = extent.height * row.sizePercent / 100;
     SPageRect box{ref.x - extent.width / 2, ref.y - height / 2, ref.x - extent.width / 2 + extent.width,
         ref.y - height / 2 + height};
-    if (e.GetAttrInt("note.center.fixed") != 0 && placed.measure != nullptr) {
+    if (tn_attr::NoteCenterFixed.Of(e) && placed.measure != nullptr) {
         const std::int32_t dy
-            = placed.measure->TickToY(e.time) + e.GetAttrInt("note.center.y") - (box.top + box.bottom) / 2;
+            = placed.measure->TickToY(e.time) + tn_attr::NoteCenterY.Of(e) - (box.top + box.bottom) / 2;
         box = box.Offset(0, dy);
         ref.y += dy;
     }
@@ -113,13 +114,13 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     if (track == nullptr)
         return false;
     const CTirvonDrawObject* target = nullptr;
-    if (e.GetAttrInt("grace.independent") == 0) {
+    if (!tn_attr::GraceIndependent.Of(e)) {
         const auto glyph = e.attributes.find("grace.target.glyph");
         const std::string wanted = glyph != e.attributes.end() ? glyph->second : std::string();
         for (const CTirvonDrawObject* head : drawObjects_.Find(part, e.time)) {
             const CMIDIevent* n = head->element;
-            if (n != nullptr && NoteKey(*n) == e.GetAttrInt("grace.target.pitch")
-                && NoteShape(*n) == e.GetAttrInt("grace.target.shape") && head->label != nullptr
+            if (n != nullptr && AsNote(*n).Key() == e.GetAttrInt("grace.target.pitch")
+                && AsNote(*n).Shape() == e.GetAttrInt("grace.target.shape") && head->label != nullptr
                 && wanted == head->label) {
                 target = head;
                 break;
@@ -128,7 +129,7 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
         if (target == nullptr)
             return false;
     }
-    const CVisMeasure* m = MeasureAt(e.time, false, e.GetAttrInt("layout.nextbar") != 0);
+    const CVisMeasure* m = MeasureAt(e.time, false, tn_attr::NextBar.Of(e));
     if (m == nullptr)
         return true;
     const std::int32_t key = PositionOf(e, 0).GetRefOffset();
@@ -139,11 +140,11 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     const std::int32_t band = PartBandSize(part);
     SPagePoint centre{(head.left + head.right) / 2, y};
     if (target != nullptr) {
-        std::int32_t targetKey = NoteKey(*target->element);
+        std::int32_t targetKey = AsNote(*target->element).Key();
         std::int32_t bandKind = -1;
         Bands().GetBandInfo(track->band, nullptr, nullptr, nullptr, nullptr, nullptr, &bandKind);
         if (bandKind == tn_band::Accordion && target->element->ndata > 5)
-            targetKey = NoteAccordionKey(*target->element);
+            targetKey = AsNote(*target->element).AccordionKey();
         const std::int32_t dx = Bands().GetNotePoint(key + track->pitchOffset, track->band).x
             - Bands().GetNotePoint(targetKey + track->pitchOffset, track->band).x;
         centre = {(target->rect.left + target->rect.right) / 2 + dx,
@@ -151,8 +152,8 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     }
     const CObjPos::Offsets offsets = PositionOf(e, 0).GetOffsets(band);
     centre = {centre.x + offsets.x, centre.y + offsets.y};
-    if (e.GetAttrInt("note.center.fixed") != 0)
-        centre.y = y + e.GetAttrInt("note.center.y");
+    if (tn_attr::NoteCenterFixed.Of(e))
+        centre.y = y + tn_attr::NoteCenterY.Of(e);
     const SPagePoint unmoved{(head.left + head.right) / 2, (head.top + head.bottom) / 2};
     const SPageRect moved = head.Offset(centre.x - unmoved.x, centre.y - unmoved.y);
     const CVisMeasure* measure = target != nullptr ? target->measure : m;

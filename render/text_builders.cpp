@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/text_metrics.h"
@@ -38,7 +39,7 @@ bool IsLaterVolta(const std::string& markerText)
 
 void CTirvonCoreView::BuildText(int part, CMIDIevent& e, int index)
 {
-    if (e.GetAttrInt("tempo.range") != 0) {
+    if (tn_attr::TempoRange.Of(e)) {
         for (const STempoRangeRect& range : GetTempoRangeRects(e)) {
             CTirvonDrawObject& o = drawObjects_.Acquire(part, index, &e, -1, range.measure);
             o.Init(static_cast<std::int16_t>(range.measure->page), tn_kind::TempoRange, range.rect, -1);

@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "render/element_words.h"
@@ -122,15 +123,16 @@ SPageRect CTirvonCoreView::PlaceByNote(const SPlacementRequest& r, STextPlacemen
     if (r.track != nullptr && r.element.profile == "FINGER" && IsBlackKey(r.refOffset + r.track->pitchOffset)) {
         int previousIndex = -1;
         const CMIDIevent* previous = r.track->FindPrevNote(r.tick, -1, previousIndex, false);
-        box = box.Offset(previous != nullptr && NoteKey(*previous) < r.refOffset ? r.grid : -r.grid, 0);
+        box = box.Offset(previous != nullptr && AsNote(*previous).Key() < r.refOffset ? r.grid : -r.grid, 0);
     }
     // A bent stem lowers what stands at its notes as it lowers the notes.
     const CTirvonDrawObject* stem = stemLayout_.FindStemAt(r.part, r.tick);
     if (stem != nullptr && stem->element != nullptr && stem->element->type == tn_type::Stem
-        && StemBendKind(*stem->element) > 1 && stem->rect.Width() != 0) {
+        && AsStem(*stem->element).BendKind() > 1 && stem->rect.Width() != 0) {
         const std::int32_t cx = (box.left + box.right) / 2;
-        const std::int64_t along = StemBendKind(*stem->element) == 2 ? stem->rect.right - cx : cx - stem->rect.left;
-        box = box.Offset(0, static_cast<std::int32_t>(StemBendAmount(*stem->element) * along / stem->rect.Width()));
+        const ConstStemView bend = AsStem(*stem->element);
+        const std::int64_t along = bend.BendKind() == 2 ? stem->rect.right - cx : cx - stem->rect.left;
+        box = box.Offset(0, static_cast<std::int32_t>(bend.BendAmount() * along / stem->rect.Width()));
     }
     return box;
 }
@@ -293,7 +295,7 @@ std::string ExpandTextPlaceholders(const CTirvonDoc& doc, const CVisMeasCreator&
 std::vector<STempoRangeRect> CTirvonCoreView::GetTempoRangeRects(const CMIDIevent& e)
 {
     std::vector<STempoRangeRect> rects;
-    if (e.type != tn_type::Text || e.GetAttrInt("tempo.range") == 0 || e.duration <= 0 || Measures().IsEmpty())
+    if (e.type != tn_type::Text || !tn_attr::TempoRange.Of(e) || e.duration <= 0 || Measures().IsEmpty())
         return rects;
     const std::int32_t t0 = e.time;
     const std::int32_t t1 = e.time + e.duration;

@@ -1,6 +1,7 @@
 #include "render/view_selection.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "model/element.h"
 #include "platform/canvas.h"
 
@@ -42,7 +43,7 @@ void DrawTrackerFrame(platform::Canvas& canvas, const SPageRect& rect)
 void CBasicViewSelection::UpdateAllViews()
 {
     ForgetHotObject();
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 bool IsNoteSymbol(const CMIDIevent* element)
@@ -51,5 +52,5 @@ bool IsNoteSymbol(const CMIDIevent* element)
         return false;
     const std::string& t = element->text;
     return t == "t-small" || t == "t-note" || t == "t-dot" || t == "t-stop" || t.starts_with("acc-")
-        || element->GetAttrInt("grace.note") != 0;
+        || tn_attr::GraceNote.Of(*element);
 }

@@ -88,10 +88,13 @@ public:
     std::int32_t GetScoreLength() const { return scoreLength_; }
 
     // --- queries
-    // The measure holding the tick, or -1. With preferPrevious a tick on a
-    // measure's start answers the measure before. A tick at or after the end
-    // answers the last measure; a negative tick shows an internal error.
+    // The measure holding the tick, or -1 (a negative tick, no measures).
+    // With preferPrevious a tick on a measure's start answers the measure
+    // before. A tick at or after the end answers the last measure.
     int TickToMeasureIndex(std::int32_t tick, bool preferPrevious) const;
+    // The internal-error text for a tick that no measure holds: the tick and
+    // the total ticks (0 without measures).
+    std::string NoMeasureText(std::int32_t tick) const;
     // As TickToMeasureIndex, with an internal-error message when no measure
     // holds the tick. InvalidArgumentError when there is no measure at all.
     const CVisMeasure* GetMeasureAtTick(std::int32_t tick, bool preferPrevious = false) const;

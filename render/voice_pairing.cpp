@@ -4,6 +4,7 @@
 #include "render/core_view.h"
 
 #include "document/tirvon_doc.h"
+#include "model/attribute_keys.h"
 #include "render/element_words.h"
 
 #include <map>
@@ -31,8 +32,9 @@ struct SUnison {
 
 bool IsGraceOrSmall(const CMIDIevent& n)
 {
-    const std::int32_t shape = NoteShape(n);
-    return shape == ShapeGrace || shape == ShapeHeld || NoteIsSmall(n) || n.GetAttrInt("grace.note") != 0;
+    const ConstNoteView note = AsNote(n);
+    return note.ShapeIs(NoteShape::Grace) || note.ShapeIs(NoteShape::Held) || note.ClassIs(NoteClass::Small)
+        || tn_attr::GraceNote.Of(n);
 }
 
 class CVoicePairing {
@@ -55,7 +57,7 @@ public:
 
 private:
     const CTirvonDrawObject& At(Head h) const { return list_.At(h); }
-    int Key(Head h) const { return NoteKey(*At(h).element); }
+    int Key(Head h) const { return AsNote(*At(h).element).Key(); }
     int Tick(Head h) const { return At(h).GetTick(); }
     int Band(Head h) const
     {

@@ -79,7 +79,7 @@ void CChildFrame::CFrameViews::OnUndoApplied(CDocAtomAction& atom)
         view->OnUndoApplied(atom);
 }
 
-void CChildFrame::CFrameViews::UpdateAllViews(const void* sender, int hint)
+void CChildFrame::CFrameViews::UpdateAllViews(const void* sender, ViewHint hint)
 {
     CScoreViewHost* view = frame_.View();
     if (view != nullptr && sender != view)

@@ -79,7 +79,7 @@ private:
     class CFrameViews final : public CDocViews {
     public:
         explicit CFrameViews(CChildFrame& frame) : frame_(frame) {}
-        void UpdateAllViews(const void* sender, int hint) override;
+        void UpdateAllViews(const void* sender, ViewHint hint) override;
         void OnUndoApplied(CDocAtomAction& atom) override;
 
     private:

@@ -47,7 +47,7 @@ void CTirvonView::AddElementListCommands()
         services.programName = [player = context_.player](int program) { return player->GetProgramName(program); };
     services.rebuild = [this] { window_->Rebuild(); };
     services.rebuildDrawObjects = [this] { window_->Core().RebuildDrawObjects(); };
-    services.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, 0); };
+    services.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); };
     services.log = [](std::string_view tag, const QWidget* window, int detail) { LogWindowEvent(tag, window, detail); };
     services.settings = &context_.settings;
     // No Qt parent: the view's window may go first.

@@ -237,7 +237,7 @@ QWidget* CTirvonView::Widget()
     return window_;
 }
 
-void CTirvonView::OnUpdate(int hint)
+void CTirvonView::OnUpdate(ViewHint hint)
 {
     window_->OnUpdate(hint);
     window_->SetLastPage(window_->Core().GetLastPage());

@@ -115,7 +115,7 @@ struct SScoreViewContext {
     // Runs a popup menu at a screen point; the chosen item or null. Empty: QMenu::exec.
     std::function<QAction*(QMenu& menu, QPoint screenPoint)> runMenu{};
     // Every open document updates its views with a hint; empty: this view's document alone.
-    std::function<void(int hint)> updateEveryDocument{};
+    std::function<void(ViewHint hint)> updateEveryDocument{};
     // Sends a command to the main window; empty: nothing is sent.
     std::function<void(int command)> sendToMainWindow{};
     // The application's command routing, through which a handler's context
@@ -177,7 +177,7 @@ public:
     // --- CScoreViewHost -------------------------------------------------------------
     QWidget* Widget() override;
     CTirvonDoc& Document() override { return doc_; }
-    void OnUpdate(int hint) override;
+    void OnUpdate(ViewHint hint) override;
     QString PageText() const override;
     std::optional<int> Zoom() const override { return window_->GetZoom(); }
     platform::CommandTarget* FrontTarget() override { return &front_; }

@@ -106,7 +106,7 @@ void CTirvonView::ZoomOut()
 void CTirvonView::SetZoomAndStore(int zoom)
 {
     window_->SetZoom(zoom, true);
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     context_.settings.setInt("Settings", "Zoom", zoom);
     if (context_.showZoom)
         context_.showZoom(zoom);
@@ -122,7 +122,7 @@ void CTirvonView::RunTool(int slot)
         palette->Disarm();
     selection_->SetActiveHandler(slot);
     window_->setFocus(Qt::OtherFocusReason);
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 void CTirvonView::AddToolCommands()
@@ -148,7 +148,7 @@ void CTirvonView::TurnPage(int delta)
     selection_->FindObjectAt(-1, {}, -1);
     selection_->ForgetHotObject();
     selection_->SetTrackerRect(std::nullopt);
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     window_->viewport()->update();
 }
 
@@ -180,7 +180,7 @@ void CTirvonView::AddViewCommands()
         core.SetViewCodes(!core.GetViewCodes());
         context_.settings.setInt("Settings", "ViewCodes", core.GetViewCodes() ? 1 : 0);
         core.RebuildDrawObjects();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onUpdate(cmd::ViewCodes, [this](platform::CommandUpdate& u) { u.setCheck(window_->Core().GetViewCodes()); });
 
@@ -188,7 +188,7 @@ void CTirvonView::AddViewCommands()
         CTirvonCoreView& core = window_->Core();
         core.SetColorizeVoices(core.GetColorizeVoices() == kVoiceColoursOn ? kVoiceColoursOff : kVoiceColoursOn);
         core.RebuildDrawObjects();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onUpdate(cmd::ColorizeVoices, [this](platform::CommandUpdate& u) {
         const int colours = window_->Core().GetColorizeVoices();
@@ -207,7 +207,7 @@ void CTirvonView::AddEditCommands()
             window_->Rebuild();
         else
             window_->Core().RebuildDrawObjects();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     };
     onCommand(cmd::EditUndo, [this, afterStep] { afterStep(doc_.UndoOrStepBack()); });
     onCommand(cmd::EditRedo, [this, afterStep] { afterStep(doc_.Redo()); });
@@ -340,7 +340,7 @@ void CTirvonView::PrintSetup()
     // This view follows the paper now, the others at their next layout.
     context_.printer->chosen = true;
     window_->Rebuild();
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 // --- sending by mail ---------------------------------------------------------------------------
@@ -400,7 +400,7 @@ void CTirvonView::AddDocumentEditCommands()
     edit.dialogParent = window_;
     edit.rebuild = [this] { window_->Rebuild(); };
     edit.rebuildDrawObjects = [this] { window_->Core().RebuildDrawObjects(); };
-    edit.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, 0); };
+    edit.updateAllViews = [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); };
     edit.refillElementList = [this] { RefreshElementList(); };
     edit.measures = [this]() -> const CVisMeasCreator* {
         const CVisMeasCreator& measures = ScoreLayoutOf(doc_).GetMeasures();
@@ -434,17 +434,17 @@ void CTirvonView::AddLayoutCommands()
         if (doc_.SelectTemplate() < 0)
             return;
         window_->Rebuild();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onCommand(cmd::LayoutTitles, [this, &prompts] {
         doc_.EditDocumentProperties(commands::DocPropertiesCommand(context_.dialogs, prompts));
         window_->Rebuild();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onCommand(cmd::LayoutMeasureNumbers, [this, &prompts] {
         commands::RunMeasureNumbersCommand(doc_, context_.dialogs, prompts);
         window_->Rebuild();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
 }
 

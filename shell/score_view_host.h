@@ -4,6 +4,7 @@
 // test's, a later kind of score view) plugs in the same way.
 #pragma once
 
+#include "document/doc_views.h"
 #include "platform/command_router.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ public:
     // The widget, owned by the child frame once it is placed there.
     virtual QWidget* Widget() = 0;
     virtual CTirvonDoc& Document() = 0;
-    // The document changed: hint 1 rebuilds, any other hint repaints.
-    virtual void OnUpdate(int hint) = 0;
+    // The document changed; the view updates as `hint` asks.
+    virtual void OnUpdate(ViewHint hint) = 0;
     // The text of the status bar's page pane; empty leaves the pane's text.
     virtual QString PageText() const { return {}; }
     // The view's zoom as the zoom box shows it (0 page width, -1 full page,

@@ -304,7 +304,7 @@ void CTirvonView::StepMarginDrag(QPoint point)
     }
     doc_.SetPageRect(marginDrag_.page, m);
     window_->Rebuild();
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     window_->viewport()->repaint();
     ShowSizingCursor(marginDrag_.kind);
 }
@@ -333,7 +333,7 @@ void CTirvonView::ApplyMarginsToAllPages()
     for (const auto& [page, own] : doc_.BuildPageRectMap())
         doc_.SetPageRect(page, m);
     window_->Rebuild();
-    doc_.UpdateAllViews(nullptr, 0);
+    doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 // --- tooltips -----------------------------------------------------------------------------
@@ -520,9 +520,9 @@ bool CTirvonView::HandleViewKey(int code)
         SendViewCommand(cmd::EditDelete);
     } else if (code == f5) {
         window_->Rebuild();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     } else if (code == (f5 | in::KeyShift)) {
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     } else {
         return false;
     }

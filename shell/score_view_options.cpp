@@ -34,12 +34,12 @@ void CTirvonView::AddOptionCommands()
                 if (palette != nullptr)
                     palette->SetPersistentMode(on);
             },
-            [this](int hint) {
+            [this](ViewHint hint) {
                 if (context_.updateEveryDocument)
                     context_.updateEveryDocument(hint);
             },
             [this] { commands::MakeStradellaChordTexts(doc_); }, [this] { window_->Core().RebuildDrawObjects(); },
-            [this] { doc_.UpdateAllViews(nullptr, 0); },
+            [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); },
             [this](int command) {
                 if (context_.sendToMainWindow)
                     context_.sendToMainWindow(command);
@@ -76,14 +76,14 @@ void CTirvonView::AddScoreToolCommands()
             return;
         dialog.SelectMatching();
         RefreshElementList();
-        doc_.UpdateAllViews(nullptr, 0);
+        doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onCommand(cmd::EditCleanUp, [this, &prompts] {
         commands::CAutomationDialog dialog(
             doc_,
             [this] {
                 window_->Core().RebuildDrawObjects();
-                doc_.UpdateAllViews(nullptr, 0);
+                doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
             },
             prompts, window_);
         context_.dialogs.runModal(dialog);
@@ -92,12 +92,12 @@ void CTirvonView::AddScoreToolCommands()
         [this](platform::CommandUpdate& u) { u.enable(doc_.GetSelection() != tn_select::None); });
     onCommand(cmd::EditChordsToParts, [this, &prompts] {
         commands::SExpandChordsContext chords{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
-            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
+            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); }};
         commands::ExpandChordSymbols(chords);
     });
     const auto meterTempoContext = [this, &prompts] {
         return commands::SMeterTempoContext{doc_, ScoreLayoutOf(doc_).GetMeasures(), context_.dialogs, prompts,
-            CommandTick(), [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); }};
+            CommandTick(), [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); }};
     };
     for (const int command : {cmd::LayoutMeterTempo, cmd::MeasureTempoDialog, cmd::MeasureMeterDialog}) {
         onCommand(command, [meterTempoContext] {
@@ -116,7 +116,7 @@ commands::CTrackMeasureDialog& CTirvonView::PartOverview()
 {
     if (partOverview_ == nullptr) {
         commands::SPartOverviewContext overview{doc_, context_.dialogs, doc_.GetServices().prompts,
-            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, 0); },
+            [this] { window_->Rebuild(); }, [this] { doc_.UpdateAllViews(nullptr, ViewHint::Repaint); },
             [this] { runCommand(cmd::EditMerge); }, [this](int part) { ShowPartInElementList(part); }, [this] {
                 std::vector<std::string> names(128);
                 if (context_.player != nullptr) {

@@ -246,7 +246,7 @@ SScoreViewContext CTirvonApp::ViewContext()
         if (mainFrame_ != nullptr && mainFrame_->StatusBar() != nullptr)
             mainFrame_->StatusBar()->showMessage(QString::fromStdString(platform::cp1252ToUtf8(text)));
     };
-    context.updateEveryDocument = [this](int hint) {
+    context.updateEveryDocument = [this](ViewHint hint) {
         if (documents_ == nullptr)
             return;
         for (CTirvonDoc* doc : documents_->Documents())

@@ -59,7 +59,7 @@ void CCoreViewWindow::OnInitialUpdate()
     setFocus();
 }
 
-void CCoreViewWindow::OnUpdate(int hint)
+void CCoreViewWindow::OnUpdate(ViewHint hint)
 {
     core_->OnUpdate(hint);
     viewport()->update();

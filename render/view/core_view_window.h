@@ -38,7 +38,7 @@ public:
 
     // First showing: the area handler, the whole layout, the focus.
     void OnInitialUpdate();
-    void OnUpdate(int hint);
+    void OnUpdate(ViewHint hint);
     // The paper a re-layout takes: the printer chosen in the print setup,
     // or the default printer's paper (A4 without a printer) while the
     // source is empty or gives none.

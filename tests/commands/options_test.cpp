@@ -35,7 +35,7 @@ protected:
     {
         return {doc, settings, runner, prompts, [this] { return colouring; }, [this](int c) { colouring = c; },
             [this] { return persistent; }, [this](bool p) { persistent = p; },
-            [this](int hint) { everyDocumentHints.push_back(hint); }, [this] { ++chordTextsWritten; },
+            [this](ViewHint hint) { everyDocumentHints.push_back(hint); }, [this] { ++chordTextsWritten; },
             [this] { ++rebuilds; }, [this] { ++updates; }, [this](int command) { sent.push_back(command); }, "ENU"};
     }
 
@@ -54,7 +54,7 @@ protected:
     CTirvonDoc doc{services};
     int colouring = 2;
     bool persistent = false;
-    std::vector<int> everyDocumentHints;
+    std::vector<ViewHint> everyDocumentHints;
     std::vector<int> sent;
     int chordTextsWritten = 0;
     int rebuilds = 0;
@@ -84,7 +84,7 @@ TEST_F(OptionsCommands, OptionsShowTheProfileAndTheViewAndStoreWhatChanged)
     EXPECT_EQ(settings.getInt("Settings", "AccordionChordText", -1), 1);
     EXPECT_EQ(settings.getInt("Settings", "MarkAlterations", -1), 1);
     EXPECT_EQ(settings.getInt("Settings", "StemLRContinue", -1), 1);
-    EXPECT_EQ(doc.GetOptionValue(commands::kOptionSustainDots, -1), 1);
+    EXPECT_EQ(doc.GetOptionValue(OptionKey::SustainDots, -1), 1);
     EXPECT_EQ(chordTextsWritten, 1);
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(updates, 1);
@@ -94,10 +94,11 @@ TEST_F(OptionsCommands, OnlyVoiceConnectionsAndAlterationsRebuildEveryDocument)
 {
     struct Case {
         int box;
-        int hint;
+        ViewHint hint;
     };
-    for (const Case c : {Case{COptions::kMarkAlterationsId, 1}, Case{COptions::kVoiceConnectionsId, 1},
-             Case{COptions::kVoicesInHeadsId, 0}}) {
+    for (const Case c : {Case{COptions::kMarkAlterationsId, ViewHint::Rebuild},
+             Case{COptions::kVoiceConnectionsId, ViewHint::Rebuild},
+             Case{COptions::kVoicesInHeadsId, ViewHint::Repaint}}) {
         SCOPED_TRACE(c.box);
         everyDocumentHints.clear();
         answer([&](COptions& d) {
@@ -106,7 +107,7 @@ TEST_F(OptionsCommands, OnlyVoiceConnectionsAndAlterationsRebuildEveryDocument)
         });
         auto ctx = context();
         commands::RunOptionsCommand(ctx);
-        EXPECT_EQ(everyDocumentHints, std::vector<int>{c.hint});
+        EXPECT_EQ(everyDocumentHints, std::vector<ViewHint>{c.hint});
     }
     answer([](COptions& d) { d.pressButton(platform::kIdCancel); });
     everyDocumentHints.clear();
@@ -120,7 +121,7 @@ TEST_F(OptionsCommands, BeatLineLengthIsShownInStaffLinesAndStoredInBandUnits)
     EXPECT_EQ(commands::BeatLineLengthShown(25, 64), 2);
     EXPECT_EQ(commands::BeatLineOptionStored(3, 64), 38);
     const int band = doc.GetLayout().GetFirstBandSize();
-    doc.SetOptionValue(commands::kOptionBeatLineLength, 2 * band);
+    doc.SetOptionValue(OptionKey::SpacingUnit, 2 * band);
     answer([](COptions& d) {
         EXPECT_EQ(commandstest::shownText(d, COptions::kBeatLineId), "10");
         commandstest::typeText(d, COptions::kBeatLineId, "3");
@@ -128,7 +129,7 @@ TEST_F(OptionsCommands, BeatLineLengthIsShownInStaffLinesAndStoredInBandUnits)
     });
     auto ctx = context();
     commands::RunSettingsCommand(ctx);
-    EXPECT_EQ(doc.GetOptionValue(commands::kOptionBeatLineLength, -1), 3 * band / 5);
+    EXPECT_EQ(doc.GetOptionValue(OptionKey::SpacingUnit, -1), 3 * band / 5);
     EXPECT_EQ(rebuilds, 1);
 }
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, GlobalCommands,
                 return elements(atLevel(element(tn_type::Option, 0, {1, 5}), 1), element(tn_type::Option, 0, {1, 3}),
                     element(tn_type::Option, 0, {2, 7}));
             },
-            [](CTirvonDoc& doc) { doc.SetOptionValue(1, 4); },
+            [](CTirvonDoc& doc) { doc.SetOptionValue(OptionKey::GroupDot, 4); },
             {"0 909E 1,5 L1", "0 109E 1,4", "0 109E 2,7", "0 58 4,2"}},
         GlobalCase{"FirstPageMarginsInDataOrderSelectorLeftTopRightBottom",
             [] {
@@ -237,7 +237,7 @@ TEST_P(UnchangedOption, OpensNoStepAndLeavesTheDocumentUnmodified)
     open(GetParam().global());
     const auto before = bytes();
     const int counter = doc->GetChangeCounter();
-    doc->SetOptionValue(1, 4);
+    doc->SetOptionValue(OptionKey::GroupDot, 4);
     EXPECT_EQ(doc->GetUndoManager().GetCurrent(), nullptr);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetChangeCounter(), counter);
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Values, UnchangedOption,
 TEST_F(Commands, OptionWithoutADataWordForItsValueIsNoValue)
 {
     open(elements(element(tn_type::Option, 0, {1})));
-    doc->SetOptionValue(1, 0);
+    doc->SetOptionValue(OptionKey::GroupDot, 0);
     EXPECT_EQ(lines(*doc->GetPart(0)), (Lines{"0 109E 1,0", "0 58 4,2"}));
 }
 

@@ -56,11 +56,11 @@ public:
 // exchanging the atom's text with the text it holds.
 class StubViews final : public CDocViews {
 public:
-    std::vector<int> hints;
+    std::vector<ViewHint> hints;
     std::string entryText;
     int undoAtoms = 0;
 
-    void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
+    void UpdateAllViews(const void*, ViewHint hint) override { hints.push_back(hint); }
     void OnUndoApplied(CDocAtomAction& atom) override
     {
         ++undoAtoms;

@@ -174,7 +174,7 @@ TEST_F(Edits, ReplacingASingletonRemovesEveryMatchOfTheDocument)
     CMIDItrack& part = open(elements(element(tn_type::Controller, 0, {64, 127}),
         element(tn_type::Controller, 0, {7, 90}),
         element(tn_type::Controller, 480, {64, 0})));
-    EXPECT_EQ(doc->ReplaceSingletonEvent(1, AddMode::ReplaceSameTime | tn_match::Data0,
+    EXPECT_EQ(doc->ReplaceSingletonEvent(1, AddMode::ReplaceSameTime | ReplaceTest::Data0,
                   element(tn_type::Controller, 0, {64, 0})),
         1);
     EXPECT_EQ(summary(part), (std::vector<std::string>{"0 B0 7,90", "0 B0 64,0", "480 B0 64,0"}));

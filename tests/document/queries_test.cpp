@@ -195,13 +195,13 @@ TEST_F(Queries, LinePensComeFromTheLineProfilesScaledByTheLinePercent)
 
 TEST_F(Queries, OptionValuesComeFromTheLastOptionOfTheKey)
 {
-    EXPECT_EQ(doc->GetOptionValue(3, -7), -7) << "no part 0";
+    EXPECT_EQ(doc->GetOptionValue(OptionKey::SustainDots, -7), -7) << "no part 0";
     open(elements(element(tn_type::Option, 0, {3, 10}), element(tn_type::Option, 0, {4, 40}),
         element(tn_type::Option, 0, {3, 30}), element(tn_type::Option, 0, {5})));
-    EXPECT_EQ(doc->GetOptionValue(3, -7), 30);
-    EXPECT_EQ(doc->GetOptionValue(4, -7), 40);
-    EXPECT_EQ(doc->GetOptionValue(5, -7), -7) << "an option without a value";
-    EXPECT_EQ(doc->GetOptionValue(6, -7), -7);
+    EXPECT_EQ(doc->GetOptionValue(OptionKey::SustainDots, -7), 30);
+    EXPECT_EQ(doc->GetOptionValue(OptionKey::ColorizeVoices, -7), 40);
+    EXPECT_EQ(doc->GetOptionValue(OptionKey::SpacingUnit, -7), -7) << "an option without a value";
+    EXPECT_EQ(doc->GetOptionValue(static_cast<OptionKey>(6), -7), -7);
 }
 
 TEST_F(Queries, PagesHaveTheirOwnMarginsOrThoseOfTheFirstPage)

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoRestoresBytes,
                 doc.BeginAction(str::ChangeStep);
                 doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameTime, element(tn_type::TimeSig, 0, {3, 2}));
                 doc.ReplaceSingletonEvent(2, AddMode::ReplaceSameTime, element(tn_type::PartInfo, 0, {0, 2, 0, 3, 41}));
-                doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameType | tn_match::Data0,
+                doc.ReplaceSingletonEvent(0, AddMode::ReplaceSameType | ReplaceTest::Data0,
                     element(tn_type::Margins, 0, {0, 500, 500, 500, 500}));
             }},
         EditScript{"CutNotes",
@@ -537,10 +537,10 @@ TEST_F(UndoSteps, InterfaceStateAtomsGoToTheViewsAndHandOnEachTextInTurn)
     EXPECT_EQ(views.entryText, "before");
     doc->Redo();
 
-    doc->UpdateAllViews(nullptr, 1);
-    EXPECT_EQ(views.hints, std::vector<int>{1});
+    doc->UpdateAllViews(nullptr, ViewHint::Rebuild);
+    EXPECT_EQ(views.hints, std::vector<ViewHint>{ViewHint::Rebuild});
     doc->SetViews(nullptr);
-    doc->UpdateAllViews(nullptr, 0);
+    doc->UpdateAllViews(nullptr, ViewHint::Repaint);
 }
 
 TEST_F(UndoSteps, AtomsAreNotRecordedWithoutAnOpenStep)

@@ -67,7 +67,7 @@ protected:
         selection.reset(); // its handler's window services point here
     }
 
-    void UpdateAllViews(const void*, int) override { }
+    void UpdateAllViews(const void*, ViewHint) override { }
     void OnUndoApplied(CDocAtomAction& atom) override { selection->OnUndoApplied(atom); }
 
     SPagePoint HeadAt(int tick) const

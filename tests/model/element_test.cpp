@@ -1,5 +1,7 @@
 #include "model/element.h"
 
+#include "model/attribute_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -275,6 +277,22 @@ TEST(ElementAttributes, IntegerAndFlagSettersRemoveTheKeyForZeroAndFalse)
     e.SetAttrInt("note.center.x", 0);
     e.SetAttrBool("grace.note", false);
     EXPECT_TRUE(e.attributes.empty());
+}
+
+// A flag one place sets and another reads as a number means the same there:
+// set is 1, cleared is absent; a default-on flag is on while absent.
+TEST(ElementAttributes, TypedKeysAgreeWithTheNumberReaders)
+{
+    CMIDIevent e;
+    tn_attr::NextBar.Set(e, true);
+    EXPECT_EQ(e.GetAttrInt(tn_attr::NextBar.key), 1);
+    e.attributes[tn_attr::NextBar.key] = "2";
+    EXPECT_TRUE(tn_attr::NextBar.Of(e)) << "any number but 0 is set";
+    tn_attr::NextBar.Set(e, false);
+    EXPECT_TRUE(e.attributes.empty());
+    EXPECT_TRUE(tn_attr::LeftTail.Of(e));
+    tn_attr::NoteCenterY.Set(e, -40);
+    EXPECT_EQ(tn_attr::NoteCenterY.Of(e), -40);
 }
 
 struct AlterationCase {

@@ -378,9 +378,15 @@ TEST_F(PartAdd, ModeTwoRemovesTheTypeAtEveryTime)
     EXPECT_EQ(layout(part), (std::vector<std::string>{"480:B0", "480:B0", "960:51"}));
 }
 
+// Only the named match tests join a mode; a plain number does not compile.
+template <typename Test>
+concept JoinsAnAddMode = requires(AddMode mode, Test test) { mode | test; };
+static_assert(JoinsAnAddMode<ReplaceTest>);
+static_assert(!JoinsAnAddMode<int>);
+
 TEST_F(PartAdd, ExtraTestsNarrowTheRemoval)
 {
-    part.Add(AddMode::ReplaceSameTime | tn_match::Data0, make({.time = 480, .type = kController, .data = {64, 0}}));
+    part.Add(AddMode::ReplaceSameTime | ReplaceTest::Data0, make({.time = 480, .type = kController, .data = {64, 0}}));
     ASSERT_EQ(part.GetSize(), 4);
     EXPECT_EQ(part.GetAt(2)->data[0], 7);
     EXPECT_EQ(part.GetAt(3)->data[0], 64);

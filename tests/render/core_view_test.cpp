@@ -30,8 +30,8 @@ protected:
 
 class RecordingViews final : public CDocViews {
 public:
-    std::vector<int> hints;
-    void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
+    std::vector<ViewHint> hints;
+    void UpdateAllViews(const void*, ViewHint hint) override { hints.push_back(hint); }
     void OnUndoApplied(CDocAtomAction&) override { }
 };
 
@@ -60,11 +60,11 @@ TEST_F(CoreView, UpdateWithHintOneRebuildsAndRepaintsEveryView)
     doc->SetViews(&views);
     Build(kBar);
     const int builds = view->GetBuildCount();
-    view->OnUpdate(0);
+    view->OnUpdate(ViewHint::Repaint);
     EXPECT_EQ(view->GetBuildCount(), builds);
-    view->OnUpdate(1);
+    view->OnUpdate(ViewHint::Rebuild);
     EXPECT_EQ(view->GetBuildCount(), builds + 1);
-    EXPECT_EQ(views.hints, std::vector<int>{0});
+    EXPECT_EQ(views.hints, std::vector<ViewHint>{ViewHint::Repaint});
     doc->SetViews(nullptr);
 }
 
@@ -143,7 +143,7 @@ TEST_F(CoreView, LengthThatNeverMatchesIsLaidOutAgainOnlyOnce)
     for (const auto& part : doc->GetScore().parts)
         part->end = -5; // a damaged length the layout records as 0
     const int builds = view->GetBuildCount();
-    EXPECT_EQ(view->RebuildDrawObjects(), 0);
+    view->RebuildDrawObjects();
     EXPECT_EQ(view->GetBuildCount(), builds + 1);
     EXPECT_EQ(view->Rebuild(), 0);
     EXPECT_EQ(view->GetBuildCount(), builds + 2);

@@ -26,7 +26,7 @@ protected:
     {
         // Appended in this order, so the indexes are 0 to 3.
         Append(note(0, 60, 480));
-        Append(note(0, 62, 480, tn_words::ShapeGrace));
+        Append(note(0, 62, 480, WordOf(NoteShape::Grace)));
         Append(note(0, 64, 480));
         auto stem = element(tn_type::Stem, 0, {0, 0, 0, 0, 0});
         stem->SetAttrInt("stem.hidden", 1);

@@ -106,7 +106,7 @@ void AccordionBand(Golden& g)
     g.Add(0, element(tn_type::StaffSetup, 0, {}, "Bass,ACC,1000,64"));
     for (int i = 0; i < 4; ++i) {
         auto root = element(
-            tn_type::Note, i * 480, {60 + i, 80, 0, tn_words::ShapeAccordionFirst + 4 + i % 3, 0, 62 + 2 * i});
+            tn_type::Note, i * 480, {60 + i, 80, 0, WordOf(NoteShape::AccordionRowFirst) + 4 + i % 3, 0, 62 + 2 * i});
         root->duration = 480;
         g.Add(1, std::move(root));
     }

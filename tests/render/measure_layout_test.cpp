@@ -214,14 +214,14 @@ TEST_F(MeasureLayout, LookupsWithoutMeasures)
     EXPECT_TRUE(measures.IsEmpty());
 }
 
-TEST_F(MeasureLayout, NegativeTicksAreReported)
+// The index query reports nothing; the measure lookup reports once.
+TEST_F(MeasureLayout, NegativeTicksAreReportedOnceByTheMeasureLookup)
 {
     Build(kBar);
     EXPECT_EQ(measures.TickToMeasureIndex(-5, false), -1);
+    EXPECT_TRUE(messageTexts(prompts).empty());
     EXPECT_EQ(measures.GetMeasureAtTick(-5), nullptr);
-    EXPECT_THAT(messageTexts(prompts),
-        ElementsAre("Tirvonote Internal Error: ts < 0", "Tirvonote Internal Error: ts < 0",
-            "Internal Error: vm = NULL, timestamp = -5/1920"));
+    EXPECT_THAT(messageTexts(prompts), ElementsAre("Internal Error: vm = NULL, timestamp = -5/1920"));
     EXPECT_EQ(measures.FormatPosition(-5), "@-5");
 }
 

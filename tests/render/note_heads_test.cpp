@@ -67,7 +67,7 @@ TEST_F(NoteHeads, MeasureCrossingGetsADotAtTheNextMeasureOnlyWhenTheOptionAsksFo
 TEST_F(NoteHeads, GraceNoteSuppressesDotsAndGetsNoShareOfTheStemLine)
 {
     Add(1, note(0, 60, 960));
-    Add(1, note(480, 62, 120, tn_words::ShapeGrace));
+    Add(1, note(480, 62, 120, WordOf(NoteShape::Grace)));
     Build(kBar);
     // No dot where the grace note starts; the grace note's end is an ordinary tick.
     EXPECT_EQ(Heads(1), (Strings{".@600#0", "T@480#1", "o@0#0", "v@600#1", "v@960#0"}));
@@ -125,7 +125,7 @@ TEST_F(NoteHeads, DotUnderANoteOfTheSameKeyMovesDownTwoBandSizes)
 
 TEST_F(NoteHeads, HeldNoteIsDottedOnceWhereverOtherNotesOfItsPartStart)
 {
-    Add(1, note(0, 60, 960, tn_words::ShapeHeld));
+    Add(1, note(0, 60, 960, WordOf(NoteShape::Held)));
     Add(1, note(240, 64, 120));
     Add(1, note(240, 67, 120));
     Add(1, note(480, 64, 120));
@@ -144,7 +144,7 @@ class AccordionHeads : public ViewFixture {
 protected:
     static std::unique_ptr<CMIDIevent> row(int r, bool root)
     {
-        auto n = element(tn_type::Note, 0, {60 + r, 80, 0, tn_words::ShapeAccordionFirst + r, 0, 36});
+        auto n = element(tn_type::Note, 0, {60 + r, 80, 0, WordOf(NoteShape::AccordionRowFirst) + r, 0, 36});
         n->duration = 480;
         if (!root)
             n->attributes["strad.root"] = "0";

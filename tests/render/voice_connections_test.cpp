@@ -86,7 +86,7 @@ TEST_F(VoiceConnections, ChordsGraceNotesAndKeySignatureNotesTakeNoPart)
     Add(left, voiced(480, 50, 1));
     Add(left, voiced(480, 52, 1)); // the voice plays a chord: no representative
     Add(1, voiced(960, 64, 1));
-    Add(left, voiced(1200, 40, 1, tn_words::ShapeGrace));
+    Add(left, voiced(1200, 40, 1, WordOf(NoteShape::Grace)));
     auto key = voiced(1440, 41, 1);
     key->attributes["alterated"] = "b";
     Add(left, std::move(key));
