@@ -13,21 +13,6 @@
 
 namespace {
 
-bool isOwnNote(const CMIDIevent& e)
-{
-    return e.type == tn_type::Note && e.level <= 0;
-}
-
-bool isOpen(const CMIDIevent& e)
-{
-    return e.duration <= 0;
-}
-
-std::int64_t endOf(const CMIDIevent& e)
-{
-    return static_cast<std::int64_t>(e.time) + e.duration;
-}
-
 // The first element of the part for which `matches` holds, or -1.
 int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&)>& matches)
 {
@@ -221,7 +206,7 @@ int CTirvonDoc::CutNotesAt(int partIndex, int tick, bool allNotes)
         return -1;
     // Each note that is cut ends at the tick and no longer matches.
     const auto mustEnd = [tick, allNotes](const CMIDIevent& e) {
-        return isOwnNote(e) && e.time < tick && (isOpen(e) || (allNotes && endOf(e) > tick));
+        return IsOwnNote(e) && e.time < tick && (IsOpenNote(e) || (allNotes && EndOf(e) > tick));
     };
     for (int i = findFirst(*part, mustEnd); i >= 0; i = findFirst(*part, mustEnd))
         ReplaceByCopyEndingAt(partIndex, i, tick);

@@ -1,5 +1,6 @@
 // Edits of what the selection covers: deleting it, changing the selected
 // notes, trimming their lengths.
+#include "document/note_extent.h"
 #include "document/tirvon_doc.h"
 
 #include "document/string_ids.h"
@@ -24,11 +25,6 @@ constexpr int kAlteration = 0x80;
 constexpr int kCutLastToGrid = 0x01;
 constexpr int kCloseGaps = 0x08;
 constexpr int kRemoveOverlaps = 0x10;
-
-bool isOwnNote(const CMIDIevent& e)
-{
-    return e.type == tn_type::Note && e.level <= 0;
-}
 
 void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
 {
@@ -79,7 +75,7 @@ int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
         const CMIDItrack& part = *GetPart(p);
         for (int i = 0; i < part.GetSize(); ++i) {
             CMIDIevent* element = part.GetAt(i);
-            if (!isOwnNote(*element) || !IsElementSelected(p, part, i))
+            if (!IsOwnNote(*element) || !IsElementSelected(p, part, i))
                 continue;
             if (count++ == 0 && first != nullptr)
                 *first = element;
@@ -149,7 +145,7 @@ bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
         const CMIDItrack& part = *GetPart(p);
         std::vector<int> picked;
         for (int i = 0; i < part.GetSize(); ++i) {
-            if (isOwnNote(*part.GetAt(i)) && IsElementSelected(p, part, i))
+            if (IsOwnNote(*part.GetAt(i)) && IsElementSelected(p, part, i))
                 picked.push_back(i);
         }
         if (picked.empty())

@@ -143,9 +143,8 @@ int CTirvonDoc::IndexInGlobalPart(const CMIDIevent& element) const
     const CMIDItrack* global = GetPart(0);
     if (global == nullptr)
         return 0;
-    const auto& elements = global->GetElements();
-    const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == &element; });
-    return static_cast<int>(it - elements.begin());
+    const int index = global->IndexOf(element);
+    return index < 0 ? global->GetSize() : index;
 }
 
 CTirvonDoc::SBorderStyle CTirvonDoc::GetProfileBrushAndPen(const CMIDIevent* element, int variant)

@@ -32,6 +32,12 @@ CMIDIevent* CTirvonDoc::GetEvent(int partIndex, int elementIndex) const
     return part == nullptr ? nullptr : part->GetAt(elementIndex);
 }
 
+int CTirvonDoc::IndexOfEvent(int partIndex, const CMIDIevent& element) const
+{
+    const CMIDItrack* part = GetPart(partIndex);
+    return part == nullptr ? -1 : part->IndexOf(element);
+}
+
 CMIDItrack& CTirvonDoc::PartOrThrow(int partIndex) const
 {
     CMIDItrack* part = GetPart(partIndex);

@@ -101,6 +101,9 @@ public:
     CMIDItrack* GetPart(int partIndex) const { return score_.GetPart(partIndex); }
     // Null when either index is out of range.
     CMIDIevent* GetEvent(int partIndex, int elementIndex) const;
+    // The index of `element` itself in the part; -1 when the part does not
+    // exist or does not hold it.
+    int IndexOfEvent(int partIndex, const CMIDIevent& element) const;
 
     // --- settings and document-wide state (doc_settings.cpp) ----------------
     // Reads "UndoLevels" (25), "LinePercent" and "SymPercent" (tenths of a
