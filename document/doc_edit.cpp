@@ -70,7 +70,7 @@ int CTirvonDoc::InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element)
     const int index = part.Find(tn_match::OrderedIndex, *element);
     if (CDocAtomAction* atom = AddAtom(tn_atom::ElementInserted, partIndex, index))
         atom->savedPart.end = part.end;
-    KeepIteratorOnInsert(partIndex, index);
+    selection_.KeepWalkOnInsert(partIndex, index);
     CMIDIevent& inserted = *element;
     part.InsertAt(index, std::move(element));
     if (noteExtent_ != nullptr)
@@ -127,7 +127,7 @@ bool CTirvonDoc::DeleteEvent(int partIndex, int elementIndex, bool replacing)
         atom->ownedElement = std::move(removed);
         atom->savedPart.end = part.end;
     }
-    KeepIteratorOnDelete(partIndex, elementIndex);
+    selection_.KeepWalkOnDelete(partIndex, elementIndex);
     if (partIndex == 0)
         GlobalPartChanged(GlobalPending::Rescan);
     return true;

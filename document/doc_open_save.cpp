@@ -294,14 +294,17 @@ bool CTirvonDoc::RescaleTicks(std::int32_t newDivision)
     if (newDivision == oldDivision)
         return true;
     bool fits = true;
-    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](const std::int32_t& value) {
+    std::int32_t rangeStart = selection_.GetRangeStart();
+    std::int32_t rangeEnd = selection_.GetRangeEnd();
+    forEachTickValue(score_, rangeStart, rangeEnd, [&](const std::int32_t& value) {
         fits = fits && rescaled(value, newDivision, oldDivision) <= CMIDIfile::MaxTick;
     });
     if (!fits)
         return false;
-    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](std::int32_t& value) {
+    forEachTickValue(score_, rangeStart, rangeEnd, [&](std::int32_t& value) {
         value = static_cast<std::int32_t>(rescaled(value, newDivision, oldDivision));
     });
+    selection_.SetRange(rangeStart, rangeEnd);
     score_.division = newDivision;
     return true;
 }

@@ -75,7 +75,7 @@ int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
         const CMIDItrack& part = *GetPart(p);
         for (int i = 0; i < part.GetSize(); ++i) {
             CMIDIevent* element = part.GetAt(i);
-            if (!IsOwnNote(*element) || !IsElementSelected(p, part, i))
+            if (!IsOwnNote(*element) || !selection_.IsElementSelected(p, part, i))
                 continue;
             if (count++ == 0 && first != nullptr)
                 *first = element;
@@ -86,7 +86,7 @@ int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
 
 void CTirvonDoc::DeleteSelection()
 {
-    switch (selectionMode_) {
+    switch (selection_.GetMode()) {
     case tn_select::All:
         while (score_.GetPartCount() > 1)
             RemoveTrack(1);
@@ -110,13 +110,13 @@ void CTirvonDoc::DeleteSelection()
     default:
         break;
     }
-    selectionMode_ = tn_select::None;
+    selection_.SetMode(tn_select::None);
 }
 
 void CTirvonDoc::DeleteSelectedRange()
 {
-    const std::int32_t start = rangeStart_;
-    const std::int32_t end = rangeEnd_;
+    const std::int32_t start = selection_.GetRangeStart();
+    const std::int32_t end = selection_.GetRangeEnd();
     const std::int32_t span = end - start;
     // The time signature that governs the first measure, before the span goes.
     std::unique_ptr<CMIDIevent> timeSignature;
@@ -145,7 +145,7 @@ bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
         const CMIDItrack& part = *GetPart(p);
         std::vector<int> picked;
         for (int i = 0; i < part.GetSize(); ++i) {
-            if (IsOwnNote(*part.GetAt(i)) && IsElementSelected(p, part, i))
+            if (IsOwnNote(*part.GetAt(i)) && selection_.IsElementSelected(p, part, i))
                 picked.push_back(i);
         }
         if (picked.empty())
@@ -171,7 +171,7 @@ void CTirvonDoc::ReplacePartNotesOneByOne(int partIndex, const std::vector<int>&
     }
     for (auto it = picked.rbegin(); it != picked.rend(); ++it)
         DeleteEvent(partIndex, *it);
-    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    const bool selectCopies = selection_.GetMode() == tn_select::Elements;
     for (auto& copy : copies) {
         const int index = InsertEvent(partIndex, std::move(copy));
         if (selectCopies)
@@ -211,7 +211,7 @@ void CTirvonDoc::ChangePartNotes(int partIndex, const std::vector<int>& picked, 
     for (const auto& copy : copies)
         inserted.push_back(copy.get());
     const std::vector<int> indexes = part.InsertAllOrdered(std::move(copies));
-    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    const bool selectCopies = selection_.GetMode() == tn_select::Elements;
     for (std::size_t i = 0; i < inserted.size(); ++i) {
         NormalizeInserted(partIndex, part, *inserted[i], indexes[i]);
         if (selectCopies) {

@@ -14,8 +14,6 @@ CTirvonDoc::CTirvonDoc(const SDocServices& services)
     SetPageSize(DefaultPageWidth, DefaultPageHeight);
     LoadSettings();
     ClearSelection();
-    rangeStart_ = -1;
-    rangeEnd_ = -1;
 }
 
 CTirvonDoc::~CTirvonDoc() = default;

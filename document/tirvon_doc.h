@@ -12,6 +12,7 @@
 
 #include "document/doc_file_services.h"
 #include "document/doc_layout.h"
+#include "document/doc_selection.h"
 #include "document/doc_services.h"
 #include "document/doc_views.h"
 #include "document/undo_manager.h"
@@ -50,15 +51,6 @@ struct STitleTexts {
     std::string catalogueNumber; // Catalogue Number 0x100C
     bool operator==(const STitleTexts&) const = default;
 };
-
-// Selection modes.
-namespace tn_select {
-constexpr int None = 0;
-constexpr int All = 1;
-constexpr int Parts = 2;
-constexpr int Elements = 3;
-constexpr int Range = 4;
-} // namespace tn_select
 
 class CTirvonDoc {
 public:
@@ -255,21 +247,24 @@ public:
     // `partIndex` that does.
     bool IsTemplateText(int partIndex, const CMIDIevent* element) const;
 
-    // --- selection (doc_selection.cpp) ---------------------------------------
+    // --- selection (doc_selection.h) -----------------------------------------
     // The mode; `start` and `end` receive the range [start, end).
-    int GetSelection(int* start = nullptr, int* end = nullptr) const;
+    int GetSelection(int* start = nullptr, int* end = nullptr) const { return selection_.Get(start, end); }
     // Whether the part (elementIndex negative) or the element is selected.
-    bool IsSelected(int partIndex, int elementIndex) const;
-    void ClearSelection();
+    bool IsSelected(int partIndex, int elementIndex) const { return selection_.IsSelected(partIndex, elementIndex); }
+    void ClearSelection() { selection_.Clear(); }
     // partIndex negative: all (toggle switches between all and none);
     // elementIndex negative: the part; else the element.
-    void Select(int partIndex, int elementIndex, bool toggle, bool value);
-    void SelectRange(int start, int end, bool extend);
+    void Select(int partIndex, int elementIndex, bool toggle, bool value)
+    {
+        selection_.Select(partIndex, elementIndex, toggle, value);
+    }
+    void SelectRange(int start, int end, bool extend) { selection_.SelectRange(start, end, extend); }
     // Walk the selected elements in part and element order; null at the end.
     // Inserting and deleting through the edit operations during the walk
     // keeps it in step.
-    CMIDIevent* GetFirstSelected(int& partIndex, int& elementIndex);
-    CMIDIevent* GetNextSelected(int& partIndex, int& elementIndex);
+    CMIDIevent* GetFirstSelected(int& partIndex, int& elementIndex) { return selection_.First(partIndex, elementIndex); }
+    CMIDIevent* GetNextSelected(int& partIndex, int& elementIndex) { return selection_.Next(partIndex, elementIndex); }
 
     // --- edits of the selection (doc_selection_edit.cpp) ---------------------
     // Selected notes of parts 1..n that are not template elements; `first`
@@ -615,17 +610,14 @@ private:
     bool HasPartElementsAtom(int partIndex) const;
     void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
     // Selection steps.
-    void KeepIteratorOnInsert(int partIndex, int elementIndex);
-    void KeepIteratorOnDelete(int partIndex, int elementIndex);
-    bool IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const;
     void ChangePartNotes(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
     void ReplacePartNotesOneByOne(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
-    void ClearAllFlags();
     void DeleteSelectedRange();
 
     SDocServices services_;
     CDocUndoManager undo_;
     CMIDIfile score_;
+    CDocSelection selection_{score_};
     std::unique_ptr<CDocLayout> layout_;
     CDocViews* views_ = nullptr;
     bool modified_ = false;
@@ -634,13 +626,6 @@ private:
 
     std::int32_t pageWidth_ = DefaultPageWidth;
     std::int32_t pageHeight_ = DefaultPageHeight;
-
-    // Selection: mode, range [start, end) and the walk's position.
-    int selectionMode_ = tn_select::None;
-    std::int32_t rangeStart_ = -1;
-    std::int32_t rangeEnd_ = -1;
-    int iteratorPart_ = 0;
-    int iteratorIndex_ = -1;
 
     SPageMargins firstPageMargins_;
     SPageMargins otherPageMargins_;
