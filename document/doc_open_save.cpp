@@ -114,7 +114,7 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
 void CTirvonDoc::TakeOverScore(CMIDIfile& score)
 {
     // The profile map and the selection point into the parts that go.
-    profileMap_.clear();
+    styles_.ForgetProfiles();
     score_.parts = std::move(score.parts);
     score_.format = score.format;
     score_.division = score.division;
@@ -331,7 +331,7 @@ bool CTirvonDoc::OnNewDocument()
     if (!code)
         return false;
     try {
-        profileMap_.clear();
+        styles_.ForgetProfiles();
         score_.parts.clear();
         const std::optional<std::filesystem::path> file = FindTemplateFile(*code);
         if (!file) {

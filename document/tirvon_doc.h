@@ -13,6 +13,7 @@
 #include "document/doc_file_services.h"
 #include "document/doc_layout.h"
 #include "document/doc_selection.h"
+#include "document/doc_style.h"
 #include "document/doc_services.h"
 #include "document/doc_views.h"
 #include "document/undo_manager.h"
@@ -57,9 +58,8 @@ public:
     static constexpr std::int32_t DefaultPageWidth = 21000;  // A4, 0.01 mm
     static constexpr std::int32_t DefaultPageHeight = 29700;
 
-    // Profile elements of part 0 in force, by name. The pointers stay valid
-    // until part 0 changes (the next rescan rebuilds the map).
-    using ProfileMap = std::unordered_map<std::string, CMIDIevent*>;
+    // Profile elements of part 0 in force, by name (doc_style.h).
+    using ProfileMap = CDocStyles::ProfileMap;
 
     explicit CTirvonDoc(const SDocServices& services);
     virtual ~CTirvonDoc();
@@ -104,12 +104,12 @@ public:
     // code) and the root profile to their defaults.
     void LoadSettings();
     int GetUndoLevels() const { return undoLevels_; }     // 0: no limit
-    double GetLinePercent() const { return linePercent_; } // percent, 100 = normal
+    double GetLinePercent() const { return styles_.GetLinePercent(); } // percent, 100 = normal
     double GetSymbolPercent() const { return symbolPercent_; }
     // The settings' values for this document (the Settings command); the
     // caller stores them in the profile.
     void SetUndoLevels(int levels);
-    void SetLinePercent(double percent);
+    void SetLinePercent(double percent) { styles_.SetLinePercent(percent); }
     void SetSymbolPercent(double percent);
     std::int32_t GetPageWidth() const { return pageWidth_; }   // 0.01 mm
     std::int32_t GetPageHeight() const { return pageHeight_; }
@@ -122,9 +122,9 @@ public:
     const STitleTexts& GetTitleTexts() const { return titles_; }
     // The Template element's code in upper case; empty without one.
     const std::string& GetTemplateCode() const { return templateCode_; }
-    const ProfileMap& GetProfileMap() const { return profileMap_; }
+    const ProfileMap& GetProfileMap() const { return styles_.GetProfileMap(); }
     // The profile that applies when no other is found ("ROOT").
-    CMIDIevent& GetRootProfile() { return rootProfile_; }
+    CMIDIevent& GetRootProfile() { return styles_.GetRootProfile(); }
 
     // --- the global part and staff bands (doc_global_part.cpp) --------------
     // Rebuilds the profile map and the document-wide state from part 0 and
@@ -521,38 +521,31 @@ public:
     // offered to the user.
     static bool IsHiddenProfileName(std::string_view name);
 
-    // --- style profiles (doc_style.cpp) ----------------------------------------
-    // The profile an element without a profile name of its own uses, by its
-    // type; "ROOT" for other types and for none.
-    static std::string GetDefaultProfileName(const CMIDIevent* element);
-    // The Profile element whose style applies to `element` (null: the root
-    // style) for the CED_Profile::Aspect* bits `aspects`: the element's
-    // profile, its variant "name.variant" (variant not 0), else "name" or
-    // "name$", else the root profile; a profile that does not define every
-    // aspect asked for hands on to its parent (its own profile name, "ROOT"
-    // when empty). A cycle of parents ends at the root profile. `data`
-    // receives the profile's object; `index` the index in part 0 of the
-    // profile found by name before any parent was followed (part 0's size
-    // when that is the root profile). The result is valid until part 0
-    // changes.
+    // --- style profiles (doc_style.h) -----------------------------------------
+    static std::string GetDefaultProfileName(const CMIDIevent* element)
+    {
+        return CDocStyles::GetDefaultProfileName(element);
+    }
     CMIDIevent& ResolveProfile(const CMIDIevent* element, int variant, int aspects, CED_Profile** data = nullptr,
-        int* index = nullptr);
-    struct SBorderStyle {
-        SProfileBrush brush;
-        SProfilePen pen; // scaled by the line-width percentage
-    };
-    SBorderStyle GetProfileBrushAndPen(const CMIDIevent* element, int variant = 0);
-    // The font made from the style's font fields (height in page units).
-    SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0);
-    CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0);
-    // The pens of the named line profiles ("LINE-STEM$", "LINE-CD$",
-    // "LINE-FGA$", "LINE-HBAR$", "LINE-HBARWIDE$", "LINE-SYMBOL$",
-    // "LINE-SYMBOLWIDE$") scaled by the line-width percentage, and the bar
-    // pen's two highlight copies (blue 0xC00000 and silver 0xC0C0C0). Made
-    // from the profiles in force whenever asked for, so they follow every
-    // change of the profiles and of the percentage.
-    enum class LinePen { Stem, StaffCD, StaffFGA, Bar, BarBlue, BarSilver, BarWide, Symbol, SymbolWide };
-    SProfilePen GetLinePen(LinePen pen);
+        int* index = nullptr)
+    {
+        return styles_.ResolveProfile(element, variant, aspects, data, index);
+    }
+    using SBorderStyle = CDocStyles::SBorderStyle;
+    SBorderStyle GetProfileBrushAndPen(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileBrushAndPen(element, variant);
+    }
+    SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileFont(element, variant);
+    }
+    CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileObjPos(element, variant);
+    }
+    using LinePen = CDocStyles::LinePen;
+    SProfilePen GetLinePen(LinePen pen) { return styles_.GetLinePen(pen); }
 
 private:
     friend class CDocUndoManager;
@@ -562,7 +555,6 @@ private:
 
     // Settings and global state.
     void ResetGlobalState();
-    void BuildRootProfile();
     // Rescan steps.
     // nextEdited: for each index of part 0, the first index from it on, in
     // the run of elements of its type, of a text the document edited from a
@@ -618,6 +610,7 @@ private:
     CDocUndoManager undo_;
     CMIDIfile score_;
     CDocSelection selection_{score_};
+    CDocStyles styles_{score_};
     std::unique_ptr<CDocLayout> layout_;
     CDocViews* views_ = nullptr;
     bool modified_ = false;
@@ -635,11 +628,8 @@ private:
     int changeCounter_ = 0;
     int savePoint_ = 0;
 
-    ProfileMap profileMap_;
-    CMIDIevent rootProfile_;
     STitleTexts titles_;
     int undoLevels_ = 0;
-    double linePercent_ = 100.0;
     double symbolPercent_ = 100.0;
     std::string templateCode_;
 
@@ -698,8 +688,6 @@ private:
     void PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan);
     static std::int64_t PastedTime(const CMIDIevent& element, const SPastePlan& plan);
     int AppendPartLike(const CMIDItrack& source);
-    CMIDIevent* FindProfileByName(const std::string& name, int variant) const;
-    int IndexInGlobalPart(const CMIDIevent& element) const;
 
     platform::Clipboard* clipboard_ = nullptr;
 
