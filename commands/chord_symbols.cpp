@@ -6,6 +6,7 @@
 #include "model/attribute_keys.h"
 #include "model/element_types.h"
 #include "model/element_views.h"
+#include "platform/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 #include "render/band_layout.h"
@@ -116,11 +117,6 @@ int letterStep(char c)
     return step == std::string_view::npos ? -1 : static_cast<int>(step);
 }
 
-int floorDiv(int a, int b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 // The note at the start of `text` (a letter and its accidentals) moved by
 // `fifths`; the rest of the text stays.
 std::string transposeRoot(std::string_view text, int fifths)
@@ -131,7 +127,7 @@ std::string transposeRoot(std::string_view text, int fifths)
     for (; next < text.size() && (text[next] == '#' || text[next] == 'b'); ++next)
         accidentals += text[next] == '#' ? 1 : -1;
     const int g = step + 4 * fifths;
-    const int q = floorDiv(g, 7);
+    const int q = static_cast<int>(platform::floorDiv(g, 7));
     const int newStep = g - 7 * q;
     const int count = 7 * fifths + kNaturalPitch[static_cast<std::size_t>(step)] + accidentals
         - (kNaturalPitch[static_cast<std::size_t>(newStep)] + 12 * q);

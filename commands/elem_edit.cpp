@@ -142,15 +142,6 @@ QPixmap BannerPicture(int width, int height)
     return picture;
 }
 
-int IndexByIdentity(const CMIDItrack& part, const CMIDIevent& element)
-{
-    for (int i = 0; i < part.GetSize(); ++i) {
-        if (part.GetAt(i) == &element)
-            return i;
-    }
-    return -1;
-}
-
 // Puts `replacement` in the place of the profile element `original` of part
 // 0 as one undo step. The replacement takes the place of the document's own
 // profiles of its tick, kind and code; when it no longer has the original's
@@ -162,7 +153,7 @@ void ReplaceProfile(CTirvonDoc& doc, CMIDIevent& original, std::unique_ptr<CMIDI
     const bool sameSlot = replacement->type == original.type && replacement->time == original.time
         && platform::equalNoCase(replacement->text, original.text);
     if (!sameSlot) {
-        const int index = IndexByIdentity(*doc.GetPart(0), original);
+        const int index = doc.IndexOfEvent(0, original);
         if (index >= 0)
             doc.DeleteEvent(0, index);
     }

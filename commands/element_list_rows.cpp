@@ -232,18 +232,6 @@ int RowIcon(const CMIDIevent& e)
     }
 }
 
-int IndexOfElement(const CTirvonDoc& doc, int part, const CMIDIevent& element)
-{
-    const CMIDItrack* track = doc.GetPart(part);
-    if (track == nullptr)
-        return -1;
-    for (int i = 0; i < track->GetSize(); ++i) {
-        if (track->GetAt(i) == &element)
-            return i;
-    }
-    return -1;
-}
-
 int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
 {
     std::erase_if(rows, [&doc](const SElemMerg& row) { return row.doc != &doc; });
@@ -264,7 +252,7 @@ int RemoveRows(CTirvonDoc& doc, std::vector<SElemMerg> rows)
     }
     int removed = 0;
     for (const STarget& target : targets) {
-        const int index = IndexOfElement(doc, target.part, *target.element);
+        const int index = doc.IndexOfEvent(target.part, *target.element);
         if (index < 0)
             continue;
         const CMIDIevent& e = *target.element;
@@ -309,7 +297,7 @@ std::unique_ptr<CMIDIevent> NewListElement(const CTirvonDoc& doc, int filter, co
 
 int ApplyModifiedElement(CTirvonDoc& doc, int part, const CMIDIevent& original, std::unique_ptr<CMIDIevent> edited)
 {
-    const int index = IndexOfElement(doc, part, original);
+    const int index = doc.IndexOfEvent(part, original);
     if (index < 0)
         return -1;
     if (edited->type == tn_type::Beam)

@@ -101,7 +101,4 @@ int ApplyModifiedElement(CTirvonDoc& doc, int part, const CMIDIevent& original, 
 // resolved); its index.
 int ApplyInsertedElement(CTirvonDoc& doc, int part, std::unique_ptr<CMIDIevent> element);
 
-// The index of `element` in `part` by identity, -1 when it is not there.
-int IndexOfElement(const CTirvonDoc& doc, int part, const CMIDIevent& element);
-
 } // namespace commands

@@ -56,15 +56,6 @@ std::vector<CMIDIevent*> collectGlobal(const CMIDItrack& part, Test test)
     return found;
 }
 
-int indexOf(const CMIDItrack& part, const CMIDIevent* element)
-{
-    for (int i = 0; i < part.GetSize(); ++i) {
-        if (part.GetAt(i) == element)
-            return i;
-    }
-    return -1;
-}
-
 // The profile's first position moved to the system's side: the old
 // reference offset and both offsets kept, each offset from its own word or
 // the reference word when its own is negative; percent when the word of the
@@ -112,7 +103,7 @@ void anchorProfiles(CTirvonDoc& doc, CMIDItrack& global, int alignment)
     for (CMIDIevent* profile : profiles) {
         auto copy = CMIDIevent::Clone(*profile);
         copy->pos[0] = anchoredToSide(profile->pos[0], subOption);
-        doc.ReplaceEvent(0, indexOf(global, profile), std::move(copy));
+        doc.ReplaceEvent(0, global.IndexOf(*profile), std::move(copy));
     }
     addMissingSideProfile(doc, global, alignment);
 }
@@ -123,7 +114,7 @@ void anchorProfiles(CTirvonDoc& doc, CMIDItrack& global, int alignment)
 void removeNumbers(CTirvonDoc& doc, CMIDItrack& global)
 {
     for (CMIDIevent* number : collectGlobal(global, isMeasureNumberText)) {
-        const int index = indexOf(global, number);
+        const int index = global.IndexOf(*number);
         if (number->level == 0 && doc.DeleteEvent(0, index))
             continue;
         auto copy = CMIDIevent::Clone(*number);

@@ -122,16 +122,16 @@ std::string plainTextOf(const std::vector<std::uint8_t>& bytes)
 
 std::vector<std::uint8_t> CTirvonDoc::WriteClipboardBlock()
 {
-    const int writeMode = writeModeOf(selectionMode_);
+    const int writeMode = writeModeOf(selection_.GetMode());
     if (writeMode < 0)
         return {};
     SClipboardHeader header;
-    header.mode = static_cast<std::uint32_t>(selectionMode_);
-    header.rangeStart = rangeStart_;
-    header.rangeEnd = rangeEnd_;
+    header.mode = static_cast<std::uint32_t>(selection_.GetMode());
+    header.rangeStart = selection_.GetRangeStart();
+    header.rangeEnd = selection_.GetRangeEnd();
     std::vector<std::uint8_t> block = encodeHeader(header);
     // Only the time-range mode writes by the range.
-    const ScopedWriteRange range(score_, rangeStart_, rangeEnd_);
+    const ScopedWriteRange range(score_, selection_.GetRangeStart(), selection_.GetRangeEnd());
     const std::vector<std::uint8_t> body = score_.WriteToBytes(writeMode);
     block.insert(block.end(), body.begin(), body.end());
     return block;
@@ -139,7 +139,7 @@ std::vector<std::uint8_t> CTirvonDoc::WriteClipboardBlock()
 
 bool CTirvonDoc::CopySelection()
 {
-    if (clipboard_ == nullptr || selectionMode_ == tn_select::None)
+    if (clipboard_ == nullptr || selection_.GetMode() == tn_select::None)
         return false;
     std::vector<std::uint8_t> block = WriteClipboardBlock();
     return clipboard_->setFormats({{std::string(ClipboardFormatName), std::move(block)}});
@@ -199,9 +199,7 @@ std::unique_ptr<CTirvonDoc> CTirvonDoc::ReadClipboardBlock(const std::vector<std
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    document->selectionMode_ = static_cast<int>(header->mode);
-    document->rangeStart_ = header->rangeStart;
-    document->rangeEnd_ = header->rangeEnd;
+    document->selection_.Set(static_cast<int>(header->mode), header->rangeStart, header->rangeEnd);
     return document;
 }
 
@@ -211,7 +209,7 @@ std::unique_ptr<CTirvonDoc> CTirvonDoc::MakeClipboardDocument(std::unique_ptr<CM
     auto part = std::make_unique<CMIDItrack>();
     part->InsertAt(0, std::move(element));
     document->score_.parts.push_back(std::move(part));
-    document->selectionMode_ = tn_select::Parts;
+    document->selection_.SetMode(tn_select::Parts);
     return document;
 }
 

@@ -97,7 +97,7 @@ bool CTirvonDoc::Paste(CTirvonDoc* clipboardDocument, int tick, int partIndex)
 
 bool CTirvonDoc::PlanPaste(const CTirvonDoc& source, std::int32_t tick, int partIndex, SPastePlan& plan) const
 {
-    const int mode = source.selectionMode_;
+    const int mode = source.selection_.GetMode();
     if (mode < tn_select::All || mode > tn_select::Range || score_.GetPartCount() == 0)
         return false;
     const CMIDIfile& from = source.score_;
@@ -128,7 +128,7 @@ bool CTirvonDoc::PlanPaste(const CTirvonDoc& source, std::int32_t tick, int part
             plan.baseTick = std::min(plan.baseTick, firstTime(*from.GetPart(i)));
     }
     if (mode == tn_select::Range) {
-        const std::int64_t length = static_cast<std::int64_t>(source.rangeEnd_) - source.rangeStart_;
+        const std::int64_t length = static_cast<std::int64_t>(source.selection_.GetRangeEnd()) - source.selection_.GetRangeStart();
         if (length > 0 && extentOf(score_) + length > kMaxTick)
             return false;
         plan.insertedTime = static_cast<std::int32_t>(std::max<std::int64_t>(length, 0));

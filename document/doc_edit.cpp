@@ -14,21 +14,6 @@
 
 namespace {
 
-bool isOwnNote(const CMIDIevent& e)
-{
-    return e.type == tn_type::Note && e.level <= 0;
-}
-
-bool isOpen(const CMIDIevent& e)
-{
-    return e.duration <= 0;
-}
-
-std::int64_t endOf(const CMIDIevent& e)
-{
-    return static_cast<std::int64_t>(e.time) + e.duration;
-}
-
 // The first element of the part for which `matches` holds, or -1.
 int findFirst(const CMIDItrack& part, const std::function<bool(const CMIDIevent&)>& matches)
 {
@@ -86,7 +71,7 @@ int CTirvonDoc::InsertOwned(int partIndex, std::unique_ptr<CMIDIevent> element)
     const int index = part.Find(tn_match::OrderedIndex, *element);
     if (CDocAtomAction* atom = AddAtom(tn_atom::ElementInserted, partIndex, index))
         atom->savedPart.end = part.end;
-    KeepIteratorOnInsert(partIndex, index);
+    selection_.KeepWalkOnInsert(partIndex, index);
     CMIDIevent& inserted = *element;
     part.InsertAt(index, std::move(element));
     if (noteExtent_ != nullptr)
@@ -143,7 +128,7 @@ bool CTirvonDoc::DeleteEvent(int partIndex, int elementIndex, bool replacing)
         atom->ownedElement = std::move(removed);
         atom->savedPart.end = part.end;
     }
-    KeepIteratorOnDelete(partIndex, elementIndex);
+    selection_.KeepWalkOnDelete(partIndex, elementIndex);
     if (partIndex == 0)
         GlobalPartChanged(GlobalPending::Rescan);
     return true;
@@ -222,7 +207,7 @@ int CTirvonDoc::CutNotesAt(int partIndex, int tick, bool allNotes)
         return -1;
     // Each note that is cut ends at the tick and no longer matches.
     const auto mustEnd = [tick, allNotes](const CMIDIevent& e) {
-        return isOwnNote(e) && e.time < tick && (isOpen(e) || (allNotes && endOf(e) > tick));
+        return IsOwnNote(e) && e.time < tick && (IsOpenNote(e) || (allNotes && EndOf(e) > tick));
     };
     for (int i = findFirst(*part, mustEnd); i >= 0; i = findFirst(*part, mustEnd))
         ReplaceByCopyEndingAt(partIndex, i, tick);

@@ -82,7 +82,7 @@ void CTirvonDoc::RescanGlobalPart()
     // The rescan resets what every part's elements may also set, and may
     // change the band count that their settings are checked against.
     NormalizeEveryPartAtItsNextInsertion();
-    profileMap_.clear();
+    styles_.ForgetProfiles();
     // The derived state is rebuilt from what part 0 holds now, so an element
     // removed from it leaves nothing of its effect behind.
     ResetGlobalState();

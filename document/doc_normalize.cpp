@@ -177,7 +177,7 @@ void CTirvonDoc::NormalizeRules::Profile(CTirvonDoc& doc, CMIDIevent& e, int par
 {
     // The map points into part 0 only, which every change rescans.
     if (partIndex == 0)
-        doc.profileMap_[e.text] = &e;
+        doc.styles_.AddProfile(e);
 }
 
 void CTirvonDoc::NormalizeRules::Pagenumber(CTirvonDoc& doc, CMIDIevent& e, int, CMIDItrack&)

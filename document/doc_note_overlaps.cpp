@@ -16,21 +16,6 @@ namespace {
 
 constexpr AddMode kSameTimeTypeAndKey = AddMode::ReplaceSameTime | ReplaceTest::Data0;
 
-bool isOwnNote(const CMIDIevent& e)
-{
-    return e.type == tn_type::Note && e.level <= 0;
-}
-
-bool isOpen(const CMIDIevent& e)
-{
-    return e.duration <= 0;
-}
-
-std::int64_t endOf(const CMIDIevent& e)
-{
-    return static_cast<std::int64_t>(e.time) + e.duration;
-}
-
 bool isKey(const CMIDIevent& e, std::int32_t key)
 {
     return e.type == tn_type::Note && AsNote(e).Key() == key;
@@ -58,7 +43,7 @@ Notes notesStartingWithin(const CMIDItrack& part, std::int32_t from, std::int32_
     const int end = FirstAtOrAfter(part, to);
     for (int i = FirstAtOrAfter(part, std::int64_t{from} + 1); i < end; ++i) {
         const CMIDIevent& e = *elements[static_cast<std::size_t>(i)];
-        if (isOwnNote(e) && isKey(e, key))
+        if (IsOwnNote(e) && isKey(e, key))
             notes.push_back(&e);
     }
     return notes;
@@ -87,13 +72,10 @@ int FirstAtOrAfter(const CMIDItrack& part, std::int64_t tick)
 
 int IndexInPart(const CMIDItrack& part, const CMIDIevent& element)
 {
-    const auto& elements = part.GetElements();
-    for (auto it = elements.begin() + FirstAtOrAfter(part, element.time);
-         it != elements.end() && (*it)->time == element.time; ++it) {
-        if (it->get() == &element)
-            return static_cast<int>(it - elements.begin());
-    }
-    platform::throwInvalidArgument("IndexInPart: the element is not in the part");
+    const int index = part.IndexOf(element);
+    if (index < 0)
+        platform::throwInvalidArgument("IndexInPart: the element is not in the part");
+    return index;
 }
 
 CTirvonDoc::SNoteExtent::SNoteExtent(const CMIDItrack& notesOf, std::int64_t limit)
@@ -107,9 +89,9 @@ CTirvonDoc::SNoteExtent::SNoteExtent(const CMIDItrack& notesOf, std::int64_t lim
 
 void CTirvonDoc::SNoteExtent::Added(const CMIDItrack& into, const CMIDIevent& element)
 {
-    if (&into != &part || !isOwnNote(element))
+    if (&into != &part || !IsOwnNote(element))
         return;
-    if (isOpen(element))
+    if (IsOpenNote(element))
         open.insert(&element);
     else
         longest = std::max<std::int64_t>(longest, element.duration);
@@ -146,7 +128,7 @@ std::vector<const CMIDIevent*> CTirvonDoc::SNoteExtent::SoundingInto(std::int32_
     const int end = FirstAtOrAfter(part, tick);
     for (int i = FirstAtOrAfter(part, earliest); i < end; ++i) {
         const CMIDIevent& e = *elements[static_cast<std::size_t>(i)];
-        if (isOwnNote(e) && isKey(e, key) && (isOpen(e) || endOf(e) > tick))
+        if (IsOwnNote(e) && isKey(e, key) && (IsOpenNote(e) || EndOf(e) > tick))
             notes.push_back(&e);
     }
     return notes;
@@ -182,7 +164,7 @@ int CTirvonDoc::InsertNote(int partIndex, std::unique_ptr<CMIDIevent> note)
     const std::int32_t start = note->time;
     const std::int32_t key = AsNote(*note).Key();
     const auto end = static_cast<std::int32_t>(
-        std::min<std::int64_t>(endOf(*note), std::numeric_limits<std::int32_t>::max()));
+        std::min<std::int64_t>(EndOf(*note), std::numeric_limits<std::int32_t>::max()));
     // Only notes that start before the new one ends can change.
     const CNoteExtentScope scope(*this, *part, note->duration > 0 ? end : start);
     const SNoteExtent& extent = *noteExtent_;

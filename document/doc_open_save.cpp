@@ -114,7 +114,7 @@ bool CTirvonDoc::ReadScoreFile(const std::filesystem::path& path, CMIDIfile& sco
 void CTirvonDoc::TakeOverScore(CMIDIfile& score)
 {
     // The profile map and the selection point into the parts that go.
-    profileMap_.clear();
+    styles_.ForgetProfiles();
     score_.parts = std::move(score.parts);
     score_.format = score.format;
     score_.division = score.division;
@@ -294,14 +294,17 @@ bool CTirvonDoc::RescaleTicks(std::int32_t newDivision)
     if (newDivision == oldDivision)
         return true;
     bool fits = true;
-    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](const std::int32_t& value) {
+    std::int32_t rangeStart = selection_.GetRangeStart();
+    std::int32_t rangeEnd = selection_.GetRangeEnd();
+    forEachTickValue(score_, rangeStart, rangeEnd, [&](const std::int32_t& value) {
         fits = fits && rescaled(value, newDivision, oldDivision) <= CMIDIfile::MaxTick;
     });
     if (!fits)
         return false;
-    forEachTickValue(score_, rangeStart_, rangeEnd_, [&](std::int32_t& value) {
+    forEachTickValue(score_, rangeStart, rangeEnd, [&](std::int32_t& value) {
         value = static_cast<std::int32_t>(rescaled(value, newDivision, oldDivision));
     });
+    selection_.SetRange(rangeStart, rangeEnd);
     score_.division = newDivision;
     return true;
 }
@@ -328,7 +331,7 @@ bool CTirvonDoc::OnNewDocument()
     if (!code)
         return false;
     try {
-        profileMap_.clear();
+        styles_.ForgetProfiles();
         score_.parts.clear();
         const std::optional<std::filesystem::path> file = FindTemplateFile(*code);
         if (!file) {

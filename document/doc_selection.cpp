@@ -1,21 +1,48 @@
 // The document's selection: its modes, the membership test and the walk over
 // the selected elements.
-#include "document/tirvon_doc.h"
+#include "document/doc_selection.h"
 
 #include "platform/errors.h"
 
-int CTirvonDoc::GetSelection(int* start, int* end) const
+#include <string>
+
+CDocSelection::CDocSelection(CMIDIfile& score)
+    : score_(score)
+{
+}
+
+CMIDItrack& CDocSelection::PartOrThrow(int partIndex) const
+{
+    CMIDItrack* part = score_.GetPart(partIndex);
+    if (part == nullptr)
+        platform::throwInvalidArgument("CDocSelection: part index " + std::to_string(partIndex) + " out of range");
+    return *part;
+}
+
+int CDocSelection::Get(int* start, int* end) const
 {
     if (start != nullptr)
         *start = rangeStart_;
     if (end != nullptr)
         *end = rangeEnd_;
-    return selectionMode_;
+    return mode_;
 }
 
-bool CTirvonDoc::IsSelected(int partIndex, int elementIndex) const
+void CDocSelection::Set(int mode, std::int32_t start, std::int32_t end)
 {
-    switch (selectionMode_) {
+    mode_ = mode;
+    SetRange(start, end);
+}
+
+void CDocSelection::SetRange(std::int32_t start, std::int32_t end)
+{
+    rangeStart_ = start;
+    rangeEnd_ = end;
+}
+
+bool CDocSelection::IsSelected(int partIndex, int elementIndex) const
+{
+    switch (mode_) {
     case tn_select::All:
         return true;
     case tn_select::Parts:
@@ -32,7 +59,7 @@ bool CTirvonDoc::IsSelected(int partIndex, int elementIndex) const
         if (elementIndex < 0)
             return true;
         if (elementIndex >= part.GetSize())
-            platform::throwInvalidArgument("CTirvonDoc::IsSelected: element index out of range");
+            platform::throwInvalidArgument("CDocSelection::IsSelected: element index out of range");
         return IsElementSelected(partIndex, part, elementIndex);
     }
     default:
@@ -40,10 +67,10 @@ bool CTirvonDoc::IsSelected(int partIndex, int elementIndex) const
     }
 }
 
-bool CTirvonDoc::IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const
+bool CDocSelection::IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const
 {
     const CMIDIevent& element = *part.GetAt(elementIndex);
-    switch (selectionMode_) {
+    switch (mode_) {
     case tn_select::All:
         return true;
     case tn_select::Parts:
@@ -61,53 +88,53 @@ bool CTirvonDoc::IsElementSelected(int partIndex, const CMIDItrack& part, int el
     }
 }
 
-void CTirvonDoc::ClearAllFlags()
+void CDocSelection::ClearFlags()
 {
     for (const auto& part : score_.parts)
         part->SetSelected(false);
 }
 
-void CTirvonDoc::ClearSelection()
+void CDocSelection::Clear()
 {
-    selectionMode_ = tn_select::None;
-    ClearAllFlags();
+    mode_ = tn_select::None;
+    ClearFlags();
 }
 
-void CTirvonDoc::Select(int partIndex, int elementIndex, bool toggle, bool value)
+void CDocSelection::Select(int partIndex, int elementIndex, bool toggle, bool value)
 {
     if (partIndex < 0) {
-        selectionMode_ = toggle && selectionMode_ == tn_select::All ? tn_select::None : tn_select::All;
+        mode_ = toggle && mode_ == tn_select::All ? tn_select::None : tn_select::All;
     } else if (elementIndex < 0) {
         CMIDItrack& part = PartOrThrow(partIndex);
-        if (selectionMode_ != tn_select::Parts) {
+        if (mode_ != tn_select::Parts) {
             for (const auto& each : score_.parts)
                 each->selected = 0;
         }
-        selectionMode_ = tn_select::Parts;
+        mode_ = tn_select::Parts;
         part.selected = (toggle ? part.selected == 0 : value) ? 1 : 0;
     } else {
         CMIDItrack& part = PartOrThrow(partIndex);
         CMIDIevent* element = part.GetAt(elementIndex);
         if (element == nullptr)
-            platform::throwInvalidArgument("CTirvonDoc::Select: element index out of range");
-        if (selectionMode_ != tn_select::Elements)
-            ClearAllFlags();
-        selectionMode_ = tn_select::Elements;
+            platform::throwInvalidArgument("CDocSelection::Select: element index out of range");
+        if (mode_ != tn_select::Elements)
+            ClearFlags();
+        mode_ = tn_select::Elements;
         part.selected = 1;
         element->selected = (toggle ? element->selected == 0 : value) ? 1 : 0;
     }
     rangeStart_ = 0;
-    rangeEnd_ = selectionMode_ == tn_select::All ? score_.GetLength() : 0;
+    rangeEnd_ = mode_ == tn_select::All ? score_.GetLength() : 0;
 }
 
-void CTirvonDoc::SelectRange(int start, int end, bool extend)
+void CDocSelection::SelectRange(int start, int end, bool extend)
 {
     if (start >= end) {
-        selectionMode_ = tn_select::None;
+        mode_ = tn_select::None;
         return;
     }
-    if (selectionMode_ != tn_select::Range) {
-        selectionMode_ = tn_select::Range;
+    if (mode_ != tn_select::Range) {
+        mode_ = tn_select::Range;
         rangeStart_ = -1;
         rangeEnd_ = 0;
     }
@@ -122,46 +149,46 @@ void CTirvonDoc::SelectRange(int start, int end, bool extend)
     }
 }
 
-CMIDIevent* CTirvonDoc::GetFirstSelected(int& partIndex, int& elementIndex)
+CMIDIevent* CDocSelection::First(int& partIndex, int& elementIndex)
 {
-    iteratorPart_ = 0;
-    iteratorIndex_ = -1;
-    return GetNextSelected(partIndex, elementIndex);
+    walkPart_ = 0;
+    walkIndex_ = -1;
+    return Next(partIndex, elementIndex);
 }
 
-CMIDIevent* CTirvonDoc::GetNextSelected(int& partIndex, int& elementIndex)
+CMIDIevent* CDocSelection::Next(int& partIndex, int& elementIndex)
 {
     const int count = score_.GetPartCount();
-    if (iteratorPart_ < 0 || iteratorPart_ >= count)
+    if (walkPart_ < 0 || walkPart_ >= count)
         return nullptr;
     for (;;) {
-        ++iteratorIndex_;
-        while (iteratorIndex_ >= GetPart(iteratorPart_)->GetSize()) {
-            if (iteratorPart_ + 1 >= count)
+        ++walkIndex_;
+        while (walkIndex_ >= score_.GetPart(walkPart_)->GetSize()) {
+            if (walkPart_ + 1 >= count)
                 return nullptr;
-            ++iteratorPart_;
-            const CMIDItrack& part = *GetPart(iteratorPart_);
-            const bool entered = selectionMode_ == tn_select::All || selectionMode_ == tn_select::Range
-                || ((selectionMode_ == tn_select::Parts || selectionMode_ == tn_select::Elements) && part.selected != 0);
-            iteratorIndex_ = entered ? 0 : part.GetSize();
+            ++walkPart_;
+            const CMIDItrack& part = *score_.GetPart(walkPart_);
+            const bool entered = mode_ == tn_select::All || mode_ == tn_select::Range
+                || ((mode_ == tn_select::Parts || mode_ == tn_select::Elements) && part.selected != 0);
+            walkIndex_ = entered ? 0 : part.GetSize();
         }
-        const CMIDItrack& part = *GetPart(iteratorPart_);
-        if (IsElementSelected(iteratorPart_, part, iteratorIndex_)) {
-            partIndex = iteratorPart_;
-            elementIndex = iteratorIndex_;
-            return part.GetAt(iteratorIndex_);
+        const CMIDItrack& part = *score_.GetPart(walkPart_);
+        if (IsElementSelected(walkPart_, part, walkIndex_)) {
+            partIndex = walkPart_;
+            elementIndex = walkIndex_;
+            return part.GetAt(walkIndex_);
         }
     }
 }
 
-void CTirvonDoc::KeepIteratorOnInsert(int partIndex, int elementIndex)
+void CDocSelection::KeepWalkOnInsert(int partIndex, int elementIndex)
 {
-    if (partIndex == iteratorPart_ && elementIndex <= iteratorIndex_)
-        ++iteratorIndex_;
+    if (partIndex == walkPart_ && elementIndex <= walkIndex_)
+        ++walkIndex_;
 }
 
-void CTirvonDoc::KeepIteratorOnDelete(int partIndex, int elementIndex)
+void CDocSelection::KeepWalkOnDelete(int partIndex, int elementIndex)
 {
-    if (partIndex == iteratorPart_ && elementIndex <= iteratorIndex_)
-        --iteratorIndex_;
+    if (partIndex == walkPart_ && elementIndex <= walkIndex_)
+        --walkIndex_;
 }

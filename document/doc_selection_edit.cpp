@@ -1,5 +1,6 @@
 // Edits of what the selection covers: deleting it, changing the selected
 // notes, trimming their lengths.
+#include "document/note_extent.h"
 #include "document/tirvon_doc.h"
 
 #include "document/string_ids.h"
@@ -24,11 +25,6 @@ constexpr int kAlteration = 0x80;
 constexpr int kCutLastToGrid = 0x01;
 constexpr int kCloseGaps = 0x08;
 constexpr int kRemoveOverlaps = 0x10;
-
-bool isOwnNote(const CMIDIevent& e)
-{
-    return e.type == tn_type::Note && e.level <= 0;
-}
 
 void copyMaskedFields(const CMIDIevent& model, int mask, CMIDIevent& note)
 {
@@ -79,7 +75,7 @@ int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
         const CMIDItrack& part = *GetPart(p);
         for (int i = 0; i < part.GetSize(); ++i) {
             CMIDIevent* element = part.GetAt(i);
-            if (!isOwnNote(*element) || !IsElementSelected(p, part, i))
+            if (!IsOwnNote(*element) || !selection_.IsElementSelected(p, part, i))
                 continue;
             if (count++ == 0 && first != nullptr)
                 *first = element;
@@ -90,7 +86,7 @@ int CTirvonDoc::CountSelectedNotes(CMIDIevent** first)
 
 void CTirvonDoc::DeleteSelection()
 {
-    switch (selectionMode_) {
+    switch (selection_.GetMode()) {
     case tn_select::All:
         while (score_.GetPartCount() > 1)
             RemoveTrack(1);
@@ -114,13 +110,13 @@ void CTirvonDoc::DeleteSelection()
     default:
         break;
     }
-    selectionMode_ = tn_select::None;
+    selection_.SetMode(tn_select::None);
 }
 
 void CTirvonDoc::DeleteSelectedRange()
 {
-    const std::int32_t start = rangeStart_;
-    const std::int32_t end = rangeEnd_;
+    const std::int32_t start = selection_.GetRangeStart();
+    const std::int32_t end = selection_.GetRangeEnd();
     const std::int32_t span = end - start;
     // The time signature that governs the first measure, before the span goes.
     std::unique_ptr<CMIDIevent> timeSignature;
@@ -149,7 +145,7 @@ bool CTirvonDoc::ChangeSelectedNotes(const CMIDIevent& model, int mask)
         const CMIDItrack& part = *GetPart(p);
         std::vector<int> picked;
         for (int i = 0; i < part.GetSize(); ++i) {
-            if (isOwnNote(*part.GetAt(i)) && IsElementSelected(p, part, i))
+            if (IsOwnNote(*part.GetAt(i)) && selection_.IsElementSelected(p, part, i))
                 picked.push_back(i);
         }
         if (picked.empty())
@@ -175,7 +171,7 @@ void CTirvonDoc::ReplacePartNotesOneByOne(int partIndex, const std::vector<int>&
     }
     for (auto it = picked.rbegin(); it != picked.rend(); ++it)
         DeleteEvent(partIndex, *it);
-    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    const bool selectCopies = selection_.GetMode() == tn_select::Elements;
     for (auto& copy : copies) {
         const int index = InsertEvent(partIndex, std::move(copy));
         if (selectCopies)
@@ -215,7 +211,7 @@ void CTirvonDoc::ChangePartNotes(int partIndex, const std::vector<int>& picked, 
     for (const auto& copy : copies)
         inserted.push_back(copy.get());
     const std::vector<int> indexes = part.InsertAllOrdered(std::move(copies));
-    const bool selectCopies = selectionMode_ == tn_select::Elements;
+    const bool selectCopies = selection_.GetMode() == tn_select::Elements;
     for (std::size_t i = 0; i < inserted.size(); ++i) {
         NormalizeInserted(partIndex, part, *inserted[i], indexes[i]);
         if (selectCopies) {

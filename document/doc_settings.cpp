@@ -32,20 +32,15 @@ void CTirvonDoc::LoadSettings()
 {
     const platform::Settings& settings = services_.settings;
     undoLevels_ = settings.getIntInRange(kSection, "UndoLevels", kDefaultUndoLevels, 0, INT_MAX);
-    linePercent_ = readTenthsOfPercent(settings, "LinePercent");
+    styles_.SetLinePercent(readTenthsOfPercent(settings, "LinePercent"));
     symbolPercent_ = readTenthsOfPercent(settings, "SymPercent");
     ResetGlobalState();
-    BuildRootProfile();
+    styles_.BuildRootProfile();
 }
 
 void CTirvonDoc::SetUndoLevels(int levels)
 {
     undoLevels_ = std::max(levels, 0);
-}
-
-void CTirvonDoc::SetLinePercent(double percent)
-{
-    linePercent_ = percent;
 }
 
 void CTirvonDoc::SetSymbolPercent(double percent)
@@ -70,19 +65,3 @@ void CTirvonDoc::ResetGlobalState()
     layout_->SetMeasureNumberOffset(0);
 }
 
-void CTirvonDoc::BuildRootProfile()
-{
-    rootProfile_.SaveExtraData();
-    rootProfile_.ReleaseExtraData();
-    rootProfile_.type = tn_type::Profile;
-    rootProfile_.text = "ROOT";
-    CED_Profile* profile = GetProfileData(rootProfile_);
-    profile->font.faceName = "Times New Roman";
-    profile->font.height = 100;
-    profile->flags = CED_Profile::AspectFont | CED_Profile::AspectBorder | CED_Profile::AspectPosition;
-    profile->interiorColor = 0xFFFFFF;
-    profile->borderColor = 0;
-    profile->fontColor = 0;
-    profile->description = "Automagic";
-    rootProfile_.pos[0].Set(CObjPos::KindSystem, 0, 1, 0, 0, false);
-}

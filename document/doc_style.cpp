@@ -1,7 +1,9 @@
 // Style resolution: which Profile element of part 0 gives an element its
 // font, border and position, and the line pens made from the named line
 // profiles.
-#include "document/tirvon_doc.h"
+#include "document/doc_style.h"
+
+#include "model/element_types.h"
 
 #include <algorithm>
 #include <array>
@@ -33,18 +35,18 @@ constexpr const char* kRootProfileName = "ROOT";
 
 // The profiles of the line pens.
 struct SLineProfile {
-    CTirvonDoc::LinePen pen;
+    CDocStyles::LinePen pen;
     const char* name;
 };
 
 constexpr std::array<SLineProfile, 7> kLineProfiles = {{
-    {CTirvonDoc::LinePen::Stem, "LINE-STEM$"},
-    {CTirvonDoc::LinePen::StaffCD, "LINE-CD$"},
-    {CTirvonDoc::LinePen::StaffFGA, "LINE-FGA$"},
-    {CTirvonDoc::LinePen::Bar, "LINE-HBAR$"},
-    {CTirvonDoc::LinePen::BarWide, "LINE-HBARWIDE$"},
-    {CTirvonDoc::LinePen::Symbol, "LINE-SYMBOL$"},
-    {CTirvonDoc::LinePen::SymbolWide, "LINE-SYMBOLWIDE$"},
+    {CDocStyles::LinePen::Stem, "LINE-STEM$"},
+    {CDocStyles::LinePen::StaffCD, "LINE-CD$"},
+    {CDocStyles::LinePen::StaffFGA, "LINE-FGA$"},
+    {CDocStyles::LinePen::Bar, "LINE-HBAR$"},
+    {CDocStyles::LinePen::BarWide, "LINE-HBARWIDE$"},
+    {CDocStyles::LinePen::Symbol, "LINE-SYMBOL$"},
+    {CDocStyles::LinePen::SymbolWide, "LINE-SYMBOLWIDE$"},
 }};
 
 constexpr std::uint32_t kHighlightBlue = 0xC00000;
@@ -53,7 +55,7 @@ constexpr std::uint32_t kHighlightSilver = 0xC0C0C0;
 // The name a profile element hands on to: its own profile name, the parent.
 const std::string& profileNameOf(const CMIDIevent& element, std::string& fallback)
 {
-    fallback = CTirvonDoc::GetDefaultProfileName(&element);
+    fallback = CDocStyles::GetDefaultProfileName(&element);
     return element.profile.empty() ? fallback : element.profile;
 }
 
@@ -81,7 +83,29 @@ private:
 
 } // namespace
 
-std::string CTirvonDoc::GetDefaultProfileName(const CMIDIevent* element)
+CDocStyles::CDocStyles(const CMIDIfile& score)
+    : score_(score)
+{
+}
+
+void CDocStyles::BuildRootProfile()
+{
+    rootProfile_.SaveExtraData();
+    rootProfile_.ReleaseExtraData();
+    rootProfile_.type = tn_type::Profile;
+    rootProfile_.text = kRootProfileName;
+    CED_Profile* profile = GetProfileData(rootProfile_);
+    profile->font.faceName = "Times New Roman";
+    profile->font.height = 100;
+    profile->flags = CED_Profile::AspectFont | CED_Profile::AspectBorder | CED_Profile::AspectPosition;
+    profile->interiorColor = 0xFFFFFF;
+    profile->borderColor = 0;
+    profile->fontColor = 0;
+    profile->description = "Automagic";
+    rootProfile_.pos[0].Set(CObjPos::KindSystem, 0, 1, 0, 0, false);
+}
+
+std::string CDocStyles::GetDefaultProfileName(const CMIDIevent* element)
 {
     if (element == nullptr)
         return kRootProfileName;
@@ -90,7 +114,7 @@ std::string CTirvonDoc::GetDefaultProfileName(const CMIDIevent* element)
     return it == kDefaultProfiles.end() ? kRootProfileName : it->name;
 }
 
-CMIDIevent* CTirvonDoc::FindProfileByName(const std::string& name, int variant) const
+CMIDIevent* CDocStyles::FindProfileByName(const std::string& name, int variant) const
 {
     const auto lookUp = [this](const std::string& key) -> CMIDIevent* {
         const auto it = profileMap_.find(key);
@@ -105,7 +129,7 @@ CMIDIevent* CTirvonDoc::FindProfileByName(const std::string& name, int variant) 
     return lookUp(name + "$");
 }
 
-CMIDIevent& CTirvonDoc::ResolveProfile(const CMIDIevent* element, int variant, int aspects, CED_Profile** data,
+CMIDIevent& CDocStyles::ResolveProfile(const CMIDIevent* element, int variant, int aspects, CED_Profile** data,
     int* index)
 {
     std::string fallback;
@@ -138,17 +162,16 @@ CMIDIevent& CTirvonDoc::ResolveProfile(const CMIDIevent* element, int variant, i
     return *answer;
 }
 
-int CTirvonDoc::IndexInGlobalPart(const CMIDIevent& element) const
+int CDocStyles::IndexInGlobalPart(const CMIDIevent& element) const
 {
-    const CMIDItrack* global = GetPart(0);
+    const CMIDItrack* global = score_.GetPart(0);
     if (global == nullptr)
         return 0;
-    const auto& elements = global->GetElements();
-    const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == &element; });
-    return static_cast<int>(it - elements.begin());
+    const int index = global->IndexOf(element);
+    return index < 0 ? global->GetSize() : index;
 }
 
-CTirvonDoc::SBorderStyle CTirvonDoc::GetProfileBrushAndPen(const CMIDIevent* element, int variant)
+CDocStyles::SBorderStyle CDocStyles::GetProfileBrushAndPen(const CMIDIevent* element, int variant)
 {
     CED_Profile* profile = nullptr;
     ResolveProfile(element, variant, CED_Profile::AspectBorder, &profile);
@@ -157,19 +180,19 @@ CTirvonDoc::SBorderStyle CTirvonDoc::GetProfileBrushAndPen(const CMIDIevent* ele
     return {profile->GetBrush(), profile->GetPen(linePercent_)};
 }
 
-SLogFont CTirvonDoc::GetProfileFont(const CMIDIevent* element, int variant)
+SLogFont CDocStyles::GetProfileFont(const CMIDIevent* element, int variant)
 {
     CED_Profile* profile = nullptr;
     ResolveProfile(element, variant, CED_Profile::AspectFont, &profile);
     return profile == nullptr ? SLogFont{} : profile->GetFont();
 }
 
-CObjPos CTirvonDoc::GetProfileObjPos(const CMIDIevent* element, int variant)
+CObjPos CDocStyles::GetProfileObjPos(const CMIDIevent* element, int variant)
 {
     return ResolveProfile(element, variant, CED_Profile::AspectPosition).pos[0];
 }
 
-SProfilePen CTirvonDoc::GetLinePen(LinePen pen)
+SProfilePen CDocStyles::GetLinePen(LinePen pen)
 {
     // The highlight pens draw like the bar pen, in their own colours.
     if (pen == LinePen::BarBlue || pen == LinePen::BarSilver) {

@@ -217,7 +217,7 @@ bool CTirvonDoc::ReadTemplate(std::string_view code)
 void CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
 {
     // The map points into part 0, which changes now; the rescan rebuilds it.
-    profileMap_.clear();
+    styles_.ForgetProfiles();
     // One pass out and one merge in: a template's global part may hold
     // hundreds of thousands of elements, and an insertion into the middle of
     // the part per element would take time quadratic in their number.

@@ -1,4 +1,5 @@
 // Inserting and deleting spans of time in parts.
+#include "document/note_extent.h"
 #include "document/tirvon_doc.h"
 
 #include "platform/errors.h"
@@ -10,14 +11,9 @@ namespace {
 
 constexpr std::int64_t kMaxTick = std::numeric_limits<std::int32_t>::max();
 
-std::int64_t endOf(const CMIDIevent& e)
-{
-    return static_cast<std::int64_t>(e.time) + e.duration;
-}
-
 bool endsAfter(const CMIDIevent& e, std::int64_t tick)
 {
-    return e.duration > 0 && endOf(e) > tick;
+    return e.duration > 0 && EndOf(e) > tick;
 }
 
 // Whether inserting `amount` ticks at `tick` keeps every time, duration and
@@ -110,7 +106,7 @@ void CTirvonDoc::DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t
         } else if (endsAfter(*e, tick)) {
             // What sounded into the span now ends where the span began; what
             // sounded across it loses the span's length.
-            const std::int64_t overlap = std::min<std::int64_t>(amount, endOf(*e) - tick);
+            const std::int64_t overlap = std::min<std::int64_t>(amount, EndOf(*e) - tick);
             e->duration -= static_cast<std::int32_t>(overlap);
         }
         kept.push_back(std::move(e));

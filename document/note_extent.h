@@ -4,12 +4,31 @@
 #pragma once
 
 #include "document/tirvon_doc.h"
+#include "model/element_types.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_set>
 #include <vector>
+
+// A note of the document's own, not of a template.
+inline bool IsOwnNote(const CMIDIevent& e)
+{
+    return e.type == tn_type::Note && e.level <= 0;
+}
+
+// A note without an end: its duration is 0 or less.
+inline bool IsOpenNote(const CMIDIevent& e)
+{
+    return e.duration <= 0;
+}
+
+// The tick where the element ends, beyond the int32 range when it would be.
+inline std::int64_t EndOf(const CMIDIevent& e)
+{
+    return static_cast<std::int64_t>(e.time) + e.duration;
+}
 
 // The index of the first element at or after `tick`; the part's elements
 // stand in time order.

@@ -14,8 +14,6 @@ CTirvonDoc::CTirvonDoc(const SDocServices& services)
     SetPageSize(DefaultPageWidth, DefaultPageHeight);
     LoadSettings();
     ClearSelection();
-    rangeStart_ = -1;
-    rangeEnd_ = -1;
 }
 
 CTirvonDoc::~CTirvonDoc() = default;
@@ -30,6 +28,12 @@ CMIDIevent* CTirvonDoc::GetEvent(int partIndex, int elementIndex) const
 {
     const CMIDItrack* part = GetPart(partIndex);
     return part == nullptr ? nullptr : part->GetAt(elementIndex);
+}
+
+int CTirvonDoc::IndexOfEvent(int partIndex, const CMIDIevent& element) const
+{
+    const CMIDItrack* part = GetPart(partIndex);
+    return part == nullptr ? -1 : part->IndexOf(element);
 }
 
 CMIDItrack& CTirvonDoc::PartOrThrow(int partIndex) const

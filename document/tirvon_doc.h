@@ -12,6 +12,8 @@
 
 #include "document/doc_file_services.h"
 #include "document/doc_layout.h"
+#include "document/doc_selection.h"
+#include "document/doc_style.h"
 #include "document/doc_services.h"
 #include "document/doc_views.h"
 #include "document/undo_manager.h"
@@ -52,23 +54,13 @@ struct STitleTexts {
     bool operator==(const STitleTexts&) const = default;
 };
 
-// Selection modes.
-namespace tn_select {
-constexpr int None = 0;
-constexpr int All = 1;
-constexpr int Parts = 2;
-constexpr int Elements = 3;
-constexpr int Range = 4;
-} // namespace tn_select
-
 class CTirvonDoc {
 public:
     static constexpr std::int32_t DefaultPageWidth = 21000;  // A4, 0.01 mm
     static constexpr std::int32_t DefaultPageHeight = 29700;
 
-    // Profile elements of part 0 in force, by name. The pointers stay valid
-    // until part 0 changes (the next rescan rebuilds the map).
-    using ProfileMap = std::unordered_map<std::string, CMIDIevent*>;
+    // Profile elements of part 0 in force, by name (doc_style.h).
+    using ProfileMap = CDocStyles::ProfileMap;
 
     explicit CTirvonDoc(const SDocServices& services);
     virtual ~CTirvonDoc();
@@ -102,6 +94,9 @@ public:
     CMIDItrack* GetPart(int partIndex) const { return score_.GetPart(partIndex); }
     // Null when either index is out of range.
     CMIDIevent* GetEvent(int partIndex, int elementIndex) const;
+    // The index of `element` itself in the part; -1 when the part does not
+    // exist or does not hold it.
+    int IndexOfEvent(int partIndex, const CMIDIevent& element) const;
 
     // --- settings and document-wide state (doc_settings.cpp) ----------------
     // Reads "UndoLevels" (25), "LinePercent" and "SymPercent" (tenths of a
@@ -110,12 +105,12 @@ public:
     // code) and the root profile to their defaults.
     void LoadSettings();
     int GetUndoLevels() const { return undoLevels_; }     // 0: no limit
-    double GetLinePercent() const { return linePercent_; } // percent, 100 = normal
+    double GetLinePercent() const { return styles_.GetLinePercent(); } // percent, 100 = normal
     double GetSymbolPercent() const { return symbolPercent_; }
     // The settings' values for this document (the Settings command); the
     // caller stores them in the profile.
     void SetUndoLevels(int levels);
-    void SetLinePercent(double percent);
+    void SetLinePercent(double percent) { styles_.SetLinePercent(percent); }
     void SetSymbolPercent(double percent);
     std::int32_t GetPageWidth() const { return pageWidth_; }   // 0.01 mm
     std::int32_t GetPageHeight() const { return pageHeight_; }
@@ -128,9 +123,9 @@ public:
     const STitleTexts& GetTitleTexts() const { return titles_; }
     // The Template element's code in upper case; empty without one.
     const std::string& GetTemplateCode() const { return templateCode_; }
-    const ProfileMap& GetProfileMap() const { return profileMap_; }
+    const ProfileMap& GetProfileMap() const { return styles_.GetProfileMap(); }
     // The profile that applies when no other is found ("ROOT").
-    CMIDIevent& GetRootProfile() { return rootProfile_; }
+    CMIDIevent& GetRootProfile() { return styles_.GetRootProfile(); }
 
     // --- the global part and staff bands (doc_global_part.cpp) --------------
     // Rebuilds the profile map and the document-wide state from part 0 and
@@ -252,21 +247,24 @@ public:
     // `partIndex` that does.
     bool IsTemplateText(int partIndex, const CMIDIevent* element) const;
 
-    // --- selection (doc_selection.cpp) ---------------------------------------
+    // --- selection (doc_selection.h) -----------------------------------------
     // The mode; `start` and `end` receive the range [start, end).
-    int GetSelection(int* start = nullptr, int* end = nullptr) const;
+    int GetSelection(int* start = nullptr, int* end = nullptr) const { return selection_.Get(start, end); }
     // Whether the part (elementIndex negative) or the element is selected.
-    bool IsSelected(int partIndex, int elementIndex) const;
-    void ClearSelection();
+    bool IsSelected(int partIndex, int elementIndex) const { return selection_.IsSelected(partIndex, elementIndex); }
+    void ClearSelection() { selection_.Clear(); }
     // partIndex negative: all (toggle switches between all and none);
     // elementIndex negative: the part; else the element.
-    void Select(int partIndex, int elementIndex, bool toggle, bool value);
-    void SelectRange(int start, int end, bool extend);
+    void Select(int partIndex, int elementIndex, bool toggle, bool value)
+    {
+        selection_.Select(partIndex, elementIndex, toggle, value);
+    }
+    void SelectRange(int start, int end, bool extend) { selection_.SelectRange(start, end, extend); }
     // Walk the selected elements in part and element order; null at the end.
     // Inserting and deleting through the edit operations during the walk
     // keeps it in step.
-    CMIDIevent* GetFirstSelected(int& partIndex, int& elementIndex);
-    CMIDIevent* GetNextSelected(int& partIndex, int& elementIndex);
+    CMIDIevent* GetFirstSelected(int& partIndex, int& elementIndex) { return selection_.First(partIndex, elementIndex); }
+    CMIDIevent* GetNextSelected(int& partIndex, int& elementIndex) { return selection_.Next(partIndex, elementIndex); }
 
     // --- edits of the selection (doc_selection_edit.cpp) ---------------------
     // Selected notes of parts 1..n that are not template elements; `first`
@@ -527,38 +525,31 @@ public:
     // offered to the user.
     static bool IsHiddenProfileName(std::string_view name);
 
-    // --- style profiles (doc_style.cpp) ----------------------------------------
-    // The profile an element without a profile name of its own uses, by its
-    // type; "ROOT" for other types and for none.
-    static std::string GetDefaultProfileName(const CMIDIevent* element);
-    // The Profile element whose style applies to `element` (null: the root
-    // style) for the CED_Profile::Aspect* bits `aspects`: the element's
-    // profile, its variant "name.variant" (variant not 0), else "name" or
-    // "name$", else the root profile; a profile that does not define every
-    // aspect asked for hands on to its parent (its own profile name, "ROOT"
-    // when empty). A cycle of parents ends at the root profile. `data`
-    // receives the profile's object; `index` the index in part 0 of the
-    // profile found by name before any parent was followed (part 0's size
-    // when that is the root profile). The result is valid until part 0
-    // changes.
+    // --- style profiles (doc_style.h) -----------------------------------------
+    static std::string GetDefaultProfileName(const CMIDIevent* element)
+    {
+        return CDocStyles::GetDefaultProfileName(element);
+    }
     CMIDIevent& ResolveProfile(const CMIDIevent* element, int variant, int aspects, CED_Profile** data = nullptr,
-        int* index = nullptr);
-    struct SBorderStyle {
-        SProfileBrush brush;
-        SProfilePen pen; // scaled by the line-width percentage
-    };
-    SBorderStyle GetProfileBrushAndPen(const CMIDIevent* element, int variant = 0);
-    // The font made from the style's font fields (height in page units).
-    SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0);
-    CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0);
-    // The pens of the named line profiles ("LINE-STEM$", "LINE-CD$",
-    // "LINE-FGA$", "LINE-HBAR$", "LINE-HBARWIDE$", "LINE-SYMBOL$",
-    // "LINE-SYMBOLWIDE$") scaled by the line-width percentage, and the bar
-    // pen's two highlight copies (blue 0xC00000 and silver 0xC0C0C0). Made
-    // from the profiles in force whenever asked for, so they follow every
-    // change of the profiles and of the percentage.
-    enum class LinePen { Stem, StaffCD, StaffFGA, Bar, BarBlue, BarSilver, BarWide, Symbol, SymbolWide };
-    SProfilePen GetLinePen(LinePen pen);
+        int* index = nullptr)
+    {
+        return styles_.ResolveProfile(element, variant, aspects, data, index);
+    }
+    using SBorderStyle = CDocStyles::SBorderStyle;
+    SBorderStyle GetProfileBrushAndPen(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileBrushAndPen(element, variant);
+    }
+    SLogFont GetProfileFont(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileFont(element, variant);
+    }
+    CObjPos GetProfileObjPos(const CMIDIevent* element, int variant = 0)
+    {
+        return styles_.GetProfileObjPos(element, variant);
+    }
+    using LinePen = CDocStyles::LinePen;
+    SProfilePen GetLinePen(LinePen pen) { return styles_.GetLinePen(pen); }
 
 private:
     friend class CDocUndoManager;
@@ -568,7 +559,6 @@ private:
 
     // Settings and global state.
     void ResetGlobalState();
-    void BuildRootProfile();
     // Rescan steps.
     // nextEdited: for each index of part 0, the first index from it on, in
     // the run of elements of its type, of a text the document edited from a
@@ -616,17 +606,15 @@ private:
     bool HasPartElementsAtom(int partIndex) const;
     void DeleteTimeInPart(int partIndex, std::int32_t tick, std::int32_t amount);
     // Selection steps.
-    void KeepIteratorOnInsert(int partIndex, int elementIndex);
-    void KeepIteratorOnDelete(int partIndex, int elementIndex);
-    bool IsElementSelected(int partIndex, const CMIDItrack& part, int elementIndex) const;
     void ChangePartNotes(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
     void ReplacePartNotesOneByOne(int partIndex, const std::vector<int>& picked, const CMIDIevent& model, int mask);
-    void ClearAllFlags();
     void DeleteSelectedRange();
 
     SDocServices services_;
     CDocUndoManager undo_;
     CMIDIfile score_;
+    CDocSelection selection_{score_};
+    CDocStyles styles_{score_};
     std::unique_ptr<CDocLayout> layout_;
     CDocViews* views_ = nullptr;
     bool modified_ = false;
@@ -636,13 +624,6 @@ private:
     std::int32_t pageWidth_ = DefaultPageWidth;
     std::int32_t pageHeight_ = DefaultPageHeight;
 
-    // Selection: mode, range [start, end) and the walk's position.
-    int selectionMode_ = tn_select::None;
-    std::int32_t rangeStart_ = -1;
-    std::int32_t rangeEnd_ = -1;
-    int iteratorPart_ = 0;
-    int iteratorIndex_ = -1;
-
     SPageMargins firstPageMargins_;
     SPageMargins otherPageMargins_;
     std::array<std::int32_t, 3> measureNumberFormat_{};
@@ -651,11 +632,8 @@ private:
     int changeCounter_ = 0;
     int savePoint_ = 0;
 
-    ProfileMap profileMap_;
-    CMIDIevent rootProfile_;
     STitleTexts titles_;
     int undoLevels_ = 0;
-    double linePercent_ = 100.0;
     double symbolPercent_ = 100.0;
     std::string templateCode_;
 
@@ -714,8 +692,6 @@ private:
     void PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan);
     static std::int64_t PastedTime(const CMIDIevent& element, const SPastePlan& plan);
     int AppendPartLike(const CMIDItrack& source);
-    CMIDIevent* FindProfileByName(const std::string& name, int variant) const;
-    int IndexInGlobalPart(const CMIDIevent& element) const;
 
     platform::Clipboard* clipboard_ = nullptr;
 

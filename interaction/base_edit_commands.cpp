@@ -70,17 +70,6 @@ void SuppressMeasureNumber(CTirvonDoc& doc, int part, int index)
     doc.ReplaceEvent(part, index, std::move(copy));
 }
 
-int IndexOfElement(const CTirvonDoc& doc, int part, const CMIDIevent* element)
-{
-    const CMIDItrack* track = doc.GetPart(part);
-    if (track == nullptr)
-        return -1;
-    for (int i = 0; i < track->GetSize(); ++i)
-        if (track->GetAt(i) == element)
-            return i;
-    return -1;
-}
-
 // The profile element Edit profile opens for `element`: the one its profile
 // name names, else the profile its type uses by default. Null when part 0
 // holds none.
@@ -285,7 +274,7 @@ void CTirvonSelectionHandler::OnEditProfile()
     if (GetSelection().GetHost().EditElement(request, *result, changed) != EElementEditResult::Ok)
         return;
     // The dialog's own profile button may have changed part 0.
-    index = IndexOfElement(doc, 0, profile);
+    index = doc.IndexOfEvent(0, *profile);
     if (index < 0)
         return;
     doc.BeginEventAction(str::ChangeStep, *profile);
@@ -374,7 +363,7 @@ void CTirvonSelectionHandler::OnProperties()
     if (answer == EElementEditResult::Cancel)
         return;
     // The dialog's profile button may have changed part 0, moving the element.
-    index = IndexOfElement(doc, part, element);
+    index = doc.IndexOfEvent(part, *element);
     if (index < 0)
         return;
     if (answer == EElementEditResult::Ok) {

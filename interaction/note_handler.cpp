@@ -64,11 +64,6 @@ bool IsNote(const CMIDIevent* element)
     return element != nullptr && element->type == tn_type::Note;
 }
 
-SPagePoint CentreOf(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 int HeightOf(const CVisMeasure& m)
 {
     return m.measureRect.bottom - m.measureRect.top;
@@ -83,14 +78,6 @@ bool IsGraceTarget(const CMIDIevent& element)
     const ConstNoteView note = AsNote(element);
     return note.ClassIs(NoteClass::Small) || tn_attr::GraceNote.Of(element)
         || (element.ndata > 3 && note.ShapeIs(NoteShape::Grace));
-}
-
-int IndexInPart(const CMIDItrack& part, const CMIDIevent& element)
-{
-    for (int i = 0; i < part.GetSize(); ++i)
-        if (part.GetAt(i) == &element)
-            return i;
-    return -1;
 }
 
 // A copy of the part's element with another duration takes its place. The
@@ -730,7 +717,7 @@ void CTirvonSelectNote::DropGraceNote(SPagePoint point, int side)
         const std::int32_t end = doc.GetScore().GetElementEnd(&aim);
         if (aim.time < tick && end > tick && IsOwn(aim)) {
             grace->duration = end - tick;
-            ReplaceWithDuration(doc, part, IndexInPart(*track, aim), tick - aim.time);
+            ReplaceWithDuration(doc, part, track->IndexOf(aim), tick - aim.time);
         }
     } else if (side < 0) {
         int previousIndex = -1;

@@ -98,7 +98,7 @@ public:
     // The root pitch (48..59) of a row at a key column of the part's staff.
     int StradellaPitch(int part, int column, int row) const;
     // Inserts the row's companion notes of `root` into the part.
-    void AddStradellaCompanions(int part, const CMIDIevent& root, int pitch, int row);
+    void AddStradellaCompanions(int part, CMIDIevent& root, int pitch, int row);
     static bool IsStradellaCompanion(const CMIDIevent& element, const CMIDIevent& root, int column, int row);
     // The x lies on the staff: always on keyboard and guitar staffs, between
     // the edges (widened while a palette item hovers or a Stradella note is
@@ -172,8 +172,6 @@ public:
         pressKey_ = key;
         accordionMode_ = accordionStaff;
     }
-    // A copy of a note's own fields; notes carry no extra data.
-    static std::unique_ptr<CMIDIevent> CopyNote(const CMIDIevent& note);
     // A value brought into -5..6 by a multiple of 12.
     static int FoldIntoOctave(int value);
 
@@ -199,7 +197,7 @@ private:
     void PlacePlaceholder(int pressTick, SPagePoint point);
     // The release after pressing a Stradella root: moves it to the cursor's
     // column or gives it and its companions the dragged length.
-    void ReleaseStradellaNote(int part, const CMIDIevent& root);
+    void ReleaseStradellaNote(int part, CMIDIevent& root);
 
     // --- helpers of the keys and commands (note_handler_keys.cpp) ---
     void DeleteHead(int part, int index);

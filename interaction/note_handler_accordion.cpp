@@ -63,14 +63,6 @@ int RootKeyForRow(int pitch, int row)
     return row == 0 ? pitch - 4 : row == 1 ? pitch + 4 : pitch;
 }
 
-int IndexInPart(const CMIDItrack& track, const CMIDIevent* element)
-{
-    for (int i = track.GetSize() - 1; i >= 0; --i)
-        if (track.GetAt(i) == element)
-            return i;
-    return -1;
-}
-
 // The companions of a Stradella root in its part, last first.
 std::vector<const CMIDIevent*> CompanionsOf(const CMIDItrack& track, const CMIDIevent& root)
 {
@@ -88,31 +80,15 @@ std::vector<const CMIDIevent*> CompanionsOf(const CMIDItrack& track, const CMIDI
 // Gives the note at its address in the part a new duration.
 void SetLength(CTirvonDoc& doc, int part, const CMIDIevent* note, int length)
 {
-    const int index = IndexInPart(*doc.GetPart(part), note);
+    const int index = doc.IndexOfEvent(part, *note);
     if (index < 0)
         return;
-    auto longer = CTirvonSelectNote::CopyNote(*note);
+    auto longer = CMIDIevent::CopyKeepingExtraData(*doc.GetEvent(part, index));
     longer->duration = length;
     doc.ReplaceEvent(part, index, std::move(longer));
 }
 
 } // namespace
-
-std::unique_ptr<CMIDIevent> CTirvonSelectNote::CopyNote(const CMIDIevent& note)
-{
-    auto copy = std::make_unique<CMIDIevent>(note.type);
-    copy->time = note.time;
-    copy->duration = note.duration;
-    copy->bot = note.bot;
-    copy->channel = note.channel;
-    copy->ndata = note.ndata;
-    copy->data = note.data;
-    copy->text = note.text;
-    copy->profile = note.profile;
-    copy->pos = note.pos;
-    copy->attributes = note.attributes;
-    return copy;
-}
 
 int CTirvonSelectNote::FoldIntoOctave(int value)
 {
@@ -145,10 +121,10 @@ int CTirvonSelectNote::StradellaPitch(int part, int column, int row) const
     return StradellaRootPitch(low, column, row);
 }
 
-void CTirvonSelectNote::AddStradellaCompanions(int part, const CMIDIevent& root, int pitch, int row)
+void CTirvonSelectNote::AddStradellaCompanions(int part, CMIDIevent& root, int pitch, int row)
 {
     for (const int interval : CompanionIntervals(row)) {
-        auto companion = CopyNote(root);
+        auto companion = CMIDIevent::CopyKeepingExtraData(root);
         SetStradellaNote(*companion, row, false, pitch + interval);
         GetDocument().InsertNote(part, std::move(companion));
     }
@@ -196,7 +172,7 @@ bool CTirvonSelectNote::IsInStaffRange(int x, int measure, int staff) const
 // The release after pressing a Stradella note: moved to another column, the
 // root is written anew there with new companions; dragged down, the root and
 // its companions take the new length.
-void CTirvonSelectNote::ReleaseStradellaNote(int part, const CMIDIevent& root)
+void CTirvonSelectNote::ReleaseStradellaNote(int part, CMIDIevent& root)
 {
     CTirvonSelection& selection = GetSelection();
     CTirvonDoc& doc = GetDocument();
@@ -210,11 +186,11 @@ void CTirvonSelectNote::ReleaseStradellaNote(int part, const CMIDIevent& root)
         const int pitch = StradellaPitch(part, selection.cursorKey, row);
         doc.BeginEventAction(str::MoveStep, root);
         for (const CMIDIevent* companion : CompanionsOf(track, root))
-            doc.DeleteEvent(part, IndexInPart(track, companion));
-        auto moved = CopyNote(root);
+            doc.DeleteEvent(part, track.IndexOf(*companion));
+        auto moved = CMIDIevent::CopyKeepingExtraData(root);
         SetStradellaNote(*moved, row, true, RootKeyForRow(pitch, row));
         AsNote(*moved).SetAccordionKey(key);
-        const int at = doc.ReplaceEvent(part, IndexInPart(track, &root), std::move(moved));
+        const int at = doc.ReplaceEvent(part, track.IndexOf(root), std::move(moved));
         AddStradellaCompanions(part, *track.GetAt(at), pitch, row);
         selection.RefreshDrawing();
         return;
@@ -297,10 +273,8 @@ int CTirvonSelectNote::FindPlaceholder(const SPlaceholder& placeholder) const
     const CMIDItrack* track = placeholder.element != nullptr ? GetDocument().GetPart(placeholder.part) : nullptr;
     if (track == nullptr)
         return -1;
-    for (int i = track->GetSize() - 1; i >= 0; --i)
-        if (track->GetAt(i) == placeholder.element)
-            return IsPlaceholderNote(*track->GetAt(i)) ? i : -1;
-    return -1;
+    const int index = track->IndexOf(*placeholder.element);
+    return index >= 0 && IsPlaceholderNote(*track->GetAt(index)) ? index : -1;
 }
 
 CTirvonSelectNote::SPlaceholder CTirvonSelectNote::ChordEntryTarget() const

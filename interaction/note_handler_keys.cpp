@@ -167,7 +167,7 @@ void CTirvonSelectNote::ToggleShape(NoteShape shape)
     CMIDIevent* note = HotNote(GetSelection(), part, index);
     if (note == nullptr)
         return;
-    auto copy = CopyNote(*note);
+    auto copy = CMIDIevent::CopyKeepingExtraData(*note);
     const NoteView view = AsNote(*copy);
     const bool reset = view.HasShape() && view.ShapeIs(shape);
     view.SetShape(reset ? NoteShape::Normal : shape);
@@ -206,7 +206,7 @@ void CTirvonSelectNote::AddOctave(bool keep, bool down)
     CMIDIevent* note = HotNote(GetSelection(), part, index);
     if (note == nullptr)
         return;
-    auto copy = CopyNote(*note);
+    auto copy = CMIDIevent::CopyKeepingExtraData(*note);
     const NoteView view = AsNote(*copy);
     view.SetKey(view.Key() + (down ? -12 : 12));
     if (view.Key() < 0 || view.Key() > 127)
@@ -237,7 +237,7 @@ void CTirvonSelectNote::InsertStop()
         return;
     CTirvonDoc& doc = GetDocument();
     doc.BeginEventAction(str::ChangeStep, *note);
-    auto stopped = CopyNote(*note);
+    auto stopped = CMIDIevent::CopyKeepingExtraData(*note);
     stopped->duration = length;
     doc.ReplaceEvent(part, index, std::move(stopped));
     selection.RefreshDrawing();
@@ -262,7 +262,7 @@ void CTirvonSelectNote::InsertContinuation()
         hot = nullptr;
     const CMIDIfile& score = doc.GetScore();
     const std::int32_t end = score.GetElementEnd(note);
-    auto continued = CopyNote(*note);
+    auto continued = CMIDIevent::CopyKeepingExtraData(*note);
     if (hot != nullptr) {
         // The two notes become one, ending where the second ended.
         if (!CanDelete(doc, part, *hot))
@@ -273,7 +273,7 @@ void CTirvonSelectNote::InsertContinuation()
         doc.ReplaceEvent(part, index, std::move(continued));
     } else if (tick > note->time && tick < end) {
         // The note goes on as a second note from the cursor.
-        auto second = CopyNote(*note);
+        auto second = CMIDIevent::CopyKeepingExtraData(*note);
         second->time = tick;
         second->duration = note->duration > 0 ? LengthTo(*second, end) : note->duration;
         continued->duration = LengthTo(*note, tick);
@@ -310,14 +310,14 @@ void CTirvonSelectNote::OnDelete()
         // The note runs on to the next note of its part, or to the end.
         int nextIndex = -1;
         const CMIDIevent* next = doc.GetPart(part)->FindNextNote(pressed, -1, nextIndex);
-        auto longer = CopyNote(*note);
+        auto longer = CMIDIevent::CopyKeepingExtraData(*note);
         longer->duration = next != nullptr ? LengthTo(*note, next->time) : -1;
         if (SameLength(longer->duration, note->duration))
             return;
         doc.BeginEventAction(str::ChangeStep, *note);
         doc.ReplaceEvent(part, index, std::move(longer));
     } else if (pressed > note->time && pressed < end) {
-        auto cut = CopyNote(*note);
+        auto cut = CMIDIevent::CopyKeepingExtraData(*note);
         cut->duration = LengthTo(*note, pressed);
         doc.BeginEventAction(str::ChangeStep, *note);
         doc.ReplaceEvent(part, index, std::move(cut));
@@ -342,19 +342,17 @@ void CTirvonSelectNote::DeleteHead(int part, int index)
         return;
     if (NoteStartsAt(track, start))
         return;
-    std::vector<const CMIDIevent*> ending;
+    std::vector<CMIDIevent*> ending;
     for (int i = 0; i < track.LowerBound(start); ++i) {
-        const CMIDIevent* e = track.GetAt(i);
+        CMIDIevent* e = track.GetAt(i);
         if (e->type == tn_type::Note && e->duration > 0 && std::int64_t{e->time} + e->duration == start)
             ending.push_back(e);
     }
-    for (const CMIDIevent* e : ending) {
-        auto longer = CopyNote(*e);
+    for (CMIDIevent* e : ending) {
+        auto longer = CMIDIevent::CopyKeepingExtraData(*e);
         // An open note's end is the song's end: the note before it becomes open too.
         longer->duration = duration > 0 ? LengthTo(*e, end) : -1;
-        const auto at = std::find_if(track.GetElements().begin(), track.GetElements().end(),
-            [e](const std::unique_ptr<CMIDIevent>& element) { return element.get() == e; });
-        doc.ReplaceEvent(part, static_cast<int>(at - track.GetElements().begin()), std::move(longer));
+        doc.ReplaceEvent(part, track.IndexOf(*e), std::move(longer));
     }
 }
 
@@ -408,7 +406,7 @@ void CTirvonSelectNote::TogglePart()
         const bool single = doc.FindNextPartOfStaff(part, &other) == nullptr || other == part;
         if (single && !AskForTogglePart())
             return;
-        auto moved = CopyNote(*note);
+        auto moved = CMIDIevent::CopyKeepingExtraData(*note);
         doc.BeginEventAction(str::ChangeStep, *note);
         if (single)
             other = CreateSiblingPart(part);
@@ -720,9 +718,9 @@ void CTirvonSelectNote::WriteStradellaChord(int part, int index, const std::stri
         low = 60;
     const int fifths = chord.row == 0 ? letter.fifths + 3 : chord.row == 1 ? letter.fifths - 4 : letter.fifths;
     const int folded = FoldIntoOctave(fifths);
-    const CMIDIevent& placeholder = *track.GetAt(index);
+    CMIDIevent& placeholder = *track.GetAt(index);
     doc.BeginEventAction(str::ChangeStep, placeholder);
-    auto root = CopyNote(placeholder);
+    auto root = CMIDIevent::CopyKeepingExtraData(placeholder);
     const int key = chord.row == 0 ? letter.pitch - 4 : chord.row == 1 ? letter.pitch + 4 : letter.pitch;
     SetStradellaNote(*root, chord.row, true, key);
     const NoteView view = AsNote(*root);

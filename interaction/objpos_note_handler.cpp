@@ -28,11 +28,6 @@ std::size_t ShownPosition(const CTirvonDrawObject& object)
     return object.subIndex < 3 ? object.subIndex : 0;
 }
 
-SPagePoint CentreOf(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 // A square of half-width `half` around a point.
 SPageRect SquareAround(SPagePoint p, std::int32_t half)
 {

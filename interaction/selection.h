@@ -198,9 +198,10 @@ public:
     SPagePoint lastPoint;
     SPagePoint pressPoint;
 
-private:
     // The hot object's owner among slots 1..14, else the active handler.
     CTirvonSelectionHandler& OwnerOfHot();
+
+private:
     void DeliverLastPoint();
     bool SwitchOffLineTail(SPagePoint client);
     void SwitchToLengthHandle(SPagePoint page);

@@ -172,11 +172,6 @@ std::unique_ptr<CMIDIevent> MakeSlur(int start, int end, const CMIDIevent& from)
     return slur;
 }
 
-SPagePoint CentreOf(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 } // namespace
 
 // --- grace notes ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/string_table.h"
 #include "render/layout_generator.h"
+#include "render/paint_resources.h"
 #include "render/score_layout.h"
 #include "render/string_ids.h"
 #include "render/vis_measure.h"
@@ -34,11 +35,6 @@ platform::FontSpec Font(std::int32_t height)
     return font;
 }
 
-platform::CanvasRect ToCanvas(const SPageRect& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 void Text(platform::Canvas& canvas, std::int32_t x, std::int32_t y, const std::string& text)
 {
     canvas.DrawText({x, y}, text);
@@ -53,7 +49,7 @@ void Button(platform::Canvas& canvas, const SPageRect& r)
 {
     canvas.SetPen({platform::PenStyle::Null, 0, kInk});
     canvas.SetBrush({false, kInk});
-    canvas.DrawRectangle(ToCanvas(r));
+    canvas.DrawRectangle(ToCanvasRect(r));
 }
 
 } // namespace
@@ -113,7 +109,7 @@ void CTirvonSelectSystem::DrawStaff(platform::Canvas& canvas, int staff)
     const SPageRect grid = GetZoneRect(staff, tn_staff_zone::Grid);
     canvas.SetPen(Pen(20));
     canvas.SetBrush({false, kGridFill});
-    canvas.DrawRectangle(ToCanvas(grid));
+    canvas.DrawRectangle(ToCanvasRect(grid));
     const std::int32_t gridX = (grid.left + grid.right) / 2;
     canvas.SetTextColor(kGridText);
     Text(canvas, gridX, grid.bottom - 20, std::to_string(band.AbsSize()));

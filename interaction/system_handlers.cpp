@@ -28,11 +28,6 @@ std::size_t ShownPosition(const CTirvonDrawObject& object)
     return object.subIndex < 3 ? object.subIndex : 0;
 }
 
-SPagePoint CentreOf(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 std::int32_t Width(const SPageRect& r)
 {
     return std::abs(r.right - r.left);

@@ -385,6 +385,20 @@ int CMIDItrack::LowerBound(int tick) const
     return static_cast<int>(it - elements_.begin());
 }
 
+int CMIDItrack::IndexOf(const CMIDIevent& element) const
+{
+    // The order puts an element among those of its time; one whose time was
+    // changed after it went in is found by the whole scan.
+    for (int i = LowerBound(element.time); i < GetSize() && elements_[static_cast<std::size_t>(i)]->time == element.time;
+         ++i) {
+        if (elements_[static_cast<std::size_t>(i)].get() == &element)
+            return i;
+    }
+    const auto it = std::find_if(
+        elements_.begin(), elements_.end(), [&element](const auto& e) { return e.get() == &element; });
+    return it == elements_.end() ? -1 : static_cast<int>(it - elements_.begin());
+}
+
 CMIDIevent* CMIDItrack::FindPrevNote(int tick, int pitch, int& index, bool sounding) const
 {
     index = -1;

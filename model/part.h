@@ -152,6 +152,9 @@ public:
 
     // The index of the first element whose time is at or after `tick`.
     int LowerBound(int tick) const;
+    // The index of `element` itself (not an equal one) in the part; -1 when
+    // the part does not hold it.
+    int IndexOf(const CMIDIevent& element) const;
     // The last note (type 0x90) before `tick`, of `pitch` unless it is -1;
     // `index` receives its index (-1 when none). With `sounding`, null when
     // that note has a length and ends before `tick`.

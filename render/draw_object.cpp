@@ -131,7 +131,7 @@ void CTirvonDrawObject::Reset()
 
 void CTirvonDrawObject::SetShape(std::int16_t newPage, const SPageRect& newRect, const char* newLabel)
 {
-    SetShape(newPage, newRect, newLabel, {(newRect.left + newRect.right) / 2, (newRect.top + newRect.bottom) / 2});
+    SetShape(newPage, newRect, newLabel, CentreOf(newRect));
 }
 
 void CTirvonDrawObject::SetShape(

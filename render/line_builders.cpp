@@ -36,11 +36,6 @@ bool StartsAfterForcedBreak(const CTirvonDoc& doc, int part, const CMIDIevent& e
 
 namespace {
 
-SPagePoint Centre(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 constexpr SPagePoint kHandleSize{200, 200};
 
 // The key of the part's note at `tick` that lies furthest to one side: the
@@ -112,7 +107,7 @@ SPagePoint CTirvonCoreView::PlaceLineEndHandle(
         box = box.Offset(track != nullptr && track->leftHand != 0 ? band : -band, 0);
     }
     ShapeHandle(drawObjects_.Acquire(part, index, &e, tick, placed.measure), placed.page, box, posIndex);
-    const SPagePoint c = Centre(box);
+    const SPagePoint c = CentreOf(box);
     return {c.x - placed.measure->measureRect.left, c.y - placed.measure->TickToY(tick)};
 }
 
@@ -217,8 +212,8 @@ void CTirvonCoreView::BuildLine(int part, CMIDIevent& e, int index)
     handle.Init(static_cast<std::int16_t>(h.page), tn_kind::StemHandle, h.rect, endTick);
     handle.subIndex = 1;
     handle.selectOnly = true;
-    const SPagePoint ca = Centre(a.rect);
-    const SPagePoint cb = Centre(b.rect);
+    const SPagePoint ca = CentreOf(a.rect);
+    const SPagePoint cb = CentreOf(b.rect);
     CTirvonDrawObject& block = drawObjects_.Acquire(part, index, &e, -1, a.measure);
     block.SetShape(
         static_cast<std::int16_t>(a.page), {std::min(ca.x, cb.x), ca.y, std::max(ca.x, cb.x), ca.y + 1}, "(block)");

@@ -1,5 +1,7 @@
 #include "render/note_heads.h"
 
+#include "render/paint_resources.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,11 +33,6 @@ constexpr std::array<SHeadGlyph, 10> kHeadGlyphs{{
 constexpr std::array<SPagePoint, 8> kWedgeDirections{{
     {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
 }};
-
-platform::CanvasRect ToCanvas(const SPageRect& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 SPageRect Inflate(const SPageRect& r, std::int32_t by)
 {
@@ -91,13 +88,13 @@ void DrawNoteHead(platform::Canvas& canvas, const SPageRect& rect, bool filled, 
     const std::int32_t h = lineWidth / 2;
     canvas.SetPen({platform::PenStyle::Null, 0, 0});
     canvas.SetBrush({false, color});
-    canvas.DrawEllipse(ToCanvas(Inflate(rect, h)));
+    canvas.DrawEllipse(ToCanvasRect(Inflate(rect, h)));
     if (filled)
         return;
     const SPageRect inner = Inflate(rect, -(lineWidth - h));
     if (inner.Width() > 0 && inner.Height() > 0) {
         canvas.SetBrush({false, 0xFFFFFF});
-        canvas.DrawEllipse(ToCanvas(inner));
+        canvas.DrawEllipse(ToCanvasRect(inner));
     }
 }
 
@@ -117,7 +114,7 @@ void DrawVoiceWedge(platform::Canvas& canvas, const SPageRect& rect, int voice, 
     if (filled)
         r = Inflate(r, -std::min(lineWidth / 2, std::max((std::min(r.Width(), r.Height()) - 2) / 2, 0)));
     const double radius = std::max(r.Width(), r.Height());
-    const SPagePoint c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const SPagePoint c = CentreOf(r);
     const double a = std::atan2(direction.y, direction.x);
     const double s = std::numbers::pi * 40 / 360;
     const std::array<platform::CanvasPoint, 3> triangle{{
@@ -128,7 +125,7 @@ void DrawVoiceWedge(platform::Canvas& canvas, const SPageRect& rect, int voice, 
             static_cast<std::int32_t>(std::lround(c.y + radius * std::sin(a + s)))},
     }};
     platform::CanvasStateGuard guard(canvas);
-    canvas.IntersectClipEllipse(ToCanvas(r));
+    canvas.IntersectClipEllipse(ToCanvasRect(r));
     canvas.SetAntiAliasing(true);
     canvas.SetPen({platform::PenStyle::Null, 0, 0});
     canvas.SetBrush({false, filled ? 0xFFFFFFu : 0u});

@@ -39,6 +39,12 @@ struct SPageRect {
     }
 };
 
+// The middle of the rectangle, halves rounded towards zero.
+inline SPagePoint CentreOf(const SPageRect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // The rectangle with left <= right and top <= bottom.
 inline SPageRect Normalized(const SPageRect& r)
 {

@@ -38,11 +38,6 @@ std::int32_t TextAlignmentOf(const CMIDIevent& e)
     return e.ndata > 0 ? tn_words::TextAlignment(e) : 0;
 }
 
-SPagePoint Centre(const SPageRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 } // namespace
 
 void CPagePainter::PaintLabel(const CTirvonDrawObject& object)
@@ -173,7 +168,7 @@ void CPagePainter::PaintNoteHead(const CTirvonDrawObject& object)
             const platform::PenSpec stem = LinePen(CTirvonDoc::LinePen::Stem);
             DrawNoteHead(canvas_, head->rect, head->filled, &stem, head->lineWidth);
             if (settings_.distinguishableVoices) {
-                const SPagePoint c = Centre(head->rect);
+                const SPagePoint c = CentreOf(head->rect);
                 SVoiceHead& entry = voiceHeads_[{band, c.x, c.y}];
                 const std::uint8_t voices = entry.voices;
                 entry = {head->rect, head->filled, head->lineWidth, voices};

@@ -63,7 +63,7 @@ void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
     if (PlaceTextObject(part, e, 0, 0, e.time, e.bot != 0, size, placed) != 0)
         return;
     const bool byNote = placed.kind == CObjPos::KindNote;
-    SPagePoint ref{(placed.rect.left + placed.rect.right) / 2, (placed.rect.top + placed.rect.bottom) / 2};
+    SPagePoint ref = CentreOf(placed.rect);
     if (row->noteAttached != 0 && byNote)
         ref.y = placed.anchorY;
     const bool twoGlyphs = row->glyph2 != 0;
@@ -154,7 +154,7 @@ bool CTirvonCoreView::BuildGraceHead(int part, CMIDIevent& e, int index, int rel
     centre = {centre.x + offsets.x, centre.y + offsets.y};
     if (tn_attr::NoteCenterFixed.Of(e))
         centre.y = y + tn_attr::NoteCenterY.Of(e);
-    const SPagePoint unmoved{(head.left + head.right) / 2, (head.top + head.bottom) / 2};
+    const SPagePoint unmoved = CentreOf(head);
     const SPageRect moved = head.Offset(centre.x - unmoved.x, centre.y - unmoved.y);
     const CVisMeasure* measure = target != nullptr ? target->measure : m;
     const int page = target != nullptr ? target->page : m->page;

@@ -376,12 +376,7 @@ bool CTirvonView::CFrontCommands::hasCommandHandler(int id) const
 // object under the mouse, else the active handler.
 CTirvonSelectionHandler& CTirvonView::CFrontCommands::Owner() const
 {
-    CTirvonSelection& selection = *view_.selection_;
-    if (CTirvonDrawObject* hot = selection.GetHotObject())
-        for (int slot = 1; slot < tn_handler::Count; ++slot)
-            if (selection.GetHandler(slot).OwnsObject(*hot))
-                return selection.GetHandler(slot);
-    return selection.GetActiveHandler();
+    return view_.selection_->OwnerOfHot();
 }
 
 void CTirvonView::LayOutAgain()

@@ -44,13 +44,7 @@ protected:
                 return Part(part).GetAt(i);
         return nullptr;
     }
-    int IndexOf(int part, const CMIDIevent* e)
-    {
-        for (int i = 0; i < Part(part).GetSize(); ++i)
-            if (Part(part).GetAt(i) == e)
-                return i;
-        return -1;
-    }
+    int IndexOf(int part, const CMIDIevent* e) { return Part(part).IndexOf(*e); }
     void SelectElement(int part, const CMIDIevent* e) { doc->Select(part, IndexOf(part, e), false, true); }
 
     // Makes the first draw object of the element the object under the mouse.

@@ -139,6 +139,27 @@ TEST_F(NoteKeys, ShapeKeysSetTheirShapeAndResetIt)
     }
 }
 
+// The copy that takes a note's place is the note with every field, its
+// selection among them.
+TEST_F(NoteKeys, ASelectedNoteStaysSelectedWhenAKeyChangesIt)
+{
+    struct Case {
+        int key;
+        int keyAfter;
+    };
+    for (const Case c : {Case{'L', 60}, Case{'T', 72}}) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+        FreshDocument();
+        OpenWith({{0, 60, kQuarter}});
+        doc->Select(1, Part(1).IndexOf(*NoteAt(1, 0, 60)), false, true);
+        MakeHot(NoteAt(1, 0, 60));
+        handler->OnKeyDown(c.key);
+        const CMIDIevent* changed = NoteAt(1, 0, c.keyAfter);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_TRUE(doc->IsSelected(1, Part(1).IndexOf(*changed)));
+    }
+}
+
 TEST_F(NoteKeys, NInsertsAnOpenNoteAtTheCursorEndingTheNotesSoundingThere)
 {
     OpenWith({{0, 60, 4 * kQuarter}, {0, 64, -1}});

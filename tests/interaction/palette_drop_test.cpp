@@ -57,12 +57,7 @@ protected:
                 return Part(part).GetAt(i);
         return nullptr;
     }
-    void SelectElement(int part, const CMIDIevent* e)
-    {
-        for (int i = 0; i < Part(part).GetSize(); ++i)
-            if (Part(part).GetAt(i) == e)
-                doc->Select(part, i, false, true);
-    }
+    void SelectElement(int part, const CMIDIevent* e) { doc->Select(part, Part(part).IndexOf(*e), false, true); }
     // The centre of the note head drawn for the element at its own tick.
     SPagePoint HeadOf(const CMIDIevent* e)
     {
@@ -241,12 +236,7 @@ TEST_F(PaletteDrop, ALineFromANoteWithDotsStartsAtItsLastDot)
     EXPECT_EQ(line->GetAttrInt("line.note.margin"), 2);
     EXPECT_EQ(line->pos[0].GetRefOffset(), 60);
     EXPECT_EQ(line->pos[1].GetRefOffset(), 64);
-    EXPECT_TRUE(doc->IsSelected(1, [&] {
-        for (int i = 0; i < Part(1).GetSize(); ++i)
-            if (Part(1).GetAt(i) == line)
-                return i;
-        return -1;
-    }()));
+    EXPECT_TRUE(doc->IsSelected(1, Part(1).IndexOf(*line)));
 }
 
 TEST_F(PaletteDrop, AGracePairSlurHoverFramesOnlySelectedNotes)

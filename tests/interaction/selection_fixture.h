@@ -152,10 +152,7 @@ protected:
     }
 
     // The centre of the first object of a resolved kind.
-    SPagePoint CentreOf(const CTirvonDrawObject& object) const
-    {
-        return {(object.rect.left + object.rect.right) / 2, (object.rect.top + object.rect.bottom) / 2};
-    }
+    SPagePoint CentreOf(const CTirvonDrawObject& object) const { return ::CentreOf(object.rect); }
 
     FakeHost host;
     std::vector<std::string> log;

@@ -69,7 +69,6 @@ protected:
         ScoreLayoutOf(*doc).LayOutMeasures();
         view->Rebuild();
     }
-    static SPagePoint Centre(const SPageRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     // A point inside the upper (or lower) button of a boundary zone.
     SPagePoint Button(int staff, int zone, bool upper)
     {
@@ -152,15 +151,15 @@ TEST_F(StaffHeader, GapAndGridChangeOnlyWhenTheyDiffer)
     EXPECT_EQ(Setup(), "Left,C2,B2,0,64:Right,C3,B3,100,64");
 
     gridAnswer = 80;
-    Click(Centre(Header().GetZoneRect(1, tn_staff_zone::Grid)));
+    Click(::CentreOf(Header().GetZoneRect(1, tn_staff_zone::Grid)));
     EXPECT_EQ(gridAsked, 64);
     EXPECT_EQ(Setup(), "Left,C2,B2,0,64:Right,C3,B3,100,80");
     const std::string afterGrid = doc->GetUndoText();
-    Click(Centre(Header().GetZoneRect(1, tn_staff_zone::Grid)));
+    Click(::CentreOf(Header().GetZoneRect(1, tn_staff_zone::Grid)));
     EXPECT_EQ(doc->GetUndoText(), afterGrid) << "the same grid again";
     gridAnswer.reset();
     gridAsked = -1;
-    Click(Centre(Header().GetZoneRect(0, tn_staff_zone::Grid)));
+    Click(::CentreOf(Header().GetZoneRect(0, tn_staff_zone::Grid)));
     EXPECT_EQ(gridAsked, 64);
     EXPECT_EQ(Setup(), "Left,C2,B2,0,64:Right,C3,B3,100,80") << "Cancel changes nothing";
 }
@@ -169,7 +168,7 @@ TEST_F(StaffHeader, AddingAStaffOnTheLeftMovesEveryStaffedPartAndUndoesAtOnce)
 {
     Open(kTwoStaffs);
     newStaff = SNewStaffChoice{"New,C4,B4,300,51", true, "Flute", -1};
-    Click(Centre(Header().GetZoneRect(0, tn_staff_zone::AddLeft)));
+    Click(::CentreOf(Header().GetZoneRect(0, tn_staff_zone::AddLeft)));
     EXPECT_EQ(Setup(), std::string("New,C4,B4,300,51:") + kTwoStaffs);
     ASSERT_EQ(doc->GetScore().GetPartCount(), 5);
     EXPECT_EQ(Part(1).band, 1);
@@ -201,13 +200,13 @@ TEST_F(StaffHeader, ANewPartSkipsTheDrumChannelAndNeedsAFreeOne)
             Part(part).channel = channel;
         }
     newStaff = SNewStaffChoice{"New,C4,B4,300,51", true, "Drums", -1};
-    Click(Centre(Header().GetZoneRect(1, tn_staff_zone::AddRight)));
+    Click(::CentreOf(Header().GetZoneRect(1, tn_staff_zone::AddRight)));
     EXPECT_EQ(doc->GetScore().GetPart(doc->GetScore().GetPartCount() - 1)->channel, 9)
         << "channel 10 when it is the only free one";
 
     const int parts = doc->GetScore().GetPartCount();
     const std::string setup = Setup();
-    Click(Centre(Header().GetZoneRect(2, tn_staff_zone::AddRight)));
+    Click(::CentreOf(Header().GetZoneRect(2, tn_staff_zone::AddRight)));
     EXPECT_EQ(doc->GetScore().GetPartCount(), parts);
     EXPECT_EQ(Setup(), setup);
     EXPECT_THAT(prompts.messages().back().text, ::testing::HasSubstr("No free MIDI channel"));
@@ -217,7 +216,7 @@ TEST_F(StaffHeader, AnExistingPartMovesToTheNewStaffAndABadIndexWritesNothing)
 {
     Open(kTwoStaffs);
     newStaff = SNewStaffChoice{"New,C4,B4,300,51", false, "", 3};
-    Click(Centre(Header().GetZoneRect(1, tn_staff_zone::AddRight)));
+    Click(::CentreOf(Header().GetZoneRect(1, tn_staff_zone::AddRight)));
     EXPECT_EQ(Setup(), std::string(kTwoStaffs) + ":New,C4,B4,300,51");
     EXPECT_EQ(Part(3).band, 2);
     EXPECT_EQ(Part(3).active, 1);
@@ -225,7 +224,7 @@ TEST_F(StaffHeader, AnExistingPartMovesToTheNewStaffAndABadIndexWritesNothing)
 
     const std::string before = doc->GetUndoText();
     newStaff = SNewStaffChoice{"Other,C4,B4,300,51", false, "", 17};
-    Click(Centre(Header().GetZoneRect(2, tn_staff_zone::AddRight)));
+    Click(::CentreOf(Header().GetZoneRect(2, tn_staff_zone::AddRight)));
     EXPECT_EQ(Setup(), std::string(kTwoStaffs) + ":New,C4,B4,300,51");
     EXPECT_EQ(doc->GetUndoText(), before);
 }
@@ -237,7 +236,7 @@ TEST_F(StaffHeader, DeletingAStaffUnassignsItsPartsAndMovesLaterOnesDown)
     Part(2).band = 2;
     doc->ValidatePartStaffs();
     Relayout();
-    Click(Centre(Header().GetZoneRect(1, tn_staff_zone::Delete)));
+    Click(::CentreOf(Header().GetZoneRect(1, tn_staff_zone::Delete)));
     EXPECT_EQ(Setup(), "A,C2,B2,300,64:Right,C3,B3,300,64");
     EXPECT_EQ(Part(1).band, -1);
     EXPECT_EQ(Part(2).band, 1);
@@ -251,7 +250,7 @@ TEST_F(StaffHeader, WithOneStaffThereIsNothingToDelete)
     int staff = -1;
     int zone = -1;
     const SPageRect r = Header().GetZoneRect(0, tn_staff_zone::Delete);
-    EXPECT_FALSE(Header().HitTestZone(Centre(r), staff, zone) && zone == tn_staff_zone::Delete);
+    EXPECT_FALSE(Header().HitTestZone(::CentreOf(r), staff, zone) && zone == tn_staff_zone::Delete);
     Header().DeleteStaff(0);
     EXPECT_EQ(Setup(), "Only,C3,B4,300,64");
 }
@@ -291,7 +290,7 @@ TEST_F(StaffHeader, ZonesNameTheirStaffInStatusAndTips)
         SCOPED_TRACE(c.status);
         const bool boundary = c.zone <= tn_staff_zone::RightBoundary;
         const SPagePoint point
-            = boundary ? Button(c.staff, c.zone, c.upper) : Centre(Header().GetZoneRect(c.staff, c.zone));
+            = boundary ? Button(c.staff, c.zone, c.upper) : ::CentreOf(Header().GetZoneRect(c.staff, c.zone));
         int staff = -1;
         int zone = -1;
         ASSERT_TRUE(Header().HitTestZone(point, staff, zone));
@@ -306,7 +305,7 @@ TEST_F(StaffHeader, ZonesNameTheirStaffInStatusAndTips)
         EXPECT_EQ(tip, platform::loadString(c.tip));
         EXPECT_EQ(Header().IsOverStaffButton(point), c.zone <= tn_staff_zone::Gap);
     }
-    selection->OnMouseMove(0, Centre(Header().GetZoneRect(0, tn_staff_zone::Names)));
+    selection->OnMouseMove(0, ::CentreOf(Header().GetZoneRect(0, tn_staff_zone::Names)));
     EXPECT_EQ(Header().GetHoverZone(), tn_staff_zone::Names);
     Header().OnContextMenu();
     EXPECT_EQ(overviews, 1);

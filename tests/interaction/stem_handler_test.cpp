@@ -81,13 +81,7 @@ protected:
                 return Part(part).GetAt(i);
         return nullptr;
     }
-    int IndexOf(const CMIDIevent* e)
-    {
-        for (int i = 0; i < Part(part).GetSize(); ++i)
-            if (Part(part).GetAt(i) == e)
-                return i;
-        return -1;
-    }
+    int IndexOf(const CMIDIevent* e) { return Part(part).IndexOf(*e); }
     void SelectStem(int tick)
     {
         doc->ClearSelection();

@@ -130,11 +130,7 @@ TEST_F(SystemHandlers, TheEndHandleOfASelectedLineSetsItsLengthButNotLeftOfItsTe
     AddBracket(0, -1500, -200);
     OpenWithHandlers();
     CMIDIevent* line = Find(1, tn_type::Line);
-    int index = -1;
-    for (int i = 0; i < Part(1).GetSize(); ++i)
-        if (Part(1).GetAt(i) == line)
-            index = i;
-    doc->Select(1, index, false, true);
+    doc->Select(1, Part(1).IndexOf(*line), false, true);
     view->RebuildDrawObjects();
     const CTirvonDrawObject& handle = ObjectOf(line, true);
     const SPagePoint from = CentreOf(handle);

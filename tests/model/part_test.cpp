@@ -505,6 +505,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartLowerBound,
         BoundCase{480, 3}, BoundCase{481, 5}, BoundCase{482, 6}, BoundCase{959, 6}, BoundCase{960, 7},
         BoundCase{961, 8}));
 
+TEST_F(PartRange, IndexOfFindsTheElementItselfNotAnEqualOne)
+{
+    for (int i = 0; i < part.GetSize(); ++i)
+        EXPECT_EQ(part.IndexOf(*part.GetAt(i)), i);
+    const auto equal = make({.time = 480, .data = {62}});
+    EXPECT_EQ(part.IndexOf(*equal), -1);
+    // An element whose time changed after it went in is still found.
+    part.GetAt(1)->time = 900;
+    EXPECT_EQ(part.IndexOf(*part.GetAt(1)), 1);
+}
+
 TEST_F(PartRange, RangeCopyKeepsTheTickBeforeOutAndTheLastTickIn)
 {
     std::vector<std::string> copied;

@@ -70,14 +70,7 @@ protected:
         Part(1).Add(AddMode::Insert, std::move(e));
         return *raw;
     }
-    int IndexOf(const CMIDIevent& e)
-    {
-        const CMIDItrack& part = Part(1);
-        for (int i = 0; i < part.GetSize(); ++i)
-            if (part.GetAt(i) == &e)
-                return i;
-        return -1;
-    }
+    int IndexOf(const CMIDIevent& e) { return Part(1).IndexOf(e); }
 
     RecordingCanvas Paint(platform::CanvasTarget target = platform::CanvasTarget::Screen)
     {

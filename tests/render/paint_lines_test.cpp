@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <utility>
 
 namespace {
 
@@ -99,63 +103,154 @@ TEST(LineKinds, FollowTheRhythmMarkLabels)
 
 // --- stems -----------------------------------------------------------------------
 
+// The stem line of every stem test runs from L to R at Y; the fixture's part
+// stands on the default band, whose size is 64.
+constexpr std::int32_t kL = 1000;
+constexpr std::int32_t kR = 3000;
+constexpr std::int32_t kStemY = 2000;
+constexpr std::int32_t kBandSize = 64;
+
 class StemPainting : public PaintFixture {
 protected:
     // A stem element with `words` and its line object from (1000, 2000) to
-    // (3000, 2000) on a right-hand part.
+    // (3000, 2000) on a right-hand part, or on a left-hand one.
     RecordingCanvas PaintStem(std::initializer_list<std::int32_t> words,
-        const std::function<void(CMIDIevent&)>& setUp = {}, SPageRect rect = {1000, 2000, 3000, 2000})
+        const std::function<void(CMIDIevent&)>& setUp = {}, SPageRect rect = {kL, kStemY, kR, kStemY},
+        bool leftHand = false)
     {
         auto e = build_test::element(tn_type::Stem, 0, words);
         if (setUp)
             setUp(*e);
         CMIDIevent& stem = AddElement(std::move(e));
+        Part(1).leftHand = leftHand ? 1 : 0;
         Prepare();
         Object(tn_kind::Line, rect, nullptr, &stem, 1, IndexOf(stem));
         return Paint();
     }
 };
 
-TEST_F(StemPainting, AnEndBendContinuesAtItsHeight)
+using Points = std::vector<platform::CanvasPoint>;
+
+struct StemOp {
+    RecordedOp::Kind kind;
+    Points points;
+    bool operator==(const StemOp&) const = default;
+};
+
+void PrintTo(const StemOp& op, std::ostream* out)
 {
-    const RecordingCanvas canvas
-        = PaintStem({0, 0, 0, 0, 0, 1}, [](CMIDIevent& s) { s.SetStemBend(0, 1000, 300, 1000); });
-    const auto lines = canvas.OpsOf(RecordedOp::Line);
-    const auto curves = canvas.OpsOf(RecordedOp::Bezier);
-    ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(curves.size(), 1u);
-    EXPECT_EQ(lines[0].points, (std::vector<platform::CanvasPoint>{{1000, 2000}, {1936, 2000}}));
-    EXPECT_EQ(curves[0].points,
-        (std::vector<platform::CanvasPoint>{{1936, 2000}, {1968, 2000}, {2032, 2300}, {2064, 2300}}));
-    EXPECT_EQ(lines[1].points, (std::vector<platform::CanvasPoint>{{2064, 2300}, {3000, 2300}}));
-    EXPECT_EQ(lines[0].pen.width, 11);
+    *out << (op.kind == RecordedOp::Line ? "line" : op.kind == RecordedOp::Bezier ? "curve" : "other");
+    for (const platform::CanvasPoint& p : op.points)
+        *out << " (" << p.x << ", " << p.y << ")";
 }
 
-TEST_F(StemPainting, AMiddleBendReturnsToItsOwnHeight)
+struct StemCase {
+    const char* name;
+    bool leftHand;
+    std::vector<std::int32_t> words;
+    // A bend point 0 at (x, y) relative to the line's start, strength 1000.
+    std::optional<std::pair<std::int32_t, std::int32_t>> bend;
+    bool middleBend = false;
+    std::vector<StemOp> ops;
+};
+
+void PrintTo(const StemCase& c, std::ostream* out)
 {
-    const RecordingCanvas canvas = PaintStem({0, 0, 0, 0, 0, 1}, [](CMIDIevent& s) {
-        s.SetStemBend(0, 1000, 300, 1000);
-        s.attributes["stem.bend.mode"] = "middle";
-    });
-    const auto curves = canvas.OpsOf(RecordedOp::Bezier);
-    ASSERT_EQ(curves.size(), 1u);
-    EXPECT_EQ(curves[0].points, (std::vector<platform::CanvasPoint>{{1600, 2000}, {1800, 2000}, {1867, 2300},
-                                    {2000, 2300}, {2133, 2300}, {2200, 2000}, {2400, 2000}}));
-    const auto lines = canvas.OpsOf(RecordedOp::Line);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].points, (std::vector<platform::CanvasPoint>{{2400, 2000}, {3000, 2000}}));
+    *out << c.name;
 }
 
-TEST_F(StemPainting, ABracketIsOneCurveThroughItsMiddleHeight)
+class StemForms : public StemPainting, public ::testing::WithParamInterface<StemCase> {};
+
+// Every row draws with the stem pen; a left-hand part's stem starts at R and
+// its forms are the right hand's mirrored.
+TEST_P(StemForms, DrawTheLineOfTheirFormOnTheirHandsSide)
 {
-    const RecordingCanvas canvas = PaintStem({200, 1800, -300, 100, 0, 0});
-    const auto curves = canvas.OpsOf(RecordedOp::Bezier);
-    ASSERT_EQ(curves.size(), 1u);
-    EXPECT_EQ(curves[0].points,
-        (std::vector<platform::CanvasPoint>{{1000, 2000}, {1000, 2000}, {1200, 2000}, {1200, 2000}, {1400, 2000},
-            {1600, 1700}, {2000, 1700}, {2400, 1700}, {2600, 2100}, {2800, 2100}, {2800, 2100}, {3000, 2100},
-            {3000, 2100}}));
+    const StemCase& c = GetParam();
+    const RecordingCanvas canvas = PaintStem({}, [&c](CMIDIevent& s) {
+        SetDataWords(s, c.words);
+        if (c.bend)
+            s.SetStemBend(0, c.bend->first, c.bend->second, 1000);
+        if (c.middleBend)
+            s.attributes["stem.bend.mode"] = "middle";
+    }, {kL, kStemY, kR, kStemY}, c.leftHand);
+    std::vector<StemOp> ops;
+    for (const RecordedOp& op : canvas.Ops()) {
+        if (op.kind == RecordedOp::Line || op.kind == RecordedOp::Bezier) {
+            ops.push_back({op.kind, op.points});
+            EXPECT_EQ(op.pen.width, 11);
+        }
+    }
+    EXPECT_EQ(ops, c.ops);
 }
+
+constexpr auto kLine = RecordedOp::Line;
+constexpr auto kCurve = RecordedOp::Bezier;
+
+// An end bend at x 2000, 300 below: g = min(|start - 2000|, |2000 - end|) =
+// 1000, the half width h = max(min(2 * band size, g) / 2, 1) = 64, s = h in
+// the drawing direction. The line goes to 2000 - s, the curve rises to the
+// bend's height by 2000 + s and the line goes on at that height.
+constexpr std::int32_t kEndS = std::min(2 * kBandSize, 1000) / 2;
+// A middle bend's half width: h = strength * g / 2500 = 1000 * 1000 / 2500.
+constexpr std::int32_t kMiddleS = 1000 * 1000 / 2500;
+// Forms 2 and 3 slant by 8 band sizes over the width times the bend amount
+// (25.6, truncated).
+constexpr std::int32_t kSlant = static_cast<std::int32_t>(8.0 * kBandSize / (kR - kL) * 100);
+constexpr std::int32_t kBend = kStemY + 300;
+
+INSTANTIATE_TEST_SUITE_P(Rows, StemForms,
+    ::testing::Values(
+        StemCase{"plainRight", false, {0, 0, 0, 0, 0, 1}, {}, false, {{kLine, {{kL, kStemY}, {kR, kStemY}}}}},
+        StemCase{"plainLeft", true, {0, 0, 0, 0, 0, 1}, {}, false, {{kLine, {{kL, kStemY}, {kR, kStemY}}}}},
+        StemCase{"endBendRight", false, {0, 0, 0, 0, 0, 1}, std::pair{1000, 300}, false,
+            {{kLine, {{kL, kStemY}, {2000 - kEndS, kStemY}}},
+                {kCurve, {{2000 - kEndS, kStemY}, {2000 - kEndS / 2, kStemY}, {2000 + kEndS / 2, kBend},
+                             {2000 + kEndS, kBend}}},
+                {kLine, {{2000 + kEndS, kBend}, {kR, kBend}}}}},
+        // Drawn from R towards L: the bend's x counts leftwards from R.
+        StemCase{"endBendLeft", true, {0, 0, 0, 0, 0, 1}, std::pair{-1000, 300}, false,
+            {{kLine, {{kR, kStemY}, {2000 + kEndS, kStemY}}},
+                {kCurve, {{2000 + kEndS, kStemY}, {2000 + kEndS / 2, kStemY}, {2000 - kEndS / 2, kBend},
+                             {2000 - kEndS, kBend}}},
+                {kLine, {{2000 - kEndS, kBend}, {kL, kBend}}}}},
+        StemCase{"middleBendRight", false, {0, 0, 0, 0, 0, 1}, std::pair{1000, 300}, true,
+            {{kLine, {{kL, kStemY}, {2000 - kMiddleS, kStemY}}},
+                {kCurve, {{2000 - kMiddleS, kStemY}, {2000 - kMiddleS / 2, kStemY}, {2000 - kMiddleS / 3, kBend},
+                             {2000, kBend}, {2000 + kMiddleS / 3, kBend}, {2000 + kMiddleS / 2, kStemY},
+                             {2000 + kMiddleS, kStemY}}},
+                {kLine, {{2000 + kMiddleS, kStemY}, {kR, kStemY}}}}},
+        StemCase{"middleBendLeft", true, {0, 0, 0, 0, 0, 1}, std::pair{-1000, 300}, true,
+            {{kLine, {{kR, kStemY}, {2000 + kMiddleS, kStemY}}},
+                {kCurve, {{2000 + kMiddleS, kStemY}, {2000 + kMiddleS / 2, kStemY}, {2000 + kMiddleS / 3, kBend},
+                             {2000, kBend}, {2000 - kMiddleS / 3, kBend}, {2000 - kMiddleS / 2, kStemY},
+                             {2000 - kMiddleS, kStemY}}},
+                {kLine, {{2000 - kMiddleS, kStemY}, {kL, kStemY}}}}},
+        // A bracket from a = 200 to b = 1000 with its middle 300 up and its
+        // end 100 down: o = L + a, c = L + b, k = (c - o) / 4.
+        StemCase{"bracketRight", false, {200, 1000, -300, 100, 0, 0}, {}, false,
+            {{kCurve, {{kL, kStemY}, {kL, kStemY}, {1200, kStemY}, {1200, kStemY}, {1200 + 100, kStemY},
+                          {1200 + 200, 1700}, {1600, 1700}, {2000 - 200, 1700}, {2000 - 100, 2100}, {2000, 2100},
+                          {2000, 2100}, {kR, 2100}, {kR, 2100}}}}},
+        // Mirrored: o = R - b, c = R - a, the bend amount at the start.
+        StemCase{"bracketLeft", true, {200, 1000, -300, 100, 0, 0}, {}, false,
+            {{kCurve, {{kL, 2100}, {kL, 2100}, {2000, 2100}, {2000, 2100}, {2000 + 100, 2100}, {2000 + 200, 1700},
+                          {2400, 1700}, {2800 - 200, 1700}, {2800 - 100, kStemY}, {2800, kStemY}, {2800, kStemY},
+                          {kR, kStemY}, {kR, kStemY}}}}},
+        // a + b = R - L: the right-hand bracket is its own mirror image but
+        // for the end heights.
+        StemCase{"symmetricBracketRight", false, {200, 1800, -300, 100, 0, 0}, {}, false,
+            {{kCurve, {{1000, 2000}, {1000, 2000}, {1200, 2000}, {1200, 2000}, {1400, 2000}, {1600, 1700},
+                          {2000, 1700}, {2400, 1700}, {2600, 2100}, {2800, 2100}, {2800, 2100}, {3000, 2100},
+                          {3000, 2100}}}}},
+        StemCase{"slantDownRight", false, {0, 0, 0, 100, 0, 2}, {}, false,
+            {{kLine, {{kL, kStemY + 100 - kSlant}, {kR, kStemY - kSlant}}}}},
+        StemCase{"slantDownLeft", true, {0, 0, 0, 100, 0, 2}, {}, false,
+            {{kLine, {{kL, kStemY + 100}, {kR, kStemY}}}}},
+        StemCase{"slantUpRight", false, {0, 0, 0, 100, 0, 3}, {}, false,
+            {{kLine, {{kL, kStemY}, {kR, kStemY + 100}}}}},
+        StemCase{"slantUpLeft", true, {0, 0, 0, 100, 0, 3}, {}, false,
+            {{kLine, {{kL, kStemY - kSlant}, {kR, kStemY + 100 - kSlant}}}}}),
+    CaseName());
 
 TEST_F(StemPainting, SlantedFormsOfNoWidthDoNotDivideByZero)
 {

@@ -151,7 +151,7 @@ TEST_F(HiddenConnections, PointWithinFourPixelsSelectsTheConnectionAndClearsTheS
     doc->Select(1, 0, false, true);
     ASSERT_FALSE(Links().empty());
     const CTirvonDrawObject* link = Links()[0];
-    const SPagePoint on{(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
+    const SPagePoint on = CentreOf(link->rect);
     const auto identity = [](SPagePoint p) { return p; };
     const auto near = [&](int dx) {
         // The segment's direction is mostly downwards: an offset across it in x.

@@ -57,10 +57,9 @@ struct AreaTickFixture : ViewFixture {
                 return *o;
         throw std::logic_error("no head at " + std::to_string(tick));
     }
-    static SPagePoint centre(const SPageRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     QPoint headPoint(int part, int tick)
     {
-        const SPagePoint c = centre(head(part, tick).rect);
+        const SPagePoint c = CentreOf(head(part, tick).rect);
         return device(c.x, c.y);
     }
 

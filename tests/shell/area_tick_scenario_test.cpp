@@ -70,7 +70,7 @@ struct AreaTickScenario : viewtest::AreaTickFixture {
     // The point a drag from `from` (a note at `tick`) reaches to move it to `target`.
     QPoint stretchTarget(int tick, int target)
     {
-        const SPagePoint c = centre(head(1, tick).rect);
+        const SPagePoint c = CentreOf(head(1, tick).rect);
         return device(c.x, c.y + tickY(target) - tickY(tick));
     }
 

@@ -110,14 +110,7 @@ struct BaseEditFixture : viewtest::ViewFixture {
                 return track.GetAt(i);
         return nullptr;
     }
-    int indexOf(int part, const CMIDIevent* element)
-    {
-        const CMIDItrack& track = *doc().GetPart(part);
-        for (int i = 0; i < track.GetSize(); ++i)
-            if (track.GetAt(i) == element)
-                return i;
-        return -1;
-    }
+    int indexOf(int part, const CMIDIevent* element) { return doc().GetPart(part)->IndexOf(*element); }
     int countOf(int part, std::uint16_t type)
     {
         int count = 0;

@@ -64,7 +64,7 @@ struct PositionFixture : viewtest::ViewFixture {
     QPoint at(SPagePoint p) { return device(p.x, p.y); }
     QPoint centreOf(const CTirvonDrawObject& o)
     {
-        return at({(o.rect.left + o.rect.right) / 2, (o.rect.top + o.rect.bottom) / 2});
+        return at(CentreOf(o.rect));
     }
 
     const CVisMeasure& measure(int i) { return ScoreLayoutOf(doc()).GetMeasures().GetMeasure(i); }

@@ -104,7 +104,7 @@ TEST_F(ScoreViewInput, AVoiceConnectionLineTakesThePressEscapeDeleteAndItsMenu)
     ASSERT_NE(link, nullptr);
     const int part = link->part;
     const int index = link->index;
-    const SPagePoint middle{(link->rect.left + link->rect.right) / 2, (link->rect.top + link->rect.bottom) / 2};
+    const SPagePoint middle = CentreOf(link->rect);
     window().ScrollToPosition(device(middle.x, middle.y) - QPoint(300, 300) + window().GetScrollPosition());
     const QPoint on = device(middle.x, middle.y);
 

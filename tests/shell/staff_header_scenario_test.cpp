@@ -28,7 +28,7 @@ protected:
     QPoint ZoneCentre(int staff, int zone)
     {
         const SPageRect r = Header().GetZoneRect(staff, zone);
-        return Device({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        return Device(CentreOf(r));
     }
     QPoint UpperButton(int staff, int zone)
     {

@@ -72,7 +72,7 @@ struct StemScenario : viewtest::ViewFixture {
     }
     static SPagePoint centre(const CTirvonDrawObject& o)
     {
-        return {(o.rect.left + o.rect.right) / 2, (o.rect.top + o.rect.bottom) / 2};
+        return CentreOf(o.rect);
     }
     QPoint pixel(const CTirvonDrawObject& o)
     {
