@@ -62,6 +62,9 @@ enum class Target { Note, Staff, Page };
 // The fewest inked pixels that count as a drawn symbol: a staccato dot at
 // these sizes covers more.
 constexpr int kLeastInk = 4;
+// How far a symbol on a note may stand from the note's head, in page units:
+// a stem's length and the symbol beyond its end.
+constexpr std::int32_t kNearNote = 600;
 
 struct PaletteSymbols : BaseEditFixture {
     // Where a drop on `target` lands, in viewport pixels.
@@ -158,6 +161,15 @@ TEST_F(PaletteSymbols, EverySymbolIsDrawnWhereItStandsOnScreenAndInPrint)
             EXPECT_TRUE(target != Target::Note || (at.y() >= deviceRect(*rect).top() && at.y() <= deviceRect(*rect).bottom()))
                 << name << " (" << added->text << ") stands away from " << at.y() << ": " << deviceRect(*rect).top()
                 << " to " << deviceRect(*rect).bottom();
+            // ...and beside it: an articulation stands by its note's stem, not at the bar line.
+            // The measure symbols (fermata, segno, breath mark...) stand at the bar line by
+            // their profiles.
+            const int nearNote = device(kNearNote, 0).x() - device(0, 0).x();
+            const bool measureSymbol = added->profile.starts_with("MEAS");
+            EXPECT_TRUE(target != Target::Note || measureSymbol
+                || std::abs(deviceRect(*rect).center().x() - at.x()) <= nearNote)
+                << name << " (" << added->text << ", profile " << added->profile << ", slot " << item.drop.handlerSlot << ") stands " << deviceRect(*rect).center().x() - at.x()
+                << " pixels aside of its note";
             EXPECT_GE(inkedPixels(screenBefore, screen(), deviceRect(*rect), kScreenInk), kLeastInk)
                 << name << " (" << added->text << ") on screen";
             EXPECT_GE(inkedPixels(printBefore, print(), printRect(*rect), kPrintInk), kLeastInk)
