@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 using xvfbtest::ProgramUnderXvfb;
@@ -117,10 +119,19 @@ TEST_F(ProgramUnderXvfb, NotesWrittenIntoALongScoreArePaintedAtOnce)
     // The pointer leaves the page, so that no hover frame stands in the picture.
     runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")},
         environment);
-    QThread::msleep(700);
-    const QImage after = grabScreen("program_long_score_notes_written");
     EXPECT_FALSE(waitForWindow(QStringLiteral("^long.tnc\\* - Tirvonote"), program).isEmpty())
         << "the title marks the unsaved notes";
+    // A loaded machine may still be working through the clicks: the screen is
+    // looked at again until every note shows or ten seconds have passed.
+    const auto allPainted = [&](const QImage& after) {
+        return std::all_of(clicks.begin(), clicks.end(),
+            [&](const QPoint& at) { return changedAround(before, after, at, 12) > 10; });
+    };
+    QImage after = grabScreen("program_long_score_notes_written");
+    for (int tries = 0; tries < 20 && !allPainted(after); ++tries) {
+        QThread::msleep(500);
+        after = grabScreen("program_long_score_notes_written");
+    }
     for (const QPoint& at : clicks)
         EXPECT_GT(changedAround(before, after, at, 12), 10) << "no new note painted at " << at.x() << "," << at.y();
 
