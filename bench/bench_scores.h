@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace bench_scores {
 
@@ -25,6 +26,15 @@ inline std::unique_ptr<CMIDIevent> makeElement(std::uint16_t type, std::int32_t 
     e->text = text;
     SetDataWords(*e, data);
     return e;
+}
+
+// Eight two-octave keyboard bands side by side, as a staff-setup text.
+inline std::string eightKeyboardStaffs()
+{
+    std::string setup;
+    for (int i = 0; i < 8; ++i)
+        setup += (i ? ":" : "") + std::string("Staff") + std::to_string(i + 1) + ",48,72,250,28";
+    return setup;
 }
 
 inline std::unique_ptr<CMIDIevent> makeTempo(std::int32_t time, std::int32_t microsecondsPerQuarter)

@@ -8,6 +8,7 @@
 // 60 Hz frame is 16.7 ms; an edit inside one page should not grow with the
 // score. The document's own part of an edit (its undo step keeps a
 // compressed image of the score) is timed apart, as BM_NoteInsertWithUndoStep.
+#include "bench_scores.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
@@ -34,23 +35,14 @@
 
 namespace {
 
+using bench_scores::makeElement;
+
 constexpr int kStaffs = 8;
 constexpr int kBar = 1920; // 480 ticks per quarter
 
-std::unique_ptr<CMIDIevent> Element(std::uint16_t type, int time, std::initializer_list<int> data,
-    std::string text = {})
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(e->ndata++)] = word;
-    e->text = std::move(text);
-    return e;
-}
-
 std::unique_ptr<CMIDIevent> Note(int time, int key, int duration)
 {
-    auto note = Element(tn_type::Note, time, {key, 80, 0, 0, 0});
+    auto note = makeElement(tn_type::Note, time, {key, 80, 0, 0, 0});
     note->duration = duration;
     return note;
 }
@@ -60,11 +52,8 @@ void FillScore(CMIDIfile& score, int measures)
 {
     score.division = 480;
     auto global = std::make_unique<CMIDItrack>();
-    std::string setup;
-    for (int i = 0; i < kStaffs; ++i)
-        setup += (i ? ":" : "") + std::string("Staff") + std::to_string(i + 1) + ",48,72,250,28";
-    global->Add(AddMode::Insert, Element(tn_type::StaffSetup, 0, {}, setup));
-    global->Add(AddMode::Insert, Element(tn_type::TimeSig, 0, {4, 2, 24, 8}));
+    global->Add(AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, bench_scores::eightKeyboardStaffs().c_str()));
+    global->Add(AddMode::Insert, makeElement(tn_type::TimeSig, 0, {4, 2, 24, 8}));
     score.parts.push_back(std::move(global));
     for (int staff = 0; staff < kStaffs; ++staff) {
         auto part = std::make_unique<CMIDItrack>();
@@ -77,10 +66,10 @@ void FillScore(CMIDIfile& score, int measures)
                 if (beat % 2 == 0)
                     part->Add(AddMode::Insert, Note(time, key + 4, 960));
                 if (staff == 0)
-                    part->Add(AddMode::Insert, Element(tn_type::Lyric, time, {}, m % 2 ? "la" : "lu"));
+                    part->Add(AddMode::Insert, makeElement(tn_type::Lyric, time, {}, m % 2 ? "la" : "lu"));
             }
             if (m % 4 == staff % 4) {
-                auto slur = Element(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
+                auto slur = makeElement(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
                 slur->duration = 2 * kBar;
                 part->Add(AddMode::Insert, std::move(slur));
             }
@@ -207,7 +196,7 @@ void BM_MeterChangeToPaintedPage(benchmark::State& state)
             const int index = score.doc->GetPart(0)->LowerBound(tick);
             score.doc->DeleteEvent(0, index);
         } else {
-            score.doc->InsertEvent(0, Element(tn_type::TimeSig, tick, {3, 2, 24, 8}));
+            score.doc->InsertEvent(0, makeElement(tn_type::TimeSig, tick, {3, 2, 24, 8}));
         }
         changed = !changed;
         state.ResumeTiming();

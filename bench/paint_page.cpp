@@ -3,6 +3,7 @@
 // with a note on every beat and a chord every other beat. The layout and the
 // draw objects are made once; each iteration paints the page from its draw
 // objects, as a repaint of the window does. A 60 Hz frame is 16.7 ms.
+#include "bench_scores.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
 #include "platform/prompts.h"
@@ -26,36 +27,18 @@
 
 namespace {
 
+using bench_scores::makeElement;
+
 constexpr int kMeasures = 1000;
 constexpr int kStaffs = 8;
 constexpr int kBar = 1920; // 480 ticks per quarter
 
-std::unique_ptr<CMIDIevent> Element(std::uint16_t type, int time, std::initializer_list<int> data,
-    std::string text = {})
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    for (const int word : data)
-        e->data[static_cast<std::size_t>(e->ndata++)] = word;
-    e->text = std::move(text);
-    return e;
-}
-
 std::unique_ptr<CMIDIevent> LineProfile(const char* name, int width)
 {
-    auto e = Element(tn_type::Profile, 0, {}, name);
+    auto e = makeElement(tn_type::Profile, 0, {}, name);
     e->SetAttrInt("flags", CED_Profile::AspectBorder);
     e->SetAttrInt("bstyle", width);
     return e;
-}
-
-// Eight two-octave keyboard bands side by side.
-std::string EightStaffs()
-{
-    std::string setup;
-    for (int i = 0; i < kStaffs; ++i)
-        setup += (i ? ":" : "") + std::string("Staff") + std::to_string(i + 1) + ",48,72,250,28";
-    return setup;
 }
 
 struct SLargeScore {
@@ -75,8 +58,8 @@ struct SLargeScore {
         for (const auto& [name, width] : {std::pair{"LINE-STEM$", 12}, {"LINE-CD$", 10}, {"LINE-FGA$", 14},
                  {"LINE-HBAR$", 16}, {"LINE-HBARWIDE$", 40}, {"LINE-SYMBOL$", 16}, {"LINE-SYMBOLWIDE$", 30}})
             global->Add(AddMode::Insert, LineProfile(name, width));
-        global->Add(AddMode::Insert, Element(tn_type::StaffSetup, 0, {}, EightStaffs()));
-        global->Add(AddMode::Insert, Element(tn_type::TimeSig, 0, {4, 2, 24, 8}));
+        global->Add(AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, bench_scores::eightKeyboardStaffs().c_str()));
+        global->Add(AddMode::Insert, makeElement(tn_type::TimeSig, 0, {4, 2, 24, 8}));
         score.parts.push_back(std::move(global));
         for (int staff = 0; staff < kStaffs; ++staff) {
             auto part = std::make_unique<CMIDItrack>();
@@ -85,11 +68,11 @@ struct SLargeScore {
                 for (int beat = 0; beat < 4; ++beat) {
                     const int time = m * kBar + beat * 480;
                     const int key = 50 + (m * 3 + beat * 5 + staff) % 20;
-                    auto note = Element(tn_type::Note, time, {key, 80, 0, 0, 0});
+                    auto note = makeElement(tn_type::Note, time, {key, 80, 0, 0, 0});
                     note->duration = 480;
                     part->Add(AddMode::Insert, std::move(note));
                     if (beat % 2 == 0) {
-                        auto chord = Element(tn_type::Note, time, {key + 4, 80, 0, 0, 0});
+                        auto chord = makeElement(tn_type::Note, time, {key + 4, 80, 0, 0, 0});
                         chord->duration = 960;
                         part->Add(AddMode::Insert, std::move(chord));
                     }

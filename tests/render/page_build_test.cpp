@@ -250,6 +250,23 @@ public:
                 }},
         };
     }
+
+    // Makes every edit of the table at the start of `page`, one after the
+    // other, and after each compares every page built alone with the build
+    // of every page.
+    void ExpectEachEditAsTheFullBuild(int page)
+    {
+        for (const SEdit& edit : Edits()) {
+            view->SetCurrentPage(page);
+            if (edit.apply(*this, page))
+                view->Rebuild();
+            else
+                view->RebuildDrawObjects();
+            EXPECT_GT(ExpectEveryPageAsTheFullBuild(edit.name), 0) << edit.name << ": no page stood alone";
+            if (HasFailure())
+                return;
+        }
+    }
 };
 
 TEST_F(PageBuildEdits, EveryPageBuiltAloneDrawsAsTheBuildOfEveryPage)
@@ -258,17 +275,7 @@ TEST_F(PageBuildEdits, EveryPageBuiltAloneDrawsAsTheBuildOfEveryPage)
     Open();
     ASSERT_GE(view->GetLastPage(), 5);
     EXPECT_GT(ExpectEveryPageAsTheFullBuild("opened"), 0) << "no page stood alone";
-    for (const SEdit& edit : Edits()) {
-        const int page = 3;
-        view->SetCurrentPage(page);
-        if (edit.apply(*this, page))
-            view->Rebuild();
-        else
-            view->RebuildDrawObjects();
-        EXPECT_GT(ExpectEveryPageAsTheFullBuild(edit.name), 0) << edit.name << ": no page stood alone";
-        if (HasFailure())
-            return;
-    }
+    ExpectEachEditAsTheFullBuild(3);
 }
 
 TEST_F(PageBuildEdits, EditsOnSmallPagesDrawAsTheBuildOfEveryPage)
@@ -276,17 +283,7 @@ TEST_F(PageBuildEdits, EditsOnSmallPagesDrawAsTheBuildOfEveryPage)
     Generate(24);
     Open(kSmallPageHeight);
     ASSERT_GE(view->GetLastPage(), 5);
-    for (const SEdit& edit : Edits()) {
-        const int page = 2;
-        view->SetCurrentPage(page);
-        if (edit.apply(*this, page))
-            view->Rebuild();
-        else
-            view->RebuildDrawObjects();
-        EXPECT_GT(ExpectEveryPageAsTheFullBuild(edit.name), 0) << edit.name << ": no page stood alone";
-        if (HasFailure())
-            return;
-    }
+    ExpectEachEditAsTheFullBuild(2);
 }
 
 // The project's fixture scores and the public MusicXML suite, on small
