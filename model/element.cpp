@@ -1,5 +1,7 @@
 #include "model/element.h"
 
+#include "model/element_arena.h"
+
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 
@@ -63,6 +65,21 @@ CMIDIevent::~CMIDIevent()
     ReleaseExtraDataObject();
 }
 
+void* CMIDIevent::operator new(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
+
+void CMIDIevent::operator delete(CMIDIevent* element, std::destroying_delete_t)
+{
+    const std::uint8_t storage = element->storage_;
+    element->~CMIDIevent();
+    if (storage == 0)
+        ::operator delete(static_cast<void*>(element));
+    else
+        CElementArena::Release(element, storage);
+}
+
 void CMIDIevent::Reset()
 {
     ReleaseExtraDataObject();
@@ -100,7 +117,8 @@ void CMIDIevent::Assign(CMIDIevent& source)
     source.SaveExtraData();
     attributes = source.attributes;
     ReleaseExtraDataObject();
-    extraData_ = std::move(source.extraData_);
+    if (source.HasExtraData())
+        attributes.ExtraDataSlot() = std::move(source.attributes.ExtraDataSlot());
 }
 
 std::unique_ptr<CMIDIevent> CMIDIevent::Clone(CMIDIevent& source)
@@ -185,27 +203,28 @@ CExtraData* CMIDIevent::GetExtraData(std::uint16_t wantedType)
 {
     if (wantedType != type)
         return nullptr;
-    if (!extraData_) {
+    if (!HasExtraData()) {
         auto made = MakeExtraDataFor(type);
         if (!made)
             return nullptr;
         made->Create();
         made->LoadFromEvent(*this);
-        extraData_ = std::move(made);
+        attributes.ExtraDataSlot() = std::move(made);
     }
-    return extraData_.get();
+    return attributes.ExtraData();
 }
 
 void CMIDIevent::SaveExtraData()
 {
-    if (extraData_)
-        extraData_->SaveToEvent(*this);
+    if (CExtraData* extraData = attributes.ExtraData())
+        extraData->SaveToEvent(*this);
 }
 
 void CMIDIevent::AttachExtraData(std::unique_ptr<CExtraData> extraData)
 {
     ReleaseExtraDataObject();
-    extraData_ = std::move(extraData);
+    if (extraData)
+        attributes.ExtraDataSlot() = std::move(extraData);
 }
 
 void CMIDIevent::ReleaseExtraData()
@@ -222,9 +241,9 @@ void CMIDIevent::ChangeType(std::uint16_t newType)
 
 void CMIDIevent::ReleaseExtraDataObject()
 {
-    if (extraData_) {
-        extraData_->ReleaseResources();
-        extraData_.reset();
+    if (CExtraData* extraData = attributes.ExtraData()) {
+        extraData->ReleaseResources();
+        attributes.ExtraDataSlot().reset();
     }
 }
 

@@ -421,8 +421,12 @@ void CMIDItrack::AssignChannel(int newChannel)
 void CMIDItrack::SetSelected(bool flag)
 {
     selected = flag ? 1 : 0;
-    for (auto& e : elements_)
-        e->selected = selected;
+    // Most elements already carry the flag (a score just read carries none):
+    // they are only read, not written.
+    for (auto& e : elements_) {
+        if (e->selected != selected)
+            e->selected = selected;
+    }
 }
 
 void CMIDItrack::SwapEvents(Elements& other)
