@@ -1,14 +1,19 @@
 // Reading and writing a large score: a million notes over 16 parts, with a
 // global part of tempo and time signatures, some notes carrying notation in
 // extension records. Reports MB/s of file bytes and events/s, an event being
-// one event of the file (a note is two: its note-on and its note-off).
+// one event of the file (a note is two: its note-on and its note-off), and
+// the memory each step takes at its peak beside the file's size. Every read
+// starts cold: the memory of the previous score went back to the system.
 #include "model/element_views.h"
 #include "model/midi_file.h"
+#include "platform/byte_io.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -130,39 +135,91 @@ void resetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The largest growth of the process's resident memory over its size before
+// each measured step, which the caller brackets with Start and Stop.
+class PeakMemory {
+public:
+    void Start()
+    {
+        resetPeakMemory();
+        before_ = processMemory("VmRSS");
+    }
+    void Stop() { peak_ = std::max(peak_, processMemory("VmHWM") - before_); }
+
+    // The memory the step took at its peak, beside the file.
+    void Report(benchmark::State& state, const LargeScore& large) const
+    {
+        state.counters["peak_MB"] = peak_ / 1e6;
+        state.counters["peak_per_file_byte"] = peak_ / static_cast<double>(large.bytes.size());
+    }
+
+private:
+    double before_ = 0.0;
+    double peak_ = 0.0;
+};
+
+// Runs `step` once per iteration, timed; giving back what it made is not.
+template <typename Step>
+void runCold(benchmark::State& state, PeakMemory& peak, Step step)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        peak.Start();
+        state.ResumeTiming();
+        auto made = step();
+        benchmark::DoNotOptimize(made);
+        state.PauseTiming();
+        peak.Stop();
+        made = {};
+        state.ResumeTiming();
+    }
+}
+
 void BM_ReadLargeScore(benchmark::State& state)
 {
     const LargeScore& large = largeScore();
-    double peakGrowth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakMemory();
-        const double before = processMemory("VmRSS");
-        state.ResumeTiming();
+    PeakMemory peak;
+    runCold(state, peak, [&large] {
         auto score = std::make_unique<CMIDIfile>();
-        benchmark::DoNotOptimize(score->Read(large.bytes));
-        state.PauseTiming();
-        peakGrowth = std::max(peakGrowth, processMemory("VmHWM") - before);
-        score.reset();
-        state.ResumeTiming();
-    }
+        score->Read(large.bytes);
+        return score;
+    });
     reportThroughput(state, large);
-    // The memory the read takes at its peak, beside the file it read.
-    state.counters["peak_MB"] = peakGrowth / 1e6;
-    state.counters["peak_per_file_byte"] = peakGrowth / static_cast<double>(large.bytes.size());
+    peak.Report(state, large);
+}
+
+// The same file read from disk, as a document opens: the bytes are read into
+// memory first (from the page cache, as a file opened again comes).
+void BM_ReadLargeScoreFile(benchmark::State& state)
+{
+    const LargeScore& large = largeScore();
+    const std::filesystem::path path = std::filesystem::temp_directory_path()
+        / ("tn-bench-large-" + std::to_string(::getpid()) + ".tnc");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(large.bytes.data()), static_cast<std::streamsize>(large.bytes.size()));
+    PeakMemory peak;
+    runCold(state, peak, [&path] {
+        auto score = std::make_unique<CMIDIfile>();
+        platform::FileSource source(path);
+        score->Read(source);
+        return score;
+    });
+    std::filesystem::remove(path);
+    reportThroughput(state, large);
+    peak.Report(state, large);
 }
 
 void BM_WriteLargeScore(benchmark::State& state)
 {
     const LargeScore& large = largeScore();
-    for (auto _ : state) {
-        std::vector<std::uint8_t> bytes = large.score->WriteToBytes(CMIDIfile::WriteDocument);
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    PeakMemory peak;
+    runCold(state, peak, [&large] { return large.score->WriteToBytes(CMIDIfile::WriteDocument); });
     reportThroughput(state, large);
+    peak.Report(state, large);
 }
 
 BENCHMARK(BM_ReadLargeScore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLargeScoreFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteLargeScore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

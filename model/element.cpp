@@ -1,6 +1,7 @@
 #include "model/element.h"
 
 #include "model/attribute_keys.h"
+#include "model/element_arena.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 
@@ -9,7 +10,6 @@
 #include <limits>
 
 namespace {
-
 
 // Microseconds per quarter note in a tempo's three data bytes.
 constexpr std::int64_t kMicrosecondsPerMinute = 60000000;
@@ -64,6 +64,21 @@ CMIDIevent::~CMIDIevent()
     ReleaseExtraDataObject();
 }
 
+void* CMIDIevent::operator new(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
+
+void CMIDIevent::operator delete(CMIDIevent* element, std::destroying_delete_t)
+{
+    const std::uint8_t storage = element->storage_;
+    element->~CMIDIevent();
+    if (storage == 0)
+        ::operator delete(static_cast<void*>(element));
+    else
+        CElementArena::Release(element, storage);
+}
+
 void CMIDIevent::Reset()
 {
     ReleaseExtraDataObject();
@@ -101,7 +116,8 @@ void CMIDIevent::Assign(CMIDIevent& source)
     source.SaveExtraData();
     attributes = source.attributes;
     ReleaseExtraDataObject();
-    extraData_ = std::move(source.extraData_);
+    if (source.HasExtraData())
+        attributes.ExtraDataSlot() = std::move(source.attributes.ExtraDataSlot());
 }
 
 std::unique_ptr<CMIDIevent> CMIDIevent::Clone(CMIDIevent& source)
@@ -186,27 +202,28 @@ CExtraData* CMIDIevent::GetExtraData(std::uint16_t wantedType)
 {
     if (wantedType != type)
         return nullptr;
-    if (!extraData_) {
+    if (!HasExtraData()) {
         auto made = MakeExtraDataFor(type);
         if (!made)
             return nullptr;
         made->Create();
         made->LoadFromEvent(*this);
-        extraData_ = std::move(made);
+        attributes.ExtraDataSlot() = std::move(made);
     }
-    return extraData_.get();
+    return attributes.ExtraData();
 }
 
 void CMIDIevent::SaveExtraData()
 {
-    if (extraData_)
-        extraData_->SaveToEvent(*this);
+    if (CExtraData* extraData = attributes.ExtraData())
+        extraData->SaveToEvent(*this);
 }
 
 void CMIDIevent::AttachExtraData(std::unique_ptr<CExtraData> extraData)
 {
     ReleaseExtraDataObject();
-    extraData_ = std::move(extraData);
+    if (extraData)
+        attributes.ExtraDataSlot() = std::move(extraData);
 }
 
 void CMIDIevent::ReleaseExtraData()
@@ -223,9 +240,9 @@ void CMIDIevent::ChangeType(std::uint16_t newType)
 
 void CMIDIevent::ReleaseExtraDataObject()
 {
-    if (extraData_) {
-        extraData_->ReleaseResources();
-        extraData_.reset();
+    if (CExtraData* extraData = attributes.ExtraData()) {
+        extraData->ReleaseResources();
+        attributes.ExtraDataSlot().reset();
     }
 }
 

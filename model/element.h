@@ -1,8 +1,10 @@
 // One score element of any kind: a note, a MIDI channel message, a meta event
 // or one of the program's notation elements. A part owns its elements; an
-// element owns its attribute map and its extra-data object.
+// element owns its attribute map and its extra-data object, which share one
+// side block made when the element first needs either.
 #pragma once
 
+#include "model/attribute_map.h"
 #include "model/element_types.h"
 #include "model/extra_data.h"
 #include "model/objpos.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -27,16 +30,30 @@ public:
     std::uint8_t selected = 0;       // 0/1
     std::int8_t level = 0;           // template depth: 0 own, n > 0 merged n deep
     std::int8_t ndata = 0;           // meaningful data words, 0..11
+private:
+    friend class CElementArena;
+    // 0: the element has a heap allocation of its own; else it lives in a
+    // block of an element arena, of 2^storage_ bytes. Kept here, in the
+    // padding before the data words.
+    std::uint8_t storage_ = 0;
+
+public:
     std::array<std::int32_t, 11> data{};
     std::string text;                // Windows-1252
     std::string profile;             // style profile name, Windows-1252
     std::array<CObjPos, 3> pos;      // pos[0] own placement; lines and slurs use more
-    std::map<std::string, std::string> attributes; // lower-case keys, text values
+    CAttributeMap attributes;        // lower-case keys, text values; also holds the extra-data object
 
     CMIDIevent();
     // An element with all defaults, then `type` and data0 = the byte value.
     explicit CMIDIevent(std::uint16_t type, std::uint8_t data0 = 0);
-    virtual ~CMIDIevent();
+    ~CMIDIevent();
+    // An element made with new has a heap allocation of its own; deleting
+    // gives the memory back where it came from: the heap or the element's
+    // arena block (model/element_arena.h).
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t, void* slot) noexcept { return slot; }
+    void operator delete(CMIDIevent* element, std::destroying_delete_t);
 
     // Copying moves the extra-data object, so it is explicit: Assign, Clone.
     CMIDIevent(const CMIDIevent&) = delete;
@@ -85,7 +102,7 @@ public:
     CExtraData* GetExtraData(std::uint16_t type);
     // Lets an attached object write itself into the attributes.
     void SaveExtraData();
-    bool HasExtraData() const { return extraData_ != nullptr; }
+    bool HasExtraData() const { return attributes.ExtraData() != nullptr; }
     // Attaches an object (releasing a previous one); for readers and tests.
     void AttachExtraData(std::unique_ptr<CExtraData> extraData);
     // Releases and deletes the attached object without saving it first.
@@ -128,8 +145,6 @@ public:
 
 private:
     void ReleaseExtraDataObject();
-
-    std::unique_ptr<CExtraData> extraData_;
 };
 
 // The name of a key: "C3" for 60, sharps only, octave key / 12 - 2. The key is

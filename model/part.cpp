@@ -435,8 +435,12 @@ void CMIDItrack::AssignChannel(int newChannel)
 void CMIDItrack::SetSelected(bool flag)
 {
     selected = flag ? 1 : 0;
-    for (auto& e : elements_)
-        e->selected = selected;
+    // Most elements already carry the flag (a score just read carries none):
+    // they are only read, not written.
+    for (auto& e : elements_) {
+        if (e->selected != selected)
+            e->selected = selected;
+    }
 }
 
 void CMIDItrack::SwapEvents(Elements& other)
@@ -446,7 +450,10 @@ void CMIDItrack::SwapEvents(Elements& other)
 
 void CMIDItrack::Sort()
 {
-    const auto before = [](const auto& a, const auto& b) { return CompareEvents(*a, *b) < 0; };
+    // Time comes first in the order; most neighbours differ in it.
+    const auto before = [](const auto& a, const auto& b) {
+        return a->time != b->time ? a->time < b->time : CompareEvents(*a, *b) < 0;
+    };
     // Parts are sorted far more often than they are out of order (opening
     // sorts every part it has just read in order); one look tells.
     if (std::is_sorted(elements_.begin(), elements_.end(), before))

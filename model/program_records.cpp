@@ -297,7 +297,7 @@ RecordFields RecordFields::Of(const CMIDIevent& element)
 
 void FieldsToAttributes(CMIDIevent& element)
 {
-    std::erase_if(element.attributes, [](const auto& entry) { return IsReservedKey(entry.first); });
+    std::erase_if(element.attributes.EditEntries(), [](const auto& entry) { return IsReservedKey(entry.first); });
     const FieldEntries fields(RecordFields::Of(element));
     for (const auto& [key, value] : fields.entries())
         element.attributes.emplace(key, value);
@@ -443,8 +443,11 @@ void RecordReader::MakeElement(CMIDIevent& element) const
     element.duration = fields_.duration;
     element.bot = fields_.bot ? 1 : 0;
     element.pos = fields_.pos;
-    for (const Entry& entry : entries_)
-        element.attributes.insert_or_assign(element.attributes.end(), std::string(entry.key), std::string(entry.value));
+    if (!entries_.empty()) {
+        CAttributeMap::Map& attributes = element.attributes.EditEntries();
+        for (const Entry& entry : entries_)
+            attributes.insert_or_assign(attributes.end(), std::string(entry.key), std::string(entry.value));
+    }
     // Stems of older documents kept their first bend in data8..data10; the
     // older record layouts are older documents too, and a stem of theirs is
     // saved in the current one, which would move the bend on reopening.

@@ -1,6 +1,7 @@
 #include "model/smf_reader.h"
 
 #include "model/byte_cursor.h"
+#include "model/element_arena.h"
 #include "model/extension_records.h"
 #include "model/midi_file.h"
 #include "model/program_records.h"
@@ -259,7 +260,10 @@ void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
 // Reads the chunks of one file; the running status lasts across chunks.
 class ScoreReader {
 public:
-    explicit ScoreReader(SReadReport& report) : report_(report) {}
+    ScoreReader(SReadReport& report, std::size_t fileBytes)
+        : report_(report), arena_(fileBytes / kBytesPerElementGuess)
+    {
+    }
 
     int read(std::span<const std::uint8_t> bytes, CMIDIfile& score);
 
@@ -294,16 +298,19 @@ private:
     bool startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track);
     bool readMeta(ByteCursor& chunk, Track& track);
     void readRecord(std::span<const std::uint8_t> payload, Track& track);
-    static std::unique_ptr<CMIDIevent> dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
-    static std::unique_ptr<CMIDIevent> bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
+    std::unique_ptr<CMIDIevent> dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
+    std::unique_ptr<CMIDIevent> bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track);
     bool readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track);
     void store(std::unique_ptr<CMIDIevent> element, Track& track);
     void closeNote(int channel, std::int32_t key, Track& track);
     void forgetOpenNote(const CMIDIevent& note, const Track& track);
-    static std::unique_ptr<CMIDIevent> newElement(const Track& track);
+    std::unique_ptr<CMIDIevent> newElement(const Track& track);
     void reportProblem(bool endedEarly, std::uint64_t offset);
 
     SReadReport& report_;
+    // Every element of the file is made in one arena, so the elements of a
+    // part lie together in large blocks.
+    CElementArena arena_;
     std::uint8_t runningStatus_ = 0;
     OpenNotes openNotes_;
     RecordReader records_;
@@ -630,7 +637,7 @@ void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
 
 std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
 {
-    auto element = std::make_unique<CMIDIevent>();
+    auto element = arena_.Make();
     element->time = static_cast<std::int32_t>(track.time);
     return element;
 }
@@ -640,7 +647,7 @@ std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
 int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report)
 {
     report = SReadReport();
-    return ScoreReader(report).read(bytes, score);
+    return ScoreReader(report, bytes.size()).read(bytes, score);
 }
 
 bool SplitSingleTrackSong(CMIDIfile& score)

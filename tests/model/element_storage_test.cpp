@@ -1,0 +1,134 @@
+// How elements are stored: elements of an arena live on their own, in any
+// order and past the arena, and the attribute map behaves as a std::map
+// whether or not it was ever filled. Run under AddressSanitizer, a slot
+// used after its element was deleted is reported.
+#include "model/element_arena.h"
+#include "model/midi_file.h"
+#include "midi_file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// More elements than one block of the smallest size holds, so that the
+// arena moves through blocks of several sizes.
+constexpr int kManyElements = 40000;
+
+std::vector<std::unique_ptr<CMIDIevent>> makeElements(CElementArena& arena, int count)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> elements;
+    for (int i = 0; i < count; ++i) {
+        auto element = arena.Make();
+        element->time = i;
+        element->text = std::string(i % 3 == 0 ? 40 : 2, 'x');
+        if (i % 5 == 0)
+            element->attributes["key"] = std::to_string(i);
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+TEST(ElementArena, ElementsOutliveTheArenaAndAreDeletedInAnyOrder)
+{
+    std::vector<std::unique_ptr<CMIDIevent>> elements;
+    {
+        CElementArena arena(16);
+        elements = makeElements(arena, kManyElements);
+    }
+    std::shuffle(elements.begin(), elements.end(), std::mt19937(7));
+    for (std::size_t i = 0; i < elements.size(); i += 2)
+        elements[i].reset();
+    for (const auto& element : elements) {
+        if (element) {
+            EXPECT_EQ(element->attributes.count("key"), element->time % 5 == 0 ? 1u : 0u);
+        }
+    }
+}
+
+TEST(ElementArena, ElementsDeletedWhileTheArenaStillMakesMore)
+{
+    CElementArena arena;
+    for (int round = 0; round < 3; ++round) {
+        auto elements = makeElements(arena, kManyElements / 4);
+        elements.clear();
+    }
+    auto last = arena.Make();
+    EXPECT_EQ(last->type, CMIDIevent().type);
+}
+
+TEST(ElementArena, ReadElementsMoveBetweenPartsAndScores)
+{
+    CMIDIfile score;
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    score.parts.push_back(std::make_unique<CMIDItrack>());
+    for (int i = 0; i < 300; ++i)
+        score.parts[1]->InsertAt(score.parts[1]->GetSize(), smf_test::note(i * 10, 60 + i % 12, 80, 5));
+    const std::vector<std::uint8_t> bytes = score.WriteToBytes(CMIDIfile::WriteDocument);
+
+    CMIDItrack keeper;
+    {
+        CMIDIfile read;
+        ASSERT_EQ(read.Read(bytes), CMIDIfile::ReadOk);
+        CMIDItrack& part = *read.parts[1];
+        ASSERT_EQ(part.GetSize(), 300);
+        while (part.GetSize() > 100)
+            keeper.InsertAt(keeper.GetSize(), part.DetachAt(0));
+        part.RemoveAt(part.GetSize() - 1);
+    }
+    ASSERT_EQ(keeper.GetSize(), 200);
+    for (int i = 0; i < keeper.GetSize(); ++i)
+        EXPECT_EQ(keeper.GetAt(i)->time, i * 10);
+}
+
+// --- the attribute map -------------------------------------------------------
+
+TEST(AttributeMap, NeverFilledMapAnswersAsAnEmptyOne)
+{
+    CMIDIevent element;
+    CAttributeMap& attributes = element.attributes;
+    EXPECT_TRUE(attributes.empty());
+    EXPECT_EQ(attributes.find("a"), attributes.end());
+    EXPECT_EQ(attributes.begin(), attributes.end());
+    EXPECT_EQ(attributes.erase("a"), 0u);
+    EXPECT_THROW(static_cast<void>(std::as_const(attributes).at("a")), std::out_of_range);
+    EXPECT_EQ(attributes, CAttributeMap::Map{});
+    EXPECT_TRUE(attributes.Entries().empty());
+}
+
+TEST(AttributeMap, CopiesAndMovesTakeTheEntriesAndLeaveTheExtraData)
+{
+    CMIDIevent element(0x1091);
+    element.attributes = {{"b", "2"}, {"a", "1"}};
+    ASSERT_NE(element.GetExtraData(0x1091), nullptr);
+    CAttributeMap copy = element.attributes;
+    EXPECT_EQ(copy, (CAttributeMap::Map{{"a", "1"}, {"b", "2"}}));
+    EXPECT_TRUE(element.HasExtraData());
+
+    CMIDIevent other;
+    other.attributes = std::move(copy);
+    EXPECT_EQ(other.attributes.size(), 2u);
+    EXPECT_FALSE(other.HasExtraData());
+    element.attributes.clear();
+    EXPECT_TRUE(element.attributes.empty());
+    EXPECT_TRUE(element.HasExtraData());
+}
+
+TEST(AttributeMap, ReferencesStayValidAcrossInsertions)
+{
+    CMIDIevent element;
+    std::string& first = element.attributes["first"];
+    for (int i = 0; i < 100; ++i)
+        element.attributes.emplace("key" + std::to_string(i), "v");
+    first = "kept";
+    EXPECT_EQ(element.attributes.at("first"), "kept");
+    EXPECT_EQ(element.attributes.size(), 101u);
+}
+
+} // namespace
