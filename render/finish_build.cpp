@@ -466,6 +466,26 @@ private:
     std::map<int, std::set<std::pair<std::int32_t, std::int32_t>>> columns_;
 };
 
+// A text right of its staff too wide for the space up to the printable
+// area's right edge would be pushed back onto the staff's lines; it stands
+// left of the staff instead, as far from the bar line, where the lane there
+// holds it.
+void MoveLeftOfTheStaffWhereItFits(STextToSetApart& text, const CPageColumns& columns, const SPageRect& printable)
+{
+    CTirvonDrawObject& o = *text.object;
+    const SPageRect box = Normalized(o.rect);
+    if (text.direction < 0 || o.measure == nullptr || box.right <= printable.right)
+        return;
+    STextToSetApart left = text;
+    left.direction = -1;
+    columns.SetLane(*o.measure, left);
+    const std::int32_t right = o.measure->barLeftX - std::max(0, box.left - o.measure->barRightX);
+    if (right - box.Width() < std::max(left.laneLeft, printable.left))
+        return;
+    MoveTextBy(o, {right - box.right, 0});
+    text = left;
+}
+
 } // namespace
 
 int CTirvonCoreView::PlacementKindOf(const CMIDIevent& element) const
@@ -499,8 +519,12 @@ void CTirvonCoreView::SetTextsApart()
             texts.push_back({o, SideOfStaff(*o), placement != CObjPos::KindNote});
     }
     const CPageColumns columns(Measures());
-    for (STextToSetApart& text : texts)
-        if (text.object->measure != nullptr)
-            columns.SetLane(*text.object->measure, text);
-    ::SetTextsApart(texts, signs, fixed, PrintableArea({pageWidth_, pageHeight_}));
+    const SPageRect printable = PrintableArea({pageWidth_, pageHeight_});
+    for (STextToSetApart& text : texts) {
+        if (text.object->measure == nullptr)
+            continue;
+        MoveLeftOfTheStaffWhereItFits(text, columns, printable);
+        columns.SetLane(*text.object->measure, text);
+    }
+    ::SetTextsApart(texts, signs, fixed, printable);
 }

@@ -93,6 +93,12 @@ SPageRect PrintableArea(SPagePoint pageSize)
     return {kPrintBorder, kPrintBorder, pageSize.x - kPrintBorder, pageSize.y - kPrintBorder};
 }
 
+void MoveTextBy(CTirvonDrawObject& text, SPagePoint shift)
+{
+    text.rect = text.rect.Offset(shift.x, shift.y);
+    text.anchor = text.anchor + shift;
+}
+
 void SetTextsApart(const std::vector<STextToSetApart>& texts, const std::vector<SPageBox>& signs,
     const std::vector<SPageBox>& fixed, const SPageRect& printable)
 {
@@ -106,9 +112,7 @@ void SetTextsApart(const std::vector<STextToSetApart>& texts, const std::vector<
         const SPageRect box = Normalized(o.rect);
         SPageObstacles& obstacles = pages[o.page];
         const SPageRect placed = PlacedClear(box, text, obstacles, printable);
-        const SPagePoint shift{placed.left - box.left, placed.top - box.top};
-        o.rect = o.rect.Offset(shift.x, shift.y);
-        o.anchor = o.anchor + shift;
+        MoveTextBy(o, {placed.left - box.left, placed.top - box.top});
         obstacles.texts.Add(placed);
     }
 }

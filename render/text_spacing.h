@@ -8,7 +8,9 @@
 // space between its column and the next one on that side; where that would
 // leave the lane or the page's printable area it moves down below what it
 // overlaps instead. A text reaching beyond the printable area is first moved
-// inside it. The signs stay where they are. Page units of 0.01 mm.
+// inside it (the build first sets a text too wide for the right of its staff
+// on the staff's left where it fits there). The signs stay where they are.
+// Page units of 0.01 mm.
 #pragma once
 
 #include "render/page_geometry.h"
@@ -25,6 +27,9 @@ constexpr std::int32_t kPrintBorder = 500;
 constexpr std::int32_t kTextGap = 100;
 
 SPageRect PrintableArea(SPagePoint pageSize);
+
+// Moves a text's rectangle and anchor together.
+void MoveTextBy(CTirvonDrawObject& text, SPagePoint shift);
 
 // A box on a page that texts keep clear of.
 struct SPageBox {

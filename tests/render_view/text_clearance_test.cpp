@@ -64,11 +64,21 @@ std::string Describe(const CTirvonDrawObject& o)
     return out.str();
 }
 
+// A text right of its staff's middle pushed back from the printable area's
+// right edge in over the staff's right bar line, onto the staff's lines.
+bool PushedBackOverItsStaff(const CTirvonDrawObject& text, const SPageRect& box, const SPageRect& printable)
+{
+    const CVisMeasure* m = text.measure;
+    return m != nullptr && 2 * box.left > m->barLeftX + m->barRightX && box.left < m->barRightX
+        && box.right >= printable.right;
+}
+
 struct STextFaults {
     std::vector<std::string> overlaps;
     std::vector<std::string> offPage;
     std::vector<std::string> overHeads;
     std::vector<std::string> overSymbols;
+    std::vector<std::string> overStaff;
 };
 
 STextFaults FindTextFaults(const CDrawObjectList& objects, std::int32_t pageWidth, std::int32_t pageHeight)
@@ -98,6 +108,8 @@ STextFaults FindTextFaults(const CDrawObjectList& objects, std::int32_t pageWidt
         for (const CTirvonDrawObject* head : heads)
             if (head->page == a.page && Normalized(head->rect).Intersects(box))
                 faults.overHeads.push_back(Describe(a) + " over " + Describe(*head));
+        if (PushedBackOverItsStaff(a, box, printable))
+            faults.overStaff.push_back(Describe(a));
         for (const CTirvonDrawObject* symbol : symbols)
             if (symbol->page == a.page && Normalized(symbol->rect).Intersects(box))
                 faults.overSymbols.push_back(Describe(a) + " over " + Describe(*symbol));
@@ -175,6 +187,7 @@ void ExpectTextsClear(OpenedScore& score, const std::string& name)
     EXPECT_TRUE(faults.offPage.empty()) << name << ": texts beyond the page" << Listed(faults.offPage);
     EXPECT_TRUE(faults.overHeads.empty()) << name << ": texts over note heads" << Listed(faults.overHeads);
     EXPECT_TRUE(faults.overSymbols.empty()) << name << ": texts over symbols" << Listed(faults.overSymbols);
+    EXPECT_TRUE(faults.overStaff.empty()) << name << ": texts over their staff" << Listed(faults.overStaff);
     const std::vector<std::string> outside
         = HeadsOutsideEveryBand(ScoreLayoutOf(score.Doc()).GetBands(), view.GetDrawObjects());
     EXPECT_TRUE(outside.empty()) << name << ": note heads outside every staff" << Listed(outside);
