@@ -35,7 +35,9 @@ struct NoteStep {
 };
 
 // The first lyric's first text; the last syllable of a word ("single" or
-// "end") is followed by a blank, the syllables inside a word are not.
+// "end") is followed by a blank, the syllables inside a word are not. A lyric
+// without a syllabic is a whole word, as MusicXML reads a missing one as
+// "single".
 void ImportLyric(const NoteStep& step)
 {
     const Node lyric = step.children.lyric;
@@ -43,7 +45,7 @@ void ImportLyric(const NoteStep& step)
         return;
     std::string text = TextOf(lyric.firstElement("text"));
     const std::string syllabic = TextOf(lyric.firstElement("syllabic"));
-    if (syllabic == "single" || syllabic == "end")
+    if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
 }

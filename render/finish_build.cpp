@@ -407,6 +407,20 @@ bool IsSpacedText(std::int32_t kind)
     return kind == tn_type::Text || kind == tn_type::Lyric || kind == tn_kind::MarkerText;
 }
 
+// A drawn sign that texts keep clear of: a note head, a glyph of the symbol
+// font (segno, coda, articulations), a pedal mark, or a wedge or ornament
+// line with every segment of it.
+bool IsSign(const CTirvonDrawObject& o)
+{
+    if (o.ResolvedKind() == tn_kind::NoteHead)
+        return true;
+    if (o.element == nullptr)
+        return false;
+    const std::int32_t type = o.element->type;
+    return type == tn_type::Symbol || type == tn_type::Controller || type == tn_type::Crescendo
+        || type == tn_type::Ornament;
+}
+
 // A text right of the middle of its measure's bar lines moves to the right,
 // one left of it to the left.
 int SideOfStaff(const CTirvonDrawObject& text)
@@ -452,6 +466,26 @@ private:
     std::map<int, std::set<std::pair<std::int32_t, std::int32_t>>> columns_;
 };
 
+// A text right of its staff too wide for the space up to the printable
+// area's right edge would be pushed back onto the staff's lines; it stands
+// left of the staff instead, as far from the bar line, where the lane there
+// holds it.
+void MoveLeftOfTheStaffWhereItFits(STextToSetApart& text, const CPageColumns& columns, const SPageRect& printable)
+{
+    CTirvonDrawObject& o = *text.object;
+    const SPageRect box = Normalized(o.rect);
+    if (text.direction < 0 || o.measure == nullptr || box.right <= printable.right)
+        return;
+    STextToSetApart left = text;
+    left.direction = -1;
+    columns.SetLane(*o.measure, left);
+    const std::int32_t right = o.measure->barLeftX - std::max(0, box.left - o.measure->barRightX);
+    if (right - box.Width() < std::max(left.laneLeft, printable.left))
+        return;
+    MoveTextBy(o, {right - box.right, 0});
+    text = left;
+}
+
 } // namespace
 
 int CTirvonCoreView::PlacementKindOf(const CMIDIevent& element) const
@@ -463,16 +497,16 @@ int CTirvonCoreView::PlacementKindOf(const CMIDIevent& element) const
 void CTirvonCoreView::SetTextsApart()
 {
     std::vector<STextToSetApart> texts;
-    std::vector<SPageBox> heads;
+    std::vector<SPageBox> signs;
     std::vector<SPageBox> fixed;
     for (CTirvonDrawObject* o : drawObjects_) {
         if (o->page < 0 || o->selectOnly)
             continue;
-        const std::int32_t kind = o->ResolvedKind();
-        if (kind == tn_kind::NoteHead) {
-            heads.push_back({o->page, Normalized(o->rect)});
+        if (IsSign(*o)) {
+            signs.push_back({o->page, Normalized(o->rect)});
             continue;
         }
+        const std::int32_t kind = o->ResolvedKind();
         if (!IsSpacedText(kind) || o->rect.Width() == 0)
             continue;
         const int placement = o->element != nullptr && kind != tn_kind::MarkerText ? PlacementKindOf(*o->element)
@@ -485,8 +519,12 @@ void CTirvonCoreView::SetTextsApart()
             texts.push_back({o, SideOfStaff(*o), placement != CObjPos::KindNote});
     }
     const CPageColumns columns(Measures());
-    for (STextToSetApart& text : texts)
-        if (text.object->measure != nullptr)
-            columns.SetLane(*text.object->measure, text);
-    ::SetTextsApart(texts, heads, fixed, PrintableArea({pageWidth_, pageHeight_}));
+    const SPageRect printable = PrintableArea({pageWidth_, pageHeight_});
+    for (STextToSetApart& text : texts) {
+        if (text.object->measure == nullptr)
+            continue;
+        MoveLeftOfTheStaffWhereItFits(text, columns, printable);
+        columns.SetLane(*text.object->measure, text);
+    }
+    ::SetTextsApart(texts, signs, fixed, printable);
 }

@@ -51,13 +51,13 @@ SPageRect MovedInside(const SPageRect& box, const SPageRect& area)
 
 // The boxes of one page that a text keeps clear of.
 struct SPageObstacles {
-    CPageBoxes heads;
+    CPageBoxes signs;
     CPageBoxes texts;
 
-    const SPageRect* FirstOverlapping(const SPageRect& box, bool withHeads) const
+    const SPageRect* FirstOverlapping(const SPageRect& box, bool withSigns) const
     {
         const SPageRect* text = texts.FirstOverlapping(box);
-        return text != nullptr || !withHeads ? text : heads.FirstOverlapping(box);
+        return text != nullptr || !withSigns ? text : signs.FirstOverlapping(box);
     }
 };
 
@@ -67,7 +67,7 @@ SPageRect PlacedClear(SPageRect box, const STextToSetApart& text, const SPageObs
     box = MovedInside(box, printable);
     const std::int32_t startLeft = box.left;
     for (int move = 0; move < kMaxMovesPerText; ++move) {
-        const SPageRect* hit = obstacles.FirstOverlapping(box, text.clearOfHeads);
+        const SPageRect* hit = obstacles.FirstOverlapping(box, text.clearOfSigns);
         if (hit == nullptr)
             break;
         const SPageRect aside = text.direction > 0 ? box.Offset(hit->right + kTextGap - box.left, 0)
@@ -93,12 +93,18 @@ SPageRect PrintableArea(SPagePoint pageSize)
     return {kPrintBorder, kPrintBorder, pageSize.x - kPrintBorder, pageSize.y - kPrintBorder};
 }
 
-void SetTextsApart(const std::vector<STextToSetApart>& texts, const std::vector<SPageBox>& heads,
+void MoveTextBy(CTirvonDrawObject& text, SPagePoint shift)
+{
+    text.rect = text.rect.Offset(shift.x, shift.y);
+    text.anchor = text.anchor + shift;
+}
+
+void SetTextsApart(const std::vector<STextToSetApart>& texts, const std::vector<SPageBox>& signs,
     const std::vector<SPageBox>& fixed, const SPageRect& printable)
 {
     std::map<int, SPageObstacles> pages;
-    for (const SPageBox& head : heads)
-        pages[head.page].heads.Add(head.rect);
+    for (const SPageBox& sign : signs)
+        pages[sign.page].signs.Add(sign.rect);
     for (const SPageBox& box : fixed)
         pages[box.page].texts.Add(box.rect);
     for (const STextToSetApart& text : texts) {
@@ -106,9 +112,7 @@ void SetTextsApart(const std::vector<STextToSetApart>& texts, const std::vector<
         const SPageRect box = Normalized(o.rect);
         SPageObstacles& obstacles = pages[o.page];
         const SPageRect placed = PlacedClear(box, text, obstacles, printable);
-        const SPagePoint shift{placed.left - box.left, placed.top - box.top};
-        o.rect = o.rect.Offset(shift.x, shift.y);
-        o.anchor = o.anchor + shift;
+        MoveTextBy(o, {placed.left - box.left, placed.top - box.top});
         obstacles.texts.Add(placed);
     }
 }

@@ -45,15 +45,17 @@ INSTANTIATE_TEST_SUITE_P(Notes, Notations,
             "Lyric@960 \"Pret\" /LYRIC"},
         NotationCase{"LyricMiddleHasNone", "<lyric><syllabic>middle</syllabic><text>ti</text></lyric>",
             "Lyric@960 \"ti\" /LYRIC"},
+        NotationCase{"LyricWithoutSyllabicIsAWord", "<lyric number='1'><text>major</text></lyric>",
+            "Lyric@960 \"major \" /LYRIC"},
         NotationCase{"OnlyTheFirstLyric",
             "<lyric number='1'><text>one</text></lyric>"
             "<lyric number='2'><syllabic>single</syllabic><text>two</text></lyric>",
-            "Lyric@960 \"one\" /LYRIC"},
+            "Lyric@960 \"one \" /LYRIC"},
         NotationCase{"OnlyTheFirstTextOfTheLyric",
             "<lyric><syllabic>begin</syllabic><text>a</text><elision/><text>b</text><extend/></lyric>",
             "Lyric@960 \"a\" /LYRIC"},
         NotationCase{"AnExtendAloneIsAnEmptySyllable",
-            "<lyric><extend type='continue'/></lyric><lyric><text>other verse</text></lyric>", "Lyric@960 /LYRIC"},
+            "<lyric><extend type='continue'/></lyric><lyric><text>other verse</text></lyric>", "Lyric@960 \" \" /LYRIC"},
         NotationCase{"ArpeggioAtTheNote", "<notations><arpeggiate/></notations>", "Stem@960(0,0,0,200,0,1)"},
         NotationCase{"ArpeggioOfAChordMemberAtTheChordStart",
             "<chord/><notations><arpeggiate direction='up'/></notations>",
@@ -81,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, Notations,
             "<lyric><text>Ah</text></lyric><notations><articulations><staccato/></articulations>"
             "<technical><fingering>1</fingering></technical><arpeggiate/></notations>",
             "Stem@960(0,0,0,200,0,1); Symbol@960 \"staccato\" /ARTIC; TN:Text@960 \"1\" /FINGERING; "
-            "Lyric@960 \"Ah\" /LYRIC"}),
+            "Lyric@960 \"Ah \" /LYRIC"}),
     [](const auto& info) { return RowName(info.param.name); });
 
 TEST(Notations, StaccatissimoPointsToTheHandOfThePart)
@@ -259,7 +261,7 @@ TEST(NotesWithNotations, ChordMembersShareTheArpeggioAndABeamEndsAfterTheChord)
                        "<chord/><pitch><step>F</step><octave>4</octave></pitch><duration>1</duration>"
                        "<beam number='1'>end</beam><lyric><text>x</text></lyric><notations><arpeggiate/></notations>"});
     EXPECT_EQ(DumpPart(f.FirstPart()), "Beam@240+480(0,1); Note@240+240(60,90); Stem@480(0,0,0,200,0,1); "
-                                       "Note@480+240(62,90); Note@480+240(65,90); Lyric@720 \"x\" /LYRIC");
+                                       "Note@480+240(62,90); Note@480+240(65,90); Lyric@720 \"x \" /LYRIC");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // dynamics, lyrics and chord names, and MIDI files written here with track
 // names, lyrics, markers and texts, opened as the program opens them. On the
 // drawn objects no two texts overlap, no text reaches beyond the page's
-// printable area, no text lies over a note head and every note head stands
-// on a staff; pictures of a four-part score, a piano score and a lead sheet
-// go to the build's render-view/texts/.
+// printable area, no text lies over a note head or a symbol and every note
+// head stands on a staff; pictures of a four-part score, a piano score and a
+// lead sheet go to the build's render-view/texts/.
 #include "view_test_support.h"
 
 #include "temp_folder.h"
@@ -45,6 +45,17 @@ bool IsDrawnText(const CTirvonDrawObject& o)
     return kind == tn_type::Text || kind == tn_type::Lyric;
 }
 
+// A drawn symbol: a glyph of the symbol font (segno, coda, articulations), a
+// pedal mark, a wedge or an ornament line.
+bool IsDrawnSymbol(const CTirvonDrawObject& o)
+{
+    if (o.page < 0 || o.selectOnly || o.element == nullptr)
+        return false;
+    const std::int32_t type = o.element->type;
+    return type == tn_type::Symbol || type == tn_type::Controller || type == tn_type::Crescendo
+        || type == tn_type::Ornament;
+}
+
 std::string Describe(const CTirvonDrawObject& o)
 {
     std::ostringstream out;
@@ -53,21 +64,35 @@ std::string Describe(const CTirvonDrawObject& o)
     return out.str();
 }
 
+// A text right of its staff's middle pushed back from the printable area's
+// right edge in over the staff's right bar line, onto the staff's lines.
+bool PushedBackOverItsStaff(const CTirvonDrawObject& text, const SPageRect& box, const SPageRect& printable)
+{
+    const CVisMeasure* m = text.measure;
+    return m != nullptr && 2 * box.left > m->barLeftX + m->barRightX && box.left < m->barRightX
+        && box.right >= printable.right;
+}
+
 struct STextFaults {
     std::vector<std::string> overlaps;
     std::vector<std::string> offPage;
     std::vector<std::string> overHeads;
+    std::vector<std::string> overSymbols;
+    std::vector<std::string> overStaff;
 };
 
 STextFaults FindTextFaults(const CDrawObjectList& objects, std::int32_t pageWidth, std::int32_t pageHeight)
 {
     std::vector<const CTirvonDrawObject*> texts;
     std::vector<const CTirvonDrawObject*> heads;
+    std::vector<const CTirvonDrawObject*> symbols;
     for (const CTirvonDrawObject* o : objects) {
         if (IsDrawnText(*o) && o->rect.Width() > 0)
             texts.push_back(o);
         else if (o->ResolvedKind() == tn_kind::NoteHead && o->page >= 0)
             heads.push_back(o);
+        else if (IsDrawnSymbol(*o))
+            symbols.push_back(o);
     }
     STextFaults faults;
     const SPageRect printable{kPrintBorder, kPrintBorder, pageWidth - kPrintBorder, pageHeight - kPrintBorder};
@@ -83,6 +108,11 @@ STextFaults FindTextFaults(const CDrawObjectList& objects, std::int32_t pageWidt
         for (const CTirvonDrawObject* head : heads)
             if (head->page == a.page && Normalized(head->rect).Intersects(box))
                 faults.overHeads.push_back(Describe(a) + " over " + Describe(*head));
+        if (PushedBackOverItsStaff(a, box, printable))
+            faults.overStaff.push_back(Describe(a));
+        for (const CTirvonDrawObject* symbol : symbols)
+            if (symbol->page == a.page && Normalized(symbol->rect).Intersects(box))
+                faults.overSymbols.push_back(Describe(a) + " over " + Describe(*symbol));
     }
     return faults;
 }
@@ -156,6 +186,8 @@ void ExpectTextsClear(OpenedScore& score, const std::string& name)
     EXPECT_TRUE(faults.overlaps.empty()) << name << ": texts over each other" << Listed(faults.overlaps);
     EXPECT_TRUE(faults.offPage.empty()) << name << ": texts beyond the page" << Listed(faults.offPage);
     EXPECT_TRUE(faults.overHeads.empty()) << name << ": texts over note heads" << Listed(faults.overHeads);
+    EXPECT_TRUE(faults.overSymbols.empty()) << name << ": texts over symbols" << Listed(faults.overSymbols);
+    EXPECT_TRUE(faults.overStaff.empty()) << name << ": texts over their staff" << Listed(faults.overStaff);
     const std::vector<std::string> outside
         = HeadsOutsideEveryBand(ScoreLayoutOf(score.Doc()).GetBands(), view.GetDrawObjects());
     EXPECT_TRUE(outside.empty()) << name << ": note heads outside every staff" << Listed(outside);
