@@ -59,7 +59,7 @@ void BM_AutomaticBeams(benchmark::State& state)
         state.PauseTiming();
         auto doc = makeScore(services, measures);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ScoreLayoutOf(*doc).LayOutMeasures());
+        benchmark::DoNotOptimize(doc->LayOutMeasures());
         state.PauseTiming();
         elements = doc->GetScore().GetPart(1)->GetElements().size();
         doc.reset();

@@ -212,7 +212,7 @@ void ApplyMeasureNumbering(CTirvonDoc& doc, const SMeasureNumbering& choice)
     else
         doc.BeginAction(str::MeasureNumberStep); // numbers from a later position are a step of their own too
     GenerateMeasureNumbers(doc, from, choice.alignment, choice.quantity, choice.first);
-    ScoreLayoutOf(doc).LayOutMeasures();
+    doc.LayOutMeasures();
     doc.UpdateAllViews(nullptr, ViewHint::Rebuild);
 }
 

@@ -140,6 +140,14 @@ private:
 
 } // namespace
 
+int CTirvonDoc::LayOutMeasures()
+{
+    const int lastPage = layout_->BuildMeasureLayout();
+    if (lastPage >= 0)
+        AutoBeamByMeter();
+    return lastPage;
+}
+
 void CTirvonDoc::AutoBeamByMeter()
 {
     const CDocLayout& layout = GetLayout();

@@ -2,6 +2,7 @@
 // each change back.
 #include "document/doc_normalize_rules.h"
 #include "document/note_extent.h"
+#include "document/string_ids.h"
 #include "document/template_text.h"
 #include "document/tirvon_doc.h"
 
@@ -212,4 +213,27 @@ int CTirvonDoc::CutNotesAt(int partIndex, int tick, bool allNotes)
     for (int i = findFirst(*part, mustEnd); i >= 0; i = findFirst(*part, mustEnd))
         ReplaceByCopyEndingAt(partIndex, i, tick);
     return part->LowerBound(tick);
+}
+
+bool CTirvonDoc::HideVoiceConnection(int partIndex, int elementIndex)
+{
+    CMIDIevent* note = GetEvent(partIndex, elementIndex);
+    if (note == nullptr || note->type != tn_type::Note)
+        return false;
+    std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
+    hidden->attributes[tn_attr::VoiceConnectionHidden.key] = "*";
+    BeginAction(str::DeleteSelectionStep);
+    ReplaceEvent(partIndex, elementIndex, std::move(hidden));
+    UpdateAllViews(nullptr, ViewHint::Rebuild);
+    return true;
+}
+
+void CTirvonDoc::ChangeProfile(int index, std::unique_ptr<CMIDIevent> changed)
+{
+    const CMIDIevent* profile = GetEvent(0, index);
+    if (profile == nullptr)
+        return;
+    BeginEventAction(str::ChangeStep, *profile);
+    ReplaceEvent(0, index, std::move(changed));
+    UpdateAllViews(nullptr, ViewHint::Rebuild);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,10 @@ public:
     // The number of the first measure is offset + 1.
     virtual void SetMeasureNumberOffset(int offset) = 0;
 
-    // Lays the measures out again from the document's score as it stands.
-    virtual void BuildMeasureLayout() = 0;
+    // Lays the measures out again from the document's score as it stands,
+    // reading it only (CTirvonDoc::LayOutMeasures also sets the automatic
+    // beams): the last page index; -1 when the score has no part.
+    virtual int BuildMeasureLayout() = 0;
     // The measures of the current measure layout, in order; 0 when it holds
     // none. They stay as they are until the next layout.
     virtual int GetMeasureCount() const = 0;
@@ -68,7 +71,8 @@ public:
     // Lays the measures out and gives the new first positions of the texts
     // of part 0 that the title-block rules move (the default title,
     // subtitle, composer and catalogue number still standing where an
-    // earlier version of the program put them), by element. None when the
-    // layout cannot measure text or part 0 holds no such text.
-    virtual std::map<const CMIDIevent*, CObjPos> FindTitleBlockMoves() { return {}; }
+    // earlier version of the program put them), by element. Nothing, and no
+    // layout, when the layout cannot measure text or part 0 holds no such
+    // text.
+    virtual std::optional<std::map<const CMIDIevent*, CObjPos>> FindTitleBlockMoves() { return std::nullopt; }
 };

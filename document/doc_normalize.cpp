@@ -299,9 +299,13 @@ void CTirvonDoc::NormalizeTitleBlock()
     CMIDItrack* global = GetPart(0);
     if (global == nullptr)
         return;
-    const std::map<const CMIDIevent*, CObjPos> moves = layout_->FindTitleBlockMoves();
+    const std::optional<std::map<const CMIDIevent*, CObjPos>> moves = layout_->FindTitleBlockMoves();
+    if (!moves)
+        return;
+    // The automatic beams follow the measures the title-block rules laid out.
+    AutoBeamByMeter();
     for (const auto& e : global->GetElements())
-        if (const auto move = moves.find(e.get()); move != moves.end())
+        if (const auto move = moves->find(e.get()); move != moves->end())
             e->pos[0] = move->second;
 }
 

@@ -78,7 +78,7 @@ void CTirvonDoc::NormalizeRules::Marker(CTirvonDoc& doc, CMIDIevent& e, int, CMI
     // markers would otherwise be added to the document at every merge.
     if (kind == MarkerKind::None || e.level != 0)
         return;
-    doc.layout_->BuildMeasureLayout();
+    doc.LayOutMeasures();
 
     const std::string text = e.text;
     e.ChangeType(tn_type::Line);

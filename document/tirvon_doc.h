@@ -220,6 +220,14 @@ public:
     // time 0 and level 0 replaces it, inside a step "Change %1 %2" of its own
     // with `undo`. The parts keep the staffs they had where these still exist.
     void WriteStaffSetup(CMIDIevent* element, int index, const std::string& text, bool undo);
+    // Hides the voice connection that starts at note `elementIndex` of part
+    // `partIndex`, as one undo step; every view builds again. False when that
+    // element is no note.
+    bool HideVoiceConnection(int partIndex, int elementIndex);
+    // Puts `changed` in place of the profile at `index` of part 0, as one
+    // step "Change %1 %2" of that profile; every view builds again. Nothing
+    // when part 0 has no element there.
+    void ChangeProfile(int index, std::unique_ptr<CMIDIevent> changed);
 
     // --- time (doc_time.cpp) -------------------------------------------------
     // Inserts `amount` ticks at `tick` into `part`, or every part for null.
@@ -324,6 +332,10 @@ public:
     // one, else directly, as layout: the document is not marked modified.
     // Raises the change counter when a beam was added or changed.
     void AutoBeamByMeter();
+    // Lays the measures out again, then sets the automatic beams by the
+    // meters just laid out: the last page index; -1 when the score has no
+    // part.
+    int LayOutMeasures();
 
     // Templates (doc_templates.cpp).
     // Merges the template `code` ("<code>.tnt" in the user data folder's

@@ -64,7 +64,7 @@ int CTirvonCoreView::Rebuild()
     if (doc_.GetScore().GetPartCount() == 0)
         return -1;
     doc_.SetPageSize(pageWidth_, pageHeight_);
-    lastPage_ = layout_.LayOutMeasures();
+    lastPage_ = doc_.LayOutMeasures();
     SetCurrentPage(currentPage_);
     ++relayoutDepth_;
     try {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,13 @@ struct SLyricProfileMarker {
     CMIDIevent* profile = nullptr;
     int profileIndex = -1;
     int part = -1;
+};
+
+// A lyric profile moved by a drag of its marker: the copy to put in place
+// of the profile at `profileIndex` of part 0.
+struct SLyricProfileMove {
+    int profileIndex = -1;
+    std::unique_ptr<CMIDIevent> moved;
 };
 
 // A slur that belongs to the system after a forced break: it has
@@ -229,19 +237,17 @@ public:
     // Selects the connection nearest to `point` (both in device pixels,
     // `toDevice` maps page units to them) closer than 5 pixels.
     bool SelectVoiceConnectionAt(SPagePoint point, const std::function<SPagePoint(SPagePoint)>& toDevice);
-    // Hides the connection that starts at the object's note, as one undo
-    // step; false when the object is no connection of a note.
-    bool HideVoiceConnection(const CTirvonDrawObject& connection);
 
     // --- lyric profile markers ------------------------------------------------
     std::vector<SLyricProfileMarker> GetLyricProfileMarkers(int page);
     // The system handler is active and the page point lies in a marker of
     // the current page.
     bool HitLyricProfileMarker(SPagePoint point);
-    // Moves the lyric line of the marker under `from` sideways by `dx` page
-    // units, as one undo step; false when no marker is there or the system
-    // handler is not active.
-    bool DragLyricProfileMarker(SPagePoint from, std::int32_t dx);
+    // The profile that moves the lyric line of the marker under `from`
+    // sideways by `dx` page units, for CTirvonDoc::ChangeProfile to write;
+    // nothing when the system handler is not active, no marker is there or
+    // `dx` is 0.
+    std::optional<SLyricProfileMove> FindLyricProfileMove(SPagePoint from, std::int32_t dx);
 
 protected:
     // A view with its window repaints; the headless view has nothing to do.

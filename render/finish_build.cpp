@@ -4,7 +4,6 @@
 // with their selection and hiding.
 #include "render/core_view.h"
 
-#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/attribute_keys.h"
 #include "render/element_words.h"
@@ -377,24 +376,6 @@ bool CTirvonCoreView::SelectVoiceConnectionAt(SPagePoint point, const std::funct
     doc_.ClearSelection();
     best->subIndex = 1;
     Invalidate();
-    return true;
-}
-
-bool CTirvonCoreView::HideVoiceConnection(const CTirvonDrawObject& connection)
-{
-    if (connection.kind != tn_kind::VoiceLink)
-        return false;
-    CMIDIevent* note = doc_.GetEvent(connection.part, connection.index);
-    if (note == nullptr || note->type != tn_type::Note)
-        return false;
-    const int part = connection.part;
-    const int index = connection.index;
-    std::unique_ptr<CMIDIevent> hidden = CMIDIevent::Clone(*note);
-    hidden->attributes[tn_attr::VoiceConnectionHidden.key] = "*";
-    doc_.BeginAction(str::DeleteSelectionStep);
-    doc_.ReplaceEvent(part, index, std::move(hidden));
-    doc_.UpdateAllViews(nullptr, ViewHint::Rebuild);
-    EnsureCurrent();
     return true;
 }
 

@@ -3,7 +3,6 @@
 // sideways drag of a marker that moves its whole lyric line.
 #include "render/core_view.h"
 
-#include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/bilingual.h"
 #include "model/profile.h"
@@ -125,10 +124,10 @@ bool CTirvonCoreView::HitLyricProfileMarker(SPagePoint point)
     return false;
 }
 
-bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
+std::optional<SLyricProfileMove> CTirvonCoreView::FindLyricProfileMove(SPagePoint from, std::int32_t dx)
 {
-    if (selection_->GetActiveSlot() != tn_handler::System)
-        return false;
+    if (selection_->GetActiveSlot() != tn_handler::System || dx == 0)
+        return std::nullopt;
     const std::vector<SLyricProfileMarker> markers = GetLyricProfileMarkers(currentPage_);
     const SLyricProfileMarker* marker = nullptr;
     for (const SLyricProfileMarker& m : markers)
@@ -137,9 +136,7 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
             break;
         }
     if (marker == nullptr)
-        return false;
-    if (dx == 0)
-        return true;
+        return std::nullopt;
     std::unique_ptr<CMIDIevent> clone = CMIDIevent::CopyKeepingExtraData(*marker->profile);
     CED_Profile* data = GetProfileData(*clone);
     CMIDIevent lyric(tn_type::Lyric);
@@ -161,11 +158,5 @@ bool CTirvonCoreView::DragLyricProfileMarker(SPagePoint from, std::int32_t dx)
     clone->pos[0] = pos;
     if (data != nullptr)
         data->flags |= CED_Profile::AspectPosition;
-    doc_.BeginEventAction(str::ChangeStep, *marker->profile);
-    doc_.ReplaceEvent(0, marker->profileIndex, std::move(clone));
-    RebuildDrawObjects();
-    selection_->UpdateAllViews();
-    doc_.UpdateAllViews(this, ViewHint::Rebuild);
-    Invalidate();
-    return true;
+    return SLyricProfileMove{marker->profileIndex, std::move(clone)};
 }

@@ -67,18 +67,14 @@ CScoreLayout::CScoreLayout(CTirvonDoc& doc, const CLayoutFonts* fonts)
 {
 }
 
-int CScoreLayout::LayOutMeasures()
+int CScoreLayout::BuildMeasureLayout()
 {
     const CMIDIfile& score = doc_.GetScore();
     const CMIDItrack* global = score.GetPart(0);
     SMeasureLayoutInput input{score, doc_.GetPageWidth(), doc_.GetPageHeight(), doc_.GetFirstPageMargins(),
         global != nullptr ? PageMarginsOf(*global) : CVisMeasCreator::PageMarginMap{},
         [this](const CMIDIevent& element) { return doc_.GetProfileObjPos(&element); }};
-    const int lastPage = BuildMeasures(measures_, bands_, input);
-    // The automatic beams follow the meters of the measures just laid out.
-    if (lastPage >= 0)
-        doc_.AutoBeamByMeter();
-    return lastPage;
+    return BuildMeasures(measures_, bands_, input);
 }
 
 int CScoreLayout::GetFirstMeasureLength() const
@@ -119,13 +115,13 @@ int CScoreLayout::GetFirstBandSize() const
     return 64;
 }
 
-std::map<const CMIDIevent*, CObjPos> CScoreLayout::FindTitleBlockMoves()
+std::optional<std::map<const CMIDIevent*, CObjPos>> CScoreLayout::FindTitleBlockMoves()
 {
     const platform::TextMetrics* metrics = fonts_ != nullptr ? fonts_->GetTextMetrics() : nullptr;
     const CMIDItrack* global = doc_.GetPart(0);
     if (metrics == nullptr || global == nullptr || !HasTitleBlockTexts(*global))
-        return {};
-    LayOutMeasures();
+        return std::nullopt;
+    BuildMeasureLayout();
     TitleBlockMoves moves;
     CPagePlacer placer(doc_, measures_, *metrics, moves, GetPartBandSize(0));
     ApplyTitleBlockRules(doc_, measures_, placer, moves);

@@ -25,12 +25,10 @@ public:
     CVisMeasCreator& GetMeasures() { return measures_; }
     const CVisMeasCreator& GetMeasures() const { return measures_; }
 
-    // Lays the document's score out on its pages with its margins, then lets
-    // the document set its automatic beams by the measures' meters: the last
+    // Lays the document's score out on its pages with its margins: the last
     // page index; -1 when the score has no part. Measure pointers of the
     // previous layout are invalid afterwards.
-    int LayOutMeasures();
-    void BuildMeasureLayout() override { LayOutMeasures(); }
+    int BuildMeasureLayout() override;
 
     int GetBandCount() const override { return bands_.GetBandCount(); }
     int GetMainBand() const override { return bands_.GetMainBand(); }
@@ -50,7 +48,7 @@ public:
     // With the text measuring of the device's fonts; the texts are placed as
     // a build places page-positioned texts, and a rule whose text stands
     // otherwise is left to the build.
-    std::map<const CMIDIevent*, CObjPos> FindTitleBlockMoves() override;
+    std::optional<std::map<const CMIDIevent*, CObjPos>> FindTitleBlockMoves() override;
 
 private:
     CTirvonDoc& doc_;

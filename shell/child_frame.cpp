@@ -56,7 +56,7 @@ CChildFrame::CChildFrame(CTirvonDoc& doc, const ViewFactory& makeView, const SCh
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("childFrame"));
     UpdateTitle();
-    doc_.GetLayout().BuildMeasureLayout();
+    doc_.LayOutMeasures();
     view_ = makeView(doc_, this);
     setWidget(view_->Widget());
     doc_.SetViews(&views_);

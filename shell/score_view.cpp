@@ -334,11 +334,8 @@ bool CTirvonView::CFrontCommands::runCommand(int id)
     CScoreViewWindow& window = *view_.window_;
     if (CRichTextEditor* editor = window.GetRichEditor(); editor != nullptr && editor->ExecuteCommand(id))
         return true;
-    if (id == cmd::EditDelete)
-        if (const CTirvonDrawObject* connection = window.Core().GetSelectedVoiceConnection()) {
-            window.Core().HideVoiceConnection(*connection);
-            return true;
-        }
+    if (id == cmd::EditDelete && view_.HideSelectedVoiceConnection())
+        return true;
     return view_.selection_->OnCmdMsg(id);
 }
 

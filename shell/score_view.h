@@ -243,6 +243,11 @@ public:
     // deactivated, a modal loop inside the press. Margin and marker drags
     // end without writing more; the selection cancels its press.
     void CancelPress();
+    // Hides the selected voice connection, as one undo step; false when none
+    // is selected.
+    bool HideSelectedVoiceConnection();
+    // Moves the lyric line of the marker dragged from `from` to `to`.
+    void DropLyricProfileMarker(SPagePoint from, SPagePoint to);
 
     // --- ISelectionHost -----------------------------------------------------------------------
     SPagePoint DeviceToLogical(SPagePoint client, bool ownWindow) const override;

@@ -102,8 +102,7 @@ void CTirvonView::OnLButtonUp(unsigned flags, QPoint point)
     if (markerDrag_.active) {
         markerDrag_.active = false;
         captured_ = false;
-        const SPagePoint page = PagePoint(point);
-        window_->Core().DragLyricProfileMarker(markerDrag_.start, page.x - markerDrag_.start.x);
+        DropLyricProfileMarker(markerDrag_.start, PagePoint(point));
         return;
     }
     CSymBar* palette = Palette();
@@ -210,9 +209,26 @@ bool CTirvonView::ShowVoiceConnectionMenu(SPagePoint client)
     // The menu ran its own loop inside the click.
     selection_->CancelPress();
     if (chosen == remove)
-        if (const CTirvonDrawObject* connection = window_->Core().GetSelectedVoiceConnection())
-            window_->Core().HideVoiceConnection(*connection);
+        HideSelectedVoiceConnection();
     return true;
+}
+
+bool CTirvonView::HideSelectedVoiceConnection()
+{
+    CTirvonCoreView& core = window_->Core();
+    const CTirvonDrawObject* connection = core.GetSelectedVoiceConnection();
+    if (connection == nullptr)
+        return false;
+    if (doc_.HideVoiceConnection(connection->part, connection->index))
+        core.EnsureCurrent();
+    return true;
+}
+
+void CTirvonView::DropLyricProfileMarker(SPagePoint from, SPagePoint to)
+{
+    std::optional<SLyricProfileMove> move = window_->Core().FindLyricProfileMove(from, to.x - from.x);
+    if (move)
+        doc_.ChangeProfile(move->profileIndex, std::move(move->moved));
 }
 
 // --- page margins -------------------------------------------------------------------------

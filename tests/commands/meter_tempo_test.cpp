@@ -22,7 +22,7 @@ protected:
     commands::SMeterTempoContext context(std::int32_t tick)
     {
         return {doc, ScoreLayoutOf(doc).GetMeasures(), runner, prompts, tick, [this] {
-                    ScoreLayoutOf(doc).LayOutMeasures();
+                    doc.LayOutMeasures();
                     ++layouts;
                 }, {}};
     }

@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < doc.GetScore().GetPartCount(); ++i)
             doc.NormalizeTrack(i);
         doc.GetScore().parts[1]->end = bars * kBar;
-        ScoreLayoutOf(doc).LayOutMeasures();
+        doc.LayOutMeasures();
     }
 
     CMIDItrack& Global() { return *doc.GetScore().parts[0]; }

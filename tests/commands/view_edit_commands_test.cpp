@@ -382,7 +382,7 @@ TEST_F(ViewEditCommands, AddMeasureEndsTheGlobalPartOneMeasureLaterAsOneStep)
 TEST_F(ViewEditCommands, AddMeasureAfterAShortLastMeasureMakesItWholeAndAddsOne)
 {
     doc.GetScore().parts[1]->end = 12 * kBar + kBar / 2;
-    ScoreLayoutOf(doc).LayOutMeasures();
+    doc.LayOutMeasures();
     ASSERT_EQ(ScoreLayoutOf(doc).GetMeasures().GetMeasure(12).length, kBar / 2);
     target.runCommand(cmd::AddMeasure);
     EXPECT_EQ(Part(0).end, 14 * kBar);

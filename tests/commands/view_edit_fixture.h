@@ -37,7 +37,7 @@ protected:
         c.prompts = &prompts;
         c.dialogs = &runner;
         c.rebuild = [this] {
-            ScoreLayoutOf(doc).LayOutMeasures();
+            doc.LayOutMeasures();
             log.push_back("rebuild");
         };
         c.rebuildDrawObjects = [this] { log.push_back("build"); };

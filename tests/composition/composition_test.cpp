@@ -65,7 +65,7 @@ TEST_F(Composition, TheDocumentOpensMusicXmlThroughTheRealImporterTemplatesAndLa
 
     // The real measure layout: the 110 quarter notes fill 4/4 measures.
     CDocLayout& layout = doc->GetLayout();
-    layout.BuildMeasureLayout();
+    doc->LayOutMeasures();
     const int quarter = doc->GetScore().division;
     EXPECT_EQ(layout.GetMeasureCount(), (110 + 3) / 4); // 27 full, one with the last two notes
     EXPECT_EQ(layout.GetMeasureMeter(0).length, 4 * quarter);

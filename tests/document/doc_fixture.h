@@ -47,7 +47,7 @@ public:
     int GetBandLowestKey(int band) const override { return band >= 0 && band < bands ? 36 : -1; }
     int GetFirstMeasureLength() const override { return firstMeasure; }
     void SetMeasureNumberOffset(int offset) override { measureNumberOffset = offset; }
-    void BuildMeasureLayout() override {}
+    int BuildMeasureLayout() override { return -1; }
     int GetMeasureCount() const override { return static_cast<int>(measures.size()); }
     SMeasureMeter GetMeasureMeter(int index) const override { return measures.at(static_cast<std::size_t>(index)); }
 };

@@ -227,7 +227,11 @@ public:
     int GetBandLowestKey(int) const override { return 36; }
     int GetFirstMeasureLength() const override { return 1440; }
     void SetMeasureNumberOffset(int) override {}
-    void BuildMeasureLayout() override { ++builds; }
+    int BuildMeasureLayout() override
+    {
+        ++builds;
+        return -1;
+    }
     int GetMeasureCount() const override { return 100; }
     SMeasureMeter GetMeasureMeter(int index) const override
     {

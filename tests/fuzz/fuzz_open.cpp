@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->SetFileServices(fileServices(saved));
     if (!doc->OnOpenDocument(path))
         return 0;
-    doc->GetLayout().BuildMeasureLayout();
+    doc->LayOutMeasures();
     fuzz::check(doc->SaveToPath(fuzz::scratchFolder() / "saved.tnc", true), "an opened document saves");
     CMIDIfile reread;
     const int read = reread.Read(saved);

@@ -66,7 +66,7 @@ protected:
     // The view as a re-layout would leave it.
     void Relayout()
     {
-        ScoreLayoutOf(*doc).LayOutMeasures();
+        doc->LayOutMeasures();
         view->Rebuild();
     }
     // A point inside the upper (or lower) button of a boundary zone.

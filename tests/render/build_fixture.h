@@ -66,7 +66,7 @@ protected:
             doc->NormalizeTrack(i);
         if (Part(1).end < length)
             Part(1).end = length;
-        ScoreLayoutOf(*doc).LayOutMeasures();
+        doc->LayOutMeasures();
     }
 
     // Every layout gives each part on a staff band its automatic beams by the

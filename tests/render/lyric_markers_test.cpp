@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,15 @@ TEST_F(LyricMarkers, DraggingAMarkerMovesItsWholeLineInOneUndoStep)
         const auto markers = view->GetLyricProfileMarkers(0);
         ASSERT_EQ(markers.size(), 1u);
         const SPagePoint onMarker{markers[0].rect.left + 10, markers[0].rect.top + 10};
-        EXPECT_FALSE(view->DragLyricProfileMarker(onMarker, 500)) << "only while the system handler is active";
+        EXPECT_FALSE(view->FindLyricProfileMove(onMarker, 500)) << "only while the system handler is active";
         view->GetSelection().SetActiveHandler(tn_handler::System);
         EXPECT_TRUE(view->HitLyricProfileMarker(onMarker));
+        EXPECT_FALSE(view->FindLyricProfileMove(onMarker, 0)) << "no move";
         const int changes = doc->GetChangeCounter();
-        ASSERT_TRUE(view->DragLyricProfileMarker(onMarker, 500));
+        std::optional<SLyricProfileMove> move = view->FindLyricProfileMove(onMarker, 500);
+        ASSERT_TRUE(move);
+        EXPECT_EQ(doc->GetChangeCounter(), changes) << "finding the move changes nothing";
+        doc->ChangeProfile(move->profileIndex, std::move(move->moved));
         EXPECT_EQ(doc->GetChangeCounter(), changes + 1);
         EXPECT_EQ(doc->GetUndoText().rfind("Change ", 0), 0u) << doc->GetUndoText();
         const std::vector<std::int32_t> after = LyricLefts();

@@ -74,7 +74,7 @@ TEST_F(ScoreLayout, DocumentOfAnotherLayoutIsRefused)
         int GetBandLowestKey(int) const override { return -1; }
         int GetFirstMeasureLength() const override { return 0; }
         void SetMeasureNumberOffset(int) override {}
-        void BuildMeasureLayout() override {}
+        int BuildMeasureLayout() override { return -1; }
         int GetMeasureCount() const override { return 0; }
         SMeasureMeter GetMeasureMeter(int) const override { return {}; }
     };
@@ -102,7 +102,7 @@ TEST_F(ScoreLayout, EveryLayoutSetsTheAutomaticBeamsByTheMeters)
     doc.GetScore().parts[1]->Add(AddMode::Insert, element(tn_type::Note, 0, {60, 80}));
     doc.GetScore().parts[1]->end = 1440 + 2 * 960;
     Settle();
-    layout.LayOutMeasures();
+    doc.LayOutMeasures();
     std::vector<std::string> beams;
     for (const auto& e : doc.GetScore().parts[1]->GetElements()) {
         if (e->type == tn_type::Beam && e->GetAttrInt("beam.auto_meter") != 0)
@@ -130,7 +130,7 @@ TEST_F(ScoreLayout, MeasureLayoutOfTheDocumentsScoreAndPages)
     doc.GetScore().parts[1]->end = 480 + 100 * 1920;
     Settle();
     doc.SetPageSize(20000, 28000);
-    const int lastPage = layout.LayOutMeasures();
+    const int lastPage = doc.LayOutMeasures();
     const CVisMeasCreator& measures = layout.GetMeasures();
     EXPECT_EQ(lastPage, measures.GetLastPage());
     EXPECT_GE(lastPage, 1);
@@ -180,7 +180,7 @@ TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
     AddGlobal(std::move(looped));
     doc.GetScore().parts[1]->end = 1920;
     Settle();
-    layout.LayOutMeasures();
+    doc.LayOutMeasures();
     const auto& rects = layout.GetMeasures().GetPageRects();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].rect, (SPageRect{100, 200, 400, 600}));
@@ -190,7 +190,7 @@ TEST_F(ScoreLayout, AutomaticTextBlocksArePlacedByTheirProfile)
 TEST_F(ScoreLayout, ScoreWithoutPartsHasNoLayout)
 {
     doc.GetScore().parts.clear();
-    EXPECT_EQ(layout.LayOutMeasures(), -1);
+    EXPECT_EQ(doc.LayOutMeasures(), -1);
     EXPECT_EQ(layout.GetFirstMeasureLength(), 0);
 }
 
@@ -247,7 +247,7 @@ TEST(AutomaticBeamsOfAFile, ComeBackOnceAfterASaveAndReopen)
     };
     const auto first = open(original);
     EXPECT_TRUE(automaticBeams(*first).empty());
-    ScoreLayoutOf(*first).LayOutMeasures();
+    first->LayOutMeasures();
     EXPECT_FALSE(first->IsModified());
     const std::vector<std::string> beams = automaticBeams(*first);
     EXPECT_EQ(beams, (std::vector<std::string>{"1:0+" + std::to_string(3 * kEighth) + " 6/8",
@@ -258,7 +258,7 @@ TEST(AutomaticBeamsOfAFile, ComeBackOnceAfterASaveAndReopen)
     const auto second = open(saved);
     EXPECT_EQ(automaticBeams(*second), beams) << "saved with the score";
     for (int layouts = 0; layouts < 2; ++layouts) {
-        ScoreLayoutOf(*second).LayOutMeasures();
+        second->LayOutMeasures();
         EXPECT_EQ(automaticBeams(*second), beams) << "found again, never doubled";
         EXPECT_FALSE(second->IsModified());
     }

@@ -99,7 +99,7 @@ TEST_P(ShippedTemplate, SetsUpItsBandsPartsAndProfiles)
     for (const char* profile : {"TITLE", "COMPOSER", "TEXT", "TEMPO", "INSTR", "DYNAMIC", "CHORD", "LYRIC"})
         EXPECT_EQ(doc.GetProfileMap().count(profile), 1u) << profile;
     // The bands fit a page side by side with room for the music.
-    const int lastPage = ScoreLayoutOf(doc).LayOutMeasures();
+    const int lastPage = doc.LayOutMeasures();
     EXPECT_EQ(lastPage, 0);
     EXPECT_GT(ScoreLayoutOf(doc).GetBands().GetTotalWidth(), 0);
     EXPECT_LT(ScoreLayoutOf(doc).GetBands().GetTotalWidth(), doc.GetPageWidth() - 3000);
@@ -165,7 +165,7 @@ TEST_P(PaintedTemplate, DrawsStaffLinesBarLinesAndStemsWithRealPens)
         doc.NormalizeTrack(i);
     doc.ValidatePartStaffs();
     score.parts[1]->end = std::max(score.parts[1]->end, 2 * 1920);
-    ScoreLayoutOf(doc).LayOutMeasures();
+    doc.LayOutMeasures();
     platform::FixedTextMetrics metrics;
     CTirvonCoreView view(doc, settings, metrics);
     view.Rebuild();
@@ -251,7 +251,7 @@ public:
     // Page 1 as it prints, its texts filled in.
     platform::RecordingCanvas PrintFirstPage()
     {
-        ScoreLayoutOf(doc).LayOutMeasures();
+        doc.LayOutMeasures();
         CTirvonCoreView view(doc, viewSettings_, metrics_);
         view.Rebuild();
         platform::RecordingCanvas canvas(platform::CanvasTarget::Printer);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -134,15 +135,20 @@ TEST_F(HiddenConnections, HidingIsOneUndoStepAndUndoBringsTheConnectionBack)
     ASSERT_EQ(Links().size(), 2u);
     const CTirvonDrawObject* first = Links()[0];
     const int changes = doc->GetChangeCounter();
-    ASSERT_TRUE(view->HideVoiceConnection(*first));
+    ASSERT_TRUE(doc->HideVoiceConnection(first->part, first->index));
     EXPECT_EQ(doc->GetChangeCounter(), changes + 1);
     EXPECT_EQ(doc->GetUndoText(), "Delete selection");
     EXPECT_EQ(Links().size(), 1u);
     doc->Undo();
     EXPECT_EQ(Links().size(), 2u);
-    const auto heads = OfKind(tn_kind::NoteHead);
-    ASSERT_FALSE(heads.empty());
-    EXPECT_FALSE(view->HideVoiceConnection(*heads[0])) << "only connections";
+    const int undone = doc->GetChangeCounter();
+    const auto& elements = Part(first->part).GetElements();
+    const auto beam = std::find_if(
+        elements.begin(), elements.end(), [](const auto& e) { return e->type == tn_type::Beam; });
+    ASSERT_NE(beam, elements.end()) << "the automatic beam of the measure";
+    EXPECT_FALSE(doc->HideVoiceConnection(first->part, static_cast<int>(beam - elements.begin()))) << "only notes";
+    EXPECT_FALSE(doc->HideVoiceConnection(first->part, Part(first->part).GetSize()));
+    EXPECT_EQ(doc->GetChangeCounter(), undone);
 }
 
 TEST_F(HiddenConnections, PointWithinFourPixelsSelectsTheConnectionAndClearsTheSelection)
