@@ -53,6 +53,17 @@ public:
         const auto after = std::upper_bound(starts_.begin(), starts_.end(), tick);
         return after == starts_.begin() ? 0 : static_cast<int>(after - starts_.begin()) - 1;
     }
+    // The measure holding the tick, looked for from measure `near` on: a
+    // walk in time order meets the same measure or the next one, and a
+    // binary search only where the part is not in time order or skips.
+    int IndexFrom(int near, std::int32_t tick) const
+    {
+        if (Holds(near, tick))
+            return near;
+        if (near + 1 < Count() && Holds(near + 1, tick))
+            return near + 1;
+        return IndexAt(tick);
+    }
     std::int32_t StartOf(int index) const { return starts_[static_cast<std::size_t>(index)]; }
     // The start of the next measure, or the end of the score after the last.
     std::int32_t NextStart(int index) const
@@ -62,6 +73,8 @@ public:
     int Count() const { return static_cast<int>(starts_.size()); }
 
 private:
+    bool Holds(int index, std::int32_t tick) const { return tick >= StartOf(index) && tick < NextStart(index); }
+
     std::vector<std::int32_t> starts_;
     std::int32_t total_ = 0;
 };
@@ -91,9 +104,7 @@ std::vector<SSpan> SpansAcrossMeasures(const std::vector<SElementKey>& keys, con
     for (const SElementKey& e : keys) {
         if (e.spanEnd <= e.time)
             continue;
-        // Parts are in time order; a part that is not is looked up anew.
-        if (e.time < starts.StartOf(measure) || e.time >= starts.NextStart(measure))
-            measure = starts.IndexAt(e.time);
+        measure = starts.IndexFrom(measure, e.time);
         if (e.spanEnd > starts.NextStart(measure))
             spans.push_back({e.time, e.spanEnd});
     }
