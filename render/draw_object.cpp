@@ -304,6 +304,7 @@ CTirvonDrawObject& CDrawObjectList::Acquire(
             pointers_.push_back(&pool_.back()[i]);
     }
     CTirvonDrawObject& object = *pointers_[inUse_++];
+    touched_ = std::max(touched_, inUse_);
     object.Reset();
     object.measure = measure;
     object.SetEventRef(part, index, element, tick);
@@ -317,10 +318,11 @@ void CDrawObjectList::Reset()
     // The last sort left the pointers in page order, scattered over the
     // pool; a build that takes the objects in the pool's own order walks
     // its memory straight through, and so do its passes over the list.
-    std::size_t at = 0;
-    for (const auto& block : pool_)
-        for (std::size_t i = 0; i < GrowthStep; ++i)
-            pointers_[at++] = &block[i];
+    // A build of one page after a build of every page hands out few of
+    // them: only those are put back.
+    for (std::size_t at = 0; at < touched_; ++at)
+        pointers_[at] = &pool_[at / GrowthStep][at % GrowthStep];
+    touched_ = 0;
     inUse_ = 0;
     indexed_ = 0;
     sortedSinceIndex_ = false;

@@ -202,6 +202,10 @@ private:
     // The pool in list order; the sort reorders these, never the pool.
     std::vector<CTirvonDrawObject*> pointers_;
     std::size_t inUse_ = 0;
+    // The pointers handed out since the last reset: only those the sort
+    // and KeepPage can have moved; past them the pointers stand in pool
+    // order.
+    std::size_t touched_ = 0;
     std::size_t indexed_ = 0; // the objects in use the note indexes have seen
     bool sortedSinceIndex_ = false;
     CNoteIndex byPartTick_;

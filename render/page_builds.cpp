@@ -24,11 +24,11 @@ bool IsWalkedPart(const CMIDItrack& part, int index)
 
 // Where an element stops spanning: the end of its duration, and for a
 // note as long as the stem layout carries it.
-std::int32_t SpanEnd(const CMIDIevent& e, const CScoreEnds& ends)
+std::int32_t SpanEnd(const CScoreEnds::SElementFacts& e, const CScoreEnds& ends)
 {
     std::int64_t end = e.duration > 0 ? std::int64_t{e.time} + e.duration : std::int64_t{e.time};
     if (e.type == tn_type::Note)
-        end = std::max<std::int64_t>(end, ends.ElementEnd(e));
+        end = std::max<std::int64_t>(end, ends.ElementEnd(e.time, e.duration));
     return static_cast<std::int32_t>(std::min<std::int64_t>(end, std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -53,6 +53,17 @@ public:
         const auto after = std::upper_bound(starts_.begin(), starts_.end(), tick);
         return after == starts_.begin() ? 0 : static_cast<int>(after - starts_.begin()) - 1;
     }
+    // The measure holding the tick, looked for from measure `near` on: a
+    // walk in time order meets the same measure or the next one, and a
+    // binary search only where the part is not in time order or skips.
+    int IndexFrom(int near, std::int32_t tick) const
+    {
+        if (Holds(near, tick))
+            return near;
+        if (near + 1 < Count() && Holds(near + 1, tick))
+            return near + 1;
+        return IndexAt(tick);
+    }
     std::int32_t StartOf(int index) const { return starts_[static_cast<std::size_t>(index)]; }
     // The start of the next measure, or the end of the score after the last.
     std::int32_t NextStart(int index) const
@@ -62,6 +73,8 @@ public:
     int Count() const { return static_cast<int>(starts_.size()); }
 
 private:
+    bool Holds(int index, std::int32_t tick) const { return tick >= StartOf(index) && tick < NextStart(index); }
+
     std::vector<std::int32_t> starts_;
     std::int32_t total_ = 0;
 };
@@ -74,12 +87,25 @@ struct SElementKey {
     std::uint16_t type;
 };
 
-void CollectKeys(const CMIDItrack& part, const CScoreEnds& ends, std::vector<SElementKey>& keys)
+void AddKey(const CScoreEnds::SElementFacts& e, const CScoreEnds& ends, std::vector<SElementKey>& keys)
+{
+    keys.push_back({e.time, e.duration > 0 || e.type == tn_type::Note ? SpanEnd(e, ends) : e.time, e.type});
+}
+
+// The keys of the part `index`, from the facts the score ends collected
+// in this build; from the part itself should they not match it.
+void CollectKeys(const CMIDItrack& part, int index, const CScoreEnds& ends, std::vector<SElementKey>& keys)
 {
     keys.clear();
     keys.reserve(static_cast<std::size_t>(part.GetSize()));
+    const std::vector<CScoreEnds::SElementFacts>& facts = ends.PartFacts(index);
+    if (facts.size() == static_cast<std::size_t>(part.GetSize())) {
+        for (const CScoreEnds::SElementFacts& e : facts)
+            AddKey(e, ends, keys);
+        return;
+    }
     for (const auto& e : part.GetElements())
-        keys.push_back({e->time, e->duration > 0 || e->type == tn_type::Note ? SpanEnd(*e, ends) : e->time, e->type});
+        AddKey({e->time, e->duration, e->type}, ends, keys);
 }
 
 // The spans of the part's elements that reach across a measure start,
@@ -91,9 +117,7 @@ std::vector<SSpan> SpansAcrossMeasures(const std::vector<SElementKey>& keys, con
     for (const SElementKey& e : keys) {
         if (e.spanEnd <= e.time)
             continue;
-        // Parts are in time order; a part that is not is looked up anew.
-        if (e.time < starts.StartOf(measure) || e.time >= starts.NextStart(measure))
-            measure = starts.IndexAt(e.time);
+        measure = starts.IndexFrom(measure, e.time);
         if (e.spanEnd > starts.NextStart(measure))
             spans.push_back({e.time, e.spanEnd});
     }
@@ -192,7 +216,7 @@ const SBuildWindow* CPageBuilds::PrepareWindow(const CTirvonDoc& doc, const CVis
         const CMIDItrack* part = score.GetPart(static_cast<int>(p));
         if (part == nullptr || !IsWalkedPart(*part, static_cast<int>(p)))
             continue;
-        CollectKeys(*part, ends, keys);
+        CollectKeys(*part, static_cast<int>(p), ends, keys);
         std::int32_t first = window.first;
         std::int32_t end = window.end;
         WidenToCuts(first, end, SpansAcrossMeasures(keys, starts), starts);
