@@ -255,18 +255,50 @@ void orderRepeatedKeys(Sequence& sequence)
     }
 }
 
+} // namespace
+
+std::map<const CMIDIevent*, std::int64_t> SavedEndsOfOpenNotes(const CMIDIfile& score, const CMIDItrack& part)
+{
+    constexpr std::int64_t kNoLaterNote = std::numeric_limits<std::int64_t>::max();
+    std::vector<std::int64_t> nextStart(16 * 128, kNoLaterNote);
+    std::map<const CMIDIevent*, std::int64_t> ends;
+    const auto& elements = part.GetElements();
+    // Backwards, one tick at a time, so that only notes of later ticks end a note.
+    for (std::size_t last = elements.size(); last > 0;) {
+        std::size_t first = last - 1;
+        while (first > 0 && elements[first - 1]->time == elements[last - 1]->time)
+            --first;
+        // Key-signature notes are saved as symbols or left out: they strike no key.
+        const auto strikes = [](const CMIDIevent& e) { return e.type == tn_type::Note && !e.IsAltered(); };
+        for (std::size_t i = first; i < last; ++i) {
+            const CMIDIevent& e = *elements[i];
+            if (strikes(e) && e.duration < 0) {
+                const std::int64_t songEnd = std::max<std::int64_t>(score.GetElementEnd(&e), e.time);
+                ends.emplace(&e, std::min(songEnd, nextStart[noteSlot(e)]));
+            }
+        }
+        for (std::size_t i = first; i < last; ++i)
+            if (strikes(*elements[i]))
+                nextStart[noteSlot(*elements[i])] = elements[i]->time;
+        last = first;
+    }
+    return ends;
+}
+
+namespace {
+
 // Elements saved in place of a part's own. A key-signature note is saved as
 // the symbol it reads back as, in the symbol's place of the part order, so a
 // score saves to the same bytes again after it was read. A note whose end is
-// not set yet lasts to the end of the song, so it is saved closed there:
-// every saved note has its note-off, and sorts among the notes of its key by
-// that length.
+// not set yet lasts to the end of the song (or to the next stroke of its
+// key), so it is saved closed there: every saved note has its note-off, and
+// sorts among the notes of its key by that length.
 using StandIns = std::map<const CMIDIevent*, std::unique_ptr<CMIDIevent>>;
 
-std::unique_ptr<CMIDIevent> closedAtItsEnd(const CMIDIfile& score, CMIDIevent& note)
+std::unique_ptr<CMIDIevent> closedAt(std::int64_t end, CMIDIevent& note)
 {
     auto closed = CMIDIevent::CopyKeepingExtraData(note);
-    const std::int64_t length = std::int64_t{score.GetElementEnd(&note)} - note.time;
+    const std::int64_t length = end - note.time;
     closed->duration = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, 0, CMIDIfile::MaxTick));
     return closed;
 }
@@ -274,13 +306,14 @@ std::unique_ptr<CMIDIevent> closedAtItsEnd(const CMIDIfile& score, CMIDIevent& n
 StandIns standInsOf(const CMIDIfile& score, const CMIDItrack& part, bool keySymbols)
 {
     StandIns standIns;
+    const std::map<const CMIDIevent*, std::int64_t> openEnds = SavedEndsOfOpenNotes(score, part);
     for (const auto& element : part.GetElements()) {
         if (keySymbols && element->IsAltered()) {
             auto symbol = CMIDIevent::CopyKeepingExtraData(*element);
             MakeKeySignatureSymbol(*symbol);
             standIns.emplace(element.get(), std::move(symbol));
-        } else if (element->type == tn_type::Note && element->duration < 0) {
-            standIns.emplace(element.get(), closedAtItsEnd(score, *element));
+        } else if (const auto end = openEnds.find(element.get()); end != openEnds.end()) {
+            standIns.emplace(element.get(), closedAt(end->second, *element));
         }
     }
     return standIns;

@@ -6,7 +6,8 @@
 // part's settings and the document-wide state. The digests were taken from
 // the edits as they were when every insertion normalised its whole part and
 // every change of the global part rescanned it, and taken again when a
-// written note whose end is not set yet got its note-off at the song's end.
+// written note whose end is not set yet got its note-off at the song's end,
+// and again when the next stroke of its key ended it earlier.
 #include "doc_fixture.h"
 
 #include "document/string_ids.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace doc_test;
 
 // The digest of the score as buildScore makes it, which undoing gives back.
-constexpr std::uint64_t kBuilt = 0x768dabc3f374d252ull;
+constexpr std::uint64_t kBuilt = 0xb8557b845823e448ull;
 
 std::unique_ptr<CMIDIevent> partInfo(int time, int leftHand, int band, int channel)
 {
@@ -136,27 +137,27 @@ TEST_F(BulkEdit, PastingAWholeScoreKeepsWhatEveryInsertionOnceGave)
     expectDigests(pasteDigests(all, 1000, -1), {0x38aaec8850843225ull, kBuilt, 0x38aaec8850843225ull});
     // At the end, and at tick 0 over the template elements.
     expectDigests(pasteDigests(all, 3360, -1), {0xa3ce8396368b9c13ull, kBuilt, 0xa3ce8396368b9c13ull});
-    expectDigests(pasteDigests(all, 0, -1), {0x5726ad36dfd00379ull, kBuilt, 0x5726ad36dfd00379ull});
+    expectDigests(pasteDigests(all, 0, -1), {0xfe9fdd507161170aull, kBuilt, 0xfe9fdd507161170aull});
 }
 
 TEST_F(BulkEdit, PastingARangeOrElementsKeepsWhatEveryInsertionOnceGave)
 {
     const auto range = [](CTirvonDoc& doc) { doc.SelectRange(0, 1920, false); };
-    expectDigests(pasteDigests(range, 1200, -1), {0x3d114c928b8e449bull, kBuilt, 0x3d114c928b8e449bull});
+    expectDigests(pasteDigests(range, 1200, -1), {0x94549d76217fbedeull, kBuilt, 0x94549d76217fbedeull});
     // The notes of part 1 into part 2, over its long and open notes.
     const auto notesOfPart1 = [](CTirvonDoc& doc) {
         for (int i = 0; i < doc.GetPart(1)->GetSize(); ++i)
             doc.Select(1, i, false, true);
     };
     expectDigests(pasteDigests(notesOfPart1, 480, 2),
-        {0x7df3c18a84150cbcull, 0x63bd522314aa9ba4ull, 0x7df3c18a84150cbcull});
+        {0xf15b250dfd41c8aaull, 0x1febea113e62ea6aull, 0xf15b250dfd41c8aaull});
     // Elements of two parts, matched by index.
     const auto spread = [](CTirvonDoc& doc) {
         doc.Select(1, 4, false, true);
         doc.Select(2, 3, false, true);
         doc.Select(0, 2, false, true);
     };
-    expectDigests(pasteDigests(spread, 2000, -1), {0xe60473d80c4780efull, kBuilt, 0xe60473d80c4780efull});
+    expectDigests(pasteDigests(spread, 2000, -1), {0x8e73c50b393d91e1ull, kBuilt, 0x8e73c50b393d91e1ull});
 }
 
 TEST_F(BulkEdit, PastingIntoAPartThatSetsTheCopyrightKeepsWhatEveryInsertionOnceGave)
@@ -194,7 +195,7 @@ TEST_F(BulkEdit, ChangingTheSelectedNotesKeepsWhatEveryInsertionOnceGave)
             ASSERT_TRUE(doc.ChangeSelectedNotes(*model, mask));
         };
     };
-    expectDigests(digestsOf(change(true, 0x02)), {0x6105bcf1e77e771dull, kBuilt, 0x6105bcf1e77e771dull});
+    expectDigests(digestsOf(change(true, 0x02)), {0xb1ff09e2386e757bull, kBuilt, 0xb1ff09e2386e757bull});
     expectDigests(digestsOf(change(true, 0x09)), {0x3fd61b508ee598f8ull, kBuilt, 0x3fd61b508ee598f8ull});
     expectDigests(digestsOf(change(false, 0x0F)), {0x5db0752f03272907ull, kBuilt, 0x5db0752f03272907ull});
 }
@@ -228,7 +229,7 @@ TEST_F(BulkEdit, ChangingManyNotesInOnePassKeepsWhatEveryInsertionOnceGave)
     EXPECT_EQ(digest(*doc), digest(*longScore()));
     doc->Redo();
     EXPECT_EQ(digest(*doc), edited);
-    EXPECT_EQ(edited, 0xbd212b86868ea471ull) << "the digest the note-by-note change gives";
+    EXPECT_EQ(edited, 0x8b47084c6fd057b5ull) << "the digest the note-by-note change gives";
 }
 
 // Parts 1..n, each with a PartInfo element putting it on `bands[i - 1]`;

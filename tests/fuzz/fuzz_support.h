@@ -8,6 +8,7 @@
 #include "model/extension_records.h"
 #include "model/midi_file.h"
 #include "model/program_records.h"
+#include "model/smf_writer.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -100,13 +101,13 @@ inline std::string dumpScore(const CMIDIfile& score)
 inline void applySavedForms(CMIDIfile& score)
 {
     constexpr std::int8_t kAccordionFormDataWords = 6;
-    // A note whose end is not set is saved ending where the song ends, and
-    // its part lasts at least as long.
+    // A note whose end is not set is saved ending where the writer ends it,
+    // and its part lasts at least as long.
     for (const auto& part : score.parts) {
+        const auto ends = smf::SavedEndsOfOpenNotes(score, *part);
         for (const auto& e : part->GetElements()) {
             if (e->type == tn_type::Note && e->duration < 0 && !e->IsAltered()) {
-                const std::int64_t end = std::max<std::int64_t>(score.GetElementEnd(e.get()), e->time);
-                e->duration = static_cast<std::int32_t>(std::min<std::int64_t>(end - e->time, CMIDIfile::MaxTick));
+                e->duration = static_cast<std::int32_t>(std::min<std::int64_t>(ends.at(e.get()) - e->time, CMIDIfile::MaxTick));
                 part->end = std::max(part->end, e->time + e->duration);
             }
         }

@@ -233,8 +233,9 @@ void PrintTo(const OpenNoteCase& openNoteCase, std::ostream* out)
 
 class OpenNoteTest : public ::testing::TestWithParam<OpenNoteCase> {};
 
-// A note whose end is not set yet lasts to the end of the song, and is saved
-// ending there, in every write mode: no note of the file stays sounding.
+// A note whose end is not set yet lasts to the end of the song, or to the
+// next stroke of its key, and is saved ending there, in every write mode: no
+// note of the file stays sounding, and every note reads back as it was.
 TEST_P(OpenNoteTest, IsSavedWithItsNoteOffWhereTheSongEnds)
 {
     CMIDIfile score;
@@ -277,6 +278,13 @@ const OpenNoteCase kOpenNoteCases[] = {
             addPart(score, elements(note(0, 60, 80, 240), note(0, 60, 90, -1), note(0, 62, 100, -1))).end = 1920;
         },
         {"0 90 c0 60,80 d240", "0 90 c0 60,90 d1920", "0 90 c0 62,100 d1920"}},
+    // Ended at the song's end, it would close over the later note, and the
+    // reader would give the later note the earlier one's note-off.
+    {"TheNextStrokeOfItsKeyEndsIt",
+        [](CMIDIfile& score) {
+            addPart(score, elements(note(0, 60, 100, -1), note(480, 60, 90, 3000), note(960, 62, 80, -1))).end = 1920;
+        },
+        {"0 90 c0 60,100 d480", "480 90 c0 60,90 d3000", "960 90 c0 62,80 d960"}},
     {"OneOnAnotherChannelAfterAClosedOne",
         [](CMIDIfile& score) { addPart(score, elements(note(0, 60, 100, 480), note(960, 60, 100, -1, 3))).end = 1920; },
         {"0 90 c0 60,100 d480", "960 90 c3 60,100 d960"}},
