@@ -9,6 +9,7 @@
 // score. The document's own part of an edit (its undo step keeps a
 // compressed image of the score) is timed apart, as BM_NoteInsertWithUndoStep.
 #include "bench_scores.h"
+#include "qt_bench_main.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
@@ -21,13 +22,11 @@
 #include "render/page_painter.h"
 #include "render/score_layout.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -239,11 +238,5 @@ BENCHMARK(BM_OpenToFirstPaintedPage)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

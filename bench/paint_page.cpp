@@ -4,6 +4,7 @@
 // draw objects are made once; each iteration paints the page from its draw
 // objects, as a repaint of the window does. A 60 Hz frame is 16.7 ms.
 #include "bench_scores.h"
+#include "qt_bench_main.h"
 #include "document/tirvon_doc.h"
 #include "model/element_types.h"
 #include "platform/prompts.h"
@@ -15,13 +16,11 @@
 #include "render/page_painter.h"
 #include "render/score_layout.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -121,11 +120,5 @@ BENCHMARK(BM_PaintPageAtZoom100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }
