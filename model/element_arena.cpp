@@ -1,6 +1,7 @@
 #include "model/element_arena.h"
 
 #include "model/element.h"
+#include "platform/large_pages.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -82,7 +82,7 @@ void CElementArena::OpenBlock(std::uint8_t sizeCode)
     // while the block fills. Only the largest blocks ask for it, so that a
     // small score never holds a large page it hardly uses.
     if (sizeCode == kMaxSizeCode)
-        madvise(memory, bytes, MADV_HUGEPAGE);
+        platform::adviseLargePages(memory, bytes);
     const std::size_t capacity = capacityOf(sizeCode);
     block_ = new (memory) Block{capacity + 1};
     sizeCode_ = sizeCode;
