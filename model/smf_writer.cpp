@@ -260,9 +260,13 @@ void orderRepeatedKeys(Sequence& sequence)
 std::map<const CMIDIevent*, std::int64_t> SavedEndsOfOpenNotes(const CMIDIfile& score, const CMIDItrack& part)
 {
     constexpr std::int64_t kNoLaterNote = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::int64_t> nextStart(16 * 128, kNoLaterNote);
     std::map<const CMIDIevent*, std::int64_t> ends;
     const auto& elements = part.GetElements();
+    // Most parts have none: they cost one look at each element.
+    if (std::none_of(elements.begin(), elements.end(),
+            [](const auto& e) { return e->type == tn_type::Note && e->duration < 0; }))
+        return ends;
+    std::vector<std::int64_t> nextStart(16 * 128, kNoLaterNote);
     // Backwards, one tick at a time, so that only notes of later ticks end a note.
     for (std::size_t last = elements.size(); last > 0;) {
         std::size_t first = last - 1;
