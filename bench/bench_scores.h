@@ -6,6 +6,7 @@
 #include "model/element_views.h"
 #include "model/midi_file.h"
 #include "model/part.h"
+#include "model/profile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,6 +91,67 @@ inline std::int32_t appendMusic(CMIDIfile& score, int measures, int parts, std::
     for (auto& part : score.parts)
         part->end = std::max(part->end, tick);
     return tick;
+}
+
+// What a generated eight-staff score holds beside its notes.
+struct SEightStaffExtras {
+    bool lyricsAndSlurs = false; // a lyric on every beat of staff 1, a slur every four measures
+    bool lineProfiles = false;   // the line profiles a template gives stems, beams and symbols
+};
+
+inline std::unique_ptr<CMIDIevent> makeNote(std::int32_t time, int key, std::int32_t duration)
+{
+    auto note = makeElement(tn_type::Note, time, {key, 80, 0, 0, 0});
+    note->duration = duration;
+    return note;
+}
+
+inline std::unique_ptr<CMIDIevent> makeLineProfile(const char* name, int width)
+{
+    auto e = makeElement(tn_type::Profile, 0, {}, name);
+    e->SetAttrInt("flags", CED_Profile::AspectBorder);
+    e->SetAttrInt("bstyle", width);
+    return e;
+}
+
+// Fills an empty score with `measures` measures of 4/4 on eight keyboard
+// staffs, 480 ticks per quarter: on each staff a note on every beat and a
+// chord every other beat.
+inline void fillEightStaffScore(CMIDIfile& score, int measures, SEightStaffExtras extras = {})
+{
+    constexpr int kStaffs = 8;
+    constexpr std::int32_t kBar = 4 * 480;
+    score.division = 480;
+    auto global = std::make_unique<CMIDItrack>();
+    if (extras.lineProfiles)
+        for (const auto& [name, width] : {std::pair{"LINE-STEM$", 12}, {"LINE-CD$", 10}, {"LINE-FGA$", 14},
+                 {"LINE-HBAR$", 16}, {"LINE-HBARWIDE$", 40}, {"LINE-SYMBOL$", 16}, {"LINE-SYMBOLWIDE$", 30}})
+            global->Add(AddMode::Insert, makeLineProfile(name, width));
+    global->Add(AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, eightKeyboardStaffs().c_str()));
+    global->Add(AddMode::Insert, makeElement(tn_type::TimeSig, 0, {4, 2, 24, 8}));
+    score.parts.push_back(std::move(global));
+    for (int staff = 0; staff < kStaffs; ++staff) {
+        auto part = std::make_unique<CMIDItrack>();
+        part->band = staff;
+        for (int m = 0; m < measures; ++m) {
+            for (int beat = 0; beat < 4; ++beat) {
+                const std::int32_t time = m * kBar + beat * 480;
+                const int key = 50 + (m * 3 + beat * 5 + staff) % 20;
+                part->Add(AddMode::Insert, makeNote(time, key, 480));
+                if (beat % 2 == 0)
+                    part->Add(AddMode::Insert, makeNote(time, key + 4, 960));
+                if (extras.lyricsAndSlurs && staff == 0)
+                    part->Add(AddMode::Insert, makeElement(tn_type::Lyric, time, {}, m % 2 ? "la" : "lu"));
+            }
+            if (extras.lyricsAndSlurs && m % 4 == staff % 4) {
+                auto slur = makeElement(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
+                slur->duration = 2 * kBar;
+                part->Add(AddMode::Insert, std::move(slur));
+            }
+        }
+        part->end = measures * kBar;
+        score.parts.push_back(std::move(part));
+    }
 }
 
 } // namespace bench_scores

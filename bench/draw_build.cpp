@@ -3,6 +3,7 @@
 // staff and a slur every four measures on each staff, built into a view's
 // draw objects. The measure counts show that the build grows linearly with
 // the score; 1000 measures hold about 64,000 notes, 8 measures about a page.
+#include "bench_scores.h"
 #include "document/tirvon_doc.h"
 #include "model/element_views.h"
 #include "platform/prompts.h"
@@ -22,15 +23,7 @@ namespace {
 constexpr int kBar = 1920;
 constexpr int kStaffs = 8;
 
-std::unique_ptr<CMIDIevent> Element(
-    std::uint16_t type, int time, std::initializer_list<int> data, std::string text = {})
-{
-    auto e = std::make_unique<CMIDIevent>(type);
-    e->time = time;
-    e->text = std::move(text);
-    SetDataWords(*e, data);
-    return e;
-}
+using bench_scores::makeElement;
 
 struct SGeneratedScore {
     platform::MemorySettings settings;
@@ -47,7 +40,7 @@ struct SGeneratedScore {
         score.division = 480;
         score.parts.push_back(std::make_unique<CMIDItrack>());
         score.parts[0]->Add(
-            AddMode::Insert, Element(tn_type::StaffSetup, 0, {}, "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
+            AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, "A,48,84,400,40:B,36,72,400,40:C,36,72,400,40:D,24,60,400,40"));
         for (int staff = 0; staff < kStaffs; ++staff) {
             auto part = std::make_unique<CMIDItrack>();
             part->band = staff / 2;
@@ -55,15 +48,15 @@ struct SGeneratedScore {
             for (int m = 0; m < measures; ++m) {
                 for (int n = 0; n < 8; ++n) {
                     auto note
-                        = Element(tn_type::Note, m * kBar + n * 240, {48 + (m + n * 3 + staff * 5) % 24, 80, 0, 0});
+                        = makeElement(tn_type::Note, m * kBar + n * 240, {48 + (m + n * 3 + staff * 5) % 24, 80, 0, 0});
                     note->duration = 240;
                     part->Add(AddMode::Insert, std::move(note));
                 }
                 if (staff == 0)
                     for (int beat = 0; beat < 4; ++beat)
-                        part->Add(AddMode::Insert, Element(tn_type::Lyric, m * kBar + beat * 480, {}, "la"));
+                        part->Add(AddMode::Insert, makeElement(tn_type::Lyric, m * kBar + beat * 480, {}, "la"));
                 if (m % 4 == 0) {
-                    auto slur = Element(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
+                    auto slur = makeElement(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
                     slur->duration = 2 * kBar;
                     part->Add(AddMode::Insert, std::move(slur));
                 }

@@ -35,48 +35,8 @@
 namespace {
 
 using bench_scores::makeElement;
+using bench_scores::makeNote;
 
-constexpr int kStaffs = 8;
-constexpr int kBar = 1920; // 480 ticks per quarter
-
-std::unique_ptr<CMIDIevent> Note(int time, int key, int duration)
-{
-    auto note = makeElement(tn_type::Note, time, {key, 80, 0, 0, 0});
-    note->duration = duration;
-    return note;
-}
-
-// Fills the empty score.
-void FillScore(CMIDIfile& score, int measures)
-{
-    score.division = 480;
-    auto global = std::make_unique<CMIDItrack>();
-    global->Add(AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, bench_scores::eightKeyboardStaffs().c_str()));
-    global->Add(AddMode::Insert, makeElement(tn_type::TimeSig, 0, {4, 2, 24, 8}));
-    score.parts.push_back(std::move(global));
-    for (int staff = 0; staff < kStaffs; ++staff) {
-        auto part = std::make_unique<CMIDItrack>();
-        part->band = staff;
-        for (int m = 0; m < measures; ++m) {
-            for (int beat = 0; beat < 4; ++beat) {
-                const int time = m * kBar + beat * 480;
-                const int key = 50 + (m * 3 + beat * 5 + staff) % 20;
-                part->Add(AddMode::Insert, Note(time, key, 480));
-                if (beat % 2 == 0)
-                    part->Add(AddMode::Insert, Note(time, key + 4, 960));
-                if (staff == 0)
-                    part->Add(AddMode::Insert, makeElement(tn_type::Lyric, time, {}, m % 2 ? "la" : "lu"));
-            }
-            if (m % 4 == staff % 4) {
-                auto slur = makeElement(tn_type::Slur, m * kBar, {kBar, 0, 0, 0, 0, 0});
-                slur->duration = 2 * kBar;
-                part->Add(AddMode::Insert, std::move(slur));
-            }
-        }
-        part->end = measures * kBar;
-        score.parts.push_back(std::move(part));
-    }
-}
 
 struct SPainted {
     platform::MemorySettings settings;
@@ -121,7 +81,7 @@ struct SPainted {
     explicit SPainted(int measures)
     {
         doc = std::make_unique<CTirvonDoc>(services);
-        FillScore(doc->GetScore(), measures);
+        bench_scores::fillEightStaffScore(doc->GetScore(), measures, {.lyricsAndSlurs = true});
         for (int i = 0; i < doc->GetScore().GetPartCount(); ++i)
             doc->NormalizeTrack(i);
         OpenView();
@@ -163,7 +123,7 @@ void BM_NoteInsertToPaintedPage(benchmark::State& state)
         if (!withUndoStep)
             state.PauseTiming();
         score.doc->BeginAction(str::ChangeStep, "note", "");
-        score.doc->InsertNote(1, Note(tick, key, 240));
+        score.doc->InsertNote(1, makeNote(tick, key, 240));
         key = key == 60 ? 61 : 60;
         if (!withUndoStep)
             state.ResumeTiming();
@@ -214,7 +174,7 @@ void BM_OpenToFirstPaintedPage(benchmark::State& state)
     const std::filesystem::path path
         = std::filesystem::temp_directory_path() / ("tn-bench-open-" + std::to_string(measures) + ".tnc");
     CMIDIfile score;
-    FillScore(score, measures);
+    bench_scores::fillEightStaffScore(score, measures, {.lyricsAndSlurs = true});
     const std::vector<std::uint8_t> bytes = score.WriteToBytes(CMIDIfile::WriteDocument);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -26,19 +26,7 @@
 
 namespace {
 
-using bench_scores::makeElement;
-
 constexpr int kMeasures = 1000;
-constexpr int kStaffs = 8;
-constexpr int kBar = 1920; // 480 ticks per quarter
-
-std::unique_ptr<CMIDIevent> LineProfile(const char* name, int width)
-{
-    auto e = makeElement(tn_type::Profile, 0, {}, name);
-    e->SetAttrInt("flags", CED_Profile::AspectBorder);
-    e->SetAttrInt("bstyle", width);
-    return e;
-}
 
 struct SLargeScore {
     platform::MemorySettings settings;
@@ -52,33 +40,7 @@ struct SLargeScore {
     {
         doc = std::make_unique<CTirvonDoc>(SDocServices{settings, prompts, MakeScoreLayoutFactory(&fonts)});
         CMIDIfile& score = doc->GetScore();
-        score.division = 480;
-        auto global = std::make_unique<CMIDItrack>();
-        for (const auto& [name, width] : {std::pair{"LINE-STEM$", 12}, {"LINE-CD$", 10}, {"LINE-FGA$", 14},
-                 {"LINE-HBAR$", 16}, {"LINE-HBARWIDE$", 40}, {"LINE-SYMBOL$", 16}, {"LINE-SYMBOLWIDE$", 30}})
-            global->Add(AddMode::Insert, LineProfile(name, width));
-        global->Add(AddMode::Insert, makeElement(tn_type::StaffSetup, 0, {}, bench_scores::eightKeyboardStaffs().c_str()));
-        global->Add(AddMode::Insert, makeElement(tn_type::TimeSig, 0, {4, 2, 24, 8}));
-        score.parts.push_back(std::move(global));
-        for (int staff = 0; staff < kStaffs; ++staff) {
-            auto part = std::make_unique<CMIDItrack>();
-            part->band = staff;
-            for (int m = 0; m < kMeasures; ++m)
-                for (int beat = 0; beat < 4; ++beat) {
-                    const int time = m * kBar + beat * 480;
-                    const int key = 50 + (m * 3 + beat * 5 + staff) % 20;
-                    auto note = makeElement(tn_type::Note, time, {key, 80, 0, 0, 0});
-                    note->duration = 480;
-                    part->Add(AddMode::Insert, std::move(note));
-                    if (beat % 2 == 0) {
-                        auto chord = makeElement(tn_type::Note, time, {key + 4, 80, 0, 0, 0});
-                        chord->duration = 960;
-                        part->Add(AddMode::Insert, std::move(chord));
-                    }
-                }
-            part->end = kMeasures * kBar;
-            score.parts.push_back(std::move(part));
-        }
+        bench_scores::fillEightStaffScore(score, kMeasures, {.lineProfiles = true});
         for (int i = 0; i < score.GetPartCount(); ++i)
             doc->NormalizeTrack(i);
         view = std::make_unique<CTirvonCoreView>(*doc, settings, metrics);
