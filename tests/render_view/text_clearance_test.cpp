@@ -208,7 +208,7 @@ struct SuiteCase {
 
 class SuiteTexts : public ::testing::TestWithParam<SuiteCase> {};
 
-TEST_P(SuiteTexts, StandApartInsideThePageAndOffTheHeads)
+TEST_P(SuiteTexts, StandApartInsideThePageOffHeadsAndSigns)
 {
     const auto suite = testdata::musicXmlSuite();
     if (!suite)
@@ -344,7 +344,7 @@ struct GeneratedCase {
 
 class GeneratedTexts : public ::testing::TestWithParam<GeneratedCase> {};
 
-TEST_P(GeneratedTexts, StandApartInsideThePageAndOffTheHeads)
+TEST_P(GeneratedTexts, StandApartInsideThePageOffHeadsAndSigns)
 {
     testdata::TempFolder folder;
     const std::filesystem::path file = folder.path() / (std::string(GetParam().name) + ".musicxml");
@@ -492,7 +492,7 @@ struct MidiCase {
 
 class MidiTexts : public ::testing::TestWithParam<MidiCase> {};
 
-TEST_P(MidiTexts, StandApartInsideThePageAndOffTheHeads)
+TEST_P(MidiTexts, StandApartInsideThePageOffHeadsAndSigns)
 {
     testdata::TempFolder folder;
     const std::filesystem::path file = folder.path() / (std::string(GetParam().name) + ".mid");
