@@ -7,6 +7,7 @@
 #include "model/element_types.h"
 #include "model/element_views.h"
 #include "model/midi_file.h"
+#include "model/part.h"
 #include "platform/byte_io.h"
 
 #include <QImage>
@@ -52,6 +53,7 @@ void writeLongScore(const std::filesystem::path& file)
             note->duration = 960;
             part->Add(AddMode::Insert, std::move(note));
         }
+        part->Add(AddMode::Insert, MakePartInfo(*part, staff));
         part->end = kMeasures * kBar;
         score.parts.push_back(std::move(part));
     }
