@@ -1,67 +1,23 @@
-// History snapshots: the present state as a compact text, restoring one,
-// stepping back, and carrying the history in and out of the document's file.
+// History snapshots: the present state as a compact text, the base snapshot,
+// the entry stepping back restores, and carrying the history in and out of
+// the document's file.
+#include "document/doc_history.h"
+
 #include "document/doc_history_codec.h"
-#include "document/string_ids.h"
-#include "document/tirvon_doc.h"
+#include "model/element_types.h"
 
-#include "platform/message_format.h"
-#include "platform/prompts.h"
-#include "platform/string_table.h"
-#include "platform/text_case.h"
-
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <vector>
 
-namespace {
+CDocHistory::CDocHistory(CMIDIfile& score) : score_(score) {}
 
-constexpr std::string_view kDefaultTemplate = "default";
-
-using platform::equalNoCase;
-
-// The document image of a snapshot read back into a score; null unless it
-// reads whole and holds a part.
-std::unique_ptr<CMIDIfile> readSnapshot(std::string_view text)
+void CDocHistory::Clear()
 {
-    const std::optional<std::vector<std::uint8_t>> image = DecodeSnapshotImage(text);
-    if (!image)
-        return nullptr;
-    auto score = std::make_unique<CMIDIfile>();
-    if (score->Read(*image) != CMIDIfile::ReadOk || !score->GetReadReport().ok() || score->parts.empty())
-        return nullptr;
-    return score;
+    snapshots_.clear();
+    baseImage_.clear();
+    lastBackupTime_ = 0;
 }
 
-// Holds the plain messages of a trial run, which are shown only when the run
-// is not repeated for real; questions still go to the user at once.
-class HeldPrompts final : public platform::Prompts {
-public:
-    explicit HeldPrompts(platform::Prompts& user) : user_(user) {}
-
-    platform::PromptAnswer ask(const platform::PromptMessage& message) override
-    {
-        if (message.buttons != platform::PromptButtons::Ok)
-            return user_.ask(message);
-        held_.push_back(message);
-        return platform::PromptAnswer::Ok;
-    }
-
-    void ShowHeld()
-    {
-        for (const platform::PromptMessage& message : held_)
-            user_.ask(message);
-        held_.clear();
-    }
-
-private:
-    platform::Prompts& user_;
-    std::vector<platform::PromptMessage> held_;
-};
-
-} // namespace
-
-bool CTirvonDoc::EncodeSnapshot(std::string& payload, std::uint32_t& length)
+bool CDocHistory::EncodeSnapshot(std::string& payload, std::uint32_t& length)
 {
     if (score_.parts.empty())
         return false;
@@ -75,7 +31,7 @@ bool CTirvonDoc::EncodeSnapshot(std::string& payload, std::uint32_t& length)
     return true;
 }
 
-bool CTirvonDoc::MakeSnapshot(std::string& text)
+bool CDocHistory::MakeSnapshot(std::string& text)
 {
     std::string payload;
     std::uint32_t length = 0;
@@ -85,7 +41,7 @@ bool CTirvonDoc::MakeSnapshot(std::string& text)
     return true;
 }
 
-void CTirvonDoc::TakeBaseSnapshot()
+void CDocHistory::TakeBaseSnapshot()
 {
     if (!baseImage_.empty() || score_.parts.empty())
         return;
@@ -93,105 +49,57 @@ void CTirvonDoc::TakeBaseSnapshot()
         baseImage_ = std::move(image.value());
 }
 
-std::string CTirvonDoc::GetBaseSnapshot() const
+std::string CDocHistory::GetBaseSnapshot() const
 {
     if (baseImage_.empty())
         return {};
     return EncodeSnapshotImage(baseImage_).value_or(std::string());
 }
 
-bool CTirvonDoc::RestoreSnapshot(std::string_view text)
+void CDocHistory::KeepNewest()
 {
-    std::unique_ptr<CMIDIfile> restored = readSnapshot(text);
-    if (!restored) {
-        services_.prompts.showString(str::SnapshotDamaged, platform::PromptIcon::Warning);
-        return false;
-    }
-    // The template is tried on a copy first: when it cannot be applied, the
-    // present score, its undo steps and the history stay as they are. What
-    // the trial reports is shown once, by the trial only when it fails.
-    HeldPrompts held(services_.prompts);
-    CTirvonDoc trial(SDocServices{services_.settings, held, services_.makeLayout});
-    trial.TakeOverScore(*readSnapshot(text));
-    if (!trial.ApplyTemplateForRestore()) {
-        held.ShowHeld();
-        services_.prompts.show(platform::formatMessage(platform::loadString(str::SnapshotTemplateMissing),
-                                   {TemplateCodeForRestore(*trial.GetPart(0))}),
-            platform::PromptIcon::Warning);
-        return false;
-    }
-    // Undo steps describe the score that goes; none of them may run on the
-    // restored one.
-    undo_.ClearHistory();
-    TakeOverScore(*restored);
-    const bool templateApplied = ApplyTemplateForRestore();
-    SettleParts();
-    SetModifiedFlag(true);
-    RaiseChangeCounter();
-    return templateApplied;
+    if (snapshots_.size() > MaxHistory)
+        snapshots_.erase(snapshots_.begin(), snapshots_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
 }
 
-std::string CTirvonDoc::TemplateCodeForRestore(CMIDItrack& global)
+// --- stepping back ---------------------------------------------------------------
+
+std::optional<std::size_t> CDocHistory::StepBackTarget(const std::string& present) const
 {
-    global.Sort();
-    CMIDIevent probe(tn_type::Template);
-    const int index = global.Find(tn_match::SameTimeAndType, probe);
-    std::string code = index >= 0 ? global.GetAt(index)->text : std::string();
-    return code.empty() ? std::string(kDefaultTemplate) : code;
+    if (snapshots_.empty())
+        return std::nullopt;
+    const std::size_t newest = snapshots_.size() - 1;
+    if (snapshots_[newest] != present)
+        return newest;
+    if (newest == 0)
+        return std::nullopt;
+    return newest - 1;
 }
 
-bool CTirvonDoc::ApplyTemplateForRestore()
+void CDocHistory::DropFrom(std::size_t index)
 {
-    const std::string code = TemplateCodeForRestore(*score_.parts.front());
-    if (ApplyTemplate(code, 0) == 0)
-        return true;
-    return !equalNoCase(code, kDefaultTemplate) && ApplyTemplate(std::string(kDefaultTemplate), 0) == 0;
+    if (index < snapshots_.size())
+        snapshots_.erase(snapshots_.begin() + static_cast<std::ptrdiff_t>(index), snapshots_.end());
 }
 
-bool CTirvonDoc::StepBack()
-{
-    std::string present;
-    if (history_.empty() || !MakeSnapshot(present))
-        return false;
-    std::size_t target = history_.size() - 1;
-    if (history_[target] == present) {
-        if (target == 0)
-            return false;
-        --target;
-    }
-    if (!RestoreSnapshot(history_[target]))
-        return false;
-    history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(target), history_.end());
-    return true;
-}
+// --- the history in the file -------------------------------------------------------
 
-bool CTirvonDoc::UndoOrStepBack()
-{
-    if (undo_.GetUndoStep() != nullptr) {
-        Undo();
-        return true;
-    }
-    return StepBack();
-}
-
-// --- the history in the file ---------------------------------------------------
-
-std::unique_ptr<CMIDIevent> CTirvonDoc::MakeHistoryElement(std::size_t sequence) const
+std::unique_ptr<CMIDIevent> CDocHistory::MakeHistoryElement(std::size_t sequence) const
 {
     auto element = std::make_unique<CMIDIevent>(tn_type::HistorySnapshot);
-    element->text = history_[sequence];
+    element->text = snapshots_[sequence];
     element->attributes["history.version"] = "1";
     element->SetAttrInt("history.sequence", static_cast<int>(sequence));
     return element;
 }
 
-platform::Expected<std::size_t, std::string> CTirvonDoc::WriteDocument(platform::ByteSink& sink, int writeMode)
+platform::Expected<std::size_t, std::string> CDocHistory::WriteDocument(platform::ByteSink& sink, int writeMode)
 {
-    CMIDItrack* global = GetPart(0);
+    CMIDItrack* global = score_.GetPart(0);
     if (global == nullptr)
         return platform::Unexpected{std::string("the score has no parts")};
     const int firstAppended = global->GetSize();
-    for (std::size_t i = 0; i < history_.size(); ++i)
+    for (std::size_t i = 0; i < snapshots_.size(); ++i)
         global->InsertAt(global->GetSize(), MakeHistoryElement(i));
     const auto removeAppended = [global, firstAppended] {
         while (global->GetSize() > firstAppended)
@@ -207,11 +115,11 @@ platform::Expected<std::size_t, std::string> CTirvonDoc::WriteDocument(platform:
     }
 }
 
-void CTirvonDoc::ExtractSnapshots()
+void CDocHistory::ExtractSnapshots()
 {
-    history_.clear();
+    snapshots_.clear();
     baseImage_.clear();
-    CMIDItrack* global = GetPart(0);
+    CMIDItrack* global = score_.GetPart(0);
     if (global == nullptr)
         return;
     std::array<std::string, MaxHistory> slots;
@@ -234,9 +142,8 @@ void CTirvonDoc::ExtractSnapshots()
     }
     for (auto& slot : slots) {
         if (!slot.empty())
-            history_.push_back(std::move(slot));
+            snapshots_.push_back(std::move(slot));
     }
-    history_.insert(history_.end(), overflow.begin(), overflow.end());
-    if (history_.size() > MaxHistory)
-        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
+    snapshots_.insert(snapshots_.end(), overflow.begin(), overflow.end());
+    KeepNewest();
 }

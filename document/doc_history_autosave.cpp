@@ -1,18 +1,11 @@
 // The periodic backup and where it goes.
-#include "document/doc_open_save.h"
-#include "document/tirvon_doc.h"
+#include "document/doc_history.h"
 
-#include "document/string_ids.h"
-#include "platform/byte_io.h"
-#include "platform/message_format.h"
+#include "document/doc_open_save.h"
 #include "platform/paths.h"
-#include "platform/prompts.h"
-#include "platform/string_table.h"
-#include "platform/text_encoding.h"
 
 #include <exception>
-#include <optional>
-#include <string>
+#include <system_error>
 
 namespace {
 
@@ -27,64 +20,44 @@ void appendNew(std::vector<std::string>& history, const std::string& snapshot)
 
 } // namespace
 
-std::filesystem::path CTirvonDoc::UntitledBackupPath()
+std::filesystem::path CDocHistory::UntitledBackupPath()
 {
     return platform::documentsPath(kUntitledBackup);
 }
 
-std::filesystem::path CTirvonDoc::GetAutosavePath(const std::optional<std::filesystem::path>& path) const
+std::filesystem::path CDocHistory::AutosavePathOf(const std::filesystem::path& document)
 {
-    const std::filesystem::path document = path ? *path : std::filesystem::path(pathName_);
     if (document.empty() || !document.has_filename() || IsMusicXmlFileName(document))
         return UntitledBackupPath();
     // Beside the document: "~" + its file name, never in another folder.
     return document.parent_path() / ("~" + document.filename().string());
 }
 
-bool CTirvonDoc::AutoSave(std::uint32_t tickCount)
+bool CDocHistory::IsBackupDue(std::uint32_t tickCount) const
 {
-    if (!IsModified() || savePoint_ == changeCounter_)
-        return true;
     // Unsigned, so the tick count may wrap around.
-    if (tickCount - lastBackupTime_ < BackupInterval)
-        return true;
-    std::string present;
-    if (!MakeSnapshot(present))
-        return false;
-    const std::filesystem::path path = GetAutosavePath();
-    if (path.empty())
-        return false;
-    const std::vector<std::string> kept = history_;
-    appendNew(history_, GetBaseSnapshot());
-    appendNew(history_, present);
-    if (history_.size() > MaxHistory)
-        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(MaxHistory));
-    if (const std::optional<std::string> failure = WriteBackup(path)) {
-        history_ = kept;
-        ReportBackupFailure(path, *failure);
-        return false;
+    return tickCount - lastBackupTime_ >= BackupInterval;
+}
+
+std::optional<std::string> CDocHistory::WriteBackup(const std::filesystem::path& path, const std::string& present,
+    std::uint32_t tickCount, const WriteFile& writeFile)
+{
+    const std::vector<std::string> kept = snapshots_;
+    appendNew(snapshots_, GetBaseSnapshot());
+    appendNew(snapshots_, present);
+    KeepNewest();
+    if (std::optional<std::string> failure = WriteBackupFile(path, writeFile)) {
+        snapshots_ = kept;
+        return failure;
     }
     lastBackupFailure_.reset();
-    RecordSavePoint();
     lastBackupTime_ = tickCount;
     wroteBackup_ = true;
     baseImage_.clear();
-    return true;
+    return std::nullopt;
 }
 
-void CTirvonDoc::ReportBackupFailure(const std::filesystem::path& path, const std::string& reason)
-{
-    // Once a minute the same message would bury the user's work; a new cause
-    // is news.
-    if (lastBackupFailure_ == reason)
-        return;
-    lastBackupFailure_ = reason;
-    services_.prompts.show(platform::formatMessage(platform::loadString(str::BackupFailed),
-                               {PathText(path), platform::utf8ToCp1252(reason)}),
-        platform::PromptIcon::Warning);
-}
-
-std::optional<std::string> CTirvonDoc::WriteBackup(const std::filesystem::path& path)
+std::optional<std::string> CDocHistory::WriteBackupFile(const std::filesystem::path& path, const WriteFile& writeFile)
 {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
@@ -97,7 +70,7 @@ std::optional<std::string> CTirvonDoc::WriteBackup(const std::filesystem::path& 
         const auto written = WriteDocument(image, CMIDIfile::WriteDocument);
         if (!written)
             return written.error();
-        fileServices_.writeFile(temporary, image.bytes());
+        writeFile(temporary, image.bytes());
     } catch (const std::exception& failure) {
         std::filesystem::remove(temporary, error);
         return failure.what();
@@ -112,12 +85,19 @@ std::optional<std::string> CTirvonDoc::WriteBackup(const std::filesystem::path& 
     return std::nullopt;
 }
 
-void CTirvonDoc::DeleteOwnBackup()
+bool CDocHistory::IsNewBackupFailure(const std::string& reason)
+{
+    if (lastBackupFailure_ == reason)
+        return false;
+    lastBackupFailure_ = reason;
+    return true;
+}
+
+void CDocHistory::DeleteOwnBackup(const std::filesystem::path& path)
 {
     if (!wroteBackup_)
         return;
     std::error_code ignored;
-    const std::filesystem::path path = GetAutosavePath();
     if (!path.empty())
         std::filesystem::remove(path, ignored);
     wroteBackup_ = false;

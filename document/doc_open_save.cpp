@@ -154,10 +154,10 @@ bool CTirvonDoc::OnOpenDocument(const std::filesystem::path& path)
 {
     if (!LoadFile(path))
         return false;
-    ExtractSnapshots();
+    history_.ExtractSnapshots();
     changeCounter_ = 0;
     savePoint_ = 0;
-    lastBackupTime_ = 0;
+    history_.ResetBackupTime();
     if (score_.division < kMinDivision)
         RescaleTicks(kOpenedDivision);
     undo_.ClearHistory();
@@ -317,11 +317,9 @@ bool CTirvonDoc::OnNewDocument()
     SetTitle({});
     SetModifiedFlag(false);
     LoadSettings();
-    history_.clear();
-    baseImage_.clear();
+    history_.Clear();
     changeCounter_ = 0;
     savePoint_ = 0;
-    lastBackupTime_ = 0;
     CMIDIfile chooserScore;
     auto part = std::make_unique<CMIDItrack>();
     part->end = kNewPartEnd;

@@ -196,7 +196,7 @@ bool CTirvonDoc::OnSaveDocument(const std::filesystem::path& path)
     if (!SaveToPath(path, true))
         return false;
     MarkSaved();
-    baseImage_.clear();
+    history_.ForgetBaseSnapshot();
     if (incompleteSource_ == path.string())
         incompleteSource_.clear();
     DeleteAutosaveFiles(oldPath, path);
@@ -259,7 +259,7 @@ bool CTirvonDoc::WriteToPath(const std::filesystem::path& path, int mode)
     const unsigned failed = replaced.exists ? str::SaveFailed : str::SaveFailedNoFile;
     try {
         platform::MemorySink image;
-        const auto written = WriteDocument(image, mode);
+        const auto written = history_.WriteDocument(image, mode);
         if (!written) {
             ReportFileError(failed, path, written.error());
             return false;

@@ -329,7 +329,7 @@ CDocAction& CTirvonDoc::BeginAction(unsigned id, std::string_view text1, std::st
 {
     // The state before the first edit since the last write joins the history
     // at the next backup.
-    TakeBaseSnapshot();
+    history_.TakeBaseSnapshot();
     return undo_.BeginAction(id, text1, text2);
 }
 
@@ -362,7 +362,7 @@ std::string CTirvonDoc::GetUndoText() const
     if (const CDocAction* step = undo_.GetUndoStep())
         return step->description;
     // Without a step, Undo steps back to the newest history snapshot.
-    if (!history_.empty())
+    if (!history_.GetSnapshots().empty())
         return "autosave snapshot";
     return undo_.IsTruncated() ? " " : "";
 }

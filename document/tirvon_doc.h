@@ -11,6 +11,7 @@
 #pragma once
 
 #include "document/doc_file_services.h"
+#include "document/doc_history.h"
 #include "document/doc_layout.h"
 #include "document/doc_selection.h"
 #include "document/doc_style.h"
@@ -410,24 +411,14 @@ public:
     // no score at all: Save asks for a name instead of replacing it.
     bool IsReadIncomplete() const { return !incompleteSource_.empty() && incompleteSource_ == pathName_; }
 
-    // --- history snapshots and autosave (doc_history*.cpp) ---------------------
-    static constexpr std::size_t MaxHistory = 16;
-    // A backup is due once this many milliseconds have passed since the last.
-    static constexpr std::uint32_t BackupInterval = 120000;
-    // The base64 payload of the present state and its image's length.
-    bool EncodeSnapshot(std::string& payload, std::uint32_t& length);
-    // The snapshot text of the present state.
-    bool MakeSnapshot(std::string& text);
+    // --- history snapshots and autosave (doc_history.h, doc_history_restore.cpp)
+    // The snapshots of earlier states, the base snapshot and the backup.
+    CDocHistory& GetHistory() { return history_; }
+    const CDocHistory& GetHistory() const { return history_; }
     // Replaces the score by a snapshot's. A damaged snapshot, one of another
     // version, or one whose template (and the basic one) cannot be applied
     // is refused with a message, changing nothing.
     bool RestoreSnapshot(std::string_view text);
-    // Moves the history elements of part 0 into the history (opening).
-    void ExtractSnapshots();
-    // Writes the score in `writeMode` with the history as elements of part 0
-    // for the time of the write: the bytes written, or why the score cannot
-    // be written (no part 0; a value the format cannot hold).
-    platform::Expected<std::size_t, std::string> WriteDocument(platform::ByteSink& sink, int writeMode);
     // Writes the score in `writeMode` to `path`; a failure is reported.
     bool WriteToPath(const std::filesystem::path& path, int writeMode);
     // Restores the newest snapshot that differs from the present state and
@@ -435,33 +426,22 @@ public:
     bool StepBack();
     // Undoes the current undo step when there is one, else steps back.
     bool UndoOrStepBack();
-    // "auto_save.mid" in the user data folder for an untitled or MusicXML
-    // document, else the file name with "~" in front, beside the file.
-    // Without a path, the document's own. Empty when there is no user data
-    // folder.
-    std::filesystem::path GetAutosavePath(const std::optional<std::filesystem::path>& path = std::nullopt) const;
-    // "auto_save.mid" in the user data folder; empty without one.
-    static std::filesystem::path UntitledBackupPath();
+    // The backup of the document at `path` (CDocHistory::AutosavePathOf);
+    // without a path, of the document's own. Empty when there is no user
+    // data folder.
+    std::filesystem::path GetAutosavePath(const std::optional<std::filesystem::path>& path = std::nullopt) const
+    {
+        return CDocHistory::AutosavePathOf(path ? *path : std::filesystem::path(pathName_));
+    }
     // The periodic backup, `tickCount` the system's milliseconds: writes the
     // document with its history to the autosave file when it changed since
-    // it was last written and BackupInterval has passed. False only when a
-    // backup was due and failed.
+    // it was last written and CDocHistory::BackupInterval has passed. False
+    // only when a backup was due and failed.
     bool AutoSave(std::uint32_t tickCount);
     // The document closes after the user saved or let go of its changes: the
     // backup it wrote in this run is no longer needed. A backup it did not
     // write (one a crashed run left) stays.
-    void DeleteOwnBackup();
-    // Keeps the present state as the base snapshot unless one is held;
-    // opening an undo step calls it. The state is kept as its written image
-    // and compressed only when the snapshot text is asked for (the backup,
-    // once a minute at most), so the first edit after a save or a backup
-    // does not wait for the compression of the whole score.
-    void TakeBaseSnapshot();
-    // Oldest first.
-    const std::vector<std::string>& GetHistory() const { return history_; }
-    // The base snapshot's text; empty when none is held.
-    std::string GetBaseSnapshot() const;
-    std::uint32_t GetLastBackupTime() const { return lastBackupTime_; }
+    void DeleteOwnBackup() { history_.DeleteOwnBackup(GetAutosavePath()); }
 
     // Clipboard and queries.
     // --- the score clipboard (doc_clipboard.cpp, doc_clipboard_paste.cpp) ---
@@ -673,25 +653,11 @@ private:
     std::optional<std::string> AskTemplateForUntemplated();
     std::optional<std::string> ChooseTemplate(const std::string& preselected);
     std::optional<int> GetBandLowestKey(int band) const;
-    // History steps.
-    bool ApplyTemplateForRestore();
-    // The code of the Template element of `global` (sorted first), or
-    // "default" when it has none or an empty one.
-    static std::string TemplateCodeForRestore(CMIDItrack& global);
-    std::unique_ptr<CMIDIevent> MakeHistoryElement(std::size_t sequence) const;
-    // The reason the backup could not be written; none when it was.
-    std::optional<std::string> WriteBackup(const std::filesystem::path& path);
-    void ReportBackupFailure(const std::filesystem::path& path, const std::string& reason);
     // Asks before a save replaces a read-only file or one of several names.
     bool ConsentsToReplace(const std::filesystem::path& path, const platform::ReplacedFile& replaced);
 
     SDocFileServices fileServices_;
-    std::vector<std::string> history_; // snapshot texts, oldest first
-    std::vector<std::uint8_t> baseImage_; // the written state before the first edit since a write
-    std::uint32_t lastBackupTime_ = 0; // tick count of the last backup, 0 none
-    // Why the last backup failed, told the user once; none after a backup.
-    std::optional<std::string> lastBackupFailure_;
-    bool wroteBackup_ = false;
+    CDocHistory history_{score_};
     // The path of the file last read that ended early or was damaged.
     std::string incompleteSource_;
 

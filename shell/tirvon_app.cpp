@@ -327,7 +327,7 @@ void CTirvonApp::OfferNewerBackup(CTirvonDoc& doc, const std::filesystem::path& 
 // ended without closing its documents.
 void CTirvonApp::OfferUntitledBackup()
 {
-    const std::filesystem::path backup = CTirvonDoc::UntitledBackupPath();
+    const std::filesystem::path backup = CDocHistory::UntitledBackupPath();
     std::error_code error;
     if (backup.empty() || !std::filesystem::is_regular_file(backup, error))
         return;

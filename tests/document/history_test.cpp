@@ -54,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(History, Base64,
 
 class History : public FilesFixture {
 protected:
+    static const std::vector<std::string>& historyOf(const CTirvonDoc& doc) { return doc.GetHistory().GetSnapshots(); }
+
     std::string snapshot(CTirvonDoc& doc)
     {
         std::string text;
-        EXPECT_TRUE(doc.MakeSnapshot(text));
+        EXPECT_TRUE(doc.GetHistory().MakeSnapshot(text));
         return text;
     }
 
@@ -181,20 +183,20 @@ TEST_F(History, StepBackSkipsTheNewestWhenItIsThePresentState)
 {
     auto doc = withHistory(2);
     // The history holds: the state as opened, after edit 1, after edit 2.
-    ASSERT_EQ(doc->GetHistory().size(), 3u);
-    const std::vector<std::string> history = doc->GetHistory();
-    EXPECT_EQ(doc->GetHistory().back(), snapshot(*doc));
+    ASSERT_EQ(historyOf(*doc).size(), 3u);
+    const std::vector<std::string> history = historyOf(*doc);
+    EXPECT_EQ(historyOf(*doc).back(), snapshot(*doc));
     EXPECT_EQ(doc->GetUndoText(), "Insert Note ");
 
     ASSERT_TRUE(doc->StepBack());
     EXPECT_EQ(snapshot(*doc), history[1]);
-    EXPECT_EQ(doc->GetHistory(), std::vector<std::string>{history[0]});
+    EXPECT_EQ(historyOf(*doc), std::vector<std::string>{history[0]});
     EXPECT_EQ(doc->GetUndoText(), "autosave snapshot");
 
     // The newest differs from the present state now: it is the target.
     ASSERT_TRUE(doc->UndoOrStepBack());
     EXPECT_EQ(snapshot(*doc), history[0]);
-    EXPECT_TRUE(doc->GetHistory().empty());
+    EXPECT_TRUE(historyOf(*doc).empty());
     EXPECT_FALSE(doc->StepBack());
     EXPECT_EQ(doc->GetUndoText(), "");
 }
@@ -203,14 +205,14 @@ TEST_F(History, StepBackWithoutItsTemplateChangesNothingAndSaysSo)
 {
     auto doc = withHistory(1);
     const std::string present = scoreBytes(*doc);
-    const std::vector<std::string> history = doc->GetHistory();
+    const std::vector<std::string> history = historyOf(*doc);
     ASSERT_EQ(history.size(), 2u);
     for (const char* name : {"DEF.tnt", "default.tnt"})
         ASSERT_TRUE(std::filesystem::remove(userData / "Templates" / name));
 
     EXPECT_FALSE(doc->StepBack());
     EXPECT_EQ(scoreBytes(*doc), present);
-    EXPECT_EQ(doc->GetHistory(), history);
+    EXPECT_EQ(historyOf(*doc), history);
     EXPECT_NE(doc->GetUndoManager().GetCurrent(), nullptr);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_THAT(prompts.messages()[0].text, HasSubstr("template \"DEF\" cannot be applied"));
@@ -229,9 +231,9 @@ TEST_F(History, UndoOrStepBackUndoesTheCurrentStepFirst)
 {
     auto doc = withHistory(1);
     edit(*doc, 90);
-    const std::size_t kept = doc->GetHistory().size();
+    const std::size_t kept = historyOf(*doc).size();
     ASSERT_TRUE(doc->UndoOrStepBack());
-    EXPECT_EQ(doc->GetHistory().size(), kept);
+    EXPECT_EQ(historyOf(*doc).size(), kept);
     EXPECT_EQ(notesOfKey(*doc, 90), 0);
 }
 
@@ -240,11 +242,11 @@ TEST_F(History, UndoOrStepBackUndoesTheCurrentStepFirst)
 TEST_F(History, ComesBackInOrderAfterSaveAndReopen)
 {
     auto doc = withHistory(2);
-    const std::vector<std::string> history = doc->GetHistory();
+    const std::vector<std::string> history = historyOf(*doc);
     ASSERT_TRUE(doc->OnFileSave());
     auto reopened = makeFileDocument();
     ASSERT_TRUE(reopened->OnOpenDocument(folder / "song.tnc"));
-    EXPECT_EQ(reopened->GetHistory(), history);
+    EXPECT_EQ(historyOf(*reopened), history);
     for (const auto& e : reopened->GetPart(0)->GetElements())
         EXPECT_NE(e->type, tn_type::HistorySnapshot);
     // Writing leaves the document's part 0 as it was.
@@ -271,13 +273,13 @@ TEST_F(History, ElementsAreFiledBySequenceAndTheNewestSixteenKept)
     for (int i = 0; i < 14; ++i)
         add((i < 10 ? "x0" : "x") + std::to_string(i), -1);
     addPart(doc->GetScore(), std::move(stored));
-    doc->ExtractSnapshots();
-    ASSERT_EQ(doc->GetHistory().size(), 16u);
+    doc->GetHistory().ExtractSnapshots();
+    ASSERT_EQ(historyOf(*doc).size(), 16u);
     // Slots 0 to 2, then the overflow; the two oldest go.
-    EXPECT_EQ(doc->GetHistory()[0], "c");
-    EXPECT_EQ(doc->GetHistory()[1], "late");
-    EXPECT_EQ(doc->GetHistory()[2], "x00");
-    EXPECT_EQ(doc->GetHistory().back(), "x13");
+    EXPECT_EQ(historyOf(*doc)[0], "c");
+    EXPECT_EQ(historyOf(*doc)[1], "late");
+    EXPECT_EQ(historyOf(*doc)[2], "x00");
+    EXPECT_EQ(historyOf(*doc).back(), "x13");
     EXPECT_EQ(doc->GetPart(0)->GetSize(), 0);
 
     auto small = makeFileDocument();
@@ -286,8 +288,8 @@ TEST_F(History, ElementsAreFiledBySequenceAndTheNewestSixteenKept)
     small->GetPart(0)->GetAt(0)->SetAttrInt("history.sequence", 2);
     auto first = element(tn_type::HistorySnapshot, 0, {}, "a");
     small->GetPart(0)->InsertAt(0, std::move(first));
-    small->ExtractSnapshots();
-    EXPECT_THAT(small->GetHistory(), ElementsAre("a", "c"));
+    small->GetHistory().ExtractSnapshots();
+    EXPECT_THAT(historyOf(*small), ElementsAre("a", "c"));
     EXPECT_EQ(small->GetPart(0)->GetSize(), 1);
 }
 
@@ -327,7 +329,7 @@ TEST_F(History, TheFirstEditKeepsThePreviousStateForTheNextBackup)
     edit(*doc, 41);
     const std::string present = snapshot(*doc);
     ASSERT_TRUE(doc->AutoSave(500000));
-    EXPECT_EQ(doc->GetHistory(), (std::vector<std::string>{before, present}));
+    EXPECT_EQ(historyOf(*doc), (std::vector<std::string>{before, present}));
 }
 
 // A disk that fills and empties again: each due tick tries again; the user
@@ -387,7 +389,7 @@ TEST_F(History, BackupRunsOnlyForAChangedDocumentAfter120Seconds)
     edit(*doc);
     ASSERT_TRUE(doc->AutoSave(500000));
     ASSERT_TRUE(std::filesystem::exists(backup));
-    EXPECT_EQ(doc->GetLastBackupTime(), 500000u);
+    EXPECT_EQ(doc->GetHistory().GetLastBackupTime(), 500000u);
     EXPECT_EQ(doc->GetSavePoint(), doc->GetChangeCounter());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(std::filesystem::exists(folder / "~song.tnc.tmp"));
@@ -402,26 +404,26 @@ TEST_F(History, BackupRunsOnlyForAChangedDocumentAfter120Seconds)
     EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_TRUE(doc->AutoSave(500000 + 121000));
     EXPECT_TRUE(std::filesystem::exists(backup));
-    EXPECT_EQ(doc->GetLastBackupTime(), 621000u);
+    EXPECT_EQ(doc->GetHistory().GetLastBackupTime(), 621000u);
 }
 
 TEST_F(History, BackupHoldsTheDocumentAndItsHistory)
 {
     auto doc = openOwnScore();
-    doc->TakeBaseSnapshot();
-    const std::string base = doc->GetBaseSnapshot();
+    doc->GetHistory().TakeBaseSnapshot();
+    const std::string base = doc->GetHistory().GetBaseSnapshot();
     ASSERT_FALSE(base.empty());
     edit(*doc);
-    doc->TakeBaseSnapshot();
-    EXPECT_EQ(doc->GetBaseSnapshot(), base);
+    doc->GetHistory().TakeBaseSnapshot();
+    EXPECT_EQ(doc->GetHistory().GetBaseSnapshot(), base);
     ASSERT_TRUE(doc->AutoSave(200000));
-    EXPECT_EQ(doc->GetHistory(), (std::vector<std::string>{base, snapshot(*doc)}));
-    EXPECT_TRUE(doc->GetBaseSnapshot().empty());
+    EXPECT_EQ(historyOf(*doc), (std::vector<std::string>{base, snapshot(*doc)}));
+    EXPECT_TRUE(doc->GetHistory().GetBaseSnapshot().empty());
 
     auto backup = makeFileDocument();
     ASSERT_TRUE(backup->OnOpenDocument(folder / "~song.tnc"));
     EXPECT_EQ(scoreBytes(*backup), scoreBytes(*doc));
-    EXPECT_EQ(backup->GetHistory(), doc->GetHistory());
+    EXPECT_EQ(historyOf(*backup), historyOf(*doc));
 }
 
 TEST_F(History, UntitledBackupGoesToTheUserDataFolder)
@@ -448,18 +450,18 @@ TEST_F(History, ClosingDeletesOnlyTheBackupThisRunWrote)
 TEST_F(History, BackupKeepsTheNewestSixteen)
 {
     auto doc = withHistory(16);
-    ASSERT_EQ(doc->GetHistory().size(), 16u);
-    const std::vector<std::string> before = doc->GetHistory();
-    doc->TakeBaseSnapshot();
-    const std::string base = doc->GetBaseSnapshot();
+    ASSERT_EQ(historyOf(*doc).size(), 16u);
+    const std::vector<std::string> before = historyOf(*doc);
+    doc->GetHistory().TakeBaseSnapshot();
+    const std::string base = doc->GetHistory().GetBaseSnapshot();
     edit(*doc, 100);
     ASSERT_TRUE(doc->AutoSave(10000000));
-    ASSERT_EQ(doc->GetHistory().size(), 16u);
+    ASSERT_EQ(historyOf(*doc).size(), 16u);
     // The base equals the newest entry already; only the new state is added.
     EXPECT_EQ(base, before.back());
-    EXPECT_EQ(doc->GetHistory()[14], before.back());
-    EXPECT_EQ(doc->GetHistory()[0], before[1]);
-    EXPECT_EQ(doc->GetHistory()[15], snapshot(*doc));
+    EXPECT_EQ(historyOf(*doc)[14], before.back());
+    EXPECT_EQ(historyOf(*doc)[0], before[1]);
+    EXPECT_EQ(historyOf(*doc)[15], snapshot(*doc));
 }
 
 TEST_F(History, FailedBackupKeepsTheGoodOneAndTheHistory)
@@ -467,7 +469,7 @@ TEST_F(History, FailedBackupKeepsTheGoodOneAndTheHistory)
     auto doc = withHistory(1);
     const std::filesystem::path backup = folder / "~song.tnc";
     const std::string good = readBytes(backup);
-    const std::vector<std::string> history = doc->GetHistory();
+    const std::vector<std::string> history = historyOf(*doc);
     SDocFileServices services = fileServices();
     services.writeFile = [](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
         platform::FileSink sink(path);
@@ -479,7 +481,7 @@ TEST_F(History, FailedBackupKeepsTheGoodOneAndTheHistory)
     const int savePoint = doc->GetSavePoint();
     EXPECT_FALSE(doc->AutoSave(5000000));
     EXPECT_EQ(readBytes(backup), good);
-    EXPECT_EQ(doc->GetHistory(), history);
+    EXPECT_EQ(historyOf(*doc), history);
     EXPECT_EQ(doc->GetSavePoint(), savePoint);
     EXPECT_FALSE(std::filesystem::exists(folder / "~song.tnc.tmp"));
     ASSERT_EQ(prompts.messages().size(), 1u) << "the user hears why there is no backup";
@@ -503,7 +505,7 @@ TEST_F(History, SuccessfulSaveDeletesTheAutosaveFiles)
     ASSERT_TRUE(doc->DoSave(folder / "other.tnc"));
     EXPECT_FALSE(std::filesystem::exists(folder / "~new.tnc"));
     EXPECT_FALSE(std::filesystem::exists(folder / "~other.tnc"));
-    EXPECT_TRUE(doc->GetBaseSnapshot().empty());
+    EXPECT_TRUE(doc->GetHistory().GetBaseSnapshot().empty());
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST_F(RepeatMarkers, LaterEndingGivesLinesTextAndRepeatSignsWithoutAnUndoStepOf
     // As while a file opens: converting is no edit.
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetUndoText(), "");
-    EXPECT_TRUE(doc->GetBaseSnapshot().empty());
+    EXPECT_TRUE(doc->GetHistory().GetBaseSnapshot().empty());
 }
 
 TEST_F(RepeatMarkers, WithinAnEditTheAddedElementsJoinItsStep)

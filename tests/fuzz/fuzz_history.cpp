@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const fuzz::Bytes restored = doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
     std::string again;
-    fuzz::check(doc->MakeSnapshot(again), "a restored score makes a snapshot");
+    fuzz::check(doc->GetHistory().MakeSnapshot(again), "a restored score makes a snapshot");
     fuzz::check(doc->RestoreSnapshot(again) == templateApplied, "a restored score's snapshot restores alike");
     fuzz::check(doc->GetScore().WriteToBytes(CMIDIfile::WriteDocument) == restored,
         "a restored score's snapshot gives the same score");

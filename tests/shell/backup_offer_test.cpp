@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BackupOfferRows,
 
 TEST_F(BackupOffer, AStartWithoutAFileOffersTheUntitledBackup)
 {
-    const std::filesystem::path untitled = CTirvonDoc::UntitledBackupPath();
+    const std::filesystem::path untitled = CDocHistory::UntitledBackupPath();
     std::filesystem::create_directories(untitled.parent_path());
     std::filesystem::copy_file(score, untitled);
     prompts.script({platform::PromptAnswer::Yes});

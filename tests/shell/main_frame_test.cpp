@@ -672,7 +672,7 @@ TEST_F(MainFrameTest, AClosedDocumentsBackupGoesOnceNoOpenDocumentSharesIt)
     for (CTirvonDoc* doc : docs) {
         doc->BeginAction(str::InsertStep, "Note", "");
         doc->InsertEvent(1, testdata::element(tn_type::Note, 0, {60, 90}));
-        ASSERT_TRUE(doc->AutoSave(CTirvonDoc::BackupInterval));
+        ASSERT_TRUE(doc->AutoSave(CDocHistory::BackupInterval));
     }
     ASSERT_TRUE(std::filesystem::exists(backup));
     prompts.setDefaultAnswer(platform::PromptAnswer::No);

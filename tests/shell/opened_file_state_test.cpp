@@ -93,7 +93,7 @@ TEST_P(OpenedFileState, HasNothingToUndoAndIsNotModified)
 
     // The backup a minute later has nothing to keep.
     EXPECT_TRUE(doc().AutoSave(10 * 60 * 1000));
-    EXPECT_TRUE(doc().GetHistory().empty());
+    EXPECT_TRUE(doc().GetHistory().GetSnapshots().empty());
     EXPECT_FALSE(std::filesystem::exists(doc().GetAutosavePath()));
 }
 
