@@ -42,7 +42,6 @@ public:
     // The system clipboard that copying and pasting use; not owned, null for
     // none.
     void SetSystemClipboard(platform::Clipboard* clipboard) { clipboard_ = clipboard; }
-    platform::Clipboard* GetSystemClipboard() const { return clipboard_; }
 
     // --- writing --------------------------------------------------------------
     // The block of the selection; empty when nothing is selected. The
@@ -67,7 +66,7 @@ public:
     // tabs as spaces), as one text element; null when neither has content.
     std::unique_ptr<CMIDIevent> ReadOfferedText() const;
 
-    // The selection a block carries.
+    // A block's header: the selection of the document it was copied from.
     struct SBlockHeader {
         int mode = tn_select::None;
         std::int32_t rangeStart = 0;
