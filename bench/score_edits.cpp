@@ -38,7 +38,7 @@ struct Editor {
     std::unique_ptr<CTirvonDoc> copyAll(CTirvonDoc& doc)
     {
         doc.Select(-1, -1, false, true);
-        auto clip = doc.ReadClipboardBlock(doc.WriteClipboardBlock());
+        auto clip = doc.ReadClipboardBlock(doc.GetClipboard().WriteBlock());
         doc.ClearSelection();
         return clip;
     }

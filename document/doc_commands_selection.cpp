@@ -1,6 +1,7 @@
 // Commands on the selection: merging it into a new part and quantising it.
 #include "document/tirvon_doc.h"
 
+#include "document/part_settings.h"
 #include "document/string_ids.h"
 #include "platform/errors.h"
 
@@ -14,18 +15,6 @@ namespace {
 constexpr int kQuantizeTimes = 0x01;
 constexpr int kQuantizeDurations = 0x02;
 constexpr int kOnlyNotesAndLyrics = 0x04;
-
-std::unique_ptr<CMIDItrack> partWithSettingsOf(const CMIDItrack& source)
-{
-    auto part = std::make_unique<CMIDItrack>();
-    part->band = source.band;
-    part->pitchOffset = source.pitchOffset;
-    part->channel = source.channel;
-    part->program = source.program;
-    part->leftHand = source.leftHand;
-    part->name = source.name;
-    return part;
-}
 
 // The multiple of `grid` nearest to `value`, half up.
 std::int64_t roundToGrid(std::int64_t value, int grid)
@@ -60,7 +49,7 @@ void CTirvonDoc::MergeSelection()
         if (p == 0)
             continue;
         if (!merged)
-            merged = partWithSettingsOf(*GetPart(p));
+            merged = EmptyPartLike(*GetPart(p));
         // Appending keeps the walk's order; the end tick grows to cover it.
         merged->InsertAt(merged->GetSize(), CMIDIevent::Clone(*e));
         DeleteEvent(p, i);

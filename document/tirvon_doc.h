@@ -10,6 +10,7 @@
 // raise platform::InvalidArgumentError, changing nothing, for bad ones.
 #pragma once
 
+#include "document/doc_clipboard.h"
 #include "document/doc_file_services.h"
 #include "document/doc_history.h"
 #include "document/doc_layout.h"
@@ -23,7 +24,6 @@
 #include "model/part.h"
 #include "model/profile.h"
 #include "model/word_values.h"
-#include "platform/clipboard.h"
 
 #include <array>
 #include <cstddef>
@@ -444,40 +444,28 @@ public:
     void DeleteOwnBackup() { history_.DeleteOwnBackup(GetAutosavePath()); }
 
     // Clipboard and queries.
-    // --- the score clipboard (doc_clipboard.cpp, doc_clipboard_paste.cpp) ---
-    // The private clipboard format: a header of five little-endian 32-bit
-    // words (header size 20, reserved 0, selection mode, range start, range
-    // end in ticks), then the selection written as a score file.
-    static constexpr std::string_view ClipboardFormatName = "Tirvonote10";
-    static constexpr std::uint32_t ClipboardHeaderSize = 20;
-    // Larger blocks are not read.
-    static constexpr std::size_t MaxClipboardBlock = 256u * 1024 * 1024;
-    // Plain text is pasted up to this many bytes.
-    static constexpr std::size_t MaxPastedPlainText = 16383;
-    // What reading the clipboard came to.
-    enum class ClipboardStatus { Read, Nothing, Unreachable, Damaged };
-    // The clipboard that copying and pasting use; not owned, null for none.
-    void SetClipboard(platform::Clipboard* clipboard) { clipboard_ = clipboard; }
-    platform::Clipboard* GetClipboard() const { return clipboard_; }
-    // The private-format block of the selection; empty when nothing is
-    // selected. The writer's platform::InvalidArgumentError passes through.
-    std::vector<std::uint8_t> WriteClipboardBlock();
+    // --- the score clipboard (doc_clipboard.h, doc_clipboard_paste.cpp) -----
+    using ClipboardStatus = CDocClipboard::Status;
+    // The private format's blocks of this document's selection and what the
+    // system clipboard offers.
+    CDocClipboard& GetClipboard() { return clipboard_; }
+    // The system clipboard that copying and pasting use; not owned, null for
+    // none.
+    void SetClipboard(platform::Clipboard* clipboard) { clipboard_.SetSystemClipboard(clipboard); }
     // Puts the selection on the clipboard in the private format, where it
     // stays after this document closes. False when nothing is selected or
     // the clipboard cannot be reached.
-    bool CopySelection();
+    bool CopySelection() { return clipboard_.CopySelection(); }
     // The clipboard offers the private format or plain text.
-    bool CanPaste() const;
+    bool CanPaste() const { return clipboard_.CanPaste(); }
     // A new document, never shown, holding what the clipboard offers: a
     // score fragment of the private format, else rich text, else plain text
     // as one text element of part 0. Null when nothing usable is there
     // (`status` says why); an unreachable clipboard is also reported to the
     // user.
     std::unique_ptr<CTirvonDoc> ReadClipboard(ClipboardStatus* status = nullptr);
-    // The document of one private-format block; null when the block is
-    // damaged: shorter than its header, a header size other than 20, an
-    // unknown selection mode, a range that is not [start, end) with 0 <=
-    // start <= end, or a score that does not read completely.
+    // The document of one private-format block, with the block's selection;
+    // null when the block is damaged (CDocClipboard::ReadHeader, ReadScore).
     std::unique_ptr<CTirvonDoc> ReadClipboardBlock(const std::vector<std::uint8_t>& block) const;
     // Merges a clipboard document into this one at `tick` (0 when negative),
     // inside the step the caller opened (str::PasteStep "Paste"); single
@@ -662,16 +650,9 @@ private:
     std::string incompleteSource_;
 
     // Clipboard and queries.
-    struct SPastePlan;
-    std::unique_ptr<CTirvonDoc> MakeClipboardDocument(std::unique_ptr<CMIDIevent> element) const;
-    std::unique_ptr<CTirvonDoc> ReadRichTextClipboard() const;
-    std::unique_ptr<CTirvonDoc> ReadPlainTextClipboard() const;
-    bool PlanPaste(const CTirvonDoc& clipboardDocument, std::int32_t tick, int partIndex, SPastePlan& plan) const;
-    void PastePart(CMIDItrack& source, int targetIndex, const SPastePlan& plan);
-    static std::int64_t PastedTime(const CMIDIevent& element, const SPastePlan& plan);
-    int AppendPartLike(const CMIDItrack& source);
+    void PastePart(CMIDItrack& source, int targetIndex, const CDocClipboard::SPastePlan& plan);
 
-    platform::Clipboard* clipboard_ = nullptr;
+    CDocClipboard clipboard_{score_, selection_};
 
     // Edits that run as one: parts to normalise whole at their next
     // insertion, the notes of the part being pasted into, and the global

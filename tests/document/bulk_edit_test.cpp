@@ -115,7 +115,7 @@ protected:
         return digestsOf([&](CTirvonDoc& doc) {
             auto source = scoreDocument();
             select(*source);
-            auto fragment = source->ReadClipboardBlock(source->WriteClipboardBlock());
+            auto fragment = source->ReadClipboardBlock(source->GetClipboard().WriteBlock());
             ASSERT_NE(fragment, nullptr);
             doc.BeginAction(str::PasteStep);
             ASSERT_TRUE(doc.Paste(fragment.get(), tick, part));
@@ -172,7 +172,7 @@ TEST_F(BulkEdit, PastingIntoAPartThatSetsTheCopyrightKeepsWhatEveryInsertionOnce
     auto doc = withCopyrights();
     auto source = withCopyrights();
     source->Select(-1, -1, false, true);
-    auto fragment = source->ReadClipboardBlock(source->WriteClipboardBlock());
+    auto fragment = source->ReadClipboardBlock(source->GetClipboard().WriteBlock());
     ASSERT_NE(fragment, nullptr);
     doc->BeginAction(str::PasteStep);
     ASSERT_TRUE(doc->Paste(fragment.get(), 1000, -1));

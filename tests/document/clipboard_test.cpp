@@ -94,7 +94,7 @@ protected:
 
     void placeBlock(const Bytes& block)
     {
-        clipboard.placeForeign({{std::string(CTirvonDoc::ClipboardFormatName), block}});
+        clipboard.placeForeign({{std::string(CDocClipboard::FormatName), block}});
     }
 
     // Pastes what the clipboard holds as one step and checks that undoing
@@ -137,7 +137,7 @@ TEST_P(ClipboardCopy, WritesTheHeaderAndTheSelectionAsAScore)
     GetParam().select(*doc);
     ASSERT_TRUE(doc->CopySelection());
 
-    const Bytes block = clipboard.storedBytes(CTirvonDoc::ClipboardFormatName);
+    const Bytes block = clipboard.storedBytes(CDocClipboard::FormatName);
     ASSERT_GE(block.size(), 20u);
     EXPECT_EQ(Bytes(block.begin(), block.begin() + 20), words(GetParam().header));
     int start = 0;
@@ -207,7 +207,7 @@ TEST_F(Clipboard, TheReservedWordIsNotRead)
 {
     auto doc = makeDocument(buildSource);
     doc->SelectRange(1920, 3840, false);
-    Bytes block = doc->WriteClipboardBlock();
+    Bytes block = doc->GetClipboard().WriteBlock();
     const auto plain = doc->ReadClipboardBlock(block);
     std::fill(block.begin() + 4, block.begin() + 8, std::uint8_t{0xA5});
     const auto marked = doc->ReadClipboardBlock(block);
@@ -394,9 +394,9 @@ TEST_F(Clipboard, FragmentsThatCannotBeMergedAreRefusedWhole)
     const Bytes before = target->GetScore().WriteToBytes(CMIDIfile::WriteDocument);
     auto source = makeDocument(buildSource);
     source->Select(2, indexOf(*source, 2, 960, 48), false, true);
-    const Bytes twoNotes = source->WriteClipboardBlock();
+    const Bytes twoNotes = source->GetClipboard().WriteBlock();
     source->SelectRange(1920, 3840, false);
-    Bytes range = source->WriteClipboardBlock();
+    Bytes range = source->GetClipboard().WriteBlock();
     const auto fragment = [&](const Bytes& block) { return target->ReadClipboardBlock(block); };
 
     target->BeginAction(str::PasteStep);
@@ -417,7 +417,7 @@ TEST_F(Clipboard, FragmentsThatCannotBeMergedAreRefusedWhole)
     coarse->GetScore().division = 1;
     addPart(coarse->GetScore(), elements(note(5000000, 60, 1)));
     coarse->Select(-1, -1, false, true);
-    EXPECT_FALSE(target->Paste(fragment(coarse->WriteClipboardBlock()).get(), 0, -1));
+    EXPECT_FALSE(target->Paste(fragment(coarse->GetClipboard().WriteBlock()).get(), 0, -1));
 
     EXPECT_EQ(target->GetScore().WriteToBytes(CMIDIfile::WriteDocument), before);
 }
@@ -526,7 +526,7 @@ TEST_P(ClipboardOffer, DecidesWhatIsPasted)
     std::vector<platform::ClipboardFormat> offered;
     for (const auto& [name, content] : GetParam().formats)
         offered.push_back(
-            {name, std::string_view(content) == "score" ? source->WriteClipboardBlock() : bytes(content)});
+            {name, std::string_view(content) == "score" ? source->GetClipboard().WriteBlock() : bytes(content)});
     clipboard.placeForeign(offered);
 
     auto doc = makeDocument(buildTarget);

@@ -183,7 +183,7 @@ Bytes clipboardBlock(Services& services)
     const CMIDItrack& part = *doc.GetScore().GetPart(1);
     for (int i = 0; i < static_cast<int>(part.GetElements().size()); ++i)
         doc.Select(1, i, false, true);
-    return doc.WriteClipboardBlock();
+    return doc.GetClipboard().WriteBlock();
 }
 
 void writeDocumentSeeds()

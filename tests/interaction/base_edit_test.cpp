@@ -190,7 +190,7 @@ TEST_F(BaseEdit, CutDeletesOnlyAfterTheCopySucceeded)
     EXPECT_TRUE(selection->OnCmdMsg(cmd::EditCut));
     EXPECT_EQ(NoteAt(1, 0), nullptr);
     EXPECT_EQ(doc->GetUndoText(), platform::loadString(str::CutStep));
-    EXPECT_FALSE(clipboard.storedBytes(CTirvonDoc::ClipboardFormatName).empty());
+    EXPECT_FALSE(clipboard.storedBytes(CDocClipboard::FormatName).empty());
 }
 
 TEST_F(BaseEdit, PasteGoesToTheObjectTheCursorOrTheActivePartAtThePageStart)

@@ -100,7 +100,7 @@ TEST_P(ClipboardRows, TheSelectionGoesIntoTheOtherScoreWithUndoAndRedo)
     EXPECT_FALSE(pasteEnabled());
     press(GetParam().cut ? Qt::Key_X : Qt::Key_C);
     EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
-    EXPECT_TRUE(clipboard.hasFormat(CTirvonDoc::ClipboardFormatName));
+    EXPECT_TRUE(clipboard.hasFormat(CDocClipboard::FormatName));
     if (GetParam().cut)
         EXPECT_EQ(notesFrom(*source, 0), sourceNotes - copied) << "the cut selection is gone";
     else
