@@ -6,6 +6,7 @@
 
 #include "document/doc_templates.h"
 #include "document/tirvon_doc.h"
+#include "platform/byte_io.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -66,38 +67,64 @@ std::filesystem::path writeScore(const std::filesystem::path& folder, int measur
     return path;
 }
 
-void BM_OpenDocument(benchmark::State& state)
+// Times `open` on the file of the generated score of the state's measures and
+// parts; `open` gives what it made, null when the file did not open. Reports
+// MB/s of file bytes.
+template <typename Open>
+void timeOpening(benchmark::State& state, Open open)
 {
     UserFolder folder;
     const std::filesystem::path path
         = writeScore(folder.root(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    platform::MemorySettings settings;
-    platform::ScriptedPrompts prompts;
-    SDocServices services{settings, prompts, MakeScoreLayoutFactory(nullptr)};
     for (auto _ : state) {
-        auto doc = std::make_unique<CTirvonDoc>(services);
-        if (!doc->OnOpenDocument(path))
-            state.SkipWithError("the document did not open");
-        benchmark::DoNotOptimize(doc->GetScore().GetPartCount());
+        auto opened = open(path);
+        if (!opened)
+            state.SkipWithError("the file did not open");
+        benchmark::DoNotOptimize(opened.get());
         // Closing is not opening.
         state.PauseTiming();
-        doc.reset();
+        opened.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
         * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-// About 1, 2, 4 and 10 MB over 16 parts; then 4 MB of notes in one part,
-// and spread over thousands of parts.
+
+// About 1, 2, 4 and 10 MB over 16 parts.
+void fileSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({1000, 16})->Args({2500, 16})->Args({5000, 16})->Args({12000, 16});
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    platform::MemorySettings settings;
+    platform::ScriptedPrompts prompts;
+    SDocServices services{settings, prompts, MakeScoreLayoutFactory(nullptr)};
+    timeOpening(state, [&](const std::filesystem::path& path) {
+        auto doc = std::make_unique<CTirvonDoc>(services);
+        return doc->OnOpenDocument(path) ? std::move(doc) : nullptr;
+    });
+}
+// Then 4 MB of notes in one part, and spread over thousands of parts.
 BENCHMARK(BM_OpenDocument)
-    ->Args({1000, 16})
-    ->Args({2500, 16})
-    ->Args({5000, 16})
-    ->Args({12000, 16})
+    ->Apply(fileSizes)
     ->Args({80000, 1})
     ->Args({20, 4000})
     ->Args({5, 16000})
     ->Unit(benchmark::kMillisecond);
+
+// Reading the same files alone, as opening reads them: what opening takes
+// beyond this is the document's own steps.
+void BM_ReadScoreFile(benchmark::State& state)
+{
+    timeOpening(state, [](const std::filesystem::path& path) {
+        auto score = std::make_unique<CMIDIfile>();
+        platform::FileSource source(path);
+        return score->Read(source) == CMIDIfile::ReadOk ? std::move(score) : nullptr;
+    });
+}
+BENCHMARK(BM_ReadScoreFile)->Apply(fileSizes)->Unit(benchmark::kMillisecond);
 
 void writeFile(const std::filesystem::path& path, CMIDIfile& score)
 {

@@ -261,27 +261,57 @@ CMIDIevent& CTirvonDoc::NormalizeEvent(CMIDIevent& element, int partIndex, [[may
     return element;
 }
 
-void CTirvonDoc::NormalizeTrack(int partIndex)
+const CTirvonDoc::NormalizeRules::RuleOfRun::Found& CTirvonDoc::NormalizeRules::RuleOfRun::Of(std::uint16_t type)
 {
-    CMIDItrack& part = PartOrThrow(partIndex);
+    if (!known_ || type != type_) {
+        known_ = true;
+        type_ = type;
+        found_ = {Find(type), StaysInPart(type)};
+    }
+    return found_;
+}
+
+namespace {
+
+// The order CMIDItrack::Sort keeps: time first, then CompareEvents.
+bool sortsBefore(const CMIDIevent& a, const CMIDIevent& b)
+{
+    return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(a, b) < 0;
+}
+
+} // namespace
+
+bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
+{
+    CMIDItrack& part = doc.PartOrThrow(partIndex);
     if (partIndex == 0) {
-        globalPending_ = GlobalPending::None;
-        RescanGlobalPart();
+        doc.globalPending_ = GlobalPending::None;
+        doc.RescanGlobalPart();
     } else {
         // The part's rules read what the global part sets.
-        SettleGlobalPart();
+        doc.SettleGlobalPart();
     }
-    partsToNormalize_.erase(&part);
+    doc.partsToNormalize_.erase(&part);
+    const CMIDItrack::Elements& elements = part.GetElements();
     bool documentEffects = false;
+    // While every rule so far stayed within its element and its part's
+    // settings, no element but the one normalised changed and none came or
+    // went, so each neighbour pair is compared once both are normalised.
+    bool inOrder = true;
+    RuleOfRun rules;
     for (int i = 0; i < part.GetSize(); ++i) {
-        CMIDIevent* element = part.GetAt(i);
-        documentEffects = documentEffects || !NormalizeRules::StaysInPart(element->type);
-        NormalizeEvent(*element, partIndex, i);
-        if (element->type != tn_type::DeletionMark)
+        CMIDIevent* element = elements[static_cast<std::size_t>(i)].get();
+        const RuleOfRun::Found& rule = rules.Of(element->type);
+        documentEffects = documentEffects || !rule.staysInPart;
+        if (rule.apply != nullptr)
+            rule.apply(doc, *element, partIndex, part);
+        if (element->type != tn_type::DeletionMark) {
+            inOrder = inOrder && !documentEffects
+                && (i == 0 || !sortsBefore(*element, *elements[static_cast<std::size_t>(i) - 1]));
             continue;
+        }
         // A rule may have inserted elements into this part through the edit
         // operations, so the element is looked up again.
-        const auto& elements = part.GetElements();
         const auto at = std::find_if(elements.begin(), elements.end(),
             [element](const auto& e) { return e.get() == element; });
         if (at == elements.end())
@@ -291,7 +321,13 @@ void CTirvonDoc::NormalizeTrack(int partIndex)
         i = std::min(i, index) - 1;
     }
     if (partIndex > 0)
-        NoteDocumentEffects(part, documentEffects);
+        doc.NoteDocumentEffects(part, documentEffects);
+    return inOrder && !documentEffects;
+}
+
+void CTirvonDoc::NormalizeTrack(int partIndex)
+{
+    NormalizeRules::NormalizePart(*this, partIndex);
 }
 
 void CTirvonDoc::NormalizeTitleBlock()

@@ -64,6 +64,28 @@ struct CTirvonDoc::NormalizeRules {
     // nothing outside its part.
     static bool StaysInPart(std::uint16_t type);
 
+    // The rule of each element of a pass over a part, looked up once for
+    // every run of elements of one type.
+    class RuleOfRun {
+    public:
+        struct Found {
+            Apply apply = nullptr;
+            bool staysInPart = true;
+        };
+        const Found& Of(std::uint16_t type);
+
+    private:
+        bool known_ = false;
+        std::uint16_t type_ = 0;
+        Found found_;
+    };
+
+    // NormalizeTrack; whether the part came out in the order CMIDItrack::Sort
+    // keeps, so that sorting it would change nothing. False where that was
+    // not looked at: a rule that may reach beyond its element and its part's
+    // settings makes the caller sort.
+    static bool NormalizePart(CTirvonDoc& doc, int partIndex);
+
     // Appends `added` at the end of the part without sorting (the caller
     // sorts after the pass) and normalises it at once.
     static CMIDIevent& Append(CTirvonDoc& doc, int partIndex, std::unique_ptr<CMIDIevent> added);

@@ -1,5 +1,6 @@
 // Opening a file as a document and making a new document from a template.
 #include "document/doc_open_save.h"
+#include "document/doc_normalize_rules.h"
 #include "document/staff_check.h"
 #include "document/string_ids.h"
 #include "document/tirvon_doc.h"
@@ -118,7 +119,10 @@ void CTirvonDoc::TakeOverScore(CMIDIfile& score)
     score_.parts = std::move(score.parts);
     score_.format = score.format;
     score_.division = score.division;
-    ClearSelection();
+    // The parts of a score just read or built carry no selected flags (the
+    // elements are made without), so only the mode is reset: clearing the
+    // flags would visit every element of the score.
+    selection_.SetMode(tn_select::None);
 }
 
 int CTirvonDoc::ImportMusicXmlFile(CMIDIfile& score, const std::filesystem::path& path)
@@ -140,10 +144,15 @@ bool CTirvonDoc::LoadFile(const std::filesystem::path& path)
         if (ImportMusicXmlFile(loaded, path) < 0)
             return false;
         incompleteSource_.clear();
-    } else if (!ReadScoreFile(path, loaded)) {
-        return false;
+        TakeOverScore(loaded);
+        // The importer is a service of its own, free to build its elements
+        // as it likes.
+        selection_.ClearFlags();
+    } else {
+        if (!ReadScoreFile(path, loaded))
+            return false;
+        TakeOverScore(loaded);
     }
-    TakeOverScore(loaded);
     SetModifiedFlag(false);
     return true;
 }
@@ -235,8 +244,8 @@ void CTirvonDoc::SettleParts()
         // values while the part is normalised.
         part.leftHand = i != 1 ? 1 : 0;
         part.band = -2;
-        NormalizeTrack(i);
-        part.Sort();
+        if (!NormalizeRules::NormalizePart(*this, i))
+            part.Sort();
     }
     ValidatePartStaffs();
 }

@@ -21,7 +21,8 @@ int CTirvonDoc::CStaffCheck::Validate()
     // Parts not touched kept valid bands, and every band with parts kept an
     // active one, so only the bands the touched parts leave or join can
     // need one.
-    std::vector<std::int32_t> concerned;
+    std::vector<std::int32_t>& concerned = concerned_;
+    concerned.clear();
     for (const int index : touched_) {
         CMIDItrack& part = *doc_.score_.parts[static_cast<std::size_t>(index)];
         if (part.band >= bands || part.band < -1)
@@ -65,13 +66,21 @@ void CTirvonDoc::CStaffCheck::Move(int partIndex, std::int32_t band)
 {
     const CMIDItrack& part = *doc_.score_.parts[static_cast<std::size_t>(partIndex)];
     std::int32_t& counted = bandOf_[static_cast<std::size_t>(partIndex)];
+    const std::int32_t target = band >= 0 && band < bands_ ? band : kNoBand;
+    // A part touched again without a new band (the part normalised before
+    // the present one) stays where it is counted.
+    if (target == counted)
+        return;
     if (counted != kNoBand) {
         members_[static_cast<std::size_t>(counted)].erase(partIndex);
         activeCount_[static_cast<std::size_t>(counted)] -= part.active != 0 ? 1 : 0;
     }
-    counted = band >= 0 && band < bands_ ? band : kNoBand;
+    counted = target;
     if (counted != kNoBand) {
-        members_[static_cast<std::size_t>(counted)].insert(partIndex);
+        // The full check counts the parts in their order, each after the
+        // band's last.
+        std::set<int>& members = members_[static_cast<std::size_t>(counted)];
+        members.insert(members.end(), partIndex);
         activeCount_[static_cast<std::size_t>(counted)] += part.active != 0 ? 1 : 0;
     }
 }

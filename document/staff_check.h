@@ -39,6 +39,7 @@ private:
     std::vector<std::set<int>> members_;  // by band: its parts from part 1 on
     std::vector<int> activeCount_;        // by band
     std::vector<int> touched_;
+    std::vector<std::int32_t> concerned_; // the bands a check looks at, kept for the next
 };
 
 // Makes a staff check the document's while it lives.

@@ -628,6 +628,7 @@ private:
 
     // Opening, saving and exporting; history snapshots and autosave.
     bool ReadScoreFile(const std::filesystem::path& path, CMIDIfile& score);
+    // `score` was just read or built: its elements carry no selected flags.
     void TakeOverScore(CMIDIfile& score);
     void ReportFileError(unsigned id, const std::filesystem::path& path, const std::string& detail);
     std::string ChooseTemplateForOpening(const std::filesystem::path& path, int& mode);

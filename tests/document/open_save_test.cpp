@@ -561,6 +561,23 @@ TEST_F(OpenSave, FailedImportFailsTheOpeningWithoutAFurtherMessage)
     EXPECT_EQ(doc->GetScore().GetPartCount(), 0);
 }
 
+// Two notes equal but for their kind words: in the older form the second
+// carries its kind as class 8 in word 2 and sorts after the first; in the
+// current form (kind 6 in word 3, word 2 cleared) it sorts before it.
+TEST_F(OpenSave, NotesBroughtToTheirCurrentFormStandInTheirNewOrder)
+{
+    CMIDIfile score;
+    score.format = 1;
+    score.division = 480;
+    addPart(score, elements(element(tn_type::Template, 0, {}, "DEF")));
+    addPart(score, elements(element(tn_type::Note, 0, {60, 80, 1, 2}), element(tn_type::Note, 0, {60, 80, 8, 0})));
+    const std::filesystem::path path = folder / "older-notes.tnc";
+    writeBytes(path, asText(score.WriteToBytes(CMIDIfile::WriteDocument)));
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    EXPECT_THAT(notesOf(*doc->GetPart(1)), ::testing::ElementsAre("0 90 60,80,0,6", "0 90 60,80,1,2"));
+}
+
 // --- ticks ---------------------------------------------------------------------
 
 TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)
