@@ -51,7 +51,6 @@ int log2OfDenominator(int denominator)
 
 } // namespace
 
-CMIDIevent::CMIDIevent() = default;
 
 CMIDIevent::CMIDIevent(std::uint16_t type, std::uint8_t data0)
     : type(type)

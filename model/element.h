@@ -47,7 +47,7 @@ public:
     CElementText profile;            // style profile name, Windows-1252
     CAttributeMap attributes;        // lower-case keys, text values; also holds the extra-data object
 
-    CMIDIevent();
+    CMIDIevent() = default;
     // An element with all defaults, then `type` and data0 = the byte value.
     explicit CMIDIevent(std::uint16_t type, std::uint8_t data0 = 0);
     ~CMIDIevent();
