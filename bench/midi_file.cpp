@@ -188,8 +188,8 @@ void BM_ReadLargeScore(benchmark::State& state)
     peak.Report(state, large);
 }
 
-// The same file read from disk, as a document opens: the bytes are read into
-// memory first (from the page cache, as a file opened again comes).
+// The same file read from disk, as a document opens: the file is mapped into
+// memory and read from the page cache, as a file opened again comes.
 void BM_ReadLargeScoreFile(benchmark::State& state)
 {
     const LargeScore& large = largeScore();

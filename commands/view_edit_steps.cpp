@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace viewedit {
 namespace {
@@ -34,9 +35,11 @@ std::int32_t limitedKey(std::int64_t key)
 // key moves, the kind byte stays.
 void moveNoteReferences(CMIDIevent& e, int semitones)
 {
-    for (CObjPos& position : e.pos) {
-        if (position.GetRefKind() != CObjPos::KindNote)
+    for (std::size_t i = 0; i < e.pos.size(); ++i) {
+        // Read first: asking for an end position to change makes its block.
+        if (std::as_const(e.pos)[i].GetRefKind() != CObjPos::KindNote)
             continue;
+        CObjPos& position = e.pos[i];
         const std::int32_t key = limitedKey(std::int64_t{position.GetRefOffset()} + semitones);
         position.ref = static_cast<std::int32_t>(static_cast<std::uint32_t>(position.ref) & 0xFF000000u)
             | (key & 0x00FFFFFF);

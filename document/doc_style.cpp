@@ -56,7 +56,7 @@ constexpr std::uint32_t kHighlightSilver = 0xC0C0C0;
 const std::string& profileNameOf(const CMIDIevent& element, std::string& fallback)
 {
     fallback = CDocStyles::GetDefaultProfileName(&element);
-    return element.profile.empty() ? fallback : element.profile;
+    return element.profile.empty() ? fallback : element.profile.str();
 }
 
 // Marks profiles while a chain of parents is followed and clears the marks

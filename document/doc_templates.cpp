@@ -94,7 +94,7 @@ CObjPos effectivePosition(CTirvonDoc& templateDocument, const CMIDIevent& text)
     if (text.pos[0].ref != 0)
         return text.pos[0];
     const CMIDItrack& global = *templateDocument.GetPart(0);
-    std::string name = text.profile.empty() ? "TEXT" : text.profile;
+    std::string name = text.profile.empty() ? "TEXT" : text.profile.str();
     for (std::size_t depth = 0; depth < kMaxChain && name != "ROOT"; ++depth) {
         CMIDIevent* profile = findProfile(global, name);
         if (profile == nullptr)
@@ -104,7 +104,7 @@ CObjPos effectivePosition(CTirvonDoc& templateDocument, const CMIDIevent& text)
         const CED_Profile* data = GetProfileData(*profile);
         if (data != nullptr && (data->flags & CED_Profile::AspectPosition) != 0)
             return profile->pos[0];
-        name = profile->profile.empty() ? "ROOT" : profile->profile;
+        name = profile->profile.empty() ? "ROOT" : profile->profile.str();
     }
     return templateDocument.GetRootProfile().pos[0];
 }

@@ -51,7 +51,6 @@ int log2OfDenominator(int denominator)
 
 } // namespace
 
-CMIDIevent::CMIDIevent() = default;
 
 CMIDIevent::CMIDIevent(std::uint16_t type, std::uint8_t data0)
     : type(type)
@@ -93,7 +92,7 @@ void CMIDIevent::Reset()
     data.fill(0);
     text.clear();
     profile.clear();
-    pos.fill(CObjPos{});
+    pos.Clear();
     attributes.clear();
 }
 
@@ -395,3 +394,6 @@ bool IsBlackKey(int key)
     const int pitchClass = ((key % 12) + 12) % 12;
     return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
 }
+
+// A large score holds millions of elements: their size is most of its memory.
+static_assert(sizeof(CMIDIevent) <= 104);

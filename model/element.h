@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/attribute_map.h"
+#include "model/element_text.h"
 #include "model/element_types.h"
 #include "model/extra_data.h"
 #include "model/objpos.h"
@@ -22,29 +23,31 @@ class CMIDIevent {
 public:
     static constexpr int MaxData = 11;
 
+    // The fields are ordered so that they pack without gaps: a large score
+    // holds millions of elements.
     std::uint16_t type = 0x90;       // bits 0-14 type code, bit 15 superseded
-    std::int32_t time = 0;           // ticks from the start of the score
-    std::int32_t duration = 0;       // ticks, -1 = open note (end never read)
     std::uint8_t bot = 0;            // 0/1: on a bar line, belongs to the previous measure
     std::int8_t channel = -1;        // 0..15, -1 none
+    std::int32_t time = 0;           // ticks from the start of the score
+    std::int32_t duration = 0;       // ticks, -1 = open note (end never read)
     std::uint8_t selected = 0;       // 0/1
     std::int8_t level = 0;           // template depth: 0 own, n > 0 merged n deep
     std::int8_t ndata = 0;           // meaningful data words, 0..11
 private:
     friend class CElementArena;
     // 0: the element has a heap allocation of its own; else it lives in a
-    // block of an element arena, of 2^storage_ bytes. Kept here, in the
-    // padding before the data words.
+    // block of an element arena, of 2^storage_ bytes.
     std::uint8_t storage_ = 0;
 
 public:
+    // The data words take the padding after the positions' words.
+    [[no_unique_address]] CObjPositions pos; // pos[0] own placement; lines and slurs use more
     std::array<std::int32_t, 11> data{};
-    std::string text;                // Windows-1252
-    std::string profile;             // style profile name, Windows-1252
-    std::array<CObjPos, 3> pos;      // pos[0] own placement; lines and slurs use more
+    CElementText text;               // Windows-1252
+    CElementText profile;            // style profile name, Windows-1252
     CAttributeMap attributes;        // lower-case keys, text values; also holds the extra-data object
 
-    CMIDIevent();
+    CMIDIevent() = default;
     // An element with all defaults, then `type` and data0 = the byte value.
     explicit CMIDIevent(std::uint16_t type, std::uint8_t data0 = 0);
     ~CMIDIevent();

@@ -27,6 +27,10 @@ CMIDIfile::~CMIDIfile() = default;
 
 int CMIDIfile::Read(platform::ByteSource& source)
 {
+    const std::uint64_t start = source.position();
+    if (const auto view = source.viewRest())
+        return smf::ReadScore(
+            *view, *this, readReport_, [&source, start](std::uint64_t read) { source.doneWith(start + read); });
     const std::vector<std::uint8_t> bytes = source.readAll();
     return Read(bytes);
 }

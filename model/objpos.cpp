@@ -251,3 +251,49 @@ void CObjPos::SetFromEdit(const CObjPos& edited)
     x = withFlag(xSide, percent);
     y = withFlag(edited.y < 0 ? edited.ref : edited.y, percent);
 }
+
+const CObjPos& CObjPositions::Default()
+{
+    static const CObjPos none;
+    return none;
+}
+
+CObjPositions::Tail& CObjPositions::EditTail()
+{
+    if (!tail_)
+        tail_ = std::make_unique<Tail>();
+    return *tail_;
+}
+
+void CObjPositions::CopyTail(const CObjPositions& other)
+{
+    if (other.tail_)
+        EditTail() = *other.tail_;
+    else if (tail_)
+        tail_->fill(CObjPos{});
+}
+
+CObjPositions& CObjPositions::operator=(const Array& positions)
+{
+    first_ = positions[0];
+    if (tail_ || positions[1] != CObjPos{} || positions[2] != CObjPos{})
+        EditTail() = {positions[1], positions[2]};
+    return *this;
+}
+
+void CObjPositions::Clear()
+{
+    first_ = CObjPos{};
+    if (tail_)
+        tail_->fill(CObjPos{});
+}
+
+bool CObjPositions::TailIsDefault() const
+{
+    return !tail_ || ((*tail_)[0] == CObjPos{} && (*tail_)[1] == CObjPos{});
+}
+
+bool CObjPositions::operator==(const CObjPositions& other) const
+{
+    return first_ == other.first_ && (*this)[1] == other[1] && (*this)[2] == other[2];
+}

@@ -6,7 +6,10 @@
 
 #include "model/length_text.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Word layout:
@@ -77,4 +80,95 @@ public:
 
     // Takes over what the position dialog returned, resolved the same way.
     void SetFromEdit(const CObjPos& edited);
+};
+
+// The three positions of an element: pos[0] its own placement, kept in the
+// element; lines and slurs also place their ends with pos[1] and pos[2],
+// which live in a side block made when either is first asked for to change
+// (reading them through a const element makes nothing). Indexes are 0..2, as
+// in the std::array it reads like; references stay valid as long as the
+// element, and copies and comparisons take all three positions.
+class CObjPositions {
+public:
+    static constexpr std::size_t Count = 3;
+
+    CObjPositions() = default;
+    CObjPositions(const CObjPositions& other) : first_(other.first_) { CopyTail(other); }
+    CObjPositions(CObjPositions&& other) noexcept = default;
+    CObjPositions& operator=(const CObjPositions& other)
+    {
+        first_ = other.first_;
+        CopyTail(other);
+        return *this;
+    }
+    CObjPositions& operator=(CObjPositions&& other)
+    {
+        return *this = static_cast<const CObjPositions&>(other);
+    }
+    ~CObjPositions() = default;
+
+    using Array = std::array<CObjPos, 3>;
+    CObjPositions& operator=(const Array& positions);
+    operator Array() const { return {(*this)[0], (*this)[1], (*this)[2]}; }
+
+    CObjPos& operator[](std::size_t index) { return index == 0 ? first_ : EditTail()[index - 1]; }
+    const CObjPos& operator[](std::size_t index) const
+    {
+        return index == 0 ? first_ : tail_ ? (*tail_)[index - 1] : Default();
+    }
+    static constexpr std::size_t size() { return Count; }
+
+    // Every position back to the default.
+    void Clear();
+    // pos[1] and pos[2] are both the default.
+    bool TailIsDefault() const;
+
+    bool operator==(const CObjPositions& other) const;
+
+    template <typename Positions, typename Value>
+    class Iterator {
+    public:
+        using value_type = CObjPos;
+        using difference_type = std::ptrdiff_t;
+        using reference = Value&;
+        Iterator() = default;
+        Iterator(Positions* positions, std::size_t index) : positions_(positions), index_(index) {}
+        reference operator*() const { return (*positions_)[index_]; }
+        Value* operator->() const { return &(*positions_)[index_]; }
+        Iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        Positions* positions_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = Iterator<CObjPositions, CObjPos>;
+    using const_iterator = Iterator<const CObjPositions, const CObjPos>;
+
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, Count}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, Count}; }
+
+private:
+    using Tail = std::array<CObjPos, Count - 1>;
+
+    static const CObjPos& Default();
+    Tail& EditTail();
+    void CopyTail(const CObjPositions& other);
+
+    // The pointer first: the words of pos[0] end the object, so that an
+    // element can place four-byte fields in the padding after them.
+    std::unique_ptr<Tail> tail_;
+    CObjPos first_;
 };

@@ -260,8 +260,8 @@ void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
 // Reads the chunks of one file; the running status lasts across chunks.
 class ScoreReader {
 public:
-    ScoreReader(SReadReport& report, std::size_t fileBytes)
-        : report_(report), arena_(fileBytes / kBytesPerElementGuess)
+    ScoreReader(SReadReport& report, std::size_t fileBytes, const ReadProgress& progress)
+        : report_(report), progress_(progress), arena_(fileBytes / kBytesPerElementGuess)
     {
     }
 
@@ -308,6 +308,7 @@ private:
     void reportProblem(bool endedEarly, std::uint64_t offset);
 
     SReadReport& report_;
+    const ReadProgress& progress_;
     // Every element of the file is made in one arena, so the elements of a
     // part lie together in large blocks.
     CElementArena arena_;
@@ -365,6 +366,8 @@ void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<s
             const bool cut = length > file.remaining();
             parts.push_back(readTrack(file.sub(length), cut));
             ++tracksRead;
+            if (progress_)
+                progress_(file.fileOffset());
             if (cut) {
                 reportProblem(true, file.fileOffset());
                 return;
@@ -644,10 +647,11 @@ std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
 
 } // namespace
 
-int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report)
+int ReadScore(
+    std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read)
 {
     report = SReadReport();
-    return ScoreReader(report, bytes.size()).read(bytes, score);
+    return ScoreReader(report, bytes.size(), read).read(bytes, score);
 }
 
 bool SplitSingleTrackSong(CMIDIfile& score)

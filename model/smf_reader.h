@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class CMIDIfile;
@@ -17,7 +18,11 @@ namespace smf {
 // Returns 0 for a Standard MIDI File, also one that ended early or is
 // damaged (the report says so and where), and 1 for bytes that are not one:
 // no "MThd" header of length 6, or no tracks declared (no part is added then).
-int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report);
+// `read` hears after each track how many bytes from the start are read and
+// not needed again.
+using ReadProgress = std::function<void(std::uint64_t bytesRead)>;
+int ReadScore(
+    std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read = {});
 
 // A score of a single part that holds notes is a song of one track, as other
 // programs write it in format 1 or 2 too: it is split by channel as a

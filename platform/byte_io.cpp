@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -124,6 +125,13 @@ void MemorySource::seek(std::uint64_t position)
     position_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, view_.size()));
 }
 
+std::optional<std::span<const std::uint8_t>> MemorySource::viewRest()
+{
+    const std::span<const std::uint8_t> rest = view_.subspan(position_);
+    position_ = view_.size();
+    return rest;
+}
+
 void MemorySink::write(const void* data, std::size_t count)
 {
     if (count == 0)
@@ -160,6 +168,49 @@ void FileSource::seek(std::uint64_t position)
     position_ = std::min(position, size_);
     if (::fseeko(file_.get(), static_cast<off_t>(position_), SEEK_SET) != 0)
         throw FileError(path_, systemReason());
+}
+
+MappedPages::~MappedPages()
+{
+    ::munmap(address, bytes);
+}
+
+std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
+{
+    if (position_ >= size_)
+        return std::span<const std::uint8_t>();
+    if (!mapped_) {
+        // A file that became shorter since it was opened is read instead:
+        // mapped pages past its end could not be touched.
+        struct stat status {};
+        const int descriptor = ::fileno(file_.get());
+        if (::fstat(descriptor, &status) != 0 || static_cast<std::uint64_t>(status.st_size) < size_)
+            return std::nullopt;
+        const auto bytes = static_cast<std::size_t>(size_);
+        void* address = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (address == MAP_FAILED)
+            return std::nullopt;
+        mapped_ = std::make_unique<MappedPages>(address, bytes);
+        ::madvise(address, bytes, MADV_SEQUENTIAL);
+    }
+    const auto start = static_cast<std::size_t>(position_);
+    seek(size_);
+    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped_->address) + start,
+        mapped_->bytes - start);
+}
+
+void FileSource::doneWith(std::uint64_t position)
+{
+    if (!mapped_)
+        return;
+    static const auto pageBytes = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto read = static_cast<std::size_t>(std::min<std::uint64_t>(position, mapped_->bytes));
+    const std::size_t end = read / pageBytes * pageBytes;
+    if (end <= released_)
+        return;
+    // The pages leave this process only; the system's file cache keeps them.
+    ::madvise(static_cast<std::byte*>(mapped_->address) + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
 }
 
 ReplacedFile inspectReplacedFile(const std::filesystem::path& path)

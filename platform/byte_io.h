@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,15 @@ public:
     std::uint64_t remaining() const { return position() < size() ? size() - position() : 0; }
     // Reads everything from the read position to the end.
     std::vector<std::uint8_t> readAll();
+
+    // For a reader that walks the bytes once from the front: the bytes from
+    // the read position to the end, viewed where they lie without a copy,
+    // valid while the source lives; the read position moves to the end.
+    // Nothing for a source that cannot show its bytes (nothing is read then).
+    virtual std::optional<std::span<const std::uint8_t>> viewRest() { return std::nullopt; }
+    // The viewed bytes before `position` (from the start of the source) will
+    // not be read again: a file mapped into memory lets their pages go.
+    virtual void doneWith(std::uint64_t position) { static_cast<void>(position); }
 };
 
 class ByteSink {
@@ -64,6 +74,7 @@ public:
     std::uint64_t position() const override { return position_; }
     std::uint64_t size() const override { return view_.size(); }
     void seek(std::uint64_t position) override;
+    std::optional<std::span<const std::uint8_t>> viewRest() override;
 
 private:
     MemorySource() = default;
@@ -88,7 +99,19 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// A file's pages mapped into memory, read-only; unmapped when it goes.
+struct MappedPages {
+    void* address = nullptr;
+    std::size_t bytes = 0;
+    MappedPages(void* address, std::size_t bytes) : address(address), bytes(bytes) {}
+    ~MappedPages();
+    MappedPages(const MappedPages&) = delete;
+    MappedPages& operator=(const MappedPages&) = delete;
+};
+
 // Reads a file on disk; throws FileError when it cannot be opened or read.
+// Its bytes are viewed by mapping the file into memory, where the system
+// can; the file must then keep its length until they were read.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(const std::filesystem::path& path);
@@ -97,10 +120,14 @@ public:
     std::uint64_t position() const override { return position_; }
     std::uint64_t size() const override { return size_; }
     void seek(std::uint64_t position) override;
+    std::optional<std::span<const std::uint8_t>> viewRest() override;
+    void doneWith(std::uint64_t position) override;
 
 private:
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
+    std::unique_ptr<MappedPages> mapped_;
+    std::size_t released_ = 0; // bytes at the start of the mapping whose pages were let go
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
 };

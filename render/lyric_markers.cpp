@@ -80,7 +80,7 @@ std::vector<SLyricProfileMarker> CTirvonCoreView::GetLyricProfileMarkers(int pag
     for (const CTirvonDrawObject* o : drawObjects_) {
         if (o->element == nullptr || o->element->type != tn_type::Lyric || o->element->text.empty())
             continue;
-        const std::string name = o->element->profile.empty() ? "LYRIC" : o->element->profile;
+        const std::string name = o->element->profile.empty() ? "LYRIC" : o->element->profile.str();
         const auto [it, fresh] = names.try_emplace(name, o);
         if (!fresh && o->GetTick() < it->second->GetTick())
             it->second = o;

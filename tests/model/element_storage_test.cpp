@@ -1,6 +1,7 @@
 // How elements are stored: elements of an arena live on their own, in any
-// order and past the arena, and the attribute map behaves as a std::map
-// whether or not it was ever filled. Run under AddressSanitizer, a slot
+// order and past the arena, and the attribute map, the text fields and the
+// positions behave as a std::map, a std::string and an array whether or not
+// they were ever filled. Run under AddressSanitizer, a slot
 // used after its element was deleted is reported.
 #include "model/element_arena.h"
 #include "model/midi_file.h"
@@ -129,6 +130,60 @@ TEST(AttributeMap, ReferencesStayValidAcrossInsertions)
     first = "kept";
     EXPECT_EQ(element.attributes.at("first"), "kept");
     EXPECT_EQ(element.attributes.size(), 101u);
+}
+
+// --- the text fields and the positions ---------------------------------------
+
+TEST(ElementText, ReadsAndChangesAsAString)
+{
+    CMIDIevent element;
+    EXPECT_TRUE(element.text.empty());
+    EXPECT_EQ(element.text.str(), "");
+    EXPECT_EQ(element.text.find('x'), std::string::npos);
+    element.text = "ab";
+    element.text += 'c';
+    element.text.Edit().insert(0, "<");
+    EXPECT_EQ(element.text, "<abc");
+    EXPECT_EQ(element.text.size(), 4u);
+    EXPECT_EQ("[" + element.text + "]", "[<abc]");
+    EXPECT_LT(element.text, std::string("<b"));
+    element.profile = element.text;
+    EXPECT_EQ(element.profile, element.text);
+    element.text = std::string();
+    EXPECT_TRUE(element.text.empty());
+    EXPECT_NE(element.profile, element.text);
+}
+
+TEST(ElementText, ReferencesToASetTextFollowItsChanges)
+{
+    CMIDIevent element;
+    element.text = "first";
+    const std::string& seen = element.text;
+    element.text.clear();
+    element.text = "a text longer than the string's own short buffer";
+    EXPECT_EQ(seen, "a text longer than the string's own short buffer");
+}
+
+TEST(ElementPositions, EndPositionsCopyCompareAndReadWithoutBeingMade)
+{
+    CMIDIevent line;
+    line.pos[2].Set(CObjPos::KindPage, 1, 0, 100, 200, false);
+    CMIDIevent copy;
+    copy.pos = line.pos;
+    EXPECT_EQ(copy.pos, line.pos);
+    EXPECT_EQ(copy.pos[2].x, line.pos[2].x);
+    EXPECT_FALSE(copy.pos.TailIsDefault());
+
+    const CMIDIevent plain;
+    EXPECT_EQ(plain.pos[1], CObjPos{});
+    EXPECT_TRUE(plain.pos.TailIsDefault());
+    copy.pos = plain.pos;
+    EXPECT_EQ(copy.pos, plain.pos);
+    EXPECT_EQ(std::count(plain.pos.begin(), plain.pos.end(), CObjPos{}), 3);
+
+    CObjPos& end = line.pos[2];
+    line.Reset();
+    EXPECT_EQ(end, CObjPos{});
 }
 
 } // namespace

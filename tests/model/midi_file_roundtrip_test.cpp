@@ -5,6 +5,8 @@
 
 #include "midi_file_generated_score.h"
 #include "midi_file_test_support.h"
+#include "temp_folder.h"
+#include "platform/byte_io.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,26 @@ TEST_P(GeneratedScoreTest, ReadWriteReadGivesTheSameScoreAndBytes)
     EXPECT_TRUE(again->GetReadReport().ok());
     EXPECT_EQ(describeFully(*again), describeFully(*original));
     EXPECT_TRUE(write(*again) == bytes) << "writing the score read back changed the file";
+}
+
+// A file is read where the system maps it, its pages let go track by track;
+// a file cut short reads as its bytes in memory do.
+TEST_P(GeneratedScoreTest, ReadFromAFileAsFromItsBytes)
+{
+    const auto original = ScoreGenerator(GetParam()).make(4, 250);
+    const Bytes bytes = write(*original);
+    testdata::TempFolder folder;
+    for (const std::size_t length : {bytes.size(), bytes.size() * 2 / 3}) {
+        const Bytes kept(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        folder.write("score.tnc", std::string(kept.begin(), kept.end()));
+        CMIDIfile fromFile;
+        platform::FileSource source(folder.path() / "score.tnc");
+        ASSERT_EQ(fromFile.Read(source), CMIDIfile::ReadOk);
+        const auto fromBytes = read(kept);
+        EXPECT_EQ(describeFully(fromFile), describeFully(*fromBytes));
+        EXPECT_EQ(fromFile.GetReadReport().endedEarly, fromBytes->GetReadReport().endedEarly);
+        EXPECT_EQ(fromFile.GetReadReport().offset, fromBytes->GetReadReport().offset);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedScoreTest, ::testing::Values(1u, 2u, 3u, 4u));

@@ -22,7 +22,7 @@ std::string OnStaff(const std::string& step, int staff)
 std::string TextOf(const CMIDItrack& part, std::uint16_t type)
 {
     const auto elements = mxtest::ElementsOfType(part, type);
-    return elements.empty() ? "(none)" : elements.front()->text;
+    return elements.empty() ? "(none)" : elements.front()->text.str();
 }
 
 TEST(ImportDriver, OnePartPerStaffKeptTogetherInTheOrderTheStaffsAppear)

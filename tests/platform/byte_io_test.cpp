@@ -75,6 +75,22 @@ TEST_P(ByteSources, SeekClampsToTheEnd)
     EXPECT_EQ(source->readAll(), kBytes);
 }
 
+TEST_P(ByteSources, ViewsTheRestWhereItLies)
+{
+    source->seek(2);
+    const auto view = source->viewRest();
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(source->position(), kBytes.size());
+    const std::vector<std::uint8_t> rest(kBytes.begin() + 2, kBytes.end());
+    EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()), rest);
+    // Bytes let go are still there when they are read again.
+    source->doneWith(kBytes.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()), rest);
+    EXPECT_TRUE(source->viewRest()->empty());
+    source->seek(0);
+    EXPECT_EQ(source->readAll(), kBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ByteSources,
     ::testing::Values(
         SourceForm{"MemoryCopy", [](const TempFolder&) { return std::make_unique<MemorySource>(kBytes); }},
@@ -184,6 +200,18 @@ TEST(FileIo, SinkWritesThroughASymbolicLink)
     sink.commit();
     EXPECT_TRUE(fs::is_symlink(folder / "link.tnc"));
     EXPECT_EQ(readFile(folder / "real.tnc"), "new");
+}
+
+// Mapped pages past the end of a file that became shorter could not be read.
+TEST(FileIo, FileShortenedAfterOpeningIsReadInsteadOfViewed)
+{
+    TempFolder folder;
+    writeFile(folder / "six.bin", std::string(kBytes.begin(), kBytes.end()));
+    FileSource source(folder / "six.bin");
+    fs::resize_file(folder / "six.bin", 3);
+    EXPECT_FALSE(source.viewRest().has_value());
+    EXPECT_EQ(source.position(), 0u);
+    EXPECT_EQ(source.readAll(), std::vector<std::uint8_t>(kBytes.begin(), kBytes.begin() + 3));
 }
 
 TEST(FileIo, MissingFilesRaiseFileErrorNamingThePath)
