@@ -366,6 +366,9 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
         return -1;
     }
     NormalizeMusicXmlDom(state);
+    // The pre-pass may have changed the tree: the root taken again reads the
+    // tree as it stands now through the document's index.
+    state.documentElement = state.document->documentElement();
     AddTitles(state, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
     const std::vector<SPartElement> partElements = PartElements(state);
