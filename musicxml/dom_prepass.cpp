@@ -94,7 +94,7 @@ std::int64_t MeasureLengthInDivisions(const SPartMeter& meter)
     return product / meter.beatType;
 }
 
-void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
+void RecordTimes(const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
 {
     if (refs.size() < measures.size())
         refs.resize(measures.size());
@@ -103,8 +103,8 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
         const std::string number = GetXmlNumberAttrW(measures[i]);
         const std::vector<Node> times = TimesOf(measures[i]);
         for (const Node& time : times) {
-            const std::string beats = GetXmlChildTextW(state, time, "beats");
-            const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+            const std::string beats = GetXmlChildTextW(time, "beats");
+            const std::string beatType = GetXmlChildTextW(time, "beat-type");
             const bool clean = IsCleanTime(times.size(), time, beats, beatType)
                 && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
             if (!clean)
@@ -122,7 +122,7 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
 // the staff and clef settings. Returns the placed copy.
 Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
 {
-    Node target = SelectXmlNode(state, measure, "attributes");
+    Node target = measure.firstElement("attributes");
     if (target.isNull()) {
         target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
         if (target.isNull()) {
@@ -172,25 +172,25 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
 {
     const Node attributes = measure.firstElement("attributes");
-    const std::int64_t divisions = NumberOf(FirstUnder(state, attributes, "divisions"));
+    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, "divisions"));
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = FirstUnder(state, attributes, "time");
+    Node time = FirstNamedUnder(attributes, "time");
     const bool sounding = HasSoundingNote(measure);
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
         && GetXmlNumberAttrW(measure) == ref->measureNumber)
         time = CopyTimeInto(state, measure, *ref);
 
     if (!time.isNull()) {
-        const std::string beats = GetXmlChildTextW(state, time, "beats");
-        const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+        const std::string beats = GetXmlChildTextW(time, "beats");
+        const std::string beatType = GetXmlChildTextW(time, "beat-type");
         meter.beats = platform::atoiCompat(beats);
         meter.beatType = platform::atoiCompat(beatType);
         meter.clean = IsCleanTime(TimesOf(measure).size(), time, beats, beatType);
     }
 
-    const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");
+    const bool implicit = measure.attributeView("implicit") == "yes";
     if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || implicit)
         return;
     const std::int64_t length = MeasureLengthInDivisions(meter);
@@ -210,7 +210,7 @@ void NormalizeMusicXmlDom(SMusicXmlImport& state)
 
     std::vector<SMeasureTimeRef> refs;
     for (const Node& part : parts)
-        RecordTimes(state, Measures(part), refs);
+        RecordTimes(Measures(part), refs);
 
     for (const Node& part : parts) {
         SPartMeter meter;

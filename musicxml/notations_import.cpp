@@ -54,7 +54,7 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstUnder(step.state, step.children.notations, "arpeggiate").isNull())
+    if (FirstNamedUnder(step.children.notations, "arpeggiate").isNull())
         return;
     const bool chordMember = !step.children.chord.isNull();
     auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
@@ -100,7 +100,7 @@ void ImportTuplets(const NoteStep& step)
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = TextOf(FirstUnder(step.state, step.children.timeModification, "actual-notes"));
+            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, "actual-notes"));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
@@ -123,7 +123,7 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstUnder(step.state, step.children.notations, "articulations");
+    const Node articulations = FirstNamedUnder(step.children.notations, "articulations");
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {

@@ -119,6 +119,16 @@ Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
     return {};
 }
 
+Node FirstNamedUnder(Node first, std::string_view name)
+{
+    const std::string_view parentName = first.elementName();
+    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
+        if (const Node found = parent.firstElement(name); !found.isNull())
+            return found;
+    }
+    return {};
+}
+
 SNoteChildren ReadNoteChildren(Node note)
 {
     using Slot = Node SNoteChildren::*;

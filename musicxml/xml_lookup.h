@@ -60,6 +60,10 @@ bool IsXPathNumberOne(std::string_view text);
 // their parent, found from the first "name" child. Null when `first` is.
 platform::xml::Node FirstUnder(SMusicXmlImport& state, platform::xml::Node first, std::string_view path);
 
+// FirstUnder for a path of one name: the first child element named `name`
+// of `first` or of its later siblings of its name.
+platform::xml::Node FirstNamedUnder(platform::xml::Node first, std::string_view name);
+
 // Visits every child element named `name` (every element for an empty name)
 // of `first` and of its later siblings of its name, in document order: what
 // "name/child" selects under their parent.

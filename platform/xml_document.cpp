@@ -39,12 +39,12 @@ struct ElementRecord {
     };
 
     pugi::xml_node_struct* node = nullptr;
-    // The library's own strings, ended by a null character. Measuring a
-    // text waits until it is read; the name's length rules out most names
-    // at once.
+    // The library's own strings, measured once; the name's length rules out
+    // most names at once.
     const char* name = "";
     const char* text = "";
     std::uint32_t nameSize = 0;
+    std::uint32_t textSize = 0;
     std::uint32_t parent = 0;
     std::uint32_t firstChild = 0; // the first child element
     std::uint32_t nextSibling = 0; // the next sibling element
@@ -220,6 +220,20 @@ std::string descendantText(pugi::xml_node node)
     return text;
 }
 
+// The longest length a record holds: a longer name or text counts as this
+// long, which no name asked for is.
+constexpr std::uint32_t kLongestRecorded = std::numeric_limits<std::uint32_t>::max();
+
+// The length of a name or text of the tree as a record holds it: a plain
+// loop, as most are short.
+std::uint32_t recordedLength(const char* text)
+{
+    std::uint32_t length = 0;
+    while (length != kLongestRecorded && text[length] != '\0')
+        ++length;
+    return length;
+}
+
 // Makes the read index of a tree in the library's own walk, which follows
 // its nodes directly, and stops at the first element nested more than
 // `limit` levels deep. The walker counts the document's children as depth 0.
@@ -253,8 +267,11 @@ public:
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             if (owner.children == ElementRecord::Children::None) {
-                owner.children = ElementRecord::Children::SingleText;
                 owner.text = node.value();
+                owner.textSize = recordedLength(owner.text);
+                // A text too long for the record is read from the tree.
+                owner.children = owner.textSize != kLongestRecorded ? ElementRecord::Children::SingleText
+                                                                    : ElementRecord::Children::Other;
             } else {
                 owner.children = ElementRecord::Children::Other;
             }
@@ -287,7 +304,7 @@ private:
         record.node = node.internal_object();
         if (node.type() == pugi::node_element) {
             record.name = node.name();
-            record.nameSize = static_cast<std::uint32_t>(std::strlen(record.name));
+            record.nameSize = recordedLength(record.name);
         }
         record.parent = parent;
         record.firstAttribute = static_cast<std::uint32_t>(document_.attributes.size());
@@ -724,6 +741,10 @@ bool Node::setText(std::string_view text)
 
 std::optional<std::string> Node::attribute(std::string_view name) const
 {
+    if (NodeAccess::record(*this) != nullptr) {
+        const std::optional<std::string_view> value = attributeView(name);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+    }
     if (type() != NodeType::Element)
         return std::nullopt;
     const pugi::xml_attribute found = NodeAccess::node(*this).attribute(std::string(name).c_str());
@@ -892,7 +913,7 @@ std::string_view Node::valueView(std::string& scratch) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
         if (record->children != detail::ElementRecord::Children::Other)
-            return std::string_view(record->text);
+            return {record->text, record->textSize};
         scratch = descendantText(NodeAccess::node(*this));
         return scratch;
     }
@@ -932,7 +953,7 @@ std::string_view Node::textView(std::string& scratch) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
         if (record->children != detail::ElementRecord::Children::Other)
-            return trimmed(std::string_view(record->text));
+            return trimmed({record->text, record->textSize});
         scratch = descendantText(NodeAccess::node(*this));
         return trimmed(scratch);
     }
