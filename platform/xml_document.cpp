@@ -48,9 +48,6 @@ struct ElementRecord {
     std::uint32_t parent = 0;
     std::uint32_t firstChild = 0; // the first child element
     std::uint32_t nextSibling = 0; // the next sibling element
-    // The element's attributes, in the file's order, in DocumentData::attributes.
-    std::uint32_t firstAttribute = 0;
-    std::uint32_t attributeEnd = 0;
     Children children = Children::None;
 
     // Names are short: a plain loop beats a call of memcmp.
@@ -66,11 +63,6 @@ struct ElementRecord {
     }
 };
 
-struct AttributeRecord {
-    const char* name;
-    const char* value;
-};
-
 inline constexpr std::uint32_t kDocumentRecord = 1;
 
 struct DocumentData {
@@ -84,7 +76,6 @@ struct DocumentData {
     std::uint64_t generation = 1;
     std::uint64_t indexedGeneration = 0;
     std::vector<ElementRecord> records;
-    std::vector<AttributeRecord> attributes;
 
     void changed() { ++generation; }
 };
@@ -247,24 +238,21 @@ public:
 
     bool begin(pugi::xml_node& node) override
     {
-        document_.records.clear();
-        document_.records.reserve(capacity_ + 2);
-        document_.records.emplace_back();
-        document_.attributes.clear();
-        lastChild_.clear();
-        lastChild_.reserve(capacity_ + 2);
-        lastChild_.push_back(0);
-        addRecord(node, 0);
-        parents_.assign(1, kDocumentRecord);
+        auto& records = document_.records;
+        records.clear();
+        records.reserve(capacity_ + 2);
+        records.emplace_back();
+        records.emplace_back().node = node.internal_object();
+        open_.assign(1, {kDocumentRecord, 0});
         return true;
     }
 
     bool for_each(pugi::xml_node& node) override
     {
         const auto level = static_cast<std::size_t>(depth());
-        const std::uint32_t parent = parents_[level];
-        ElementRecord& owner = document_.records[parent];
+        auto& records = document_.records;
         const pugi::xml_node_type type = node.type();
+        ElementRecord& owner = records[open_[level].record];
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             if (owner.children == ElementRecord::Children::None) {
                 owner.text = node.value();
@@ -284,10 +272,18 @@ public:
             deepest = node;
             return false;
         }
-        const std::uint32_t record = addRecord(node, parent);
-        if (parents_.size() < level + 2)
-            parents_.resize(level + 2);
-        parents_[level + 1] = record;
+        const auto number = static_cast<std::uint32_t>(records.size());
+        ElementRecord& record = records.emplace_back();
+        record.node = node.internal_object();
+        record.name = node.name();
+        record.nameSize = recordedLength(record.name);
+        OpenElement& parent = open_[level];
+        record.parent = parent.record;
+        (parent.lastChild == 0 ? records[parent.record].firstChild : records[parent.lastChild].nextSibling) = number;
+        parent.lastChild = number;
+        if (open_.size() < level + 2)
+            open_.resize(level + 2);
+        open_[level + 1] = {number, 0};
         return true;
     }
 
@@ -296,37 +292,18 @@ public:
     pugi::xml_node deepest;
 
 private:
-    std::uint32_t addRecord(const pugi::xml_node& node, std::uint32_t parent)
-    {
-        auto& records = document_.records;
-        const auto number = static_cast<std::uint32_t>(records.size());
-        ElementRecord& record = records.emplace_back();
-        record.node = node.internal_object();
-        if (node.type() == pugi::node_element) {
-            record.name = node.name();
-            record.nameSize = recordedLength(record.name);
-        }
-        record.parent = parent;
-        record.firstAttribute = static_cast<std::uint32_t>(document_.attributes.size());
-        for (pugi::xml_attribute each = node.first_attribute(); each; each = each.next_attribute())
-            document_.attributes.push_back({each.name(), each.value()});
-        record.attributeEnd = static_cast<std::uint32_t>(document_.attributes.size());
-        if (parent != 0) {
-            std::uint32_t& last = lastChild_[parent];
-            (last == 0 ? records[parent].firstChild : records[last].nextSibling) = number;
-            last = number;
-        }
-        lastChild_.push_back(0);
-        return number;
-    }
+    // An element whose children the walk is among, and its last child
+    // element linked so far.
+    struct OpenElement {
+        std::uint32_t record = 0;
+        std::uint32_t lastChild = 0;
+    };
 
     DocumentData& document_;
     std::size_t limit_;
     std::size_t capacity_;
-    // The record of the element whose children stand at each depth, and the
-    // last child element linked to each record.
-    std::vector<std::uint32_t> parents_;
-    std::vector<std::uint32_t> lastChild_;
+    // The open element of each depth.
+    std::vector<OpenElement> open_;
 };
 
 // What an element of MusicXML takes in its file at the least, with its end
@@ -741,10 +718,6 @@ bool Node::setText(std::string_view text)
 
 std::optional<std::string> Node::attribute(std::string_view name) const
 {
-    if (NodeAccess::record(*this) != nullptr) {
-        const std::optional<std::string_view> value = attributeView(name);
-        return value ? std::optional<std::string>(*value) : std::nullopt;
-    }
     if (type() != NodeType::Element)
         return std::nullopt;
     const pugi::xml_attribute found = NodeAccess::node(*this).attribute(std::string(name).c_str());
@@ -890,13 +863,6 @@ std::vector<Node> Node::descendantElements(std::span<const std::string_view> nam
 
 std::optional<std::string_view> Node::attributeView(std::string_view name) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        for (std::uint32_t i = record->firstAttribute; i != record->attributeEnd; ++i) {
-            if (sameName(document_->attributes[i].name, name))
-                return std::string_view(document_->attributes[i].value);
-        }
-        return std::nullopt;
-    }
     if (isNull() || NodeAccess::isAttribute(*this))
         return std::nullopt;
     const pugi::xml_node node = NodeAccess::node(*this);
@@ -932,14 +898,6 @@ std::string_view Node::valueView(std::string& scratch) const
 
 bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        for (std::uint32_t i = record->firstAttribute; i != record->attributeEnd; ++i) {
-            const detail::AttributeRecord& each = document_->attributes[i];
-            if (sameName(each.name, name) && test(each.value))
-                return true;
-        }
-        return false;
-    }
     if (type() != NodeType::Element)
         return false;
     for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
