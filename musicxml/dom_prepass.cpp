@@ -51,14 +51,29 @@ std::vector<Node> TimesOf(Node measure)
     return times;
 }
 
-// Whether the measure has a note that is no rest, as "note[not(rest)]" asks.
-bool HasSoundingNote(Node measure)
+// What the pre-pass needs to know of a measure's notes and moves.
+struct SMeasureContent {
+    // A note that is no rest, as "note[not(rest)]" asks.
+    bool sounding = false;
+    // A rest, a backup or a forward: without one the trimming has nothing
+    // it could change.
+    bool restsOrMoves = false;
+};
+
+SMeasureContent ContentOf(Node measure)
 {
-    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
-        if (note.firstElement("rest").isNull())
-            return true;
+    SMeasureContent content;
+    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+        const std::string_view name = child.elementName();
+        if (name == "note") {
+            (child.firstElement("rest").isNull() ? content.sounding : content.restsOrMoves) = true;
+        } else if (name == "backup" || name == "forward") {
+            content.restsOrMoves = true;
+        }
+        if (content.sounding && content.restsOrMoves)
+            break;
     }
-    return false;
+    return content;
 }
 
 // Whether a note or a forward comes before `node` among its siblings.
@@ -177,7 +192,8 @@ void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRe
         meter.divisions = divisions;
 
     Node time = FirstNamedUnder(attributes, "time");
-    const bool sounding = HasSoundingNote(measure);
+    const SMeasureContent content = ContentOf(measure);
+    const bool sounding = content.sounding;
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
         && GetXmlNumberAttrW(measure) == ref->measureNumber)
         time = CopyTimeInto(state, measure, *ref);
@@ -196,7 +212,8 @@ void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRe
     const std::int64_t length = MeasureLengthInDivisions(meter);
     if (!sounding)
         FillMeasureRests(state, measure, length);
-    CheckMeasureTiming(state, measure, length);
+    if (content.restsOrMoves)
+        CheckMeasureTiming(state, measure, length);
 }
 
 } // namespace
