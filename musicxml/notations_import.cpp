@@ -44,7 +44,8 @@ void ImportLyric(const NoteStep& step)
     if (lyric.isNull())
         return;
     std::string text = TextOf(lyric.firstElement("text"));
-    const std::string syllabic = TextOf(lyric.firstElement("syllabic"));
+    std::string scratch;
+    const std::string_view syllabic = WordOf(lyric.firstElement("syllabic"), scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
@@ -174,6 +175,11 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
     if (part == nullptr)
         return;
     const NoteStep step{state, context, children, *part};
+    // Every step but the lyric reads the notations.
+    if (children.notations.isNull()) {
+        ImportLyric(step);
+        return;
+    }
     using Converter = void (*)(const NoteStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
@@ -193,7 +199,8 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
         found = children.tuplet;
     if (found.isNull())
         return;
-    const std::string value = TextOf(found);
+    std::string scratch;
+    const std::string_view value = WordOf(found, scratch);
     if (value == "begin" || value == "start") {
         context.beamStartTick = context.chordStartTick;
         return;

@@ -48,6 +48,12 @@ platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node no
 // descendants); empty for a null node.
 std::string TextOf(platform::xml::Node node);
 
+// The document's own text of `node` (UTF-8; "" for a null node), viewed as
+// Node::textView views it. It equals a word of ASCII letters exactly when
+// TextOf does: the conversion keeps every ASCII character and makes every
+// other one a byte above 127 or '?'.
+std::string_view WordOf(platform::xml::Node node, std::string& scratch);
+
 // TextOf read as GetXmlChildNumber reads it; 0 for a null node.
 std::int32_t NumberOf(platform::xml::Node node);
 
