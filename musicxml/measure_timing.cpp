@@ -122,8 +122,9 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
+    std::string scratch;
     const auto widen = [&](const Node& count) {
-        const std::string text = count.text();
+        const std::string_view text = count.textView(scratch);
         const std::int64_t n = platform::atoiCompat(text);
         if (text.empty() || n <= 1)
             return;
