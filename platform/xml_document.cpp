@@ -25,12 +25,9 @@ struct ExpressionHash {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-// The tree of the loaded document, and a second one that holds the detached
-// nodes: the library has no nodes outside a document, and keeping them out of
-// the tree keeps them out of every XPath selection.
 // What the walking face reads of an element, or of the document (always
-// the first record). Links are record numbers, 0 for none; the views point
-// into the library's tree.
+// the first record). Links are record numbers, 0 for none; the strings are
+// the library's own.
 struct ElementRecord {
     enum class Children : std::uint8_t {
         None,
@@ -39,8 +36,7 @@ struct ElementRecord {
     };
 
     pugi::xml_node_struct* node = nullptr;
-    // The library's own strings, measured once; the name's length rules out
-    // most names at once.
+    // Measured once: the name's length rules out most names at once.
     const char* name = "";
     const char* text = "";
     std::uint32_t nameSize = 0;
@@ -65,6 +61,10 @@ struct ElementRecord {
 
 inline constexpr std::uint32_t kDocumentRecord = 1;
 
+// The tree of the loaded document, and a second one that holds the detached
+// nodes: the library has no nodes outside a document, and keeping them out of
+// the tree keeps them out of every XPath selection. The index of the tree's
+// elements serves the walking face.
 struct DocumentData {
     pugi::xml_document tree;
     pugi::xml_document detached;
@@ -364,9 +364,6 @@ Expected<std::vector<Node>, Error> xpathFailure(std::string reason, std::optiona
     return Unexpected(Error{std::move(reason), offset});
 }
 
-// Whether `xpath` is a plain child path: element names or "*" joined by
-// "/", absolute when it starts with "/". These are most of what is asked,
-// and walking the children gives their nodes in document order at once.
 // What a character of a child path may be, read from one table.
 enum PathChar : std::uint8_t { kOther = 0, kNameChar = 1, kNameStart = 2, kAnyName = 4, kSlash = 8 };
 
@@ -381,6 +378,9 @@ constexpr std::array<std::uint8_t, 256> kPathChars = [] {
     return table;
 }();
 
+// Whether `xpath` is a plain child path: element names or "*" joined by
+// "/", absolute when it starts with "/". These are most of what is asked,
+// and walking the children gives their nodes in document order at once.
 bool isPlainChildPath(std::string_view xpath)
 {
     if (!xpath.empty() && xpath.front() == '/')

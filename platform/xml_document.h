@@ -6,9 +6,9 @@
 // as written. White-space-only text between elements is dropped at load.
 //
 // The walking face reads a compact index of the elements (their names,
-// links, single texts and attributes) that loading makes in the same walk
-// that checks the nesting depth, so that a step reads memory instead of
-// calling into the XML library. A change of the tree sets the index aside:
+// links and single texts) that loading makes in the same walk that checks
+// the nesting depth, so that a step reads memory instead of calling into the
+// XML library; attributes are read from the library's tree. A change of the tree sets the index aside:
 // handles taken before the change are served by the library, and root() and
 // documentElement() make the index anew (one walk of the tree), so the
 // handles found from them are fast again.
