@@ -19,13 +19,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "sound")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/tirvonote")
 # The libraries the program links come from dpkg-shlibdeps where it is
 # installed (dpkg-dev), otherwise from this list of Debian 12's packages.
+# The XML library is linked statically and needs no package.
 find_program(TN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6svg6, libfluidsynth3, "
-    "libasound2, libpugixml1v5, libarchive13, zlib1g, libx11-6")
+    "libasound2, libarchive13, zlib1g, libx11-6")
 endif()
 # The sound font the player's synthesizer plays with, and the desktop's
 # mail program of Send as E-mail.

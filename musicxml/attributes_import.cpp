@@ -2,6 +2,7 @@
 // signatures with their mode, the hand a clef gives a staff, and the markers
 // of repeats, volta endings and the final bar.
 #include "musicxml/converters.h"
+#include "musicxml/measure_timing.h"
 #include "musicxml/xml_lookup.h"
 
 #include "model/factories.h"
@@ -92,8 +93,8 @@ void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node co
 // they sound. A "transpose" with a "number" is for that staff only.
 void ImportTranspose(SMusicXmlImport& state, SXmlImportContext& context, Node transpose)
 {
-    const std::int64_t semitones = std::int64_t{GetXmlChildNumber(state, transpose, "chromatic")}
-        + 12 * std::int64_t{GetXmlChildNumber(state, transpose, "octave-change")};
+    const std::int64_t semitones = std::int64_t{NumberOf(transpose.firstElement("chromatic"))}
+        + 12 * std::int64_t{NumberOf(transpose.firstElement("octave-change"))};
     const auto shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
     bool numbered = false;
     const std::string number = GetXmlAttrText(state, transpose, "number", &numbered);
@@ -126,12 +127,12 @@ std::int32_t ConcertFifths(std::int32_t fifths, std::int32_t transpose)
 
 // The meter in force and a Time Sig element in part 0 at the current tick.
 // `time` is the first "time" of the attributes; null when there is none.
-void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node time)
+void ImportTime(SXmlImportContext& context, Node time)
 {
     if (time.isNull())
         return;
-    context.beats = NumberOf(FirstUnder(state, time, "beats"));
-    context.beatType = NumberOf(FirstUnder(state, time, "beat-type"));
+    context.beats = NumberOf(FirstNamedUnder(time, "beats"));
+    context.beatType = NumberOf(FirstNamedUnder(time, "beat-type"));
     if (context.beatType != 0 && context.score != nullptr) {
         const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
         context.measureLength
@@ -143,7 +144,7 @@ void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node time)
     signature->time = context.currentTick;
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
-    static_cast<void>(signature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)));
+    static_cast<void>(signature->SetTimeSignature(MeterText(context.beats, context.beatType)));
     context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
 }
 
@@ -152,7 +153,7 @@ void ImportTime(SMusicXmlImport& state, SXmlImportContext& context, Node time)
 void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 {
     const std::int32_t staffNumber = std::max(0, platform::atoiCompat(GetXmlAttrText(state, key, "number")));
-    const std::int32_t fifths = GetXmlChildNumber(state, key, "fifths");
+    const std::int32_t fifths = NumberOf(key.firstElement("fifths"));
     context.keyMap[staffNumber][context.currentTick] = fifths;
     if (context.score == nullptr)
         return;
@@ -176,14 +177,14 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 // The key-mode symbol at the tonic of the first key. False when one is due
 // and there is no part to take it.
 // `key` is the first "key" of the attributes; null when there is none.
-bool ImportKeyMode(SMusicXmlImport& state, SXmlImportContext& context, Node key)
+bool ImportKeyMode(SXmlImportContext& context, Node key)
 {
     if (key.isNull())
         return true;
     SPartMap* map = context.currentPartMap;
-    const std::int32_t written = NumberOf(FirstUnder(state, key, "fifths"));
+    const std::int32_t written = NumberOf(FirstNamedUnder(key, "fifths"));
     const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
-    const std::string mode = TextOf(FirstUnder(state, key, "mode"));
+    const std::string mode = TextOf(FirstNamedUnder(key, "mode"));
     const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
     if (pitch == context.lastKeySigPitch)
         return true;
@@ -210,7 +211,7 @@ void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
     SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, number - 1);
     if (map == nullptr || map->part == nullptr)
         return;
-    const std::string sign = GetXmlChildText(state, clef, "sign");
+    const std::string sign = TextOf(clef.firstElement("sign"));
     if (sign == "F")
         map->part->leftHand = 1;
     else if (sign == "G")
@@ -222,7 +223,7 @@ void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
 std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::string& barStyle)
 {
     std::string text;
-    const Node repeat = SelectXmlNode(state, barline, "repeat");
+    const Node repeat = barline.firstElement("repeat");
     if (!repeat.isNull()) {
         text = GetXmlAttrText(state, repeat, "direction");
         if (text == "forward")
@@ -230,7 +231,7 @@ std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::s
         else if (text == "backward")
             text = "repeat";
     }
-    const Node ending = SelectXmlNode(state, barline, "ending");
+    const Node ending = barline.firstElement("ending");
     if (!ending.isNull() && GetXmlAttrText(state, ending, "type") == "start") {
         const std::string number = GetXmlAttrText(state, ending, "number");
         if (!number.empty())
@@ -254,13 +255,13 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
     // Before the keys, which sound where a transposition puts them.
     for (Node transpose = firstTranspose; !transpose.isNull(); transpose = transpose.nextElement("transpose"))
         ImportTranspose(state, context, transpose);
-    ImportTime(state, context, time);
+    ImportTime(context, time);
     // Only a key with fifths, as "key[fifths]" selects them.
     for (Node key = firstKey; !key.isNull(); key = key.nextElement("key")) {
         if (!key.firstElement("fifths").isNull())
             ImportKey(state, context, key);
     }
-    if (!ImportKeyMode(state, context, firstKey))
+    if (!ImportKeyMode(context, firstKey))
         return false;
     for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement("clef"))
         ImportClef(state, context, clef);
@@ -270,7 +271,7 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 bool ImportBarline(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node node = context.currentNode;
-    const std::string barStyle = GetXmlChildText(state, node, "bar-style");
+    const std::string barStyle = TextOf(node.firstElement("bar-style"));
     // A heavy bar alone carries nothing the score shows.
     if (barStyle == "heavy" || context.globalPart == nullptr)
         return true;

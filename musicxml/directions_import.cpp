@@ -28,9 +28,9 @@ constexpr std::int32_t kPedalDown = 127;
 // Where an element of the direction or harmony lies: the current tick moved
 // by its "offset" (divisions of the staff). Below 0 when the offset reaches
 // back before the score's start; the part then refuses the element.
-std::int32_t OffsetTick(SMusicXmlImport& state, const SXmlImportContext& context, Node node)
+std::int32_t OffsetTick(const SXmlImportContext& context, Node node)
 {
-    const std::int32_t offset = DivisionsToTicks(context, GetXmlChildNumber(state, node, "offset"));
+    const std::int32_t offset = DivisionsToTicks(context, NumberOf(node.firstElement("offset")));
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
 }
@@ -57,7 +57,7 @@ struct DirectionStep {
 // its dynamics, used as it stands.
 void ImportSound(const DirectionStep& step)
 {
-    const Node sound = SelectXmlNode(step.state, step.direction, "sound");
+    const Node sound = step.direction.firstElement("sound");
     if (sound.isNull())
         return;
     const std::int32_t bpm = platform::atoiCompat(GetXmlAttrText(step.state, sound, "tempo"));
@@ -78,7 +78,7 @@ void ImportSound(const DirectionStep& step)
 // new one.
 void ImportWedge(const DirectionStep& step)
 {
-    const Node wedge = FirstUnder(step.state, step.directionType, "wedge");
+    const Node wedge = FirstNamedUnder(step.directionType, "wedge");
     if (wedge.isNull())
         return;
     if (step.context.openWedge != nullptr) {
@@ -123,7 +123,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 void ImportRepeatSigns(const DirectionStep& step)
 {
     for (const SRepeatSign& sign : kRepeatSigns) {
-        if (!FirstUnder(step.state, step.directionType, sign.element).isNull())
+        if (!FirstNamedUnder(step.directionType, sign.element).isNull())
             AddRepeatSign(step, sign.symbol);
     }
 }
@@ -132,7 +132,7 @@ void ImportRepeatSigns(const DirectionStep& step)
 // the sign itself, as the symbol font draws it, and leaves the words.
 void ImportWords(const DirectionStep& step)
 {
-    const Node words = FirstUnder(step.state, step.directionType, "words");
+    const Node words = FirstNamedUnder(step.directionType, "words");
     if (words.isNull())
         return;
     std::string text = words.text();
@@ -156,7 +156,7 @@ void ImportWords(const DirectionStep& step)
 // nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
-    const Node dynamics = FirstUnder(step.state, step.directionType, "dynamics");
+    const Node dynamics = FirstNamedUnder(step.directionType, "dynamics");
     const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
@@ -181,7 +181,7 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
 // already; every other pedal type releases it, replacing a press at the tick.
 void ImportPedal(const DirectionStep& step)
 {
-    const Node pedal = FirstUnder(step.state, step.directionType, "pedal");
+    const Node pedal = FirstNamedUnder(step.directionType, "pedal");
     if (pedal.isNull() || step.part == nullptr)
         return;
     const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
@@ -290,7 +290,7 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node direction = context.currentNode;
     const DirectionStep step{state, context, direction, direction.firstElement("direction-type"),
-        OffsetTick(state, context, direction), CurrentPart(context)};
+        OffsetTick(context, direction), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal, ImportRepeatSigns};
@@ -314,6 +314,6 @@ bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
         chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
         part->Add(AddMode::Insert,
-            TextElement(tn_type::Text, OffsetTick(state, context, harmony), std::move(chord), "CHORD"));
+            TextElement(tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
     return true;
 }

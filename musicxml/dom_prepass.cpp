@@ -51,14 +51,29 @@ std::vector<Node> TimesOf(Node measure)
     return times;
 }
 
-// Whether the measure has a note that is no rest, as "note[not(rest)]" asks.
-bool HasSoundingNote(Node measure)
+// What the pre-pass needs to know of a measure's notes and moves.
+struct SMeasureContent {
+    // A note that is no rest, as "note[not(rest)]" asks.
+    bool sounding = false;
+    // A rest, a backup or a forward: without one the trimming has nothing
+    // it could change.
+    bool restsOrMoves = false;
+};
+
+SMeasureContent ContentOf(Node measure)
 {
-    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
-        if (note.firstElement("rest").isNull())
-            return true;
+    SMeasureContent content;
+    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+        const std::string_view name = child.elementName();
+        if (name == "note") {
+            (child.firstElement("rest").isNull() ? content.sounding : content.restsOrMoves) = true;
+        } else if (name == "backup" || name == "forward") {
+            content.restsOrMoves = true;
+        }
+        if (content.sounding && content.restsOrMoves)
+            break;
     }
-    return false;
+    return content;
 }
 
 // Whether a note or a forward comes before `node` among its siblings.
@@ -94,7 +109,7 @@ std::int64_t MeasureLengthInDivisions(const SPartMeter& meter)
     return product / meter.beatType;
 }
 
-void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
+void RecordTimes(const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
 {
     if (refs.size() < measures.size())
         refs.resize(measures.size());
@@ -103,8 +118,8 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
         const std::string number = GetXmlNumberAttrW(measures[i]);
         const std::vector<Node> times = TimesOf(measures[i]);
         for (const Node& time : times) {
-            const std::string beats = GetXmlChildTextW(state, time, "beats");
-            const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+            const std::string beats = GetXmlChildTextW(time, "beats");
+            const std::string beatType = GetXmlChildTextW(time, "beat-type");
             const bool clean = IsCleanTime(times.size(), time, beats, beatType)
                 && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
             if (!clean)
@@ -122,7 +137,7 @@ void RecordTimes(SMusicXmlImport& state, const std::vector<Node>& measures, std:
 // the staff and clef settings. Returns the placed copy.
 Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
 {
-    Node target = SelectXmlNode(state, measure, "attributes");
+    Node target = measure.firstElement("attributes");
     if (target.isNull()) {
         target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
         if (target.isNull()) {
@@ -172,31 +187,33 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
 {
     const Node attributes = measure.firstElement("attributes");
-    const std::int64_t divisions = NumberOf(FirstUnder(state, attributes, "divisions"));
+    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, "divisions"));
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = FirstUnder(state, attributes, "time");
-    const bool sounding = HasSoundingNote(measure);
+    Node time = FirstNamedUnder(attributes, "time");
+    const SMeasureContent content = ContentOf(measure);
+    const bool sounding = content.sounding;
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
         && GetXmlNumberAttrW(measure) == ref->measureNumber)
         time = CopyTimeInto(state, measure, *ref);
 
     if (!time.isNull()) {
-        const std::string beats = GetXmlChildTextW(state, time, "beats");
-        const std::string beatType = GetXmlChildTextW(state, time, "beat-type");
+        const std::string beats = GetXmlChildTextW(time, "beats");
+        const std::string beatType = GetXmlChildTextW(time, "beat-type");
         meter.beats = platform::atoiCompat(beats);
         meter.beatType = platform::atoiCompat(beatType);
         meter.clean = IsCleanTime(TimesOf(measure).size(), time, beats, beatType);
     }
 
-    const bool implicit = measure.attribute("implicit") == std::optional<std::string>("yes");
+    const bool implicit = measure.attributeView("implicit") == "yes";
     if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || implicit)
         return;
     const std::int64_t length = MeasureLengthInDivisions(meter);
     if (!sounding)
         FillMeasureRests(state, measure, length);
-    CheckMeasureTiming(state, measure, length);
+    if (content.restsOrMoves)
+        CheckMeasureTiming(state, measure, length);
 }
 
 } // namespace
@@ -210,7 +227,7 @@ void NormalizeMusicXmlDom(SMusicXmlImport& state)
 
     std::vector<SMeasureTimeRef> refs;
     for (const Node& part : parts)
-        RecordTimes(state, Measures(part), refs);
+        RecordTimes(Measures(part), refs);
 
     for (const Node& part : parts) {
         SPartMeter meter;

@@ -268,7 +268,13 @@ const std::map<std::string, Converter, std::less<>>& Converters()
 bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child, Node staffNode)
 {
     const std::int32_t staff = staffNode.isNull() ? 1 : NumberOf(staffNode);
-    SPartMap* map = FindOrCreatePartMap(state, score, context.partIndex, std::max(staff, 1) - 1);
+    const std::int32_t staffIndex = std::max(staff, 1) - 1;
+    // A part and staff have one map: most elements stay on the staff of the
+    // one before.
+    SPartMap* current = context.currentPartMap;
+    SPartMap* map = current != nullptr && current->partIndex == context.partIndex && current->staffIndex == staffIndex
+        ? current
+        : FindOrCreatePartMap(state, score, context.partIndex, staffIndex);
     if (map == nullptr)
         return false;
     context.currentPartMap = map;
@@ -366,6 +372,9 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
         return -1;
     }
     NormalizeMusicXmlDom(state);
+    // The pre-pass may have changed the tree: the root taken again reads the
+    // tree as it stands now through the document's index.
+    state.documentElement = state.document->documentElement();
     AddTitles(state, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
     const std::vector<SPartElement> partElements = PartElements(state);

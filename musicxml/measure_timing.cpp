@@ -112,7 +112,7 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
             state.Fail("A measure's over-long rest could not be removed");
         return;
     }
-    Node duration = SelectXmlNode(state, change.child, "duration");
+    Node duration = change.child.firstElement("duration");
     if (!duration.setText(std::to_string(change.duration)))
         state.Fail("A measure's over-long rest could not be shortened");
 }
@@ -122,8 +122,9 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
+    std::string scratch;
     const auto widen = [&](const Node& count) {
-        const std::string text = count.text();
+        const std::string_view text = count.textView(scratch);
         const std::int64_t n = platform::atoiCompat(text);
         if (text.empty() || n <= 1)
             return;
@@ -170,9 +171,9 @@ std::int32_t AddTicks(std::int32_t tick, std::int64_t ticks)
     return Clamp(std::int64_t{tick} + step, 0, kMaxImportTick);
 }
 
-void MoveByDuration(SMusicXmlImport& state, SXmlImportContext& context, int direction)
+void MoveByDuration(SMusicXmlImport&, SXmlImportContext& context, int direction)
 {
-    const std::int32_t d = GetXmlChildNumber(state, context.currentNode, "duration");
+    const std::int32_t d = NumberOf(context.currentNode.firstElement("duration"));
     if (d > 0)
         context.currentTick = AddTicks(context.currentTick, std::int64_t{direction} * DivisionsToTicks(context, d));
 }
@@ -186,7 +187,7 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
 {
     auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
     timeSignature->time = context.currentTick;
-    if (timeSignature->SetTimeSignature(platform::cformat("%d/%d", context.beats, context.beatType)) == 0) {
+    if (timeSignature->SetTimeSignature(MeterText(context.beats, context.beatType)) == 0) {
         if (!pickUp) {
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
@@ -230,13 +231,18 @@ bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measu
     return true;
 }
 
-std::string GetXmlChildTextW(SMusicXmlImport& state, Node node, std::string_view path)
+std::string GetXmlChildTextW(Node node, std::string_view name)
 {
     std::string scratch;
-    return std::string(SelectXmlNode(state, node, path).textView(scratch));
+    return std::string(node.firstElement(name).textView(scratch));
 }
 
 std::string GetXmlNumberAttrW(Node node)
 {
-    return node.attribute("number").value_or(std::string());
+    return std::string(node.attributeView("number").value_or(std::string_view()));
+}
+
+std::string MeterText(std::int32_t beats, std::int32_t beatType)
+{
+    return std::to_string(beats) + "/" + std::to_string(beatType);
 }

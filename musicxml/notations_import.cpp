@@ -44,7 +44,8 @@ void ImportLyric(const NoteStep& step)
     if (lyric.isNull())
         return;
     std::string text = TextOf(lyric.firstElement("text"));
-    const std::string syllabic = TextOf(lyric.firstElement("syllabic"));
+    std::string scratch;
+    const std::string_view syllabic = WordOf(lyric.firstElement("syllabic"), scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
@@ -54,7 +55,7 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstUnder(step.state, step.children.notations, "arpeggiate").isNull())
+    if (FirstNamedUnder(step.children.notations, "arpeggiate").isNull())
         return;
     const bool chordMember = !step.children.chord.isNull();
     auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
@@ -100,7 +101,7 @@ void ImportTuplets(const NoteStep& step)
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = TextOf(FirstUnder(step.state, step.children.timeModification, "actual-notes"));
+            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, "actual-notes"));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
@@ -123,7 +124,7 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstUnder(step.state, step.children.notations, "articulations");
+    const Node articulations = FirstNamedUnder(step.children.notations, "articulations");
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
@@ -174,6 +175,11 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
     if (part == nullptr)
         return;
     const NoteStep step{state, context, children, *part};
+    // Every step but the lyric reads the notations.
+    if (children.notations.isNull()) {
+        ImportLyric(step);
+        return;
+    }
     using Converter = void (*)(const NoteStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
@@ -193,7 +199,8 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
         found = children.tuplet;
     if (found.isNull())
         return;
-    const std::string value = TextOf(found);
+    std::string scratch;
+    const std::string_view value = WordOf(found, scratch);
     if (value == "begin" || value == "start") {
         context.beamStartTick = context.chordStartTick;
         return;

@@ -11,6 +11,7 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -67,10 +68,16 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
 {
     const bool pitched = !children.pitch.isNull();
     const Node pitch = pitched ? children.pitch : children.unpitched;
+    // The first of each name, in one walk: step, octave and (pitched) alter.
+    static constexpr std::array<std::string_view, 3> kPitched{"step", "octave", "alter"};
+    static constexpr std::array<std::string_view, 2> kUnpitched{"display-step", "display-octave"};
+    std::array<Node, 3> found;
+    pitch.firstElementsNamed(pitched ? std::span<const std::string_view>(kPitched) : kUnpitched, found);
+    const auto& [step, octaveNode, alter] = found;
     SPitch result;
-    result.step = TextOf(pitch.firstElement(pitched ? "step" : "display-step"));
-    const std::int64_t octave = NumberOf(pitch.firstElement(pitched ? "octave" : "display-octave"));
-    result.alter = pitched ? NumberOf(pitch.firstElement("alter")) : 0;
+    result.step = TextOf(step);
+    const std::int64_t octave = NumberOf(octaveNode);
+    result.alter = NumberOf(alter);
     const auto semitone = SemitoneOf(result.step);
     if (!semitone)
         return std::nullopt;

@@ -79,6 +79,11 @@ std::string TextOf(Node node)
     return node.isNull() ? std::string() : platform::utf8ToCp1252(node.textView(scratch));
 }
 
+std::string_view WordOf(Node node, std::string& scratch)
+{
+    return node.isNull() ? std::string_view() : node.textView(scratch);
+}
+
 // The conversion to Windows-1252 keeps every ASCII character and turns every
 // other one into a byte above 127 or '?', none of which a number is read
 // from: the document's own text gives the same number.
@@ -114,6 +119,16 @@ Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
     const std::string_view name = first.elementName();
     for (Node parent = first; !parent.isNull(); parent = parent.nextElement(name)) {
         if (const Node found = SelectXmlNode(state, parent, path); !found.isNull())
+            return found;
+    }
+    return {};
+}
+
+Node FirstNamedUnder(Node first, std::string_view name)
+{
+    const std::string_view parentName = first.elementName();
+    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
+        if (const Node found = parent.firstElement(name); !found.isNull())
             return found;
     }
     return {};

@@ -48,6 +48,12 @@ platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node no
 // descendants); empty for a null node.
 std::string TextOf(platform::xml::Node node);
 
+// The document's own text of `node` (UTF-8; "" for a null node), viewed as
+// Node::textView views it. It equals a word of ASCII letters exactly when
+// TextOf does: the conversion keeps every ASCII character and makes every
+// other one a byte above 127 or '?'.
+std::string_view WordOf(platform::xml::Node node, std::string& scratch);
+
 // TextOf read as GetXmlChildNumber reads it; 0 for a null node.
 std::int32_t NumberOf(platform::xml::Node node);
 
@@ -59,6 +65,10 @@ bool IsXPathNumberOne(std::string_view text);
 // `first` and the later siblings of its name: what "name/path" selects under
 // their parent, found from the first "name" child. Null when `first` is.
 platform::xml::Node FirstUnder(SMusicXmlImport& state, platform::xml::Node first, std::string_view path);
+
+// FirstUnder for a path of one name: the first child element named `name`
+// of `first` or of its later siblings of its name.
+platform::xml::Node FirstNamedUnder(platform::xml::Node first, std::string_view name);
 
 // Visits every child element named `name` (every element for an empty name)
 // of `first` and of its later siblings of its name, in document order: what

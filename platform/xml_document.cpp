@@ -6,8 +6,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -22,15 +25,59 @@ struct ExpressionHash {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
+// What the walking face reads of an element, or of the document (always
+// the first record). Links are record numbers, 0 for none; the strings are
+// the library's own.
+struct ElementRecord {
+    enum class Children : std::uint8_t {
+        None,
+        SingleText, // one text or CDATA node, viewed in `text`
+        Other,
+    };
+
+    pugi::xml_node_struct* node = nullptr;
+    // Measured once: the name's length rules out most names at once.
+    const char* name = "";
+    const char* text = "";
+    std::uint32_t nameSize = 0;
+    std::uint32_t textSize = 0;
+    std::uint32_t parent = 0;
+    std::uint32_t firstChild = 0; // the first child element
+    std::uint32_t nextSibling = 0; // the next sibling element
+    Children children = Children::None;
+
+    // Names are short: a plain loop beats a call of memcmp.
+    bool named(std::string_view wanted) const
+    {
+        if (nameSize != wanted.size())
+            return false;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (name[i] != wanted[i])
+                return false;
+        }
+        return true;
+    }
+};
+
+inline constexpr std::uint32_t kDocumentRecord = 1;
+
 // The tree of the loaded document, and a second one that holds the detached
 // nodes: the library has no nodes outside a document, and keeping them out of
-// the tree keeps them out of every XPath selection.
+// the tree keeps them out of every XPath selection. The index of the tree's
+// elements serves the walking face.
 struct DocumentData {
     pugi::xml_document tree;
     pugi::xml_document detached;
     // Every expression compiled once per document: an import asks the same
     // few expressions of every measure.
     std::unordered_map<std::string, pugi::xpath_query, ExpressionHash, std::equal_to<>> queries;
+    // Raised by every change of the tree; the index describes the tree of
+    // `indexedGeneration`. Record 0 stands for no record.
+    std::uint64_t generation = 1;
+    std::uint64_t indexedGeneration = 0;
+    std::vector<ElementRecord> records;
+
+    void changed() { ++generation; }
 };
 
 struct NodeAccess {
@@ -65,6 +112,36 @@ struct NodeAccess {
     }
 
     static bool isAttribute(const Node& handle) { return handle.attribute_ != nullptr; }
+
+    // The handle of a record of a fresh index; null for record 0.
+    static Node make(DocumentData* document, std::uint32_t record)
+    {
+        Node handle;
+        if (record != 0) {
+            handle.document_ = document;
+            handle.node_ = document->records[record].node;
+            handle.record_ = record;
+            handle.generation_ = document->generation;
+        }
+        return handle;
+    }
+
+    // The handle's record while the tree is as it was when the handle was
+    // found; null when the library serves the handle.
+    static const ElementRecord* record(const Node& handle)
+    {
+        if (handle.record_ == 0 || handle.generation_ != handle.document_->generation)
+            return nullptr;
+        return &handle.document_->records[handle.record_];
+    }
+
+    static std::uint32_t recordNumber(const Node& handle) { return handle.record_; }
+
+    static void changed(const Node& handle)
+    {
+        if (handle.document_ != nullptr)
+            handle.document_->changed();
+    }
 };
 
 } // namespace detail
@@ -72,6 +149,8 @@ struct NodeAccess {
 namespace {
 
 using detail::DocumentData;
+using detail::ElementRecord;
+using detail::kDocumentRecord;
 using detail::NodeAccess;
 
 // Comments and processing instructions are kept so that children and siblings
@@ -132,34 +211,113 @@ std::string descendantText(pugi::xml_node node)
     return text;
 }
 
-// Stops at the first element nested more than `limit` levels deep. The
-// library's own walk follows its nodes directly, which costs a small part of
-// the parse; the walker counts the document's children as depth 0.
-class DeepElementFinder : public pugi::xml_tree_walker {
+// The longest length a record holds: a longer name or text counts as this
+// long, which no name asked for is.
+constexpr std::uint32_t kLongestRecorded = std::numeric_limits<std::uint32_t>::max();
+
+// The length of a name or text of the tree as a record holds it: a plain
+// loop, as most are short.
+std::uint32_t recordedLength(const char* text)
+{
+    std::uint32_t length = 0;
+    while (length != kLongestRecorded && text[length] != '\0')
+        ++length;
+    return length;
+}
+
+// Makes the read index of a tree in the library's own walk, which follows
+// its nodes directly, and stops at the first element nested more than
+// `limit` levels deep. The walker counts the document's children as depth 0.
+class IndexBuilder : public pugi::xml_tree_walker {
 public:
-    explicit DeepElementFinder(std::size_t limit) : limit_(static_cast<int>(limit)) {}
+    // Room is made for `capacity` elements at first.
+    IndexBuilder(DocumentData& document, std::size_t limit, std::size_t capacity)
+        : document_(document), limit_(limit), capacity_(capacity)
+    {
+    }
+
+    bool begin(pugi::xml_node& node) override
+    {
+        auto& records = document_.records;
+        records.clear();
+        records.reserve(capacity_ + 2);
+        records.emplace_back();
+        records.emplace_back().node = node.internal_object();
+        open_.assign(1, {kDocumentRecord, 0});
+        return true;
+    }
 
     bool for_each(pugi::xml_node& node) override
     {
-        if (depth() < limit_ || node.type() != pugi::node_element)
+        const auto level = static_cast<std::size_t>(depth());
+        auto& records = document_.records;
+        const pugi::xml_node_type type = node.type();
+        ElementRecord& owner = records[open_[level].record];
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            if (owner.children == ElementRecord::Children::None) {
+                owner.text = node.value();
+                owner.textSize = recordedLength(owner.text);
+                // A text too long for the record is read from the tree.
+                owner.children = owner.textSize != kLongestRecorded ? ElementRecord::Children::SingleText
+                                                                    : ElementRecord::Children::Other;
+            } else {
+                owner.children = ElementRecord::Children::Other;
+            }
             return true;
-        found = node;
-        return false;
+        }
+        owner.children = ElementRecord::Children::Other;
+        if (type != pugi::node_element)
+            return true;
+        if (level >= limit_) {
+            deepest = node;
+            return false;
+        }
+        const auto number = static_cast<std::uint32_t>(records.size());
+        ElementRecord& record = records.emplace_back();
+        record.node = node.internal_object();
+        record.name = node.name();
+        record.nameSize = recordedLength(record.name);
+        OpenElement& parent = open_[level];
+        record.parent = parent.record;
+        (parent.lastChild == 0 ? records[parent.record].firstChild : records[parent.lastChild].nextSibling) = number;
+        parent.lastChild = number;
+        if (open_.size() < level + 2)
+            open_.resize(level + 2);
+        open_[level + 1] = {number, 0};
+        return true;
     }
 
-    pugi::xml_node found;
+    void finish() { document_.indexedGeneration = document_.generation; }
+
+    pugi::xml_node deepest;
 
 private:
-    int limit_;
+    // An element whose children the walk is among, and its last child
+    // element linked so far.
+    struct OpenElement {
+        std::uint32_t record = 0;
+        std::uint32_t lastChild = 0;
+    };
+
+    DocumentData& document_;
+    std::size_t limit_;
+    std::size_t capacity_;
+    // The open element of each depth.
+    std::vector<OpenElement> open_;
 };
 
-// The first element of `document` nested more than `limit` levels deep; null
-// when there is none.
-pugi::xml_node elementDeeperThan(pugi::xml_node document, std::size_t limit)
+// What an element of MusicXML takes in its file at the least, with its end
+// tag, text and indentation: the records are made room for once, mostly.
+constexpr std::size_t kBytesPerElement = 16;
+
+// Brings the read index up to date after changes of the tree.
+void refreshIndex(DocumentData& document)
 {
-    DeepElementFinder finder(limit);
-    document.traverse(finder);
-    return finder.found;
+    if (document.indexedGeneration == document.generation)
+        return;
+    IndexBuilder builder(document, std::numeric_limits<std::size_t>::max(), document.records.size());
+    document.tree.traverse(builder);
+    builder.finish();
 }
 
 // Whether the library's name `name` is `wanted`, without measuring it first.
@@ -206,6 +364,20 @@ Expected<std::vector<Node>, Error> xpathFailure(std::string reason, std::optiona
     return Unexpected(Error{std::move(reason), offset});
 }
 
+// What a character of a child path may be, read from one table.
+enum PathChar : std::uint8_t { kOther = 0, kNameChar = 1, kNameStart = 2, kAnyName = 4, kSlash = 8 };
+
+constexpr std::array<std::uint8_t, 256> kPathChars = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool nameStart = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool nameChar = nameStart || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((nameChar ? kNameChar : 0)
+            | (nameStart ? kNameStart : 0) | (c == '*' ? kAnyName : 0) | (c == '/' ? kSlash : 0));
+    }
+    return table;
+}();
+
 // Whether `xpath` is a plain child path: element names or "*" joined by
 // "/", absolute when it starts with "/". These are most of what is asked,
 // and walking the children gives their nodes in document order at once.
@@ -217,15 +389,14 @@ bool isPlainChildPath(std::string_view xpath)
         return false;
     bool stepStart = true;
     for (const char c : xpath) {
-        if (c == '/') {
+        const std::uint8_t kind = kPathChars[static_cast<unsigned char>(c)];
+        if ((kind & kSlash) != 0) {
             if (stepStart)
                 return false;
             stepStart = true;
             continue;
         }
-        const bool nameStart = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        const bool nameChar = nameStart || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        if (stepStart ? !(nameStart || c == '*') : !nameChar)
+        if ((kind & (stepStart ? kNameStart | kAnyName : kNameChar)) == 0)
             return false;
         stepStart = false;
     }
@@ -359,6 +530,84 @@ Expected<Node, Error> evaluateFirst(DocumentData* document, const pugi::xpath_no
     });
 }
 
+// The first element from `record` on among its siblings that has that
+// name (any name when empty); 0 when none.
+std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, std::string_view name)
+{
+    while (record != 0 && !name.empty() && !document.records[record].named(name))
+        record = document.records[record].nextSibling;
+    return record;
+}
+
+// Every element below `top` named one of `names`, in document order. The
+// index is made in document order, so the elements below `top` are the
+// records from `top` up to the next sibling of `top` or of its nearest
+// ancestor that has one.
+std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, std::span<const std::string_view> names)
+{
+    const auto& records = document->records;
+    std::uint32_t end = top;
+    while (end != 0 && records[end].nextSibling == 0)
+        end = records[end].parent;
+    const std::size_t last = end == 0 ? records.size() : records[end].nextSibling;
+    std::vector<Node> found;
+    for (std::size_t record = std::size_t{top} + 1; record < last; ++record) {
+        const ElementRecord& each = records[record];
+        if (std::any_of(names.begin(), names.end(), [&each](std::string_view wanted) { return each.named(wanted); }))
+            found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record)));
+    }
+    return found;
+}
+
+std::string_view withoutLeadingSlash(std::string_view xpath)
+{
+    return xpath.front() == '/' ? xpath.substr(1) : xpath;
+}
+
+// firstAtChildPath over the read index.
+std::uint32_t indexedFirstAtChildPath(const DocumentData& document, std::uint32_t record, std::string_view path)
+{
+    std::string_view rest;
+    const std::string_view name = firstStep(path, rest);
+    for (std::uint32_t child = elementFrom(document, document.records[record].firstChild, name); child != 0;
+        child = elementFrom(document, document.records[child].nextSibling, name)) {
+        if (rest.empty())
+            return child;
+        if (const std::uint32_t found = indexedFirstAtChildPath(document, child, rest))
+            return found;
+    }
+    return 0;
+}
+
+// collectChildPath over the read index.
+void indexedCollectChildPath(DocumentData* document, std::uint32_t record, std::string_view path, std::vector<Node>& found)
+{
+    std::string_view rest;
+    const std::string_view name = firstStep(path, rest);
+    for (std::uint32_t child = elementFrom(*document, document->records[record].firstChild, name); child != 0;
+        child = elementFrom(*document, document->records[child].nextSibling, name)) {
+        if (rest.empty())
+            found.push_back(NodeAccess::make(document, child));
+        else
+            indexedCollectChildPath(document, child, rest, found);
+    }
+}
+
+std::vector<Node> indexedChildPath(DocumentData* document, std::uint32_t context, std::string_view xpath)
+{
+    std::vector<Node> found;
+    indexedCollectChildPath(document, xpath.front() == '/' ? kDocumentRecord : context, withoutLeadingSlash(xpath), found);
+    return found;
+}
+
+// Whether an element's children are one text node of exactly `text`:
+// setting that text again leaves the tree as it is.
+bool holdsOnlyText(const pugi::xml_node& element, std::string_view text)
+{
+    const pugi::xml_node only = element.first_child();
+    return only && !only.next_sibling() && only.type() == pugi::node_pcdata && std::string_view(only.value()) == text;
+}
+
 // The node an expression is evaluated from.
 pugi::xpath_node contextOf(const Node& handle)
 {
@@ -373,6 +622,8 @@ NodeType Node::type() const
 {
     if (isNull())
         return NodeType::None;
+    if (NodeAccess::record(*this) != nullptr)
+        return NodeAccess::recordNumber(*this) == detail::kDocumentRecord ? NodeType::Document : NodeType::Element;
     if (NodeAccess::isAttribute(*this))
         return NodeType::Attribute;
     switch (NodeAccess::node(*this).type()) {
@@ -442,6 +693,9 @@ std::string Node::textCp1252() const
 
 bool Node::setText(std::string_view text)
 {
+    if (type() == NodeType::Element && holdsOnlyText(NodeAccess::node(*this), text))
+        return true;
+    NodeAccess::changed(*this);
     switch (type()) {
     case NodeType::None:
     case NodeType::Document:
@@ -476,6 +730,7 @@ bool Node::setAttribute(std::string_view name, std::string_view value)
 {
     if (type() != NodeType::Element || name.empty())
         return false;
+    NodeAccess::changed(*this);
     pugi::xml_node node = NodeAccess::node(*this);
     const std::string key(name);
     pugi::xml_attribute target = node.attribute(key.c_str());
@@ -488,12 +743,15 @@ bool Node::removeAttribute(std::string_view name)
 {
     if (type() != NodeType::Element)
         return false;
+    NodeAccess::changed(*this);
     NodeAccess::node(*this).remove_attribute(std::string(name).c_str());
     return true;
 }
 
 std::string_view Node::elementName() const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this))
+        return {record->name, record->nameSize};
     if (isNull() || NodeAccess::isAttribute(*this))
         return {};
     const pugi::xml_node node = NodeAccess::node(*this);
@@ -507,6 +765,8 @@ Node Node::firstElement() const
 
 Node Node::firstElement(std::string_view name) const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this))
+        return NodeAccess::make(document_, elementFrom(*document_, record->firstChild, name));
     if (NodeAccess::isAttribute(*this))
         return {};
     return NodeAccess::make(document_, firstElementFrom(NodeAccess::node(*this).first_child(), name));
@@ -519,6 +779,8 @@ Node Node::nextElement() const
 
 Node Node::nextElement(std::string_view name) const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this))
+        return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling, name));
     if (NodeAccess::isAttribute(*this) || isDetachedTop(*this))
         return {};
     return NodeAccess::make(document_, firstElementFrom(NodeAccess::node(*this).next_sibling(), name));
@@ -530,6 +792,20 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
     if (isNull() || NodeAccess::isAttribute(*this))
         return;
     const std::size_t count = std::min(names.size(), found.size());
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        const auto& records = document_->records;
+        for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
+            const ElementRecord& each = records[child];
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!each.named(names[i]))
+                    continue;
+                if (found[i].isNull())
+                    found[i] = NodeAccess::make(document_, child);
+                break;
+            }
+        }
+        return;
+    }
     for (pugi::xml_node child = NodeAccess::node(*this).first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();
         for (std::size_t i = 0; i < count; ++i) {
@@ -576,6 +852,8 @@ private:
 
 std::vector<Node> Node::descendantElements(std::span<const std::string_view> names) const
 {
+    if (NodeAccess::record(*this) != nullptr)
+        return indexedDescendants(document_, NodeAccess::recordNumber(*this), names);
     if (isNull() || NodeAccess::isAttribute(*this))
         return {};
     NamedElementCollector collector(document_, names);
@@ -599,6 +877,12 @@ std::optional<std::string_view> Node::attributeView(std::string_view name) const
 
 std::string_view Node::valueView(std::string& scratch) const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        if (record->children != detail::ElementRecord::Children::Other)
+            return {record->text, record->textSize};
+        scratch = descendantText(NodeAccess::node(*this));
+        return scratch;
+    }
     if (isNull() || NodeAccess::isAttribute(*this))
         return {};
     const pugi::xml_node node = NodeAccess::node(*this);
@@ -625,6 +909,12 @@ bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view val
 
 std::string_view Node::textView(std::string& scratch) const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        if (record->children != detail::ElementRecord::Children::Other)
+            return trimmed({record->text, record->textSize});
+        scratch = descendantText(NodeAccess::node(*this));
+        return trimmed(scratch);
+    }
     const pugi::xml_node node = NodeAccess::node(*this);
     const pugi::xml_node_type kind = isNull() || NodeAccess::isAttribute(*this) ? pugi::node_null : node.type();
     if (kind == pugi::node_element || kind == pugi::node_document) {
@@ -667,6 +957,8 @@ Node Node::nextSibling() const
 
 Node Node::parent() const
 {
+    if (const detail::ElementRecord* record = NodeAccess::record(*this))
+        return NodeAccess::make(document_, record->parent);
     if (NodeAccess::isAttribute(*this) || isDetachedTop(*this))
         return {};
     return NodeAccess::make(document_, NodeAccess::node(*this).parent());
@@ -676,6 +968,8 @@ Expected<std::vector<Node>, Error> Node::selectNodes(std::string_view xpath) con
 {
     if (isNull())
         return xpathFailure("No node to select from");
+    if (NodeAccess::record(*this) != nullptr && isPlainChildPath(xpath))
+        return indexedChildPath(document_, NodeAccess::recordNumber(*this), xpath);
     return evaluateAll(document_, contextOf(*this), xpath);
 }
 
@@ -683,6 +977,10 @@ Expected<Node, Error> Node::selectSingleNode(std::string_view xpath) const
 {
     if (isNull())
         return Unexpected(Error{"No node to select from", std::nullopt});
+    if (NodeAccess::record(*this) != nullptr && isPlainChildPath(xpath)) {
+        const std::uint32_t start = xpath.front() == '/' ? detail::kDocumentRecord : NodeAccess::recordNumber(*this);
+        return NodeAccess::make(document_, indexedFirstAtChildPath(*document_, start, withoutLeadingSlash(xpath)));
+    }
     return evaluateFirst(document_, contextOf(*this), xpath);
 }
 
@@ -706,6 +1004,7 @@ Node Node::insertBefore(Node child, Node before)
     const pugi::xml_node next = NodeAccess::node(before);
     if (!before.isNull() && next.parent() != parent)
         return {};
+    NodeAccess::changed(*this);
     // The library moves nodes only within one document; a node of another
     // tree (a detached one) is copied in instead.
     const bool sameTree = moved.root() == parent.root();
@@ -721,6 +1020,7 @@ bool Node::removeChild(Node child)
 {
     if (NodeAccess::isAttribute(*this) || isNull() || child.isNull() || NodeAccess::isAttribute(child))
         return false;
+    NodeAccess::changed(*this);
     return NodeAccess::node(*this).remove_child(NodeAccess::node(child));
 }
 
@@ -757,10 +1057,13 @@ Expected<Document, Error> Document::loadBytes(std::span<const std::uint8_t> byte
     const pugi::xml_parse_result result = data->tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     if (!result)
         return parseFailure(result);
-    if (const pugi::xml_node deep = elementDeeperThan(data->tree, kMaxNestingDepth)) {
+    IndexBuilder builder(*data, kMaxNestingDepth, bytes.size() / kBytesPerElement);
+    data->tree.traverse(builder);
+    if (const pugi::xml_node deep = builder.deepest) {
         return Unexpected(Error{"The document nests elements deeper than " + std::to_string(kMaxNestingDepth)
                 + " levels", static_cast<std::uint64_t>(deep.offset_debug())});
     }
+    builder.finish();
     return Document(std::move(data));
 }
 
@@ -771,12 +1074,18 @@ Expected<Document, Error> Document::loadBytes(std::string_view bytes)
 
 Node Document::root() const
 {
-    return data_ ? NodeAccess::make(data_.get(), data_->tree) : Node();
+    if (!data_)
+        return {};
+    refreshIndex(*data_);
+    return NodeAccess::make(data_.get(), detail::kDocumentRecord);
 }
 
 Node Document::documentElement() const
 {
-    return data_ ? NodeAccess::make(data_.get(), data_->tree.document_element()) : Node();
+    if (!data_)
+        return {};
+    refreshIndex(*data_);
+    return NodeAccess::make(data_.get(), data_->records[detail::kDocumentRecord].firstChild);
 }
 
 Node Document::createElement(std::string_view name)

@@ -5,6 +5,14 @@
 // references are expanded; a reference to any other entity stays in the text
 // as written. White-space-only text between elements is dropped at load.
 //
+// The walking face reads a compact index of the elements (their names,
+// links and single texts) that loading makes in the same walk that checks
+// the nesting depth, so that a step reads memory instead of calling into the
+// XML library; attributes are read from the library's tree. A change of the tree sets the index aside:
+// handles taken before the change are served by the library, and root() and
+// documentElement() make the index anew (one walk of the tree), so the
+// handles found from them are fast again.
+//
 // Texts are UTF-8. Operations that outside input can make fail return an
 // Expected or a null handle; none of them throws because of a document's
 // content.
@@ -72,7 +80,11 @@ public:
 
     bool isNull() const { return node_ == nullptr; }
     explicit operator bool() const { return !isNull(); }
-    bool operator==(const Node&) const = default;
+    // Handles of one node are equal whether or not the index serves them.
+    bool operator==(const Node& other) const
+    {
+        return document_ == other.document_ && node_ == other.node_ && attribute_ == other.attribute_;
+    }
 
     NodeType type() const;
     // The element's or attribute's name; "#text", "#cdata-section",
@@ -170,6 +182,11 @@ private:
     detail::DocumentData* document_ = nullptr;
     void* node_ = nullptr;
     void* attribute_ = nullptr;
+    // The node's entry in the document's read index and the state of the
+    // tree it was found in; 0 when the library serves the handle. The entry
+    // serves only while the tree has not changed since.
+    std::uint32_t record_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 class Document {

@@ -662,3 +662,108 @@ TEST(XmlDocumentFace, FindsDescendantsOfSeveralNamesInDocumentOrder)
     EXPECT_EQ(single(document.root(), "//notations[2]").descendantElements(wanted).size(), 2u);
     EXPECT_TRUE(Node().descendantElements(wanted).empty());
 }
+
+// Every element in document order, walked by the cheap face.
+std::vector<Node> walkedElements(const Node& top)
+{
+    std::vector<Node> found;
+    for (Node child = top.firstElement(); !child.isNull(); child = child.nextElement()) {
+        found.push_back(child);
+        const std::vector<Node> below = walkedElements(child);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// What the cheap face reads of an element, in one line.
+std::string faceOf(const Node& element)
+{
+    std::string text;
+    std::string scratch;
+    text += std::string(element.elementName()) + "|" + std::string(element.textView(scratch)) + "|";
+    text += std::string(element.valueView(scratch)) + "|" + std::string(element.attributeView("number").value_or("-"));
+    text += "|" + std::string(element.firstElement().elementName()) + "|" + std::string(element.nextElement().elementName());
+    text += "|" + std::string(element.parent().elementName());
+    const auto isOne = [](std::string_view value) { return value == "1"; };
+    text += element.anyAttribute("number", isOne) ? "|one" : "|";
+    std::array<std::string_view, 2> wanted{"step", "slur"};
+    std::array<Node, 2> first;
+    element.firstElementsNamed(wanted, first);
+    text += "|" + std::string(first[0].elementName()) + std::string(first[1].elementName());
+    text += "|" + std::to_string(element.descendantElements(wanted).size());
+    return text;
+}
+
+// The handles found from the root read the document's index, those of a
+// general XPath the library's tree: both must read the same.
+TEST(XmlDocumentFace, ReadsTheIndexAsTheTreeReads)
+{
+    for (const std::string_view bytes : {kMixedNote, kScore}) {
+        const Document document = load(bytes);
+        const std::vector<Node> walked = walkedElements(document.root());
+        const std::vector<Node> selected = all(document.root(), "//*[true()]");
+        ASSERT_EQ(walked.size(), selected.size());
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_EQ(walked[i], selected[i]) << "handles of one node are equal";
+            EXPECT_EQ(faceOf(walked[i]), faceOf(selected[i]));
+        }
+    }
+}
+
+// After a change of the tree, the handles found before it and those found
+// from the root again read the tree as it now stands.
+struct ChangeCase {
+    std::string name;
+    void (*change)(Document& document);
+    std::string expected; // faceOf the first note's first beam
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& row)
+{
+    return out << row.name;
+}
+
+class XmlChange : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(XmlChange, HandlesReadTheChangedTree)
+{
+    Document document = load(kMixedNote);
+    const Node before = document.documentElement();
+    GetParam().change(document);
+    EXPECT_EQ(faceOf(before.firstElement("beam")), GetParam().expected) << "a handle from before";
+    EXPECT_EQ(faceOf(document.documentElement().firstElement("beam")), GetParam().expected) << "from the root";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlChange,
+    testing::Values(ChangeCase{"Nothing", [](Document&) {}, "beam|begin|begin|2||beam|note|||0"},
+        ChangeCase{"TextSet",
+            [](Document& d) { ASSERT_TRUE(d.documentElement().firstElement("beam").setText(" x ")); },
+            "beam|x| x |2||beam|note|||0"},
+        ChangeCase{"SameTextSetAgain",
+            [](Document& d) { ASSERT_TRUE(d.documentElement().firstElement("beam").setText("begin")); },
+            "beam|begin|begin|2||beam|note|||0"},
+        ChangeCase{"AttributeSet",
+            [](Document& d) { ASSERT_TRUE(d.documentElement().firstElement("beam").setAttribute("number", "1")); },
+            "beam|begin|begin|1||beam|note|one||0"},
+        ChangeCase{"AttributeRemoved",
+            [](Document& d) { ASSERT_TRUE(d.documentElement().firstElement("beam").removeAttribute("number")); },
+            "beam|begin|begin|-||beam|note|||0"},
+        ChangeCase{"FirstRemoved",
+            [](Document& d) {
+                Node note = d.documentElement();
+                ASSERT_TRUE(note.removeChild(note.firstElement("beam")));
+            },
+            "beam|end|end|1||voice|note|one||0"},
+        ChangeCase{"ChildInserted",
+            [](Document& d) {
+                Node beam = d.documentElement().firstElement("beam");
+                ASSERT_FALSE(beam.insertBefore(d.createElement("slur"), beam.firstChild()).isNull());
+            },
+            "beam|begin|begin|2|slur|beam|note||slur|1"},
+        ChangeCase{"MovedBeforeIt",
+            [](Document& d) {
+                Node note = d.documentElement();
+                ASSERT_FALSE(note.insertBefore(note.firstElement("voice"), note.firstElement("beam")).isNull());
+            },
+            "beam|begin|begin|2||beam|note|||0"}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
