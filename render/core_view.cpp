@@ -3,7 +3,6 @@
 #include "document/tirvon_doc.h"
 #include "model/attribute_keys.h"
 #include "platform/prompts.h"
-#include "platform/settings.h"
 #include "platform/text_encoding.h"
 #include "platform/text_metrics.h"
 #include "render/build_lookup.h"
@@ -16,7 +15,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kSettings = "Settings";
 // The widest window, in pages to either side of the page, a build of one
 // page tries before it builds every page.
 constexpr int kWidestReach = 4;
@@ -25,24 +23,18 @@ constexpr int kWidestReach = 4;
 CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics)
     : doc_(doc)
     , layout_(ScoreLayoutOf(doc))
-    , settings_(settings)
     , metrics_(metrics)
     , ownSelection_(doc)
-    , stemLayout_(*this, drawObjects_, stemOptions_)
+    , options_(settings)
+    , stemLayout_(*this, drawObjects_, options_.GetStemOptions())
     , printerWidth_(CTirvonDoc::DefaultPageWidth)
     , printerHeight_(CTirvonDoc::DefaultPageHeight)
     , pageWidth_(CTirvonDoc::DefaultPageWidth)
     , pageHeight_(CTirvonDoc::DefaultPageHeight)
 {
-    viewCodes_ = settings_.getInt(kSettings, "ViewCodes", 0) != 0;
-    colorizeVoices_ = settings_.getInt(kSettings, "ColorizeVoices", 2);
 }
 
-CTirvonCoreView::~CTirvonCoreView()
-{
-    settings_.setInt(kSettings, "GroupDot", stemOptions_.groupDot ? 1 : 0);
-    settings_.setInt(kSettings, "ColorizeVoices", colorizeVoices_);
-}
+CTirvonCoreView::~CTirvonCoreView() = default;
 
 void CTirvonCoreView::SetSelection(IViewSelection* selection)
 {
@@ -178,14 +170,10 @@ void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
     drawObjects_.Reset();
     stemLayout_.Reset();
     selection_->ResetTracker(IViewSelection::TrackerErase, nullptr);
-    stemOptions_.coverSounding = false;
-    stemOptions_.groupDot = false;
-    lineGapMode_ = 1;
-    spacingUnit_ = 2 * layout_.GetFirstBandSize() / 5;
+    options_.BeginBuild(layout_.GetFirstBandSize());
     PlaceTitleBlock();
     // Voice connections pair notes however far apart they stand.
-    const bool pageAlone = builds_.GetAim() != CPageBuilds::AllPages
-        && settings_.getInt(kSettings, "VoiceConnections", 0) == 0;
+    const bool pageAlone = builds_.GetAim() != CPageBuilds::AllPages && !options_.PairsVoiceConnections();
     // The profiles' answers, by profile name, for this build.
     std::map<std::string, bool, std::less<>> profilesPlacing;
     if (pageAlone)
@@ -242,29 +230,7 @@ void CTirvonCoreView::EndPart(int part, int endTick)
 
 void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
-    const std::int32_t value = AsOption(option).Value();
-    switch (AsOption(option).Number()) {
-    case WordOf(OptionKey::CoverSounding):
-        stemOptions_.coverSounding = value != 0;
-        break;
-    case WordOf(OptionKey::GroupDot):
-        stemOptions_.groupDot = value != 0;
-        break;
-    case WordOf(OptionKey::LineGap):
-        lineGapMode_ = value;
-        break;
-    case WordOf(OptionKey::SustainDots):
-        stemOptions_.measureDots = value;
-        break;
-    case WordOf(OptionKey::ColorizeVoices):
-        colorizeVoices_ = value;
-        break;
-    case WordOf(OptionKey::SpacingUnit):
-        spacingUnit_ = value;
-        break;
-    default:
-        break;
-    }
+    options_.Apply(option);
 }
 
 void CTirvonCoreView::AddNote(int part, CMIDIevent& note, int index)
@@ -313,7 +279,7 @@ void CTirvonCoreView::FinishBuild()
 {
     ReplicateAllPageObjects();
     SetTextsApart();
-    if (settings_.getInt(kSettings, "VoiceConnections", 0) != 0)
+    if (options_.PairsVoiceConnections())
         PairVoiceConnections();
     AddStemHandles();
     SplitVerticalLines();

@@ -17,6 +17,7 @@
 #include "render/page_builds.h"
 #include "render/stem_layout.h"
 #include "render/title_block.h"
+#include "render/view_options.h"
 #include "render/view_selection.h"
 
 #include <array>
@@ -88,10 +89,10 @@ int GetBeatGroupSize(int count);
 
 class CTirvonCoreView : public IDrawObjectBuildTarget, public INoteStemLayoutContext {
 public:
-    // Reads the view's settings ("ViewCodes", "ColorizeVoices"); the
-    // document, settings and metrics must outlive the view.
+    // Reads the view's options from the settings (see render/view_options.h);
+    // the document, settings and metrics must outlive the view.
     CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics);
-    // Writes "GroupDot" and "ColorizeVoices".
+    // Writes the options that go back into the settings.
     ~CTirvonCoreView() override;
     CTirvonCoreView(const CTirvonCoreView&) = delete;
     CTirvonCoreView& operator=(const CTirvonCoreView&) = delete;
@@ -141,14 +142,10 @@ public:
     void SetCurrentPage(int page);
 
     // --- options ------------------------------------------------------------
-    const SStemLayoutOptions& GetStemOptions() const { return stemOptions_; }
-    int GetLineGapMode() const { return lineGapMode_; }
-    int GetColorizeVoices() const { return colorizeVoices_; }
-    // 1 colours the notes by voice, 2 does not; the next build shows it.
-    void SetColorizeVoices(int value) { colorizeVoices_ = value; }
-    int GetSpacingUnit() const { return spacingUnit_; }
-    bool GetViewCodes() const { return viewCodes_; }
-    void SetViewCodes(bool show) { viewCodes_ = show; }
+    // What the build and the painter read of the settings and the score's
+    // layout options.
+    CViewOptions& GetOptions() { return options_; }
+    const CViewOptions& GetOptions() const { return options_; }
     CStemLayout& GetStemLayout() { return stemLayout_; }
 
     // --- the build target ---------------------------------------------------
@@ -337,19 +334,14 @@ private:
 
     CTirvonDoc& doc_;
     CScoreLayout& layout_;
-    platform::Settings& settings_;
     const platform::TextMetrics& metrics_;
     const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
     CBasicViewSelection ownSelection_;
     IViewSelection* selection_ = &ownSelection_;
     CDrawObjectList drawObjects_;
     CPageBuilds builds_;
-    SStemLayoutOptions stemOptions_;
+    CViewOptions options_;
     CStemLayout stemLayout_;
-    int lineGapMode_ = 3;
-    int colorizeVoices_ = 2;
-    int spacingUnit_ = 25;
-    bool viewCodes_ = false;
     int codeLabelTick_ = 0;
     int codeLabelOffset_ = 0;
     std::int32_t printerWidth_;

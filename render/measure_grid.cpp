@@ -268,7 +268,7 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
                                                         : std::pair{right.low - 750, right.low - 250};
     }
     if (band >= 0 && !ranged) {
-        if (left.low > 0 && right.low > 0 && right.low - left.high > 10 * spacingUnit_) {
+        if (left.low > 0 && right.low > 0 && right.low - left.high > 10 * options_.GetSpacingUnit()) {
             const std::int32_t s = std::max(1, std::abs(Bands().GetBandSize(band)));
             x1 = left.high + s;
             x2 = right.low - s;

@@ -208,7 +208,7 @@ void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)
 
 void CTirvonCoreView::BuildCodeLabel(int part, CMIDIevent& e, int index)
 {
-    if (!viewCodes_)
+    if (!options_.GetViewCodes())
         return;
     const CVisMeasure* m = MeasureAt(e.time, e.bot != 0);
     if (m == nullptr)
