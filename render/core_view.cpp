@@ -27,10 +27,6 @@ CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, 
     , ownSelection_(doc)
     , options_(settings)
     , stemLayout_(*this, drawObjects_, options_.GetStemOptions())
-    , printerWidth_(CTirvonDoc::DefaultPageWidth)
-    , printerHeight_(CTirvonDoc::DefaultPageHeight)
-    , pageWidth_(CTirvonDoc::DefaultPageWidth)
-    , pageHeight_(CTirvonDoc::DefaultPageHeight)
 {
 }
 
@@ -43,21 +39,13 @@ void CTirvonCoreView::SetSelection(IViewSelection* selection)
 
 // --- refreshing --------------------------------------------------------------
 
-void CTirvonCoreView::SetPrinterPageSize(std::int32_t width, std::int32_t height)
-{
-    printerWidth_ = width;
-    printerHeight_ = height;
-}
-
 int CTirvonCoreView::Rebuild()
 {
-    pageWidth_ = printerWidth_;
-    pageHeight_ = printerHeight_;
+    pages_.TakePrinterPageSize();
     if (doc_.GetScore().GetPartCount() == 0)
         return -1;
-    doc_.SetPageSize(pageWidth_, pageHeight_);
-    lastPage_ = doc_.LayOutMeasures();
-    SetCurrentPage(currentPage_);
+    doc_.SetPageSize(pages_.GetPageWidth(), pages_.GetPageHeight());
+    pages_.SetLastPage(doc_.LayOutMeasures());
     ++relayoutDepth_;
     try {
         RebuildDrawObjects();
@@ -72,7 +60,7 @@ int CTirvonCoreView::Rebuild()
 void CTirvonCoreView::RebuildDrawObjects()
 {
     builds_.Forget();
-    BuildDrawObjects(currentPage_);
+    BuildDrawObjects(pages_.GetCurrentPage());
 }
 
 void CTirvonCoreView::BuildDrawObjects(int page)
@@ -141,11 +129,6 @@ const CDrawObjectList& CTirvonCoreView::GetPageObjects(int page)
 CTirvonDrawObject* CTirvonCoreView::HitTest(int page, SPagePoint point, int kindFilter)
 {
     return GetPageObjects(page).HitTest(doc_, page, point, kindFilter);
-}
-
-void CTirvonCoreView::SetCurrentPage(int page)
-{
-    currentPage_ = page < 0 ? 0 : (page > lastPage_ ? lastPage_ : page);
 }
 
 // --- the build target ----------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "render/stem_layout.h"
 #include "render/title_block.h"
 #include "render/view_options.h"
+#include "render/view_pages.h"
 #include "render/view_selection.h"
 
 #include <array>
@@ -105,7 +106,7 @@ public:
     // --- refreshing ---------------------------------------------------------
     // The page size a full re-layout reads (the printer's paper; A4 by
     // default).
-    void SetPrinterPageSize(std::int32_t width, std::int32_t height);
+    void SetPrinterPageSize(std::int32_t width, std::int32_t height) { pages_.SetPrinterPageSize(width, height); }
     // Full re-layout (page size, measures and pages, current page) and build;
     // -1, changing nothing, for a document without parts.
     int Rebuild();
@@ -133,13 +134,13 @@ public:
     const CBuildDiagnostics& GetDiagnostics() const { return diagnostics_; }
     int GetBuildCount() const { return buildCount_; }
 
-    // --- pages --------------------------------------------------------------
-    std::int32_t GetPageWidth() const { return pageWidth_; }
-    std::int32_t GetPageHeight() const { return pageHeight_; }
-    int GetLastPage() const { return lastPage_; }
-    int GetCurrentPage() const { return currentPage_; }
+    // --- pages (render/view_pages.h) ------------------------------------------
+    std::int32_t GetPageWidth() const { return pages_.GetPageWidth(); }
+    std::int32_t GetPageHeight() const { return pages_.GetPageHeight(); }
+    int GetLastPage() const { return pages_.GetLastPage(); }
+    int GetCurrentPage() const { return pages_.GetCurrentPage(); }
     // Clamped to 0..last page.
-    void SetCurrentPage(int page);
+    void SetCurrentPage(int page) { pages_.SetCurrentPage(page); }
 
     // --- options ------------------------------------------------------------
     // What the build and the painter read of the settings and the score's
@@ -344,12 +345,7 @@ private:
     CStemLayout stemLayout_;
     int codeLabelTick_ = 0;
     int codeLabelOffset_ = 0;
-    std::int32_t printerWidth_;
-    std::int32_t printerHeight_;
-    std::int32_t pageWidth_;
-    std::int32_t pageHeight_;
-    int lastPage_ = 0;
-    int currentPage_ = 0;
+    CViewPages pages_;
     int builtAtChange_ = -1;
     int buildCount_ = 0;
     int relayoutDepth_ = 0;
