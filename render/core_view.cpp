@@ -103,7 +103,7 @@ void CTirvonCoreView::OnUpdate(ViewHint hint)
 
 bool CTirvonCoreView::IsStale() const
 {
-    return builtAtChange_ != doc_.GetChangeCounter();
+    return builds_.GetBuiltAt() != doc_.GetChangeCounter();
 }
 
 void CTirvonCoreView::EnsureCurrent()
@@ -148,7 +148,7 @@ bool CTirvonCoreView::EnsureLayout()
 
 void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
 {
-    buildMetrics_ = &builds_.Measuring(metrics);
+    builds_.BeginMeasuring(metrics);
     diagnostics_.Clear();
     drawObjects_.Reset();
     stemLayout_.Reset();
@@ -169,7 +169,7 @@ void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
 
 void CTirvonCoreView::EndBuild()
 {
-    buildMetrics_ = nullptr;
+    builds_.EndMeasuring();
     const SBuildWindow* window = builds_.GetWindow();
     const bool left = stemLayout_.HasLeftWindow();
     stemLayout_.Confine(nullptr);
@@ -180,9 +180,7 @@ void CTirvonCoreView::EndBuild()
         drawObjects_.KeepPage(builds_.GetAim());
         builds_.EndWindow();
     }
-    builtAtChange_ = doc_.GetChangeCounter();
-    builds_.Hold(window != nullptr ? builds_.GetAim() : CPageBuilds::AllPages, builtAtChange_);
-    ++buildCount_;
+    builds_.Hold(window != nullptr ? builds_.GetAim() : CPageBuilds::AllPages, doc_.GetChangeCounter());
     ReportDiagnostics(window != nullptr);
     OnBuildEnded();
 }
@@ -348,7 +346,7 @@ platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const
 
 platform::TextExtent CTirvonCoreView::MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant)
 {
-    return MeasureProfileText(doc_, buildMetrics_ != nullptr ? *buildMetrics_ : metrics_, element, text, variant);
+    return MeasureProfileText(doc_, builds_.MeasuringOr(metrics_), element, text, variant);
 }
 
 const CObjPos& CTirvonCoreView::PositionOf(const CMIDIevent& element, int posIndex) const

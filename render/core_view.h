@@ -1,11 +1,12 @@
 // The core score view without its window: it owns the draw objects of one
 // view of a document, builds them through the build protocol (it is the
-// build target and the stem layout's context), keeps the layout options the
-// build reads, and answers hit tests. A view whose document changed since its
-// last build (another view edited it) builds again before it is painted or
-// hit-tested. A build after an edit makes the objects of the current page
-// alone where a window around it stands for the whole score (see
-// render/page_builds.h); the other pages are built when they are asked for.
+// build target and the stem layout's context), keeps the options the build
+// reads (render/view_options.h) and its pages (render/view_pages.h), and
+// answers hit tests. A view whose document changed since its last build
+// (another view edited it) builds again before it is painted or hit-tested.
+// A build after an edit makes the objects of the current page alone where a
+// window around it stands for the whole score (see render/page_builds.h);
+// the other pages are built when they are asked for.
 #pragma once
 
 #include "document/doc_views.h"
@@ -132,7 +133,7 @@ public:
     CTirvonDrawObject* HitTest(int page, SPagePoint point, int kindFilter = -1);
     // The problems the last build met; they were reported once when it ended.
     const CBuildDiagnostics& GetDiagnostics() const { return diagnostics_; }
-    int GetBuildCount() const { return buildCount_; }
+    int GetBuildCount() const { return builds_.GetBuildCount(); }
 
     // --- pages (render/view_pages.h) ------------------------------------------
     std::int32_t GetPageWidth() const { return pages_.GetPageWidth(); }
@@ -336,7 +337,6 @@ private:
     CTirvonDoc& doc_;
     CScoreLayout& layout_;
     const platform::TextMetrics& metrics_;
-    const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
     CBasicViewSelection ownSelection_;
     IViewSelection* selection_ = &ownSelection_;
     CDrawObjectList drawObjects_;
@@ -346,8 +346,6 @@ private:
     int codeLabelTick_ = 0;
     int codeLabelOffset_ = 0;
     CViewPages pages_;
-    int builtAtChange_ = -1;
-    int buildCount_ = 0;
     int relayoutDepth_ = 0;
     // The first list position of the part whose first pass runs: a part's
     // first pass only makes objects of that part.

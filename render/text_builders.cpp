@@ -56,7 +56,7 @@ void CTirvonCoreView::BuildText(int part, CMIDIevent& e, int index)
     platform::TextExtent extent;
     if (e.profile == "CHORD") {
         const platform::FontSpec font = FontOf(doc_.GetProfileFont(&e));
-        const platform::TextMetrics& metrics = buildMetrics_ != nullptr ? *buildMetrics_ : metrics_;
+        const platform::TextMetrics& metrics = builds_.MeasuringOr(metrics_);
         extent = metrics.Measure(font, FormatChordText(expanded, &metrics, &font).text);
     } else {
         extent = MeasureTextExtent(e, expanded);
