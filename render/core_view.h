@@ -13,6 +13,7 @@
 #include "model/objpos.h"
 #include "platform/draw_types.h"
 #include "platform/text_metrics.h"
+#include "render/beat_stoppers.h"
 #include "render/build_target.h"
 #include "render/draw_object.h"
 #include "render/page_builds.h"
@@ -330,7 +331,6 @@ private:
     void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
         const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
-    void CollectBeatStoppers();
     void AddSubdivisionMarks(
         const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
@@ -352,13 +352,7 @@ private:
     std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
     std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
-    // Beat lines and markers by tick, with their part's band, for the beat marks.
-    struct SBeatStopper {
-        int tick;
-        int band;
-        const CMIDIevent* element;
-    };
-    std::vector<SBeatStopper> beatStoppers_;
+    CBeatStoppers beatStoppers_; // for the beat marks of the grid being built
     std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.
