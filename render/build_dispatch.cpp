@@ -162,6 +162,8 @@ void CTirvonCoreView::PlaceTitleBlock()
 void CTirvonCoreView::ReplicateAllPageObjects()
 {
     // Only the objects of the build are walked, never the copies made here.
+    const int lastPage = pages_.GetLastPage();
+    const std::int32_t width = pages_.GetPageWidth();
     const std::size_t built = drawObjects_.GetCount();
     for (std::size_t i = 0; i < built; ++i) {
         CTirvonDrawObject& o = drawObjects_.At(i);
@@ -176,12 +178,12 @@ void CTirvonCoreView::ReplicateAllPageObjects()
         const int first = sub == 0 ? 0 : std::max(0, static_cast<int>(static_cast<std::int16_t>(pos.ref & 0xFFFF)));
         const int step = sub == 2 ? 2 : 1;
         o.page = static_cast<std::int16_t>(first);
-        for (int page = first + step; page <= lastPage_; page += step) {
+        for (int page = first + step; page <= lastPage; page += step) {
             CTirvonDrawObject& copy = drawObjects_.Acquire(o.part, o.index, o.element, o.tick, o.measure);
             copy.CopyFrom(o);
             if (sub == 3 && (page - step - first) % 2 == 0) {
-                copy.rect = {pageWidth_ - o.rect.right, o.rect.top, pageWidth_ - o.rect.left, o.rect.bottom};
-                copy.anchor.x = pageWidth_ - o.anchor.x;
+                copy.rect = {width - o.rect.right, o.rect.top, width - o.rect.left, o.rect.bottom};
+                copy.anchor.x = width - o.anchor.x;
             }
             copy.page = static_cast<std::int16_t>(page);
         }

@@ -3,7 +3,6 @@
 #include "document/tirvon_doc.h"
 #include "model/attribute_keys.h"
 #include "platform/prompts.h"
-#include "platform/settings.h"
 #include "platform/text_encoding.h"
 #include "platform/text_metrics.h"
 #include "render/build_lookup.h"
@@ -16,7 +15,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kSettings = "Settings";
 // The widest window, in pages to either side of the page, a build of one
 // page tries before it builds every page.
 constexpr int kWidestReach = 4;
@@ -25,24 +23,14 @@ constexpr int kWidestReach = 4;
 CTirvonCoreView::CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics)
     : doc_(doc)
     , layout_(ScoreLayoutOf(doc))
-    , settings_(settings)
     , metrics_(metrics)
     , ownSelection_(doc)
-    , stemLayout_(*this, drawObjects_, stemOptions_)
-    , printerWidth_(CTirvonDoc::DefaultPageWidth)
-    , printerHeight_(CTirvonDoc::DefaultPageHeight)
-    , pageWidth_(CTirvonDoc::DefaultPageWidth)
-    , pageHeight_(CTirvonDoc::DefaultPageHeight)
+    , options_(settings)
+    , stemLayout_(*this, drawObjects_, options_.GetStemOptions())
 {
-    viewCodes_ = settings_.getInt(kSettings, "ViewCodes", 0) != 0;
-    colorizeVoices_ = settings_.getInt(kSettings, "ColorizeVoices", 2);
 }
 
-CTirvonCoreView::~CTirvonCoreView()
-{
-    settings_.setInt(kSettings, "GroupDot", stemOptions_.groupDot ? 1 : 0);
-    settings_.setInt(kSettings, "ColorizeVoices", colorizeVoices_);
-}
+CTirvonCoreView::~CTirvonCoreView() = default;
 
 void CTirvonCoreView::SetSelection(IViewSelection* selection)
 {
@@ -51,21 +39,13 @@ void CTirvonCoreView::SetSelection(IViewSelection* selection)
 
 // --- refreshing --------------------------------------------------------------
 
-void CTirvonCoreView::SetPrinterPageSize(std::int32_t width, std::int32_t height)
-{
-    printerWidth_ = width;
-    printerHeight_ = height;
-}
-
 int CTirvonCoreView::Rebuild()
 {
-    pageWidth_ = printerWidth_;
-    pageHeight_ = printerHeight_;
+    pages_.TakePrinterPageSize();
     if (doc_.GetScore().GetPartCount() == 0)
         return -1;
-    doc_.SetPageSize(pageWidth_, pageHeight_);
-    lastPage_ = doc_.LayOutMeasures();
-    SetCurrentPage(currentPage_);
+    doc_.SetPageSize(pages_.GetPageWidth(), pages_.GetPageHeight());
+    pages_.SetLastPage(doc_.LayOutMeasures());
     ++relayoutDepth_;
     try {
         RebuildDrawObjects();
@@ -80,7 +60,7 @@ int CTirvonCoreView::Rebuild()
 void CTirvonCoreView::RebuildDrawObjects()
 {
     builds_.Forget();
-    BuildDrawObjects(currentPage_);
+    BuildDrawObjects(pages_.GetCurrentPage());
 }
 
 void CTirvonCoreView::BuildDrawObjects(int page)
@@ -123,7 +103,7 @@ void CTirvonCoreView::OnUpdate(ViewHint hint)
 
 bool CTirvonCoreView::IsStale() const
 {
-    return builtAtChange_ != doc_.GetChangeCounter();
+    return builds_.GetBuiltAt() != doc_.GetChangeCounter();
 }
 
 void CTirvonCoreView::EnsureCurrent()
@@ -151,11 +131,6 @@ CTirvonDrawObject* CTirvonCoreView::HitTest(int page, SPagePoint point, int kind
     return GetPageObjects(page).HitTest(doc_, page, point, kindFilter);
 }
 
-void CTirvonCoreView::SetCurrentPage(int page)
-{
-    currentPage_ = page < 0 ? 0 : (page > lastPage_ ? lastPage_ : page);
-}
-
 // --- the build target ----------------------------------------------------------
 
 bool CTirvonCoreView::EnsureLayout()
@@ -173,19 +148,15 @@ bool CTirvonCoreView::EnsureLayout()
 
 void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
 {
-    buildMetrics_ = &builds_.Measuring(metrics);
+    builds_.BeginMeasuring(metrics);
     diagnostics_.Clear();
     drawObjects_.Reset();
     stemLayout_.Reset();
     selection_->ResetTracker(IViewSelection::TrackerErase, nullptr);
-    stemOptions_.coverSounding = false;
-    stemOptions_.groupDot = false;
-    lineGapMode_ = 1;
-    spacingUnit_ = 2 * layout_.GetFirstBandSize() / 5;
+    options_.BeginBuild(layout_.GetFirstBandSize());
     PlaceTitleBlock();
     // Voice connections pair notes however far apart they stand.
-    const bool pageAlone = builds_.GetAim() != CPageBuilds::AllPages
-        && settings_.getInt(kSettings, "VoiceConnections", 0) == 0;
+    const bool pageAlone = builds_.GetAim() != CPageBuilds::AllPages && !options_.PairsVoiceConnections();
     // The profiles' answers, by profile name, for this build.
     std::map<std::string, bool, std::less<>> profilesPlacing;
     if (pageAlone)
@@ -198,7 +169,7 @@ void CTirvonCoreView::BeginBuild(const platform::TextMetrics& metrics)
 
 void CTirvonCoreView::EndBuild()
 {
-    buildMetrics_ = nullptr;
+    builds_.EndMeasuring();
     const SBuildWindow* window = builds_.GetWindow();
     const bool left = stemLayout_.HasLeftWindow();
     stemLayout_.Confine(nullptr);
@@ -209,9 +180,7 @@ void CTirvonCoreView::EndBuild()
         drawObjects_.KeepPage(builds_.GetAim());
         builds_.EndWindow();
     }
-    builtAtChange_ = doc_.GetChangeCounter();
-    builds_.Hold(window != nullptr ? builds_.GetAim() : CPageBuilds::AllPages, builtAtChange_);
-    ++buildCount_;
+    builds_.Hold(window != nullptr ? builds_.GetAim() : CPageBuilds::AllPages, doc_.GetChangeCounter());
     ReportDiagnostics(window != nullptr);
     OnBuildEnded();
 }
@@ -242,29 +211,7 @@ void CTirvonCoreView::EndPart(int part, int endTick)
 
 void CTirvonCoreView::ApplyLayoutOption(const CMIDIevent& option)
 {
-    const std::int32_t value = AsOption(option).Value();
-    switch (AsOption(option).Number()) {
-    case WordOf(OptionKey::CoverSounding):
-        stemOptions_.coverSounding = value != 0;
-        break;
-    case WordOf(OptionKey::GroupDot):
-        stemOptions_.groupDot = value != 0;
-        break;
-    case WordOf(OptionKey::LineGap):
-        lineGapMode_ = value;
-        break;
-    case WordOf(OptionKey::SustainDots):
-        stemOptions_.measureDots = value;
-        break;
-    case WordOf(OptionKey::ColorizeVoices):
-        colorizeVoices_ = value;
-        break;
-    case WordOf(OptionKey::SpacingUnit):
-        spacingUnit_ = value;
-        break;
-    default:
-        break;
-    }
+    options_.Apply(option);
 }
 
 void CTirvonCoreView::AddNote(int part, CMIDIevent& note, int index)
@@ -313,7 +260,7 @@ void CTirvonCoreView::FinishBuild()
 {
     ReplicateAllPageObjects();
     SetTextsApart();
-    if (settings_.getInt(kSettings, "VoiceConnections", 0) != 0)
+    if (options_.PairsVoiceConnections())
         PairVoiceConnections();
     AddStemHandles();
     SplitVerticalLines();
@@ -399,7 +346,7 @@ platform::FontSpec CTirvonCoreView::FontOf(const SLogFont& font) const
 
 platform::TextExtent CTirvonCoreView::MeasureTextExtent(const CMIDIevent& element, std::string_view text, int variant)
 {
-    return MeasureProfileText(doc_, buildMetrics_ != nullptr ? *buildMetrics_ : metrics_, element, text, variant);
+    return MeasureProfileText(doc_, builds_.MeasuringOr(metrics_), element, text, variant);
 }
 
 const CObjPos& CTirvonCoreView::PositionOf(const CMIDIevent& element, int posIndex) const

@@ -1,22 +1,26 @@
 // The core score view without its window: it owns the draw objects of one
 // view of a document, builds them through the build protocol (it is the
-// build target and the stem layout's context), keeps the layout options the
-// build reads, and answers hit tests. A view whose document changed since its
-// last build (another view edited it) builds again before it is painted or
-// hit-tested. A build after an edit makes the objects of the current page
-// alone where a window around it stands for the whole score (see
-// render/page_builds.h); the other pages are built when they are asked for.
+// build target and the stem layout's context), keeps the options the build
+// reads (render/view_options.h) and its pages (render/view_pages.h), and
+// answers hit tests. A view whose document changed since its last build
+// (another view edited it) builds again before it is painted or hit-tested.
+// A build after an edit makes the objects of the current page alone where a
+// window around it stands for the whole score (see render/page_builds.h);
+// the other pages are built when they are asked for.
 #pragma once
 
 #include "document/doc_views.h"
 #include "model/objpos.h"
 #include "platform/draw_types.h"
 #include "platform/text_metrics.h"
+#include "render/beat_stoppers.h"
 #include "render/build_target.h"
 #include "render/draw_object.h"
 #include "render/page_builds.h"
 #include "render/stem_layout.h"
 #include "render/title_block.h"
+#include "render/view_options.h"
+#include "render/view_pages.h"
 #include "render/view_selection.h"
 
 #include <array>
@@ -88,10 +92,10 @@ int GetBeatGroupSize(int count);
 
 class CTirvonCoreView : public IDrawObjectBuildTarget, public INoteStemLayoutContext {
 public:
-    // Reads the view's settings ("ViewCodes", "ColorizeVoices"); the
-    // document, settings and metrics must outlive the view.
+    // Reads the view's options from the settings (see render/view_options.h);
+    // the document, settings and metrics must outlive the view.
     CTirvonCoreView(CTirvonDoc& doc, platform::Settings& settings, const platform::TextMetrics& metrics);
-    // Writes "GroupDot" and "ColorizeVoices".
+    // Writes the options that go back into the settings.
     ~CTirvonCoreView() override;
     CTirvonCoreView(const CTirvonCoreView&) = delete;
     CTirvonCoreView& operator=(const CTirvonCoreView&) = delete;
@@ -104,7 +108,7 @@ public:
     // --- refreshing ---------------------------------------------------------
     // The page size a full re-layout reads (the printer's paper; A4 by
     // default).
-    void SetPrinterPageSize(std::int32_t width, std::int32_t height);
+    void SetPrinterPageSize(std::int32_t width, std::int32_t height) { pages_.SetPrinterPageSize(width, height); }
     // Full re-layout (page size, measures and pages, current page) and build;
     // -1, changing nothing, for a document without parts.
     int Rebuild();
@@ -130,25 +134,21 @@ public:
     CTirvonDrawObject* HitTest(int page, SPagePoint point, int kindFilter = -1);
     // The problems the last build met; they were reported once when it ended.
     const CBuildDiagnostics& GetDiagnostics() const { return diagnostics_; }
-    int GetBuildCount() const { return buildCount_; }
+    int GetBuildCount() const { return builds_.GetBuildCount(); }
 
-    // --- pages --------------------------------------------------------------
-    std::int32_t GetPageWidth() const { return pageWidth_; }
-    std::int32_t GetPageHeight() const { return pageHeight_; }
-    int GetLastPage() const { return lastPage_; }
-    int GetCurrentPage() const { return currentPage_; }
+    // --- pages (render/view_pages.h) ------------------------------------------
+    std::int32_t GetPageWidth() const { return pages_.GetPageWidth(); }
+    std::int32_t GetPageHeight() const { return pages_.GetPageHeight(); }
+    int GetLastPage() const { return pages_.GetLastPage(); }
+    int GetCurrentPage() const { return pages_.GetCurrentPage(); }
     // Clamped to 0..last page.
-    void SetCurrentPage(int page);
+    void SetCurrentPage(int page) { pages_.SetCurrentPage(page); }
 
     // --- options ------------------------------------------------------------
-    const SStemLayoutOptions& GetStemOptions() const { return stemOptions_; }
-    int GetLineGapMode() const { return lineGapMode_; }
-    int GetColorizeVoices() const { return colorizeVoices_; }
-    // 1 colours the notes by voice, 2 does not; the next build shows it.
-    void SetColorizeVoices(int value) { colorizeVoices_ = value; }
-    int GetSpacingUnit() const { return spacingUnit_; }
-    bool GetViewCodes() const { return viewCodes_; }
-    void SetViewCodes(bool show) { viewCodes_ = show; }
+    // What the build and the painter read of the settings and the score's
+    // layout options.
+    CViewOptions& GetOptions() { return options_; }
+    const CViewOptions& GetOptions() const { return options_; }
     CStemLayout& GetStemLayout() { return stemLayout_; }
 
     // --- the build target ---------------------------------------------------
@@ -331,48 +331,28 @@ private:
     void AddVerticalPiece(const CTirvonDrawObject& vertical, std::int16_t page, const SLineSegment& segment,
         const CTirvonDrawObject& first, const CTirvonDrawObject& last);
     void AddKeySignatureFrames();
-    void CollectBeatStoppers();
     void AddSubdivisionMarks(
         const CVisMeasure& measure, const SBeatOfPart& beat, const std::vector<const CMIDIevent*>& beams);
 
     CTirvonDoc& doc_;
     CScoreLayout& layout_;
-    platform::Settings& settings_;
     const platform::TextMetrics& metrics_;
-    const platform::TextMetrics* buildMetrics_ = nullptr; // set during a build
     CBasicViewSelection ownSelection_;
     IViewSelection* selection_ = &ownSelection_;
     CDrawObjectList drawObjects_;
     CPageBuilds builds_;
-    SStemLayoutOptions stemOptions_;
+    CViewOptions options_;
     CStemLayout stemLayout_;
-    int lineGapMode_ = 3;
-    int colorizeVoices_ = 2;
-    int spacingUnit_ = 25;
-    bool viewCodes_ = false;
     int codeLabelTick_ = 0;
     int codeLabelOffset_ = 0;
-    std::int32_t printerWidth_;
-    std::int32_t printerHeight_;
-    std::int32_t pageWidth_;
-    std::int32_t pageHeight_;
-    int lastPage_ = 0;
-    int currentPage_ = 0;
-    int builtAtChange_ = -1;
-    int buildCount_ = 0;
+    CViewPages pages_;
     int relayoutDepth_ = 0;
     // The first list position of the part whose first pass runs: a part's
     // first pass only makes objects of that part.
     std::size_t partStart_ = 0;
     CBuildDiagnostics diagnostics_;
     std::vector<std::int32_t> offsets_; // note offsets of one beat, reused
-    // Beat lines and markers by tick, with their part's band, for the beat marks.
-    struct SBeatStopper {
-        int tick;
-        int band;
-        const CMIDIevent* element;
-    };
-    std::vector<SBeatStopper> beatStoppers_;
+    CBeatStoppers beatStoppers_; // for the beat marks of the grid being built
     std::vector<CTirvonDrawObject*> groupLines_; // the stem lines of one group, reused
     // Copies of positions that the title-block rules moved; the document's
     // own elements stay as they are.

@@ -342,7 +342,7 @@ bool CTirvonCoreView::ClearVoiceConnectionSelection()
 CTirvonDrawObject* CTirvonCoreView::GetSelectedVoiceConnection()
 {
     for (CTirvonDrawObject* o : drawObjects_)
-        if (o->kind == tn_kind::VoiceLink && o->subIndex != 0 && o->page == currentPage_)
+        if (o->kind == tn_kind::VoiceLink && o->subIndex != 0 && o->page == pages_.GetCurrentPage())
             return o;
     return nullptr;
 }
@@ -353,7 +353,7 @@ bool CTirvonCoreView::SelectVoiceConnectionAt(SPagePoint point, const std::funct
     CTirvonDrawObject* best = nullptr;
     double bestDistance = 25;
     for (CTirvonDrawObject* o : drawObjects_) {
-        if (o->kind != tn_kind::VoiceLink || o->page != currentPage_)
+        if (o->kind != tn_kind::VoiceLink || o->page != pages_.GetCurrentPage())
             continue;
         const SPagePoint a = toDevice({o->rect.left, o->rect.top});
         const SPagePoint b = toDevice({o->rect.right, o->rect.bottom});
@@ -500,7 +500,7 @@ void CTirvonCoreView::SetTextsApart()
             texts.push_back({o, SideOfStaff(*o), placement != CObjPos::KindNote});
     }
     const CPageColumns columns(Measures());
-    const SPageRect printable = PrintableArea({pageWidth_, pageHeight_});
+    const SPageRect printable = PrintableArea(pages_.GetPageSize());
     for (STextToSetApart& text : texts) {
         if (text.object->measure == nullptr)
             continue;

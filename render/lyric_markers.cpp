@@ -118,7 +118,7 @@ bool CTirvonCoreView::HitLyricProfileMarker(SPagePoint point)
 {
     if (selection_->GetActiveSlot() != tn_handler::System)
         return false;
-    for (const SLyricProfileMarker& m : GetLyricProfileMarkers(currentPage_))
+    for (const SLyricProfileMarker& m : GetLyricProfileMarkers(pages_.GetCurrentPage()))
         if (point.x >= m.rect.left && point.x < m.rect.right && point.y >= m.rect.top && point.y < m.rect.bottom)
             return true;
     return false;
@@ -128,7 +128,7 @@ std::optional<SLyricProfileMove> CTirvonCoreView::FindLyricProfileMove(SPagePoin
 {
     if (selection_->GetActiveSlot() != tn_handler::System || dx == 0)
         return std::nullopt;
-    const std::vector<SLyricProfileMarker> markers = GetLyricProfileMarkers(currentPage_);
+    const std::vector<SLyricProfileMarker> markers = GetLyricProfileMarkers(pages_.GetCurrentPage());
     const SLyricProfileMarker* marker = nullptr;
     for (const SLyricProfileMarker& m : markers)
         if (from.x >= m.rect.left && from.x < m.rect.right && from.y >= m.rect.top && from.y < m.rect.bottom) {

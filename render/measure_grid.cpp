@@ -92,7 +92,7 @@ int GetBeatGroupSize(int count)
 
 void CTirvonCoreView::BuildMeasureGrid()
 {
-    CollectBeatStoppers();
+    beatStoppers_.Collect(doc_.GetScore(), builds_.GetWindow());
     for (int mi = 0; mi < Measures().GetMeasureCount(); ++mi) {
         const CVisMeasure& m = Measures().GetMeasure(mi);
         if (!InBuildWindow(m))
@@ -190,39 +190,7 @@ struct SHandGroup {
     }
 };
 
-// A beat-line element, or a marker standing for the bar line, at the tick.
-bool SuppressesBeatMark(const CMIDIevent& e, int tick, const CVisMeasure& m)
-{
-    if (e.type == tn_type::Beatline)
-        return true;
-    const bool barLine = e.text == "repeat" || e.text == "end" || e.text.empty();
-    return barLine ? tick != m.startTick : tick != m.EndTick();
-}
-
 } // namespace
-
-// The beat-line elements and markers of the score by tick, with the bands
-// of their parts: what may keep a beat mark away.
-void CTirvonCoreView::CollectBeatStoppers()
-{
-    beatStoppers_.clear();
-    const CMIDIfile& score = doc_.GetScore();
-    const SBuildWindow* window = builds_.GetWindow();
-    for (int p = 0; p < score.GetPartCount(); ++p) {
-        const CMIDItrack& part = *score.GetPart(p);
-        // A build of one page marks the beats of the window's measures only.
-        const int from = window != nullptr ? part.LowerBound(window->first) : 0;
-        for (int i = from; i < part.GetSize(); ++i) {
-            const CMIDIevent* e = part.GetAt(i);
-            if (window != nullptr && e->time > window->end)
-                break;
-            if (e->type == tn_type::Beatline || e->type == tn_type::Marker)
-                beatStoppers_.push_back({e->time, part.band, e});
-        }
-    }
-    std::stable_sort(beatStoppers_.begin(), beatStoppers_.end(),
-        [](const SBeatStopper& a, const SBeatStopper& b) { return a.tick < b.tick; });
-}
 
 CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
     const CVisMeasure& m, int tick, int band, std::int32_t x1, std::int32_t x2, const char* label)
@@ -230,11 +198,8 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
     SHandGroup left;
     SHandGroup right;
     const CMIDIfile& score = doc_.GetScore();
-    const auto at = std::equal_range(beatStoppers_.begin(), beatStoppers_.end(), SBeatStopper{tick, -1, nullptr},
-        [](const SBeatStopper& a, const SBeatStopper& b) { return a.tick < b.tick; });
-    for (auto it = at.first; it != at.second; ++it)
-        if ((band < 0 || it->band == band) && SuppressesBeatMark(*it->element, tick, m))
-            return nullptr;
+    if (beatStoppers_.KeepAway(tick, band, m))
+        return nullptr;
     for (int p = 0; p < score.GetPartCount() && band >= 0; ++p) {
         const CMIDItrack& part = *score.GetPart(p);
         if (part.band != band)
@@ -268,7 +233,7 @@ CTirvonDrawObject* CTirvonCoreView::AddBeatMark(
                                                         : std::pair{right.low - 750, right.low - 250};
     }
     if (band >= 0 && !ranged) {
-        if (left.low > 0 && right.low > 0 && right.low - left.high > 10 * spacingUnit_) {
+        if (left.low > 0 && right.low > 0 && right.low - left.high > 10 * options_.GetSpacingUnit()) {
             const std::int32_t s = std::max(1, std::abs(Bands().GetBandSize(band)));
             x1 = left.high + s;
             x2 = right.low - s;

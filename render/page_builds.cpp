@@ -169,6 +169,8 @@ void CPageBuilds::Hold(int page, int change)
 {
     page_ = page;
     change_ = change;
+    builtAt_ = change;
+    ++buildCount_;
 }
 
 const SBuildWindow* CPageBuilds::PrepareWindow(const CTirvonDoc& doc, const CVisMeasCreator& measures,

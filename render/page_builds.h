@@ -1,7 +1,8 @@
 // What a view keeps from one build of its draw objects to the next: which
-// pages its list holds and at which state of the document, the tick window
-// a build of one page walks, the text extents already measured, and the
-// problems a build of one page already reported.
+// pages its list holds and at which state of the document, how many builds
+// ended and at which state the last one did, the tick window a build of one
+// page walks, the text extents already measured, and the problems a build of
+// one page already reported.
 //
 // A build of one page walks the elements of a window of ticks around the
 // page, with a margin of a page and two measures on each side, widened for
@@ -38,9 +39,14 @@ public:
     // Nothing is held: the next request builds (an option or the layout
     // changed without the document).
     void Forget();
-    // The list holds every page, or only `page`, as the document stood at
-    // change `change`.
+    // A build ended: the list holds every page, or only `page`, as the
+    // document stood at change `change`.
     void Hold(int page, int change);
+    // The change the last build ended at, whatever was forgotten since; -1
+    // before the first.
+    int GetBuiltAt() const { return builtAt_; }
+    // The builds that ended.
+    int GetBuildCount() const { return buildCount_; }
     bool HoldsAll(int change) const { return change_ == change && page_ == AllPages; }
     bool HoldsPage(int page, int change) const { return change_ == change && (page_ == AllPages || page_ == page); }
     // The list holds another page of this state: a second page asked for is
@@ -66,8 +72,15 @@ public:
     void EndWindow() { window_.reset(); }
 
     // --- kept between builds -----------------------------------------------------
-    // The metrics a build measures with: `metrics`, remembering each extent.
-    const platform::TextMetrics& Measuring(const platform::TextMetrics& metrics) { return texts_.Wrapping(metrics); }
+    // A build measures with `metrics`, remembering each extent, until it
+    // ends measuring.
+    void BeginMeasuring(const platform::TextMetrics& metrics) { measuring_ = &texts_.Wrapping(metrics); }
+    void EndMeasuring() { measuring_ = nullptr; }
+    // The metrics of the build running, else `outside`.
+    const platform::TextMetrics& MeasuringOr(const platform::TextMetrics& outside) const
+    {
+        return measuring_ != nullptr ? *measuring_ : outside;
+    }
     // The problems of `diagnostics` to report: those a build of one page of
     // this state already reported are left out of a later build of it. A
     // build of one page remembers what it reports.
@@ -76,10 +89,13 @@ public:
 private:
     int page_ = AllPages;
     int change_ = -1;
+    int builtAt_ = -1;
+    int buildCount_ = 0;
     int aim_ = NoBuild;
     int reach_ = 1;
     std::optional<SBuildWindow> window_;
     CTextExtentCache texts_;
+    const platform::TextMetrics* measuring_ = nullptr;
     int reportedAt_ = -1;
     std::set<std::string> reported_;
 };

@@ -6,7 +6,6 @@
 #include "document/tirvon_doc.h"
 #include "model/attribute_keys.h"
 #include "model/symbols.h"
-#include "platform/settings.h"
 #include "platform/text_metrics.h"
 #include "render/element_words.h"
 #include "render/note_heads.h"
@@ -50,7 +49,7 @@ std::optional<SPageRect> AccidentalHeadRect(
 void CTirvonCoreView::BuildSymbol(int part, CMIDIevent& e, int index)
 {
     const int alteration = AlterationOf(e.text);
-    if (alteration != 0 && settings_.getInt("Settings", "MarkAlterations", 0) == 0)
+    if (alteration != 0 && !options_.MarksAlterations())
         return;
     const int relative = tn_attr::GraceRelative.Of(e);
     if ((relative == -1 || relative == 1) && e.text == "t-small" && BuildGraceHead(part, e, index, relative))

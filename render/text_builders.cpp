@@ -56,7 +56,7 @@ void CTirvonCoreView::BuildText(int part, CMIDIevent& e, int index)
     platform::TextExtent extent;
     if (e.profile == "CHORD") {
         const platform::FontSpec font = FontOf(doc_.GetProfileFont(&e));
-        const platform::TextMetrics& metrics = buildMetrics_ != nullptr ? *buildMetrics_ : metrics_;
+        const platform::TextMetrics& metrics = builds_.MeasuringOr(metrics_);
         extent = metrics.Measure(font, FormatChordText(expanded, &metrics, &font).text);
     } else {
         extent = MeasureTextExtent(e, expanded);
@@ -208,7 +208,7 @@ void CTirvonCoreView::BuildTimeSignature(int part, CMIDIevent& e, int index)
 
 void CTirvonCoreView::BuildCodeLabel(int part, CMIDIevent& e, int index)
 {
-    if (!viewCodes_)
+    if (!options_.GetViewCodes())
         return;
     const CVisMeasure* m = MeasureAt(e.time, e.bot != 0);
     if (m == nullptr)

@@ -180,7 +180,7 @@ void CTirvonCoreView::PlaceOnPage(
     CObjPos::Offsets extra{};
     if (own != nullptr)
         extra = own->GetOffsets(r.grid);
-    out.rect = PlaceBoxOnPage({pageWidth_, pageHeight_}, offsets, own != nullptr ? &extra : nullptr, r.size);
+    out.rect = PlaceBoxOnPage(pages_.GetPageSize(), offsets, own != nullptr ? &extra : nullptr, r.size);
 }
 
 std::string CTirvonCoreView::ExpandTextPlaceholders(std::string_view text, const CVisMeasure* m, int pageOverride)

@@ -63,9 +63,6 @@ constexpr int kZoomMaximum = 1600;
 constexpr int kZoomMinimum = 10;
 constexpr int kFineZoomLimit = 150; // below: steps of 10 percent, from it: 100
 
-constexpr int kVoiceColoursOn = 1;
-constexpr int kVoiceColoursOff = 2;
-
 // A page's picture for other programs: drawn at this resolution.
 constexpr int kPictureDpi = 96;
 constexpr int kUnitsPerInch = 2540; // page units of 0.01 mm
@@ -177,24 +174,27 @@ void CTirvonView::AddViewCommands()
 
     onCommand(cmd::ViewCodes, [this] {
         CTirvonCoreView& core = window_->Core();
-        core.SetViewCodes(!core.GetViewCodes());
-        context_.settings.setInt("Settings", "ViewCodes", core.GetViewCodes() ? 1 : 0);
+        CViewOptions& options = core.GetOptions();
+        options.SetViewCodes(!options.GetViewCodes());
+        context_.settings.setInt("Settings", "ViewCodes", options.GetViewCodes() ? 1 : 0);
         core.RebuildDrawObjects();
         doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
-    onUpdate(cmd::ViewCodes, [this](platform::CommandUpdate& u) { u.setCheck(window_->Core().GetViewCodes()); });
+    onUpdate(cmd::ViewCodes, [this](platform::CommandUpdate& u) { u.setCheck(window_->Core().GetOptions().GetViewCodes()); });
 
     onCommand(cmd::ColorizeVoices, [this] {
         CTirvonCoreView& core = window_->Core();
-        core.SetColorizeVoices(core.GetColorizeVoices() == kVoiceColoursOn ? kVoiceColoursOff : kVoiceColoursOn);
+        CViewOptions& options = core.GetOptions();
+        const bool coloured = options.GetColorizeVoices() == CViewOptions::VoiceColoursOn;
+        options.SetColorizeVoices(coloured ? CViewOptions::VoiceColoursOff : CViewOptions::VoiceColoursOn);
         core.RebuildDrawObjects();
         doc_.UpdateAllViews(nullptr, ViewHint::Repaint);
     });
     onUpdate(cmd::ColorizeVoices, [this](platform::CommandUpdate& u) {
-        const int colours = window_->Core().GetColorizeVoices();
-        if (colours != kVoiceColoursOn && colours != kVoiceColoursOff)
+        const int colours = window_->Core().GetOptions().GetColorizeVoices();
+        if (colours != CViewOptions::VoiceColoursOn && colours != CViewOptions::VoiceColoursOff)
             u.remove();
-        u.setCheck(colours == kVoiceColoursOn);
+        u.setCheck(colours == CViewOptions::VoiceColoursOn);
     });
 }
 

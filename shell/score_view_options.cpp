@@ -27,8 +27,8 @@ void CTirvonView::AddOptionCommands()
     const auto optionsContext = [this] {
         CSymBar* palette = context_.palette ? context_.palette() : nullptr;
         return commands::SOptionsContext{doc_, context_.settings, context_.dialogs, doc_.GetServices().prompts,
-            [this] { return window_->Core().GetColorizeVoices(); },
-            [this](int colouring) { window_->Core().SetColorizeVoices(colouring); },
+            [this] { return window_->Core().GetOptions().GetColorizeVoices(); },
+            [this](int colouring) { window_->Core().GetOptions().SetColorizeVoices(colouring); },
             [palette] { return palette != nullptr && palette->IsPersistentMode(); },
             [palette](bool on) {
                 if (palette != nullptr)

@@ -85,8 +85,8 @@ void CCoreViewWindow::Rebuild()
 SPaintSettings CCoreViewWindow::PaintSettingsNow(double zoom)
 {
     SPaintSettings paint;
-    paint.colorizeVoices = core_->GetColorizeVoices();
-    paint.lineGapMode = core_->GetLineGapMode();
+    paint.colorizeVoices = core_->GetOptions().GetColorizeVoices();
+    paint.lineGapMode = core_->GetOptions().GetLineGapMode();
     paint.activeHandler = core_->GetSelection().GetActiveSlot();
     paint.richEditedElement = richEdited_;
     paint.effectiveZoom = zoom;

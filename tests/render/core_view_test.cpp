@@ -83,11 +83,11 @@ TEST_F(CoreView, LayoutOptionsAndTheSettingsWrittenWhenTheViewGoes)
     Add(0, element(tn_type::Option, 0, {1, 5}));
     Add(0, element(tn_type::Option, 0, {3, 0}));
     Build(kBar);
-    EXPECT_TRUE(view->GetStemOptions().groupDot);
-    EXPECT_EQ(view->GetStemOptions().measureDots, 0);
-    EXPECT_FALSE(view->GetStemOptions().coverSounding);
-    EXPECT_EQ(view->GetLineGapMode(), 1) << "reset at every build start";
-    EXPECT_EQ(view->GetSpacingUnit(), 2 * 64 / 5);
+    EXPECT_TRUE(view->GetOptions().GetStemOptions().groupDot);
+    EXPECT_EQ(view->GetOptions().GetStemOptions().measureDots, 0);
+    EXPECT_FALSE(view->GetOptions().GetStemOptions().coverSounding);
+    EXPECT_EQ(view->GetOptions().GetLineGapMode(), 1) << "reset at every build start";
+    EXPECT_EQ(view->GetOptions().GetSpacingUnit(), 2 * 64 / 5);
     view.reset();
     EXPECT_EQ(settings.getInt("Settings", "GroupDot", -1), 1);
     EXPECT_EQ(settings.getInt("Settings", "ColorizeVoices", -1), 2);

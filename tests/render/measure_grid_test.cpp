@@ -2,6 +2,10 @@
 // stem avoidance, and the automatic subdivision marks.
 #include "view_fixture.h"
 
+#include "render/beat_stoppers.h"
+#include "render/vis_measure.h"
+#include "score_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,6 +91,45 @@ TEST_F(MeasureGrid, BeatLineElementSuppressesTheMarkOfItsBand)
     Build(3 * kBar);
     EXPECT_TRUE(MarksAt(kBar + 480).empty());
     EXPECT_EQ(MarksAt(kBar + 1440).size(), 1u);
+}
+
+// In the second 4/4 measure: a beat line keeps every mark of its band away;
+// a marker standing for the bar line ("repeat", "end", no text) every one but
+// the measure's first, another marker every one but the mark at the
+// measure's end. A negative band asks for any band.
+TEST(BeatStoppers, KeepAMarkAwayByKindTickAndBand)
+{
+    constexpr int bar = 4 * 480;
+    struct SCase {
+        const char* name;
+        std::uint16_t type;
+        const char* text;
+        int tick;
+        int band; // asked for; the element's part stands on band 1
+        bool keptAway;
+    };
+    const SCase cases[] = {
+        {"beat line", tn_type::Beatline, "", bar + 480, 1, true},
+        {"beat line, any band", tn_type::Beatline, "", bar + 480, -1, true},
+        {"beat line, other band", tn_type::Beatline, "", bar + 480, 0, false},
+        {"bar-line marker mid-measure", tn_type::Marker, "repeat", bar + 480, 1, true},
+        {"bar-line marker at the start", tn_type::Marker, "end", bar, 1, false},
+        {"marker without text at the start", tn_type::Marker, "", bar, 1, false},
+        {"other marker at the start", tn_type::Marker, "segno", bar, 1, true},
+        {"other marker at the end", tn_type::Marker, "segno", 2 * bar, 1, false},
+    };
+    CVisMeasure measure;
+    measure.startTick = bar;
+    measure.length = bar;
+    for (const SCase& c : cases) {
+        CMIDIfile score;
+        testdata::addPart(score, {}, AddMode::Insert);
+        testdata::addPart(score, testdata::elements(element(c.type, c.tick, {}, c.text)), AddMode::Insert).band = 1;
+        CBeatStoppers stoppers;
+        stoppers.Collect(score, nullptr);
+        EXPECT_EQ(stoppers.KeepAway(c.tick, c.band, measure), c.keptAway) << c.name;
+        EXPECT_FALSE(stoppers.KeepAway(c.tick + 1, c.band, measure)) << c.name << ": only at its tick";
+    }
 }
 
 TEST_F(MeasureGrid, NoteGroupsOfBothHandsAtABeatPutTwoShortMarksOutside)

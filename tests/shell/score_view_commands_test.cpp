@@ -534,7 +534,7 @@ TEST_F(ScoreViewCommands, ViewCodesAndVoiceColoursToggleCheckAndRebuild)
     builds = window().Core().GetBuildCount();
     EXPECT_TRUE(frame().SendCommand(cmd::ColorizeVoices));
     EXPECT_EQ(frame().Router().update(cmd::ColorizeVoices).checked(), !coloured);
-    EXPECT_EQ(window().Core().GetColorizeVoices(), coloured ? 2 : 1);
+    EXPECT_EQ(window().Core().GetOptions().GetColorizeVoices(), coloured ? 2 : 1);
     EXPECT_GT(window().Core().GetBuildCount(), builds);
 }
 
@@ -572,9 +572,9 @@ TEST_F(ScoreViewCommands, TheSettingsButtonsReachTheMainWindowAndOptionsColourTh
             !d.controlAs<QCheckBox>(commands::COptions::kColorizeVoicesId)->isChecked());
         d.pressButton(platform::kIdOk);
     });
-    const int colouring = window().Core().GetColorizeVoices();
+    const int colouring = window().Core().GetOptions().GetColorizeVoices();
     EXPECT_TRUE(frame().SendCommand(cmd::LanguageOptions));
-    EXPECT_EQ(window().Core().GetColorizeVoices(), colouring == 1 ? 2 : 1);
+    EXPECT_EQ(window().Core().GetOptions().GetColorizeVoices(), colouring == 1 ? 2 : 1);
 
     dialogs.script([](platform::DialogBase& d) { d.pressButton(commands::COptions::kSetupMidiId); });
     EXPECT_TRUE(frame().SendCommand(cmd::SettingsDialog));
