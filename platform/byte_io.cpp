@@ -179,36 +179,34 @@ std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
 {
     if (position_ >= size_)
         return std::span<const std::uint8_t>();
-    if (!mapped_) {
-        // A file that became shorter since it was opened is read instead:
-        // mapped pages past its end could not be touched.
-        struct stat status {};
-        const int descriptor = ::fileno(file_.get());
-        if (::fstat(descriptor, &status) != 0 || static_cast<std::uint64_t>(status.st_size) < size_)
-            return std::nullopt;
-        const auto bytes = static_cast<std::size_t>(size_);
-        void* address = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, descriptor, 0);
-        if (address == MAP_FAILED)
-            return std::nullopt;
-        mapped_ = std::make_unique<MappedPages>(address, bytes);
-        ::madvise(address, bytes, MADV_SEQUENTIAL);
-    }
-    const auto start = static_cast<std::size_t>(position_);
-    seek(size_);
-    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped_->address) + start,
-        mapped_->bytes - start);
+    // The rest is read into pages of its own rather than mapped from the
+    // file: reading a mapped file that shrinks, or whose disk fails, stops
+    // the program with a signal, where a read reports an error. The pages
+    // the reader is done with are let go (doneWith), so the bytes and what
+    // is made of them are not held whole side by side.
+    const auto bytes = static_cast<std::size_t>(size_ - position_);
+    void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        return std::nullopt;
+    auto pages = std::make_unique<MappedPages>(address, bytes);
+    viewStart_ = position_;
+    released_ = 0;
+    // A file that became shorter since it was opened shows what it holds now.
+    const std::size_t got = read(address, bytes);
+    size_ = position_;
+    mapped_ = std::move(pages);
+    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped_->address), got);
 }
 
 void FileSource::doneWith(std::uint64_t position)
 {
-    if (!mapped_)
+    if (!mapped_ || position <= viewStart_)
         return;
     static const auto pageBytes = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const auto read = static_cast<std::size_t>(std::min<std::uint64_t>(position, mapped_->bytes));
+    const auto read = static_cast<std::size_t>(std::min<std::uint64_t>(position - viewStart_, mapped_->bytes));
     const std::size_t end = read / pageBytes * pageBytes;
     if (end <= released_)
         return;
-    // The pages leave this process only; the system's file cache keeps them.
     ::madvise(static_cast<std::byte*>(mapped_->address) + released_, end - released_, MADV_DONTNEED);
     released_ = end;
 }

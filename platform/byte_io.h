@@ -50,7 +50,8 @@ public:
     // Nothing for a source that cannot show its bytes (nothing is read then).
     virtual std::optional<std::span<const std::uint8_t>> viewRest() { return std::nullopt; }
     // The viewed bytes before `position` (from the start of the source) will
-    // not be read again: a file mapped into memory lets their pages go.
+    // not be read again: a file source lets their pages go, and they must
+    // not be touched after that.
     virtual void doneWith(std::uint64_t position) { static_cast<void>(position); }
 };
 
@@ -99,7 +100,7 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// A file's pages mapped into memory, read-only; unmapped when it goes.
+// Pages of memory of the process's own; unmapped when they go.
 struct MappedPages {
     void* address = nullptr;
     std::size_t bytes = 0;
@@ -110,8 +111,8 @@ struct MappedPages {
 };
 
 // Reads a file on disk; throws FileError when it cannot be opened or read.
-// Its bytes are viewed by mapping the file into memory, where the system
-// can; the file must then keep its length until they were read.
+// Its bytes are viewed after reading the rest of the file into pages of
+// their own, which the reader lets go as it is done with them.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(const std::filesystem::path& path);
@@ -126,8 +127,9 @@ public:
 private:
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
-    std::unique_ptr<MappedPages> mapped_;
-    std::size_t released_ = 0; // bytes at the start of the mapping whose pages were let go
+    std::unique_ptr<MappedPages> mapped_;  // the viewed bytes, read into pages of their own
+    std::uint64_t viewStart_ = 0;          // the file position of the first viewed byte
+    std::size_t released_ = 0;             // viewed bytes at the start whose pages were let go
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
 };

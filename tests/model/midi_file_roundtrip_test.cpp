@@ -36,7 +36,7 @@ TEST_P(GeneratedScoreTest, ReadWriteReadGivesTheSameScoreAndBytes)
     EXPECT_TRUE(write(*again) == bytes) << "writing the score read back changed the file";
 }
 
-// A file is read where the system maps it, its pages let go track by track;
+// A file is read into pages of its own, let go track by track as it is read;
 // a file cut short reads as its bytes in memory do.
 TEST_P(GeneratedScoreTest, ReadFromAFileAsFromItsBytes)
 {

@@ -83,9 +83,8 @@ TEST_P(ByteSources, ViewsTheRestWhereItLies)
     EXPECT_EQ(source->position(), kBytes.size());
     const std::vector<std::uint8_t> rest(kBytes.begin() + 2, kBytes.end());
     EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()), rest);
-    // Bytes let go are still there when they are read again.
+    // Letting the viewed bytes go leaves the source whole for reading on.
     source->doneWith(kBytes.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()), rest);
     EXPECT_TRUE(source->viewRest()->empty());
     source->seek(0);
     EXPECT_EQ(source->readAll(), kBytes);
@@ -202,16 +201,21 @@ TEST(FileIo, SinkWritesThroughASymbolicLink)
     EXPECT_EQ(readFile(folder / "real.tnc"), "new");
 }
 
-// Mapped pages past the end of a file that became shorter could not be read.
-TEST(FileIo, FileShortenedAfterOpeningIsReadInsteadOfViewed)
+// A file that became shorter after it was opened shows the bytes it holds
+// now, and its end moves there.
+TEST(FileIo, FileShortenedAfterOpeningShowsWhatItHolds)
 {
     TempFolder folder;
     writeFile(folder / "six.bin", std::string(kBytes.begin(), kBytes.end()));
     FileSource source(folder / "six.bin");
     fs::resize_file(folder / "six.bin", 3);
-    EXPECT_FALSE(source.viewRest().has_value());
-    EXPECT_EQ(source.position(), 0u);
-    EXPECT_EQ(source.readAll(), std::vector<std::uint8_t>(kBytes.begin(), kBytes.begin() + 3));
+    const auto view = source.viewRest();
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()),
+        std::vector<std::uint8_t>(kBytes.begin(), kBytes.begin() + 3));
+    EXPECT_EQ(source.position(), 3u);
+    EXPECT_EQ(source.size(), 3u);
+    EXPECT_TRUE(source.viewRest()->empty());
 }
 
 TEST(FileIo, MissingFilesRaiseFileErrorNamingThePath)
