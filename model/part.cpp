@@ -347,8 +347,11 @@ std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
     std::vector<std::size_t> order(elements.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return CompareEvents(*elements[a], *elements[b]) < 0; });
+    // Copies of a part (a template's, a paste's) come in order already; the
+    // check costs one comparison each, the sort many.
+    const auto before = [&](std::size_t a, std::size_t b) { return CompareEvents(*elements[a], *elements[b]) < 0; };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     // InsertAt at the ordered index puts an element before the first equal
     // one: equal elements inserted one after the other end up in reverse.
     for (auto run = order.begin(); run != order.end();) {
