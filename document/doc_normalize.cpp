@@ -271,16 +271,6 @@ const CTirvonDoc::NormalizeRules::RuleOfRun::Found& CTirvonDoc::NormalizeRules::
     return found_;
 }
 
-namespace {
-
-// The order CMIDItrack::Sort keeps: time first, then CompareEvents.
-bool sortsBefore(const CMIDIevent& a, const CMIDIevent& b)
-{
-    return a.time != b.time ? a.time < b.time : CMIDItrack::CompareEvents(a, b) < 0;
-}
-
-} // namespace
-
 bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
 {
     CMIDItrack& part = doc.PartOrThrow(partIndex);
@@ -307,7 +297,7 @@ bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
             rule.apply(doc, *element, partIndex, part);
         if (element->type != tn_type::DeletionMark) {
             inOrder = inOrder && !documentEffects
-                && (i == 0 || !sortsBefore(*element, *elements[static_cast<std::size_t>(i) - 1]));
+                && (i == 0 || !CMIDItrack::SortsBefore(*element, *elements[static_cast<std::size_t>(i) - 1]));
             continue;
         }
         // A rule may have inserted elements into this part through the edit

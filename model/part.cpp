@@ -349,7 +349,7 @@ std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
         order[i] = i;
     // Copies of a part (a template's, a paste's) come in order already; the
     // check costs one comparison each, the sort many.
-    const auto before = [&](std::size_t a, std::size_t b) { return CompareEvents(*elements[a], *elements[b]) < 0; };
+    const auto before = [&](std::size_t a, std::size_t b) { return SortsBefore(*elements[a], *elements[b]); };
     if (!std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
     // InsertAt at the ordered index puts an element before the first equal
@@ -453,10 +453,7 @@ void CMIDItrack::SwapEvents(Elements& other)
 
 void CMIDItrack::Sort()
 {
-    // Time comes first in the order; most neighbours differ in it.
-    const auto before = [](const auto& a, const auto& b) {
-        return a->time != b->time ? a->time < b->time : CompareEvents(*a, *b) < 0;
-    };
+    const auto before = [](const auto& a, const auto& b) { return SortsBefore(*a, *b); };
     // Parts are sorted far more often than they are out of order (opening
     // sorts every part it has just read in order); one look tells.
     if (std::is_sorted(elements_.begin(), elements_.end(), before))

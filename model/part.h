@@ -119,6 +119,12 @@ public:
     // The order: time, type rank, level (deeper templates first), text
     // without case, pos[0]'s reference word, data words. <0, 0, >0.
     static int CompareEvents(const CMIDIevent& a, const CMIDIevent& b);
+    // `a` stands before `b` in that order; the times decide first, as they
+    // do between most neighbours, without the full comparison.
+    static bool SortsBefore(const CMIDIevent& a, const CMIDIevent& b)
+    {
+        return a.time != b.time ? a.time < b.time : CompareEvents(a, b) < 0;
+    }
     // Rank of a type's low 15 bits in the order: the program's own types
     // (4097 and up) first in descending code, then the MIDI types ascending,
     // program change (0xC0) level with note-off, end of part (0x2F) last.
