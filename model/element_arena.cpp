@@ -35,6 +35,29 @@ std::uint8_t sizeCodeFor(std::size_t elements)
     return code;
 }
 
+// The largest blocks come straight from the system and go back to it when
+// their last element is deleted: the allocator would keep them for itself
+// in the arena of the thread that made them. They are also the only ones
+// backed by large pages, so that a small score never holds a large page it
+// hardly uses.
+void* allocateBlock(std::uint8_t sizeCode)
+{
+    const std::size_t bytes = blockBytes(sizeCode);
+    void* memory = sizeCode == CElementArena::kMaxSizeCode ? platform::mapAlignedBlock(bytes) : std::aligned_alloc(bytes, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void freeBlock(void* memory, std::uint8_t sizeCode)
+{
+    ASAN_UNPOISON_MEMORY_REGION(memory, blockBytes(sizeCode));
+    if (sizeCode == CElementArena::kMaxSizeCode)
+        platform::unmapAlignedBlock(memory, blockBytes(sizeCode));
+    else
+        std::free(memory);
+}
+
 } // namespace
 
 // The elements made in the block and not yet deleted, plus one while the
@@ -74,15 +97,7 @@ std::unique_ptr<CMIDIevent> CElementArena::Make()
 
 void CElementArena::OpenBlock(std::uint8_t sizeCode)
 {
-    const std::size_t bytes = blockBytes(sizeCode);
-    void* memory = std::aligned_alloc(bytes, bytes);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-    // One large page in place of 512 small ones: far fewer page faults
-    // while the block fills. Only the largest blocks ask for it, so that a
-    // small score never holds a large page it hardly uses.
-    if (sizeCode == kMaxSizeCode)
-        platform::adviseLargePages(memory, bytes);
+    void* memory = allocateBlock(sizeCode);
     const std::size_t capacity = capacityOf(sizeCode);
     block_ = new (memory) Block{capacity + 1};
     sizeCode_ = sizeCode;
@@ -96,13 +111,16 @@ void CElementArena::LeaveBlock()
     if (block_ == nullptr)
         return;
     const auto unused = static_cast<std::size_t>(end_ - next_) / kSlotBytes;
+    // A large block the arena leaves half filled, as the last block of each
+    // reading thread is, gives its untouched pages back at once.
+    if (sizeCode_ == kMaxSizeCode)
+        platform::releaseUnusedPages(next_, end_);
     Block* block = block_;
     block_ = nullptr;
     next_ = end_ = nullptr;
     if (block->live.fetch_sub(unused + 1, std::memory_order_acq_rel) == unused + 1) {
-        ASAN_UNPOISON_MEMORY_REGION(block, blockBytes(sizeCode_));
         block->~Block();
-        std::free(block);
+        freeBlock(block, sizeCode_);
     }
 }
 
@@ -112,8 +130,7 @@ void CElementArena::Release(void* slot, std::uint8_t sizeCode)
     const auto address = reinterpret_cast<std::uintptr_t>(slot) & ~(blockBytes(sizeCode) - 1);
     auto* block = reinterpret_cast<Block*>(address);
     if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        ASAN_UNPOISON_MEMORY_REGION(block, blockBytes(sizeCode));
         block->~Block();
-        std::free(block);
+        freeBlock(block, sizeCode);
     }
 }

@@ -29,8 +29,8 @@ int CMIDIfile::Read(platform::ByteSource& source)
 {
     const std::uint64_t start = source.position();
     if (const auto view = source.viewRest())
-        return smf::ReadScore(
-            *view, *this, readReport_, [&source, start](std::uint64_t read) { source.doneWith(start + read); });
+        return smf::ReadScore(*view, *this, readReport_,
+            [&source, start](std::uint64_t from, std::uint64_t to) { source.doneWith(start + from, start + to); });
     const std::vector<std::uint8_t> bytes = source.readAll();
     return Read(bytes);
 }

@@ -12,9 +12,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <numeric>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace smf {
@@ -38,6 +45,7 @@ constexpr int kMaxStatusBytesInARow = 3;
 // A guess of the bytes per kept element (a note with its note-off takes
 // about eight) to size the element array once for most files.
 constexpr std::size_t kBytesPerElementGuess = 8;
+constexpr std::size_t kBytesPerThread = 128 * 1024;
 
 using Elements = CMIDItrack::Elements;
 
@@ -257,15 +265,52 @@ void splitByChannel(std::vector<std::unique_ptr<CMIDItrack>>& parts)
         parts.push_back(std::move(part));
 }
 
-// Reads the chunks of one file; the running status lasts across chunks.
-class ScoreReader {
-public:
-    ScoreReader(SReadReport& report, std::size_t fileBytes, const ReadProgress& progress)
-        : report_(report), progress_(progress), arena_(fileBytes / kBytesPerElementGuess)
-    {
-    }
+// A track chunk of the file: its bytes, cut to what the file holds, and
+// whether the file ended inside it.
+struct TrackChunk {
+    ByteCursor bytes;
+    bool cutByFileEnd = false;
+};
 
-    int read(std::span<const std::uint8_t> bytes, CMIDIfile& score);
+// What reading one track chunk gives.
+struct TrackRead {
+    std::unique_ptr<CMIDItrack> part;
+    SReadReport report;
+    // The track ran on a status it did not set while the status the track
+    // before it left was not known yet: nothing of it was kept, and it must
+    // be read again with that status.
+    bool needsIncomingStatus = false;
+    // The running status at the track's end, where the track set one.
+    std::optional<std::uint8_t> lastStatus;
+};
+
+std::size_t trackBytes(const std::vector<TrackChunk>& chunks)
+{
+    std::size_t bytes = 0;
+    for (const TrackChunk& chunk : chunks)
+        bytes += chunk.bytes.remaining();
+    return bytes;
+}
+
+void addProblems(SReadReport& into, const SReadReport& track)
+{
+    if (track.ok())
+        return;
+    if (into.ok())
+        into.offset = track.offset;
+    into.endedEarly = into.endedEarly || track.endedEarly;
+    into.damaged = into.damaged || track.damaged;
+}
+
+// Reads track chunks one after another. Each reading thread has its own,
+// so that its elements lie together in its own arena's blocks.
+class TrackReader {
+public:
+    explicit TrackReader(std::size_t expectedElements) : arena_(expectedElements) {}
+
+    // `incomingStatus` is the running status the track before left, where
+    // it is known: the running status lasts across chunks.
+    TrackRead read(const TrackChunk& chunk, std::optional<std::uint8_t> incomingStatus);
 
 private:
     // What reading one track chunk gathers.
@@ -281,6 +326,7 @@ private:
         // A status byte stood where a data byte belongs: it starts the next
         // event, which therefore has no delta time of its own.
         bool statusWithoutDelta = false;
+        bool needsIncomingStatus = false;
 
         void checkLastPair()
         {
@@ -290,9 +336,7 @@ private:
         }
     };
 
-    void readChunks(ByteCursor& file, int declaredTracks, std::vector<std::unique_ptr<CMIDItrack>>& parts);
-    static bool isForeignChunk(std::uint32_t id, const ByteCursor& file);
-    std::unique_ptr<CMIDItrack> readTrack(ByteCursor chunk, bool cutByFileEnd);
+    std::unique_ptr<CMIDItrack> readTrack(ByteCursor chunk, bool cutByFileEnd, bool& needsIncomingStatus);
     bool readEvent(ByteCursor& chunk, Track& track);
     bool readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track);
     bool startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track);
@@ -305,97 +349,40 @@ private:
     void closeNote(int channel, std::int32_t key, Track& track);
     void forgetOpenNote(const CMIDIevent& note, const Track& track);
     std::unique_ptr<CMIDIevent> newElement(const Track& track);
+    void setRunningStatus(std::uint8_t status);
     void reportProblem(bool endedEarly, std::uint64_t offset);
 
-    SReadReport& report_;
-    const ReadProgress& progress_;
-    // Every element of the file is made in one arena, so the elements of a
-    // part lie together in large blocks.
+    SReadReport report_;
     CElementArena arena_;
     std::uint8_t runningStatus_ = 0;
+    bool statusKnown_ = true;
+    bool statusSet_ = false;
     OpenNotes openNotes_;
     RecordReader records_;
 };
 
-void ScoreReader::reportProblem(bool endedEarly, std::uint64_t offset)
+void TrackReader::reportProblem(bool endedEarly, std::uint64_t offset)
 {
     if (report_.ok())
         report_.offset = offset;
     (endedEarly ? report_.endedEarly : report_.damaged) = true;
 }
 
-int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
+TrackRead TrackReader::read(const TrackChunk& chunk, std::optional<std::uint8_t> incomingStatus)
 {
-    ByteCursor file(bytes);
-    if (file.u32() != kHeaderId || file.u32() != kHeaderLength)
-        return CMIDIfile::ReadNotMidi;
-    score.format = static_cast<std::uint8_t>(file.u16());
-    const int declaredTracks = file.u16();
-    const std::int32_t division = file.u16();
-    score.division = division == 0 ? kDefaultDivision : division;
-    if (file.exhausted())
-        reportProblem(true, file.fileOffset());
-    if (declaredTracks == 0)
-        return CMIDIfile::ReadNotMidi;
-
-    std::vector<std::unique_ptr<CMIDItrack>> parts;
-    readChunks(file, declaredTracks, parts);
-    if (score.format == 0 && !parts.empty()) {
-        report_.furtherSingleTrackChunks = static_cast<int>(parts.size()) - 1;
-        splitByChannel(parts);
-        score.format = 1;
-    }
-    for (auto& part : parts)
-        score.parts.push_back(std::move(part));
-    if (!score.parts.empty())
-        score.parts.front()->band = -1;
-    return CMIDIfile::ReadOk;
+    report_ = SReadReport();
+    runningStatus_ = incomingStatus.value_or(0);
+    statusKnown_ = incomingStatus.has_value();
+    statusSet_ = false;
+    TrackRead result;
+    result.part = readTrack(chunk.bytes, chunk.cutByFileEnd, result.needsIncomingStatus);
+    result.report = report_;
+    if (statusSet_)
+        result.lastStatus = runningStatus_;
+    return result;
 }
 
-void ScoreReader::readChunks(ByteCursor& file, int declaredTracks, std::vector<std::unique_ptr<CMIDItrack>>& parts)
-{
-    int tracksRead = 0;
-    std::uint32_t id = file.u32();
-    while (tracksRead < declaredTracks) {
-        if (file.exhausted()) {
-            reportProblem(true, file.fileOffset());
-            return;
-        }
-        if (id == kTrackId) {
-            const std::uint32_t length = file.u32();
-            const bool cut = length > file.remaining();
-            parts.push_back(readTrack(file.sub(length), cut));
-            ++tracksRead;
-            if (progress_)
-                progress_(file.fileOffset());
-            if (cut) {
-                reportProblem(true, file.fileOffset());
-                return;
-            }
-            if (tracksRead < declaredTracks)
-                id = file.u32();
-            continue;
-        }
-        if (isForeignChunk(id, file)) {
-            file.skip(file.u32());
-            id = file.u32();
-            continue;
-        }
-        // Not a chunk: look for the next "MTrk" one byte further on.
-        id = id << 8 | file.u8();
-    }
-}
-
-bool ScoreReader::isForeignChunk(std::uint32_t id, const ByteCursor& file)
-{
-    if (!isPrintableId(id) || file.remaining() < kChunkLengthSize)
-        return false;
-    ByteCursor probe = file;
-    const std::uint32_t length = probe.u32();
-    return length <= probe.remaining();
-}
-
-std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByFileEnd)
+std::unique_ptr<CMIDItrack> TrackReader::readTrack(ByteCursor chunk, bool cutByFileEnd, bool& needsIncomingStatus)
 {
     Track track;
     track.elements.reserve(chunk.remaining() / kBytesPerElementGuess);
@@ -414,6 +401,10 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
             break;
         }
         if (!readEvent(chunk, track)) {
+            if (track.needsIncomingStatus) {
+                needsIncomingStatus = true;
+                return nullptr;
+            }
             // The delta of an event that was cut off, read in part or from
             // the bytes missing past the end, is no time of the part.
             track.time = before;
@@ -433,7 +424,7 @@ std::unique_ptr<CMIDItrack> ScoreReader::readTrack(ByteCursor chunk, bool cutByF
 
 // Reads one event after its delta. False when the chunk ended inside it;
 // nothing of such an event is kept.
-bool ScoreReader::readEvent(ByteCursor& chunk, Track& track)
+bool TrackReader::readEvent(ByteCursor& chunk, Track& track)
 {
     const std::uint8_t first = chunk.u8();
     if (chunk.exhausted())
@@ -445,16 +436,26 @@ bool ScoreReader::readEvent(ByteCursor& chunk, Track& track)
     return readSystemEvent(first, chunk, track);
 }
 
-bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track)
+void TrackReader::setRunningStatus(std::uint8_t status)
+{
+    runningStatus_ = status;
+    statusKnown_ = true;
+    statusSet_ = true;
+}
+
+bool TrackReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track& track)
 {
     std::uint8_t byte = first;
     if (isChannelStatus(byte)) {
-        runningStatus_ = byte;
+        setRunningStatus(byte);
         byte = chunk.u8();
         for (int statusBytes = 1; statusBytes < kMaxStatusBytesInARow && isChannelStatus(byte); ++statusBytes) {
-            runningStatus_ = byte;
+            setRunningStatus(byte);
             byte = chunk.u8();
         }
+    } else if (!statusKnown_) {
+        track.needsIncomingStatus = true;
+        return false;
     }
     if (runningStatus_ == 0) {
         // A data byte with no status to run on: kept as an empty element,
@@ -498,7 +499,7 @@ bool ScoreReader::readChannelEvent(std::uint8_t first, ByteCursor& chunk, Track&
 // next event: the message it broke off is dropped, the file counts as
 // damaged there, and reading goes on from that byte. Keeping such a byte
 // would save it masked to 7 bits: a velocity of 128 as 0, a note-off.
-bool ScoreReader::startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track)
+bool TrackReader::startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track& track)
 {
     if (dataByte < 0x80)
         return false;
@@ -508,7 +509,7 @@ bool ScoreReader::startsNewEvent(std::uint8_t dataByte, ByteCursor& chunk, Track
     return true;
 }
 
-bool ScoreReader::readMeta(ByteCursor& chunk, Track& track)
+bool TrackReader::readMeta(ByteCursor& chunk, Track& track)
 {
     const std::uint8_t metaType = chunk.u8();
     const std::uint32_t length = chunk.varLen();
@@ -538,7 +539,7 @@ bool ScoreReader::readMeta(ByteCursor& chunk, Track& track)
 }
 
 // The first bytes, up to eleven, become the data words.
-std::unique_ptr<CMIDIevent> ScoreReader::dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
+std::unique_ptr<CMIDIevent> TrackReader::dataMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
 {
     auto element = newElement(track);
     element->type = metaType;
@@ -549,7 +550,7 @@ std::unique_ptr<CMIDIevent> ScoreReader::dataMeta(std::uint8_t metaType, std::sp
 }
 
 // Texts, and the bytes of metas the program does not interpret, in the text.
-std::unique_ptr<CMIDIevent> ScoreReader::bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
+std::unique_ptr<CMIDIevent> TrackReader::bytesMeta(std::uint8_t metaType, std::span<const std::uint8_t> payload, const Track& track)
 {
     auto element = newElement(track);
     element->type = metaType;
@@ -560,7 +561,7 @@ std::unique_ptr<CMIDIevent> ScoreReader::bytesMeta(std::uint8_t metaType, std::s
 // An extension record merges into the event stored directly before it when
 // it belongs to that event, and is dropped otherwise; a key-signature note's
 // record becomes a symbol; every other record is an element.
-void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track)
+void TrackReader::readRecord(std::span<const std::uint8_t> payload, Track& track)
 {
     records_.Read(payload);
     const bool keySignature = IsKeySignatureRecord(records_);
@@ -582,7 +583,7 @@ void ScoreReader::readRecord(std::span<const std::uint8_t> payload, Track& track
 
 // SysEx keeps its bytes, and so does a system byte its data bytes: read as
 // deltas, they would shift every later event of the track.
-bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track)
+bool TrackReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track& track)
 {
     std::string bytes;
     if (status == tn_type::SysEx || status == tn_type::SysExCont) {
@@ -602,7 +603,7 @@ bool ScoreReader::readSystemEvent(std::uint8_t status, ByteCursor& chunk, Track&
 
 // Records may also give an end of part, a note-off or a note; they count as
 // those events.
-void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
+void TrackReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
 {
     switch (element->type) {
     case tn_type::EndOfPart:
@@ -626,32 +627,244 @@ void ScoreReader::store(std::unique_ptr<CMIDIevent> element, Track& track)
 }
 
 // The element stored last is the note.
-void ScoreReader::forgetOpenNote(const CMIDIevent& note, const Track& track)
+void TrackReader::forgetOpenNote(const CMIDIevent& note, const Track& track)
 {
     if (note.channel >= 0 && note.channel < kChannels)
         openNotes_.forget(note.channel, note.data[0], track.elements.size() - 1);
 }
 
-void ScoreReader::closeNote(int channel, std::int32_t key, Track& track)
+void TrackReader::closeNote(int channel, std::int32_t key, Track& track)
 {
     if (CMIDIevent* note = openNotes_.take(channel, key, track.elements, track.time))
         note->duration = clampTick(track.time - note->time);
 }
 
-std::unique_ptr<CMIDIevent> ScoreReader::newElement(const Track& track)
+std::unique_ptr<CMIDIevent> TrackReader::newElement(const Track& track)
 {
     auto element = arena_.Make();
     element->time = static_cast<std::int32_t>(track.time);
     return element;
 }
 
+
+// Reads the chunks of one file. The track chunks are found first; large
+// files then have their tracks read on several threads at once, each track
+// that runs on the status the track before it left being read again once
+// that status is known.
+class ScoreReader {
+public:
+    ScoreReader(SReadReport& report, const ReadProgress& progress, unsigned threads)
+        : report_(report), progress_(progress), threads_(threads)
+    {
+    }
+
+    int read(std::span<const std::uint8_t> bytes, CMIDIfile& score);
+
+private:
+    std::vector<TrackChunk> findTracks(ByteCursor& file, int declaredTracks);
+    static bool isForeignChunk(std::uint32_t id, const ByteCursor& file);
+    unsigned workersFor(const std::vector<TrackChunk>& chunks) const;
+    std::vector<TrackRead> readInOrder(const std::vector<TrackChunk>& chunks);
+    std::vector<TrackRead> readAtOnce(const std::vector<TrackChunk>& chunks, unsigned workers);
+    std::vector<std::unique_ptr<CMIDItrack>> takeParts(const std::vector<TrackChunk>& chunks, std::vector<TrackRead>& reads);
+    void doneWith(const TrackChunk& chunk);
+    void reportProblem(bool endedEarly, std::uint64_t offset);
+
+    SReadReport& report_;
+    const ReadProgress& progress_;
+    std::mutex progressLock_;
+    const unsigned threads_;
+    // Where the file ended before all its declared tracks were found.
+    std::optional<std::uint64_t> endedEarlyAt_;
+};
+
+void ScoreReader::reportProblem(bool endedEarly, std::uint64_t offset)
+{
+    addProblems(report_, SReadReport{endedEarly, !endedEarly, offset, 0});
+}
+
+int ScoreReader::read(std::span<const std::uint8_t> bytes, CMIDIfile& score)
+{
+    ByteCursor file(bytes);
+    if (file.u32() != kHeaderId || file.u32() != kHeaderLength)
+        return CMIDIfile::ReadNotMidi;
+    score.format = static_cast<std::uint8_t>(file.u16());
+    const int declaredTracks = file.u16();
+    const std::int32_t division = file.u16();
+    score.division = division == 0 ? kDefaultDivision : division;
+    if (file.exhausted())
+        reportProblem(true, file.fileOffset());
+    if (declaredTracks == 0)
+        return CMIDIfile::ReadNotMidi;
+
+    const std::vector<TrackChunk> chunks = findTracks(file, declaredTracks);
+    const unsigned workers = workersFor(chunks);
+    std::vector<TrackRead> reads = workers > 1 ? readAtOnce(chunks, workers) : readInOrder(chunks);
+    std::vector<std::unique_ptr<CMIDItrack>> parts = takeParts(chunks, reads);
+    if (endedEarlyAt_)
+        reportProblem(true, *endedEarlyAt_);
+    if (score.format == 0 && !parts.empty()) {
+        report_.furtherSingleTrackChunks = static_cast<int>(parts.size()) - 1;
+        splitByChannel(parts);
+        score.format = 1;
+    }
+    for (auto& part : parts)
+        score.parts.push_back(std::move(part));
+    if (!score.parts.empty())
+        score.parts.front()->band = -1;
+    return CMIDIfile::ReadOk;
+}
+
+std::vector<TrackChunk> ScoreReader::findTracks(ByteCursor& file, int declaredTracks)
+{
+    std::vector<TrackChunk> chunks;
+    std::uint32_t id = file.u32();
+    while (static_cast<int>(chunks.size()) < declaredTracks) {
+        if (file.exhausted()) {
+            endedEarlyAt_ = file.fileOffset();
+            break;
+        }
+        if (id == kTrackId) {
+            const std::uint32_t length = file.u32();
+            const bool cut = length > file.remaining();
+            chunks.push_back(TrackChunk{file.sub(length), cut});
+            if (cut) {
+                endedEarlyAt_ = file.fileOffset();
+                break;
+            }
+            if (static_cast<int>(chunks.size()) < declaredTracks)
+                id = file.u32();
+            continue;
+        }
+        if (isForeignChunk(id, file)) {
+            file.skip(file.u32());
+            id = file.u32();
+            continue;
+        }
+        // Not a chunk: look for the next "MTrk" one byte further on.
+        id = id << 8 | file.u8();
+    }
+    return chunks;
+}
+
+bool ScoreReader::isForeignChunk(std::uint32_t id, const ByteCursor& file)
+{
+    if (!isPrintableId(id) || file.remaining() < kChunkLengthSize)
+        return false;
+    ByteCursor probe = file;
+    const std::uint32_t length = probe.u32();
+    return length <= probe.remaining();
+}
+
+// One thread per track, as many as the machine runs at once, and none for
+// less than kBytesPerThread of tracks: starting a thread costs about as much
+// as reading a few kilobytes.
+unsigned ScoreReader::workersFor(const std::vector<TrackChunk>& chunks) const
+{
+    const auto tracks = static_cast<unsigned>(std::min<std::size_t>(chunks.size(), std::numeric_limits<unsigned>::max()));
+    if (threads_ != 0)
+        return std::max(1u, std::min(threads_, tracks));
+    const auto bySize = static_cast<unsigned>(std::min<std::size_t>(trackBytes(chunks) / kBytesPerThread, tracks));
+    return std::max(1u, std::min(std::thread::hardware_concurrency(), bySize));
+}
+
+std::vector<TrackRead> ScoreReader::readInOrder(const std::vector<TrackChunk>& chunks)
+{
+    TrackReader reader(trackBytes(chunks) / kBytesPerElementGuess);
+    std::vector<TrackRead> reads;
+    std::uint8_t status = 0;
+    for (const TrackChunk& chunk : chunks) {
+        reads.push_back(reader.read(chunk, status));
+        status = reads.back().lastStatus.value_or(status);
+        doneWith(chunk);
+    }
+    return reads;
+}
+
+// The largest tracks go first, so that the threads end at about the same
+// time. Only the first track's incoming status is known here.
+std::vector<TrackRead> ScoreReader::readAtOnce(const std::vector<TrackChunk>& chunks, unsigned workers)
+{
+    std::vector<std::size_t> order(chunks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+        [&chunks](std::size_t a, std::size_t b) { return chunks[a].bytes.remaining() > chunks[b].bytes.remaining(); });
+    const std::size_t elementsPerWorker = trackBytes(chunks) / workers / kBytesPerElementGuess;
+    std::vector<TrackRead> reads(chunks.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(workers);
+    const auto work = [&](unsigned worker) {
+        try {
+            TrackReader reader(elementsPerWorker);
+            for (std::size_t taken = next++; taken < order.size(); taken = next++) {
+                const std::size_t index = order[taken];
+                reads[index] = reader.read(chunks[index], index == 0 ? std::optional<std::uint8_t>(0) : std::nullopt);
+                if (!reads[index].needsIncomingStatus)
+                    doneWith(chunks[index]);
+            }
+        } catch (...) {
+            failures[worker] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned worker = 1; worker < workers; ++worker) {
+            try {
+                threads.emplace_back(work, worker);
+            } catch (const std::system_error&) {
+                // No more threads to be had: those running take the rest.
+                break;
+            }
+        }
+        work(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return reads;
+}
+
+// The parts in file order, each track that waited for its incoming status
+// read again with it, and the tracks' problems in file order.
+std::vector<std::unique_ptr<CMIDItrack>> ScoreReader::takeParts(
+    const std::vector<TrackChunk>& chunks, std::vector<TrackRead>& reads)
+{
+    std::vector<std::unique_ptr<CMIDItrack>> parts;
+    parts.reserve(reads.size());
+    std::optional<TrackReader> again;
+    std::uint8_t status = 0;
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        TrackRead& track = reads[index];
+        if (track.needsIncomingStatus) {
+            if (!again)
+                again.emplace(chunks[index].bytes.remaining() / kBytesPerElementGuess);
+            track = again->read(chunks[index], status);
+            doneWith(chunks[index]);
+        }
+        status = track.lastStatus.value_or(status);
+        addProblems(report_, track.report);
+        parts.push_back(std::move(track.part));
+    }
+    return parts;
+}
+
+void ScoreReader::doneWith(const TrackChunk& chunk)
+{
+    if (!progress_)
+        return;
+    const std::uint64_t end = chunk.bytes.fileOffset() + chunk.bytes.remaining();
+    const std::lock_guard lock(progressLock_);
+    progress_(chunk.bytes.fileOffset(), end);
+}
+
 } // namespace
 
-int ReadScore(
-    std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read)
+int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read,
+    unsigned threads)
 {
     report = SReadReport();
-    return ScoreReader(report, bytes.size(), read).read(bytes, score);
+    return ScoreReader(report, read, threads).read(bytes, score);
 }
 
 bool SplitSingleTrackSong(CMIDIfile& score)

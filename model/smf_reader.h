@@ -18,11 +18,14 @@ namespace smf {
 // Returns 0 for a Standard MIDI File, also one that ended early or is
 // damaged (the report says so and where), and 1 for bytes that are not one:
 // no "MThd" header of length 6, or no tracks declared (no part is added then).
-// `read` hears after each track how many bytes from the start are read and
-// not needed again.
-using ReadProgress = std::function<void(std::uint64_t bytesRead)>;
-int ReadScore(
-    std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read = {});
+// `read` hears, for each track once it is read, the range of file offsets
+// [from, to) of its bytes, which are not needed again. Large files have
+// their tracks read on several threads: the calls may come from any of them,
+// one at a time. `threads` caps the threads; 0 chooses by the file's size
+// and the machine.
+using ReadProgress = std::function<void(std::uint64_t from, std::uint64_t to)>;
+int ReadScore(std::span<const std::uint8_t> bytes, CMIDIfile& score, SReadReport& report, const ReadProgress& read = {},
+    unsigned threads = 0);
 
 // A score of a single part that holds notes is a song of one track, as other
 // programs write it in format 1 or 2 too: it is split by channel as a

@@ -190,7 +190,6 @@ std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
         return std::nullopt;
     auto pages = std::make_unique<MappedPages>(address, bytes);
     viewStart_ = position_;
-    released_ = 0;
     // A file that became shorter since it was opened shows what it holds now.
     const std::size_t got = read(address, bytes);
     size_ = position_;
@@ -198,17 +197,17 @@ std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
     return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped_->address), got);
 }
 
-void FileSource::doneWith(std::uint64_t position)
+void FileSource::doneWith(std::uint64_t from, std::uint64_t to)
 {
-    if (!mapped_ || position <= viewStart_)
+    if (!mapped_ || to <= viewStart_ || to <= from)
         return;
-    static const auto pageBytes = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const auto read = static_cast<std::size_t>(std::min<std::uint64_t>(position - viewStart_, mapped_->bytes));
-    const std::size_t end = read / pageBytes * pageBytes;
-    if (end <= released_)
-        return;
-    ::madvise(static_cast<std::byte*>(mapped_->address) + released_, end - released_, MADV_DONTNEED);
-    released_ = end;
+    static const auto pageBytes = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t first = std::max(from, viewStart_) - viewStart_;
+    const std::uint64_t last = std::min<std::uint64_t>(to - viewStart_, mapped_->bytes);
+    const std::uint64_t begin = (first + pageBytes - 1) / pageBytes * pageBytes;
+    const std::uint64_t end = last / pageBytes * pageBytes;
+    if (end > begin)
+        ::madvise(static_cast<std::byte*>(mapped_->address) + begin, static_cast<std::size_t>(end - begin), MADV_DONTNEED);
 }
 
 ReplacedFile inspectReplacedFile(const std::filesystem::path& path)

@@ -49,10 +49,15 @@ public:
     // valid while the source lives; the read position moves to the end.
     // Nothing for a source that cannot show its bytes (nothing is read then).
     virtual std::optional<std::span<const std::uint8_t>> viewRest() { return std::nullopt; }
-    // The viewed bytes before `position` (from the start of the source) will
-    // not be read again: a file source lets their pages go, and they must
-    // not be touched after that.
-    virtual void doneWith(std::uint64_t position) { static_cast<void>(position); }
+    // The viewed bytes from `from` up to `to` (positions from the start of
+    // the source) will not be read again: a file source lets the pages that
+    // lie wholly among them go, and they must not be touched after that.
+    // Safe to call from several threads at once for ranges apart.
+    virtual void doneWith(std::uint64_t from, std::uint64_t to)
+    {
+        static_cast<void>(from);
+        static_cast<void>(to);
+    }
 };
 
 class ByteSink {
@@ -122,14 +127,13 @@ public:
     std::uint64_t size() const override { return size_; }
     void seek(std::uint64_t position) override;
     std::optional<std::span<const std::uint8_t>> viewRest() override;
-    void doneWith(std::uint64_t position) override;
+    void doneWith(std::uint64_t from, std::uint64_t to) override;
 
 private:
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<MappedPages> mapped_;  // the viewed bytes, read into pages of their own
     std::uint64_t viewStart_ = 0;          // the file position of the first viewed byte
-    std::size_t released_ = 0;             // viewed bytes at the start whose pages were let go
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
 };

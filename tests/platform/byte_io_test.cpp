@@ -84,7 +84,7 @@ TEST_P(ByteSources, ViewsTheRestWhereItLies)
     const std::vector<std::uint8_t> rest(kBytes.begin() + 2, kBytes.end());
     EXPECT_EQ(std::vector<std::uint8_t>(view->begin(), view->end()), rest);
     // Letting the viewed bytes go leaves the source whole for reading on.
-    source->doneWith(kBytes.size());
+    source->doneWith(2, kBytes.size());
     EXPECT_TRUE(source->viewRest()->empty());
     source->seek(0);
     EXPECT_EQ(source->readAll(), kBytes);
