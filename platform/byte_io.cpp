@@ -7,8 +7,11 @@
 #include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <exception>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -175,6 +178,71 @@ MappedPages::~MappedPages()
     ::munmap(address, bytes);
 }
 
+// Reads up to `bytes` from `offset` of the file; fewer at its end.
+std::size_t FileSource::readStretch(std::byte* into, std::size_t bytes, std::uint64_t offset) const
+{
+    const int descriptor = ::fileno(file_.get());
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::pread(descriptor, into + got, bytes - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(path_, systemReason());
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// A large read into fresh pages spends most of its time taking their page
+// faults, so it is cut into stretches read on several threads at once. The
+// bytes read are those up to the first stretch that came short: the file
+// ends there now.
+std::size_t FileSource::readAt(std::byte* into, std::size_t bytes, std::uint64_t offset) const
+{
+    constexpr std::size_t kBytesPerThread = 2 * 1024 * 1024;
+    const std::size_t stretches
+        = std::clamp<std::size_t>(bytes / kBytesPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t stretch = (bytes + stretches - 1) / stretches;
+    std::vector<std::size_t> got(stretches, 0);
+    std::vector<std::exception_ptr> failures(stretches);
+    const auto readOne = [&](std::size_t index) {
+        try {
+            const std::size_t start = index * stretch;
+            got[index] = readStretch(into + start, std::min(stretch, bytes - start), offset + start);
+        } catch (...) {
+            failures[index] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        std::size_t index = 1;
+        for (; index < stretches; ++index) {
+            try {
+                threads.emplace_back(readOne, index);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        for (; index < stretches; ++index)
+            readOne(index);
+        readOne(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    std::size_t total = 0;
+    for (std::size_t index = 0; index < stretches; ++index) {
+        total += got[index];
+        if (got[index] < std::min(stretch, bytes - index * stretch))
+            break;
+    }
+    return total;
+}
+
 std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
 {
     if (position_ >= size_)
@@ -191,7 +259,8 @@ std::optional<std::span<const std::uint8_t>> FileSource::viewRest()
     auto pages = std::make_unique<MappedPages>(address, bytes);
     viewStart_ = position_;
     // A file that became shorter since it was opened shows what it holds now.
-    const std::size_t got = read(address, bytes);
+    const std::size_t got = readAt(static_cast<std::byte*>(address), bytes, position_);
+    seek(position_ + got);
     size_ = position_;
     mapped_ = std::move(pages);
     return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped_->address), got);

@@ -130,6 +130,9 @@ public:
     void doneWith(std::uint64_t from, std::uint64_t to) override;
 
 private:
+    std::size_t readStretch(std::byte* into, std::size_t bytes, std::uint64_t offset) const;
+    std::size_t readAt(std::byte* into, std::size_t bytes, std::uint64_t offset) const;
+
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<MappedPages> mapped_;  // the viewed bytes, read into pages of their own

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -216,6 +217,32 @@ TEST(FileIo, FileShortenedAfterOpeningShowsWhatItHolds)
     EXPECT_EQ(source.position(), 3u);
     EXPECT_EQ(source.size(), 3u);
     EXPECT_TRUE(source.viewRest()->empty());
+}
+
+// A large rest is read in stretches side by side; what the view shows is the
+// file as it stands, whole or cut inside any of the stretches.
+TEST(FileIo, ALargeRestIsViewedWholeOrAsFarAsTheFileNowGoes)
+{
+    constexpr std::size_t kLarge = 9 * 1024 * 1024 + 5;
+    std::string bytes(kLarge, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919) >> 3);
+    for (const std::size_t cut : {kLarge, kLarge - 1, std::size_t{3 * 1024 * 1024 + 17}, std::size_t{40}}) {
+        TempFolder folder;
+        writeFile(folder / "large.bin", bytes);
+        FileSource source(folder / "large.bin");
+        source.seek(7);
+        fs::resize_file(folder / "large.bin", cut);
+        const auto view = source.viewRest();
+        ASSERT_TRUE(view.has_value());
+        ASSERT_EQ(view->size(), cut - 7) << cut;
+        EXPECT_TRUE(std::equal(view->begin(), view->end(), bytes.begin() + 7,
+            [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+            << cut;
+        EXPECT_EQ(source.position(), cut);
+        source.seek(0);
+        EXPECT_EQ(source.readAll().size(), cut);
+    }
 }
 
 TEST(FileIo, MissingFilesRaiseFileErrorNamingThePath)
