@@ -247,8 +247,8 @@ std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::s
 bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 {
     // The first child of each name, in one walk; the later ones follow it.
-    static constexpr std::array<std::string_view, 5> kNames{"divisions", "transpose", "time", "key", "clef"};
-    std::array<Node, kNames.size()> first;
+    static const platform::xml::NameSet kNames{"divisions", "transpose", "time", "key", "clef"};
+    std::array<Node, 5> first;
     context.currentNode.firstElementsNamed(kNames, first);
     const auto& [divisions, firstTranspose, time, firstKey, firstClef] = first;
     ImportDivisions(state, context, divisions);

@@ -12,6 +12,11 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+const NameSet kAttributes{"attributes"};
+const NameSet kTime{"time"};
+const NameSet kDivisions{"divisions"};
 
 // The first clean time signature met at one measure position, in part order.
 struct SMeasureTimeRef {
@@ -37,8 +42,9 @@ bool IsDigits(const std::string& text)
 
 std::vector<Node> Measures(Node part)
 {
+    static const NameSet kMeasure{"measure"};
     std::vector<Node> measures;
-    for (Node measure = part.firstElement("measure"); !measure.isNull(); measure = measure.nextElement("measure"))
+    for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
         measures.push_back(measure);
     return measures;
 }
@@ -47,7 +53,7 @@ std::vector<Node> Measures(Node part)
 std::vector<Node> TimesOf(Node measure)
 {
     std::vector<Node> times;
-    ForEachUnder(measure.firstElement("attributes"), "time", [&times](const Node& time) { times.push_back(time); });
+    ForEachUnder(measure.firstElement(kAttributes), kTime, [&times](const Node& time) { times.push_back(time); });
     return times;
 }
 
@@ -62,14 +68,15 @@ struct SMeasureContent {
 
 SMeasureContent ContentOf(Node measure)
 {
+    // A note first, then the moves.
+    static const NameSet kKinds{"note", "backup", "forward"};
+    static const NameSet kRest{"rest"};
     SMeasureContent content;
-    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
-        const std::string_view name = child.elementName();
-        if (name == "note") {
-            (child.firstElement("rest").isNull() ? content.sounding : content.restsOrMoves) = true;
-        } else if (name == "backup" || name == "forward") {
+    for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
+        if (child.nameIndexIn(kKinds) == 0)
+            (child.firstElement(kRest).isNull() ? content.sounding : content.restsOrMoves) = true;
+        else
             content.restsOrMoves = true;
-        }
         if (content.sounding && content.restsOrMoves)
             break;
     }
@@ -186,12 +193,12 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 
 void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
 {
-    const Node attributes = measure.firstElement("attributes");
-    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, "divisions"));
+    const Node attributes = measure.firstElement(kAttributes);
+    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, kDivisions));
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = FirstNamedUnder(attributes, "time");
+    Node time = FirstNamedUnder(attributes, kTime);
     const SMeasureContent content = ContentOf(measure);
     const bool sounding = content.sounding;
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 #include <optional>
 #include <string_view>
 
@@ -243,25 +242,26 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
 
-// The converters of every measure child but the notes, which are read apart.
-const std::map<std::string, Converter, std::less<>>& Converters()
-{
-    static const std::map<std::string, Converter, std::less<>> converters = {
-        {"attributes", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); }},
-        {"barline", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); }},
-        // Grace notes before a backup close the voice that it leaves.
-        {"backup",
-            [](SMusicXmlImport& s, SXmlImportContext& c) {
-                PlacePendingGraceNotes(c, c.currentTick);
-                MoveByDuration(s, c, -1);
-            }},
-        {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
-        {"direction", &ImportDirection},
-        {"directive", &ImportDirective},
-        {"harmony", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); }},
-    };
-    return converters;
-}
+// The measure children that have a converter, the notes first: they are
+// read apart.
+const platform::xml::NameSet kMeasureChildren{"note", "attributes", "barline", "backup", "forward", "direction",
+    "directive", "harmony"};
+
+// The converters of every measure child but the notes, in the order of
+// kMeasureChildren after "note".
+constexpr std::array<Converter, 7> kConverters{
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); },
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); },
+    // Grace notes before a backup close the voice that it leaves.
+    [](SMusicXmlImport& s, SXmlImportContext& c) {
+        PlacePendingGraceNotes(c, c.currentTick);
+        MoveByDuration(s, c, -1);
+    },
+    [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); },
+    &ImportDirection,
+    &ImportDirective,
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); },
+};
 
 // Makes the map of the child's "staff" (the first staff without one) the
 // current one; false when the part has no map.
@@ -284,15 +284,15 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile&
 
 void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
 {
-    const std::string_view name = child.elementName();
-    if (name == "note") {
+    static const platform::xml::NameSet kStaff{"staff"};
+    const int kind = child.nameIndexIn(kMeasureChildren);
+    if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
         if (EnterStaffOf(state, context, score, child, children.staff))
             ImportNoteFrom(state, context, children);
-    } else if (EnterStaffOf(state, context, score, child, child.firstElement("staff"))) {
-        const auto converter = Converters().find(name);
-        if (converter != Converters().end())
-            converter->second(state, context);
+    } else if (EnterStaffOf(state, context, score, child, child.firstElement(kStaff))) {
+        if (kind > 0)
+            kConverters[static_cast<std::size_t>(kind - 1)](state, context);
     } else {
         return;
     }
@@ -302,12 +302,12 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
 // Every "measure" of every "part" element of this id, in document order.
 std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::string& id)
 {
+    static const platform::xml::NameSet kMeasure{"measure"};
     std::vector<Node> measures;
     for (const SPartElement& part : parts) {
         if (part.id != id)
             continue;
-        for (Node measure = part.part.firstElement("measure"); !measure.isNull();
-            measure = measure.nextElement("measure"))
+        for (Node measure = part.part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
             measures.push_back(measure);
     }
     return measures;

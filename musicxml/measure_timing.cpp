@@ -34,21 +34,23 @@ public:
     // False when the measure must stay as it is whatever follows.
     bool Step(Node child)
     {
-        const std::string_view name = child.elementName();
-        if (name != "note" && name != "backup" && name != "forward")
+        // In the order of the kinds.
+        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
+        const int kind = child.nameIndexIn(kMoves);
+        if (kind < 0)
             return true;
-        static constexpr std::array<std::string_view, 4> kNames{"duration", "grace", "chord", "rest"};
-        std::array<Node, kNames.size()> found;
+        static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
+        std::array<Node, 4> found;
         child.firstElementsNamed(kNames, found);
         const auto& [duration, grace, chord, rest] = found;
         const std::int64_t d = NumberOf(duration);
         if (duration.isNull() || d <= 0 || !grace.isNull())
             return true;
 
-        if (name == "backup")
+        if (kind == kBackup)
             return Backup(child, d);
-        const bool chordMember = name == "note" && !chord.isNull();
-        if (name == "forward" || !rest.isNull())
+        const bool chordMember = kind == kNote && !chord.isNull();
+        if (kind == kForward || !rest.isNull())
             Fill(child, d, chordMember);
         else if (!Sound(d, chordMember))
             return false;
@@ -60,6 +62,8 @@ public:
     const std::vector<SPlannedChange>& Changes() const { return changes_; }
 
 private:
+    enum Kind { kNote, kBackup, kForward };
+
     bool Backup(Node child, std::int64_t d)
     {
         position_ -= d;

@@ -43,9 +43,12 @@ void ImportLyric(const NoteStep& step)
     const Node lyric = step.children.lyric;
     if (lyric.isNull())
         return;
-    std::string text = TextOf(lyric.firstElement("text"));
+    static const platform::xml::NameSet kParts{"text", "syllabic"};
+    std::array<Node, 2> found;
+    lyric.firstElementsNamed(kParts, found);
+    std::string text = TextOf(found[0]);
     std::string scratch;
-    const std::string_view syllabic = WordOf(lyric.firstElement("syllabic"), scratch);
+    const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
@@ -157,8 +160,9 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
 // The first beam numbered 1, as "beam[@number = 1]" finds it.
 Node FirstBeamNumberOne(Node beam)
 {
+    static const platform::xml::NameSet kBeam{"beam"};
     while (!beam.isNull() && !beam.anyAttribute("number", &IsXPathNumberOne))
-        beam = beam.nextElement("beam");
+        beam = beam.nextElement(kBeam);
     return beam;
 }
 

@@ -69,10 +69,10 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
     const bool pitched = !children.pitch.isNull();
     const Node pitch = pitched ? children.pitch : children.unpitched;
     // The first of each name, in one walk: step, octave and (pitched) alter.
-    static constexpr std::array<std::string_view, 3> kPitched{"step", "octave", "alter"};
-    static constexpr std::array<std::string_view, 2> kUnpitched{"display-step", "display-octave"};
+    static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
+    static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
     std::array<Node, 3> found;
-    pitch.firstElementsNamed(pitched ? std::span<const std::string_view>(kPitched) : kUnpitched, found);
+    pitch.firstElementsNamed(pitched ? kPitched : kUnpitched, found);
     const auto& [step, octaveNode, alter] = found;
     SPitch result;
     result.step = TextOf(step);
@@ -125,7 +125,8 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
 
 bool IsTiedFromBefore(const SNoteChildren& children)
 {
-    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement("tie")) {
+    static const platform::xml::NameSet kTie{"tie"};
+    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement(kTie)) {
         if (tie.attributeView("type") == "stop")
             return true;
     }

@@ -116,19 +116,8 @@ bool IsXPathNumberOne(std::string_view text)
 
 Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
 {
-    const std::string_view name = first.elementName();
-    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(name)) {
+    for (Node parent = first; !parent.isNull(); parent = parent.nextOfSameName()) {
         if (const Node found = SelectXmlNode(state, parent, path); !found.isNull())
-            return found;
-    }
-    return {};
-}
-
-Node FirstNamedUnder(Node first, std::string_view name)
-{
-    const std::string_view parentName = first.elementName();
-    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
-        if (const Node found = parent.firstElement(name); !found.isNull())
             return found;
     }
     return {};
@@ -142,10 +131,9 @@ SNoteChildren ReadNoteChildren(Node note)
         &SNoteChildren::notations, &SNoteChildren::lyric, &SNoteChildren::chord, &SNoteChildren::rest,
         &SNoteChildren::tie, &SNoteChildren::grace, &SNoteChildren::unpitched, &SNoteChildren::timeModification,
         &SNoteChildren::tuplet};
-    // In the order of the slots; the commonest first.
-    static constexpr std::array<std::string_view, kSlots.size()> kNames{"pitch", "duration", "voice", "type",
-        "staff", "beam", "notations", "lyric", "chord", "rest", "tie", "grace", "unpitched", "time-modification",
-        "tuplet"};
+    // In the order of the slots.
+    static const platform::xml::NameSet kNames{"pitch", "duration", "voice", "type", "staff", "beam", "notations",
+        "lyric", "chord", "rest", "tie", "grace", "unpitched", "time-modification", "tuplet"};
     std::array<Node, kSlots.size()> found;
     note.firstElementsNamed(kNames, found);
     SNoteChildren children;
