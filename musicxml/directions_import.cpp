@@ -166,7 +166,7 @@ void ImportDynamics(const DirectionStep& step)
     const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
-    std::string text = mark.name() == "other-dynamics" ? mark.textCp1252() : mark.name();
+    std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
         step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }

@@ -140,7 +140,7 @@ std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t bas
     // a remainder and onsets never drift; then the tuplets. Both kinds are
     // gathered in one walk over the whole document, as "//attributes/divisions"
     // and "//note/time-modification/actual-notes" would find them.
-    static constexpr std::array<std::string_view, 2> kCounts{"divisions", "actual-notes"};
+    static const platform::xml::NameSet kCounts{"divisions", "actual-notes"};
     Node document = node;
     while (!document.parent().isNull())
         document = document.parent();

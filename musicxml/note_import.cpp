@@ -55,7 +55,7 @@ std::int32_t GraceDuration(std::string_view type, std::int32_t division)
 }
 
 struct SPitch {
-    std::string step; // "C" to "B" as written in the file
+    char step = 'C'; // 'C' to 'B' as written in the file, in either case
     std::int32_t key = 0;
     std::int32_t alter = 0;
 };
@@ -75,12 +75,16 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
     pitch.firstElementsNamed(pitched ? kPitched : kUnpitched, found);
     const auto& [step, octaveNode, alter] = found;
     SPitch result;
-    result.step = TextOf(step);
+    // A step is one ASCII letter, which the document's own text names as
+    // its Windows-1252 text does.
+    std::string scratch;
+    const std::string_view written = WordOf(step, scratch);
     const std::int64_t octave = NumberOf(octaveNode);
     result.alter = NumberOf(alter);
-    const auto semitone = SemitoneOf(result.step);
+    const auto semitone = SemitoneOf(written);
     if (!semitone)
         return std::nullopt;
+    result.step = written[0];
     const std::int64_t key = 12 * (octave + 1) + *semitone + result.alter + (pitched ? transpose : 0);
     if (key < 0 || key > kHighestKey)
         return std::nullopt;
@@ -144,7 +148,7 @@ std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChil
     note->ndata = 2;
 
     const std::int32_t keyTick = chordMember ? context.chordStartTick : context.currentTick;
-    const std::int32_t k = KeyAlterationOf(context, pitch.step, keyTick);
+    const std::int32_t k = KeyAlterationOf(context, std::string_view(&pitch.step, 1), keyTick);
     if (pitch.alter != k)
         note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
 

@@ -181,29 +181,38 @@ struct DocumentData {
     {
         if (serial < setBySerial.size() && setBySerial[serial] != nullptr)
             return *setBySerial[serial];
-        if (serial >= kIndexedSerials) {
-            for (const NumberedSet& set : sets) {
-                if (set.serial == serial)
-                    return set;
-            }
-        }
-        NumberedSet& set = sets.emplace_back();
-        if (serial < kIndexedSerials) {
-            if (setBySerial.size() <= serial)
-                setBySerial.resize(serial + 1, nullptr);
-            setBySerial[serial] = &set;
-        }
-        set.serial = serial;
-        for (const std::string& each : setNames)
-            set.names.push_back(each.empty() ? kUnknownName : names.intern(each));
-        set.placeOfName.assign(names.size(), -1);
-        for (std::size_t place = set.names.size(); place-- > 0;) {
-            if (set.names[place] != kUnknownName)
-                set.placeOfName[set.names[place]] = static_cast<int>(place);
-        }
-        return set;
+        return numberAnew(serial, setNames);
     }
+
+    const NumberedSet& numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames);
 };
+
+// A set the document has not numbered yet, or one of the few serials that
+// are looked for one by one.
+const NumberedSet& DocumentData::numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames)
+{
+    if (serial >= kIndexedSerials) {
+        for (const NumberedSet& set : sets) {
+            if (set.serial == serial)
+                return set;
+        }
+    }
+    NumberedSet& set = sets.emplace_back();
+    if (serial < kIndexedSerials) {
+        if (setBySerial.size() <= serial)
+            setBySerial.resize(serial + 1, nullptr);
+        setBySerial[serial] = &set;
+    }
+    set.serial = serial;
+    for (const std::string& each : setNames)
+        set.names.push_back(each.empty() ? kUnknownName : names.intern(each));
+    set.placeOfName.assign(names.size(), -1);
+    for (std::size_t place = set.names.size(); place-- > 0;) {
+        if (set.names[place] != kUnknownName)
+            set.placeOfName[set.names[place]] = static_cast<int>(place);
+    }
+    return set;
+}
 
 struct NodeAccess {
     static Node make(DocumentData* document, pugi::xml_node node)
@@ -308,6 +317,20 @@ std::string_view trimmed(std::string_view text)
     while (end > first && isWhiteSpace(text[end - 1]))
         --end;
     return text.substr(first, end - first);
+}
+
+// trimmed() of a text of the tree (ended by a zero), measured in the same
+// pass.
+std::string_view trimmed(const char* text)
+{
+    while (isWhiteSpace(*text))
+        ++text;
+    std::size_t end = 0;
+    for (std::size_t i = 0; text[i] != '\0'; ++i) {
+        if (!isWhiteSpace(text[i]))
+            end = i + 1;
+    }
+    return {text, end};
 }
 
 bool isDetachedTop(const Node& handle)
@@ -1042,10 +1065,15 @@ void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
         return;
     const std::size_t count = std::min(names.size(), found.size());
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        // Read into locals once: the stores into `found` could otherwise be
+        // taken to change the index.
         const NumberedSet& set = NodeAccess::numbered(*this, names);
-        const auto& records = document_->records;
+        const int* places = set.placeOfName.data();
+        const std::size_t numbered = set.placeOfName.size();
+        const ElementRecord* records = document_->records.data();
         for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
-            const int place = set.placeOf(records[child].name);
+            const std::uint32_t name = records[child].name;
+            const int place = name < numbered ? places[name] : -1;
             if (place >= 0 && static_cast<std::size_t>(place) < count && found[static_cast<std::size_t>(place)].isNull())
                 found[static_cast<std::size_t>(place)] = NodeAccess::make(document_, child);
         }
@@ -1131,12 +1159,9 @@ std::vector<Node> Node::descendantElements(const NameSet& names) const
 
 std::optional<std::string_view> Node::attributeView(std::string_view name) const
 {
-    if (isNull() || NodeAccess::isAttribute(*this))
+    if (type() != NodeType::Element)
         return std::nullopt;
-    const pugi::xml_node node = NodeAccess::node(*this);
-    if (node.type() != pugi::node_element)
-        return std::nullopt;
-    for (pugi::xml_attribute each = node.first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name))
             return std::string_view(each.value());
     }
