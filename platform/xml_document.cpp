@@ -1149,8 +1149,10 @@ std::vector<Node> Node::descendantElements(const NameSet& names) const
 {
     if (NodeAccess::record(*this) != nullptr) {
         const NumberedSet& set = NodeAccess::numbered(*this, names);
+        const int* places = set.placeOfName.data();
+        const std::size_t numbered = set.placeOfName.size();
         return indexedDescendants(document_, NodeAccess::recordNumber(*this),
-            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; });
+            [places, numbered](std::uint32_t name) { return name < numbered && places[name] >= 0; });
     }
     const std::vector<std::string>& setNames = NodeAccess::names(names);
     const std::vector<std::string_view> views(setNames.begin(), setNames.end());
