@@ -14,6 +14,11 @@ namespace {
 using platform::xml::Node;
 using platform::xml::NameSet;
 
+// The names the walks of this file look for.
+const NameSet kNote{"note"};
+const NameSet kDuration{"duration"};
+const NameSet kRest{"rest"};
+
 const NameSet kAttributes{"attributes"};
 const NameSet kTime{"time"};
 const NameSet kDivisions{"divisions"};
@@ -70,7 +75,6 @@ SMeasureContent ContentOf(Node measure)
 {
     // A note first, then the moves.
     static const NameSet kKinds{"note", "backup", "forward"};
-    static const NameSet kRest{"rest"};
     SMeasureContent content;
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
         if (child.nameIndexIn(kKinds) == 0)
@@ -144,7 +148,7 @@ void RecordTimes(const std::vector<Node>& measures, std::vector<SMeasureTimeRef>
 // the staff and clef settings. Returns the placed copy.
 Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
 {
-    Node target = measure.firstElement("attributes");
+    Node target = measure.firstElement(kAttributes);
     if (target.isNull()) {
         target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
         if (target.isNull()) {
@@ -169,7 +173,7 @@ Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& r
 // Whether one of the note's rests says it lasts the whole measure.
 bool IsMeasureRest(Node note)
 {
-    for (Node rest = note.firstElement("rest"); !rest.isNull(); rest = rest.nextElement("rest")) {
+    for (Node rest = note.firstElement(kRest); !rest.isNull(); rest = rest.nextElement(kRest)) {
         if (rest.anyAttribute("measure", [](std::string_view value) { return value == "yes"; }))
             return true;
     }
@@ -180,11 +184,11 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 {
     const std::string text = std::to_string(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
     // The durations of "note[rest/@measure='yes']/duration", in document order.
-    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
+    for (Node note = measure.firstElement(kNote); !note.isNull(); note = note.nextElement(kNote)) {
         if (!IsMeasureRest(note))
             continue;
-        for (Node duration = note.firstElement("duration"); !duration.isNull();
-            duration = duration.nextElement("duration")) {
+        for (Node duration = note.firstElement(kDuration); !duration.isNull();
+            duration = duration.nextElement(kDuration)) {
             if (!duration.setText(text))
                 state.Fail("A measure rest could not be given its length");
         }

@@ -26,6 +26,15 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kPart{"part"};
+const NameSet kAttributes{"attributes"};
+const NameSet kSign{"sign"};
+const NameSet kMeasure{"measure"};
+const NameSet kClef{"clef"};
+const NameSet kStaff{"staff"};
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
 constexpr std::int32_t kHighestMidiProgram = 128;
@@ -45,7 +54,7 @@ struct SPartElement {
 std::vector<SPartElement> PartElements(const SMusicXmlImport& state)
 {
     std::vector<SPartElement> parts;
-    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part"))
+    for (Node part = state.documentElement.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart))
         parts.push_back({part, part.attributeView("id")});
     return parts;
 }
@@ -119,8 +128,8 @@ bool HasPercussionClef(Node part)
 {
     bool found = false;
     std::string scratch;
-    ForEachUnder(part.firstElement("measure"), "attributes", [&](const Node& attributes) {
-        ForEachUnder(attributes.firstElement("clef"), "sign", [&](const Node& sign) {
+    ForEachUnder(part.firstElement(kMeasure), kAttributes, [&](const Node& attributes) {
+        ForEachUnder(attributes.firstElement(kClef), kSign, [&](const Node& sign) {
             found = found || sign.valueView(scratch) == "percussion";
         });
     });
@@ -284,7 +293,6 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile&
 
 void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
 {
-    static const platform::xml::NameSet kStaff{"staff"};
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
@@ -302,7 +310,6 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
 // Every "measure" of every "part" element of this id, in document order.
 std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::string& id)
 {
-    static const platform::xml::NameSet kMeasure{"measure"};
     std::vector<Node> measures;
     for (const SPartElement& part : parts) {
         if (part.id != id)

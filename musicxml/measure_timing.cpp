@@ -12,6 +12,10 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kDuration{"duration"};
 
 std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
 {
@@ -116,7 +120,7 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
             state.Fail("A measure's over-long rest could not be removed");
         return;
     }
-    Node duration = change.child.firstElement("duration");
+    Node duration = change.child.firstElement(kDuration);
     if (!duration.setText(std::to_string(change.duration)))
         state.Fail("A measure's over-long rest could not be shortened");
 }
@@ -177,7 +181,7 @@ std::int32_t AddTicks(std::int32_t tick, std::int64_t ticks)
 
 void MoveByDuration(SMusicXmlImport&, SXmlImportContext& context, int direction)
 {
-    const std::int32_t d = NumberOf(context.currentNode.firstElement("duration"));
+    const std::int32_t d = NumberOf(context.currentNode.firstElement(kDuration));
     if (d > 0)
         context.currentTick = AddTicks(context.currentTick, std::int64_t{direction} * DivisionsToTicks(context, d));
 }
