@@ -79,7 +79,6 @@ public:
     NameSet& operator=(const NameSet&) = delete;
 
     std::size_t size() const { return names_.size(); }
-    const std::string& operator[](std::size_t index) const { return names_[index]; }
 
 private:
     friend struct detail::NodeAccess;
