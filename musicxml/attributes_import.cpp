@@ -20,6 +20,22 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kChromatic{"chromatic"};
+const NameSet kOctaveChange{"octave-change"};
+const NameSet kBeats{"beats"};
+const NameSet kBeatType{"beat-type"};
+const NameSet kFifths{"fifths"};
+const NameSet kMode{"mode"};
+const NameSet kSign{"sign"};
+const NameSet kRepeat{"repeat"};
+const NameSet kEnding{"ending"};
+const NameSet kTranspose{"transpose"};
+const NameSet kKey{"key"};
+const NameSet kClef{"clef"};
+const NameSet kBarStyle{"bar-style"};
 
 // More key-signature symbols than this are never drawn for one key.
 constexpr std::int32_t kMaxKeySymbols = 12;
@@ -93,8 +109,8 @@ void ImportDivisions(SMusicXmlImport& state, SXmlImportContext& context, Node co
 // they sound. A "transpose" with a "number" is for that staff only.
 void ImportTranspose(SMusicXmlImport& state, SXmlImportContext& context, Node transpose)
 {
-    const std::int64_t semitones = std::int64_t{NumberOf(transpose.firstElement("chromatic"))}
-        + 12 * std::int64_t{NumberOf(transpose.firstElement("octave-change"))};
+    const std::int64_t semitones = std::int64_t{NumberOf(transpose.firstElement(kChromatic))}
+        + 12 * std::int64_t{NumberOf(transpose.firstElement(kOctaveChange))};
     const auto shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
     bool numbered = false;
     const std::string number = GetXmlAttrText(state, transpose, "number", &numbered);
@@ -131,8 +147,8 @@ void ImportTime(SXmlImportContext& context, Node time)
 {
     if (time.isNull())
         return;
-    context.beats = NumberOf(FirstNamedUnder(time, "beats"));
-    context.beatType = NumberOf(FirstNamedUnder(time, "beat-type"));
+    context.beats = NumberOf(FirstNamedUnder(time, kBeats));
+    context.beatType = NumberOf(FirstNamedUnder(time, kBeatType));
     if (context.beatType != 0 && context.score != nullptr) {
         const std::int64_t length = std::int64_t{context.score->division} * context.beats * 4 / context.beatType;
         context.measureLength
@@ -153,7 +169,7 @@ void ImportTime(SXmlImportContext& context, Node time)
 void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 {
     const std::int32_t staffNumber = std::max(0, platform::atoiCompat(GetXmlAttrText(state, key, "number")));
-    const std::int32_t fifths = NumberOf(key.firstElement("fifths"));
+    const std::int32_t fifths = NumberOf(key.firstElement(kFifths));
     context.keyMap[staffNumber][context.currentTick] = fifths;
     if (context.score == nullptr)
         return;
@@ -182,9 +198,9 @@ bool ImportKeyMode(SXmlImportContext& context, Node key)
     if (key.isNull())
         return true;
     SPartMap* map = context.currentPartMap;
-    const std::int32_t written = NumberOf(FirstNamedUnder(key, "fifths"));
+    const std::int32_t written = NumberOf(FirstNamedUnder(key, kFifths));
     const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
-    const std::string mode = TextOf(FirstNamedUnder(key, "mode"));
+    const std::string mode = TextOf(FirstNamedUnder(key, kMode));
     const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
     if (pitch == context.lastKeySigPitch)
         return true;
@@ -211,7 +227,7 @@ void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
     SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, number - 1);
     if (map == nullptr || map->part == nullptr)
         return;
-    const std::string sign = TextOf(clef.firstElement("sign"));
+    const std::string sign = TextOf(clef.firstElement(kSign));
     if (sign == "F")
         map->part->leftHand = 1;
     else if (sign == "G")
@@ -223,7 +239,7 @@ void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
 std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::string& barStyle)
 {
     std::string text;
-    const Node repeat = barline.firstElement("repeat");
+    const Node repeat = barline.firstElement(kRepeat);
     if (!repeat.isNull()) {
         text = GetXmlAttrText(state, repeat, "direction");
         if (text == "forward")
@@ -231,7 +247,7 @@ std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::s
         else if (text == "backward")
             text = "repeat";
     }
-    const Node ending = barline.firstElement("ending");
+    const Node ending = barline.firstElement(kEnding);
     if (!ending.isNull() && GetXmlAttrText(state, ending, "type") == "start") {
         const std::string number = GetXmlAttrText(state, ending, "number");
         if (!number.empty())
@@ -247,23 +263,23 @@ std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::s
 bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 {
     // The first child of each name, in one walk; the later ones follow it.
-    static constexpr std::array<std::string_view, 5> kNames{"divisions", "transpose", "time", "key", "clef"};
-    std::array<Node, kNames.size()> first;
+    static const platform::xml::NameSet kNames{"divisions", "transpose", "time", "key", "clef"};
+    std::array<Node, 5> first;
     context.currentNode.firstElementsNamed(kNames, first);
     const auto& [divisions, firstTranspose, time, firstKey, firstClef] = first;
     ImportDivisions(state, context, divisions);
     // Before the keys, which sound where a transposition puts them.
-    for (Node transpose = firstTranspose; !transpose.isNull(); transpose = transpose.nextElement("transpose"))
+    for (Node transpose = firstTranspose; !transpose.isNull(); transpose = transpose.nextElement(kTranspose))
         ImportTranspose(state, context, transpose);
     ImportTime(context, time);
     // Only a key with fifths, as "key[fifths]" selects them.
-    for (Node key = firstKey; !key.isNull(); key = key.nextElement("key")) {
-        if (!key.firstElement("fifths").isNull())
+    for (Node key = firstKey; !key.isNull(); key = key.nextElement(kKey)) {
+        if (!key.firstElement(kFifths).isNull())
             ImportKey(state, context, key);
     }
     if (!ImportKeyMode(context, firstKey))
         return false;
-    for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement("clef"))
+    for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement(kClef))
         ImportClef(state, context, clef);
     return true;
 }
@@ -271,7 +287,7 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 bool ImportBarline(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node node = context.currentNode;
-    const std::string barStyle = TextOf(node.firstElement("bar-style"));
+    const std::string barStyle = TextOf(node.firstElement(kBarStyle));
     // A heavy bar alone carries nothing the score shows.
     if (barStyle == "heavy" || context.globalPart == nullptr)
         return true;

@@ -20,6 +20,7 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
 
 constexpr std::int32_t kDefaultBpm = 120;
 constexpr std::int32_t kSustainController = 64;
@@ -30,7 +31,8 @@ constexpr std::int32_t kPedalDown = 127;
 // back before the score's start; the part then refuses the element.
 std::int32_t OffsetTick(const SXmlImportContext& context, Node node)
 {
-    const std::int32_t offset = DivisionsToTicks(context, NumberOf(node.firstElement("offset")));
+    static const NameSet kOffset{"offset"};
+    const std::int32_t offset = DivisionsToTicks(context, NumberOf(node.firstElement(kOffset)));
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
 }
@@ -57,7 +59,8 @@ struct DirectionStep {
 // its dynamics, used as it stands.
 void ImportSound(const DirectionStep& step)
 {
-    const Node sound = step.direction.firstElement("sound");
+    static const NameSet kSound{"sound"};
+    const Node sound = step.direction.firstElement(kSound);
     if (sound.isNull())
         return;
     const std::int32_t bpm = platform::atoiCompat(GetXmlAttrText(step.state, sound, "tempo"));
@@ -78,7 +81,8 @@ void ImportSound(const DirectionStep& step)
 // new one.
 void ImportWedge(const DirectionStep& step)
 {
-    const Node wedge = FirstNamedUnder(step.directionType, "wedge");
+    static const NameSet kWedge{"wedge"};
+    const Node wedge = FirstNamedUnder(step.directionType, kWedge);
     if (wedge.isNull())
         return;
     if (step.context.openWedge != nullptr) {
@@ -132,7 +136,8 @@ void ImportRepeatSigns(const DirectionStep& step)
 // the sign itself, as the symbol font draws it, and leaves the words.
 void ImportWords(const DirectionStep& step)
 {
-    const Node words = FirstNamedUnder(step.directionType, "words");
+    static const NameSet kWords{"words"};
+    const Node words = FirstNamedUnder(step.directionType, kWords);
     if (words.isNull())
         return;
     std::string text = words.text();
@@ -156,11 +161,12 @@ void ImportWords(const DirectionStep& step)
 // nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
-    const Node dynamics = FirstNamedUnder(step.directionType, "dynamics");
+    static const NameSet kDynamics{"dynamics"};
+    const Node dynamics = FirstNamedUnder(step.directionType, kDynamics);
     const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
-    std::string text = mark.name() == "other-dynamics" ? mark.textCp1252() : mark.name();
+    std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
         step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
@@ -181,7 +187,8 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
 // already; every other pedal type releases it, replacing a press at the tick.
 void ImportPedal(const DirectionStep& step)
 {
-    const Node pedal = FirstNamedUnder(step.directionType, "pedal");
+    static const NameSet kPedal{"pedal"};
+    const Node pedal = FirstNamedUnder(step.directionType, kPedal);
     if (pedal.isNull() || step.part == nullptr)
         return;
     const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
@@ -289,7 +296,8 @@ std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
 void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
     const Node direction = context.currentNode;
-    const DirectionStep step{state, context, direction, direction.firstElement("direction-type"),
+    static const NameSet kDirectionType{"direction-type"};
+    const DirectionStep step{state, context, direction, direction.firstElement(kDirectionType),
         OffsetTick(context, direction), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
     static constexpr std::array<Converter, 6> kSteps{

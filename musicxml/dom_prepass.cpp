@@ -12,6 +12,16 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kNote{"note"};
+const NameSet kDuration{"duration"};
+const NameSet kRest{"rest"};
+
+const NameSet kAttributes{"attributes"};
+const NameSet kTime{"time"};
+const NameSet kDivisions{"divisions"};
 
 // The first clean time signature met at one measure position, in part order.
 struct SMeasureTimeRef {
@@ -37,8 +47,9 @@ bool IsDigits(const std::string& text)
 
 std::vector<Node> Measures(Node part)
 {
+    static const NameSet kMeasure{"measure"};
     std::vector<Node> measures;
-    for (Node measure = part.firstElement("measure"); !measure.isNull(); measure = measure.nextElement("measure"))
+    for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
         measures.push_back(measure);
     return measures;
 }
@@ -47,7 +58,7 @@ std::vector<Node> Measures(Node part)
 std::vector<Node> TimesOf(Node measure)
 {
     std::vector<Node> times;
-    ForEachUnder(measure.firstElement("attributes"), "time", [&times](const Node& time) { times.push_back(time); });
+    ForEachUnder(measure.firstElement(kAttributes), kTime, [&times](const Node& time) { times.push_back(time); });
     return times;
 }
 
@@ -62,14 +73,14 @@ struct SMeasureContent {
 
 SMeasureContent ContentOf(Node measure)
 {
+    // A note first, then the moves.
+    static const NameSet kKinds{"note", "backup", "forward"};
     SMeasureContent content;
-    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
-        const std::string_view name = child.elementName();
-        if (name == "note") {
-            (child.firstElement("rest").isNull() ? content.sounding : content.restsOrMoves) = true;
-        } else if (name == "backup" || name == "forward") {
+    for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
+        if (child.nameIndexIn(kKinds) == 0)
+            (child.firstElement(kRest).isNull() ? content.sounding : content.restsOrMoves) = true;
+        else
             content.restsOrMoves = true;
-        }
         if (content.sounding && content.restsOrMoves)
             break;
     }
@@ -137,7 +148,7 @@ void RecordTimes(const std::vector<Node>& measures, std::vector<SMeasureTimeRef>
 // the staff and clef settings. Returns the placed copy.
 Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
 {
-    Node target = measure.firstElement("attributes");
+    Node target = measure.firstElement(kAttributes);
     if (target.isNull()) {
         target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
         if (target.isNull()) {
@@ -162,7 +173,7 @@ Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& r
 // Whether one of the note's rests says it lasts the whole measure.
 bool IsMeasureRest(Node note)
 {
-    for (Node rest = note.firstElement("rest"); !rest.isNull(); rest = rest.nextElement("rest")) {
+    for (Node rest = note.firstElement(kRest); !rest.isNull(); rest = rest.nextElement(kRest)) {
         if (rest.anyAttribute("measure", [](std::string_view value) { return value == "yes"; }))
             return true;
     }
@@ -173,11 +184,11 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 {
     const std::string text = std::to_string(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
     // The durations of "note[rest/@measure='yes']/duration", in document order.
-    for (Node note = measure.firstElement("note"); !note.isNull(); note = note.nextElement("note")) {
+    for (Node note = measure.firstElement(kNote); !note.isNull(); note = note.nextElement(kNote)) {
         if (!IsMeasureRest(note))
             continue;
-        for (Node duration = note.firstElement("duration"); !duration.isNull();
-            duration = duration.nextElement("duration")) {
+        for (Node duration = note.firstElement(kDuration); !duration.isNull();
+            duration = duration.nextElement(kDuration)) {
             if (!duration.setText(text))
                 state.Fail("A measure rest could not be given its length");
         }
@@ -186,12 +197,12 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
 
 void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
 {
-    const Node attributes = measure.firstElement("attributes");
-    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, "divisions"));
+    const Node attributes = measure.firstElement(kAttributes);
+    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, kDivisions));
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = FirstNamedUnder(attributes, "time");
+    Node time = FirstNamedUnder(attributes, kTime);
     const SMeasureContent content = ContentOf(measure);
     const bool sounding = content.sounding;
     if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting

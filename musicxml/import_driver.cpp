@@ -20,13 +20,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 #include <optional>
 #include <string_view>
 
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kPart{"part"};
+const NameSet kAttributes{"attributes"};
+const NameSet kSign{"sign"};
+const NameSet kMeasure{"measure"};
+const NameSet kClef{"clef"};
+const NameSet kStaff{"staff"};
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
 constexpr std::int32_t kHighestMidiProgram = 128;
@@ -46,7 +54,7 @@ struct SPartElement {
 std::vector<SPartElement> PartElements(const SMusicXmlImport& state)
 {
     std::vector<SPartElement> parts;
-    for (Node part = state.documentElement.firstElement("part"); !part.isNull(); part = part.nextElement("part"))
+    for (Node part = state.documentElement.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart))
         parts.push_back({part, part.attributeView("id")});
     return parts;
 }
@@ -120,8 +128,8 @@ bool HasPercussionClef(Node part)
 {
     bool found = false;
     std::string scratch;
-    ForEachUnder(part.firstElement("measure"), "attributes", [&](const Node& attributes) {
-        ForEachUnder(attributes.firstElement("clef"), "sign", [&](const Node& sign) {
+    ForEachUnder(part.firstElement(kMeasure), kAttributes, [&](const Node& attributes) {
+        ForEachUnder(attributes.firstElement(kClef), kSign, [&](const Node& sign) {
             found = found || sign.valueView(scratch) == "percussion";
         });
     });
@@ -243,25 +251,26 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
 
-// The converters of every measure child but the notes, which are read apart.
-const std::map<std::string, Converter, std::less<>>& Converters()
-{
-    static const std::map<std::string, Converter, std::less<>> converters = {
-        {"attributes", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); }},
-        {"barline", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); }},
-        // Grace notes before a backup close the voice that it leaves.
-        {"backup",
-            [](SMusicXmlImport& s, SXmlImportContext& c) {
-                PlacePendingGraceNotes(c, c.currentTick);
-                MoveByDuration(s, c, -1);
-            }},
-        {"forward", [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); }},
-        {"direction", &ImportDirection},
-        {"directive", &ImportDirective},
-        {"harmony", [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); }},
-    };
-    return converters;
-}
+// The measure children that have a converter, the notes first: they are
+// read apart.
+const platform::xml::NameSet kMeasureChildren{"note", "attributes", "barline", "backup", "forward", "direction",
+    "directive", "harmony"};
+
+// The converters of every measure child but the notes, in the order of
+// kMeasureChildren after "note".
+constexpr std::array<Converter, 7> kConverters{
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportAttributes(s, c); },
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportBarline(s, c); },
+    // Grace notes before a backup close the voice that it leaves.
+    [](SMusicXmlImport& s, SXmlImportContext& c) {
+        PlacePendingGraceNotes(c, c.currentTick);
+        MoveByDuration(s, c, -1);
+    },
+    [](SMusicXmlImport& s, SXmlImportContext& c) { MoveByDuration(s, c, +1); },
+    &ImportDirection,
+    &ImportDirective,
+    [](SMusicXmlImport& s, SXmlImportContext& c) { ImportHarmony(s, c); },
+};
 
 // Makes the map of the child's "staff" (the first staff without one) the
 // current one; false when the part has no map.
@@ -284,15 +293,14 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile&
 
 void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
 {
-    const std::string_view name = child.elementName();
-    if (name == "note") {
+    const int kind = child.nameIndexIn(kMeasureChildren);
+    if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
         if (EnterStaffOf(state, context, score, child, children.staff))
             ImportNoteFrom(state, context, children);
-    } else if (EnterStaffOf(state, context, score, child, child.firstElement("staff"))) {
-        const auto converter = Converters().find(name);
-        if (converter != Converters().end())
-            converter->second(state, context);
+    } else if (EnterStaffOf(state, context, score, child, child.firstElement(kStaff))) {
+        if (kind > 0)
+            kConverters[static_cast<std::size_t>(kind - 1)](state, context);
     } else {
         return;
     }
@@ -306,8 +314,7 @@ std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::
     for (const SPartElement& part : parts) {
         if (part.id != id)
             continue;
-        for (Node measure = part.part.firstElement("measure"); !measure.isNull();
-            measure = measure.nextElement("measure"))
+        for (Node measure = part.part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
             measures.push_back(measure);
     }
     return measures;

@@ -12,6 +12,10 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kDuration{"duration"};
 
 std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
 {
@@ -34,21 +38,23 @@ public:
     // False when the measure must stay as it is whatever follows.
     bool Step(Node child)
     {
-        const std::string_view name = child.elementName();
-        if (name != "note" && name != "backup" && name != "forward")
+        // In the order of the kinds.
+        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
+        const int kind = child.nameIndexIn(kMoves);
+        if (kind < 0)
             return true;
-        static constexpr std::array<std::string_view, 4> kNames{"duration", "grace", "chord", "rest"};
-        std::array<Node, kNames.size()> found;
+        static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
+        std::array<Node, 4> found;
         child.firstElementsNamed(kNames, found);
         const auto& [duration, grace, chord, rest] = found;
         const std::int64_t d = NumberOf(duration);
         if (duration.isNull() || d <= 0 || !grace.isNull())
             return true;
 
-        if (name == "backup")
+        if (kind == kBackup)
             return Backup(child, d);
-        const bool chordMember = name == "note" && !chord.isNull();
-        if (name == "forward" || !rest.isNull())
+        const bool chordMember = kind == kNote && !chord.isNull();
+        if (kind == kForward || !rest.isNull())
             Fill(child, d, chordMember);
         else if (!Sound(d, chordMember))
             return false;
@@ -60,6 +66,8 @@ public:
     const std::vector<SPlannedChange>& Changes() const { return changes_; }
 
 private:
+    enum Kind { kNote, kBackup, kForward };
+
     bool Backup(Node child, std::int64_t d)
     {
         position_ -= d;
@@ -112,7 +120,7 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
             state.Fail("A measure's over-long rest could not be removed");
         return;
     }
-    Node duration = change.child.firstElement("duration");
+    Node duration = change.child.firstElement(kDuration);
     if (!duration.setText(std::to_string(change.duration)))
         state.Fail("A measure's over-long rest could not be shortened");
 }
@@ -136,7 +144,7 @@ std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t bas
     // a remainder and onsets never drift; then the tuplets. Both kinds are
     // gathered in one walk over the whole document, as "//attributes/divisions"
     // and "//note/time-modification/actual-notes" would find them.
-    static constexpr std::array<std::string_view, 2> kCounts{"divisions", "actual-notes"};
+    static const platform::xml::NameSet kCounts{"divisions", "actual-notes"};
     Node document = node;
     while (!document.parent().isNull())
         document = document.parent();
@@ -173,7 +181,7 @@ std::int32_t AddTicks(std::int32_t tick, std::int64_t ticks)
 
 void MoveByDuration(SMusicXmlImport&, SXmlImportContext& context, int direction)
 {
-    const std::int32_t d = NumberOf(context.currentNode.firstElement("duration"));
+    const std::int32_t d = NumberOf(context.currentNode.firstElement(kDuration));
     if (d > 0)
         context.currentTick = AddTicks(context.currentTick, std::int64_t{direction} * DivisionsToTicks(context, d));
 }

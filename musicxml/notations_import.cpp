@@ -18,6 +18,14 @@
 namespace {
 
 using platform::xml::Node;
+using platform::xml::NameSet;
+
+// The names the walks of this file look for.
+const NameSet kArpeggiate{"arpeggiate"};
+const NameSet kSlur{"slur"};
+const NameSet kTuplet{"tuplet"};
+const NameSet kActualNotes{"actual-notes"};
+const NameSet kArticulations{"articulations"};
 
 // The arpeggio stem: its end height in page units (0.01 mm) and its shape word.
 constexpr std::int32_t kArpeggioEndHeight = 200;
@@ -43,9 +51,12 @@ void ImportLyric(const NoteStep& step)
     const Node lyric = step.children.lyric;
     if (lyric.isNull())
         return;
-    std::string text = TextOf(lyric.firstElement("text"));
+    static const platform::xml::NameSet kParts{"text", "syllabic"};
+    std::array<Node, 2> found;
+    lyric.firstElementsNamed(kParts, found);
+    std::string text = TextOf(found[0]);
     std::string scratch;
-    const std::string_view syllabic = WordOf(lyric.firstElement("syllabic"), scratch);
+    const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
     step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
@@ -55,7 +66,7 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstNamedUnder(step.children.notations, "arpeggiate").isNull())
+    if (FirstNamedUnder(step.children.notations, kArpeggiate).isNull())
         return;
     const bool chordMember = !step.children.chord.isNull();
     auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
@@ -73,7 +84,7 @@ void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
     const std::int32_t tick = !step.children.chord.isNull() ? step.context.chordStartTick : step.context.currentTick;
-    ForEachUnder(step.children.notations, "slur", [&](const Node& slur) {
+    ForEachUnder(step.children.notations, kSlur, [&](const Node& slur) {
         bool numbered = false;
         const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
         const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
@@ -96,12 +107,12 @@ void ImportSlurs(const NoteStep& step)
 // One start serves every tuplet, whatever its number.
 void ImportTuplets(const NoteStep& step)
 {
-    ForEachUnder(step.children.notations, "tuplet", [&](const Node& tuplet) {
+    ForEachUnder(step.children.notations, kTuplet, [&](const Node& tuplet) {
         const std::string type = GetXmlAttrText(step.state, tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, "actual-notes"));
+            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, kActualNotes));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
@@ -124,7 +135,7 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstNamedUnder(step.children.notations, "articulations");
+    const Node articulations = FirstNamedUnder(step.children.notations, kArticulations);
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
@@ -157,8 +168,9 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
 // The first beam numbered 1, as "beam[@number = 1]" finds it.
 Node FirstBeamNumberOne(Node beam)
 {
+    static const platform::xml::NameSet kBeam{"beam"};
     while (!beam.isNull() && !beam.anyAttribute("number", &IsXPathNumberOne))
-        beam = beam.nextElement("beam");
+        beam = beam.nextElement(kBeam);
     return beam;
 }
 

@@ -55,7 +55,7 @@ std::int32_t GraceDuration(std::string_view type, std::int32_t division)
 }
 
 struct SPitch {
-    std::string step; // "C" to "B" as written in the file
+    char step = 'C'; // 'C' to 'B' as written in the file, in either case
     std::int32_t key = 0;
     std::int32_t alter = 0;
 };
@@ -69,18 +69,22 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
     const bool pitched = !children.pitch.isNull();
     const Node pitch = pitched ? children.pitch : children.unpitched;
     // The first of each name, in one walk: step, octave and (pitched) alter.
-    static constexpr std::array<std::string_view, 3> kPitched{"step", "octave", "alter"};
-    static constexpr std::array<std::string_view, 2> kUnpitched{"display-step", "display-octave"};
+    static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
+    static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
     std::array<Node, 3> found;
-    pitch.firstElementsNamed(pitched ? std::span<const std::string_view>(kPitched) : kUnpitched, found);
+    pitch.firstElementsNamed(pitched ? kPitched : kUnpitched, found);
     const auto& [step, octaveNode, alter] = found;
     SPitch result;
-    result.step = TextOf(step);
+    // A step is one ASCII letter, which the document's own text names as
+    // its Windows-1252 text does.
+    std::string scratch;
+    const std::string_view written = WordOf(step, scratch);
     const std::int64_t octave = NumberOf(octaveNode);
     result.alter = NumberOf(alter);
-    const auto semitone = SemitoneOf(result.step);
+    const auto semitone = SemitoneOf(written);
     if (!semitone)
         return std::nullopt;
+    result.step = written[0];
     const std::int64_t key = 12 * (octave + 1) + *semitone + result.alter + (pitched ? transpose : 0);
     if (key < 0 || key > kHighestKey)
         return std::nullopt;
@@ -125,7 +129,8 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
 
 bool IsTiedFromBefore(const SNoteChildren& children)
 {
-    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement("tie")) {
+    static const platform::xml::NameSet kTie{"tie"};
+    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement(kTie)) {
         if (tie.attributeView("type") == "stop")
             return true;
     }
@@ -143,7 +148,7 @@ std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChil
     note->ndata = 2;
 
     const std::int32_t keyTick = chordMember ? context.chordStartTick : context.currentTick;
-    const std::int32_t k = KeyAlterationOf(context, pitch.step, keyTick);
+    const std::int32_t k = KeyAlterationOf(context, std::string_view(&pitch.step, 1), keyTick);
     if (pitch.alter != k)
         note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
 

@@ -116,19 +116,8 @@ bool IsXPathNumberOne(std::string_view text)
 
 Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
 {
-    const std::string_view name = first.elementName();
-    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(name)) {
+    for (Node parent = first; !parent.isNull(); parent = parent.nextOfSameName()) {
         if (const Node found = SelectXmlNode(state, parent, path); !found.isNull())
-            return found;
-    }
-    return {};
-}
-
-Node FirstNamedUnder(Node first, std::string_view name)
-{
-    const std::string_view parentName = first.elementName();
-    for (Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
-        if (const Node found = parent.firstElement(name); !found.isNull())
             return found;
     }
     return {};
@@ -136,22 +125,13 @@ Node FirstNamedUnder(Node first, std::string_view name)
 
 SNoteChildren ReadNoteChildren(Node note)
 {
-    using Slot = Node SNoteChildren::*;
-    static constexpr std::array<Slot, 15> kSlots{&SNoteChildren::pitch, &SNoteChildren::duration,
-        &SNoteChildren::voice, &SNoteChildren::type, &SNoteChildren::staff, &SNoteChildren::beam,
-        &SNoteChildren::notations, &SNoteChildren::lyric, &SNoteChildren::chord, &SNoteChildren::rest,
-        &SNoteChildren::tie, &SNoteChildren::grace, &SNoteChildren::unpitched, &SNoteChildren::timeModification,
-        &SNoteChildren::tuplet};
-    // In the order of the slots; the commonest first.
-    static constexpr std::array<std::string_view, kSlots.size()> kNames{"pitch", "duration", "voice", "type",
-        "staff", "beam", "notations", "lyric", "chord", "rest", "tie", "grace", "unpitched", "time-modification",
-        "tuplet"};
-    std::array<Node, kSlots.size()> found;
+    // In the order of the members of SNoteChildren.
+    static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
+        "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
+    std::array<Node, 15> found;
     note.firstElementsNamed(kNames, found);
-    SNoteChildren children;
-    for (std::size_t i = 0; i < kSlots.size(); ++i)
-        children.*kSlots[i] = found[i];
-    return children;
+    return {found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7], found[8], found[9],
+        found[10], found[11], found[12], found[13], found[14]};
 }
 
 std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)

@@ -67,17 +67,26 @@ bool IsXPathNumberOne(std::string_view text);
 platform::xml::Node FirstUnder(SMusicXmlImport& state, platform::xml::Node first, std::string_view path);
 
 // FirstUnder for a path of one name: the first child element named `name`
-// of `first` or of its later siblings of its name.
-platform::xml::Node FirstNamedUnder(platform::xml::Node first, std::string_view name);
-
-// Visits every child element named `name` (every element for an empty name)
-// of `first` and of its later siblings of its name, in document order: what
-// "name/child" selects under their parent.
-template <typename Visit>
-void ForEachUnder(platform::xml::Node first, std::string_view name, Visit&& visit)
+// (or one of the set's names) of `first` or of its later siblings of its
+// name.
+template <typename Name>
+platform::xml::Node FirstNamedUnder(platform::xml::Node first, const Name& name)
 {
-    const std::string_view parentName = first.elementName();
-    for (platform::xml::Node parent = first; !parent.isNull(); parent = parent.nextElement(parentName)) {
+    for (platform::xml::Node parent = first; !parent.isNull(); parent = parent.nextOfSameName()) {
+        if (const platform::xml::Node found = parent.firstElement(name); !found.isNull())
+            return found;
+    }
+    return {};
+}
+
+// Visits every child element named `name` (every element for an empty name,
+// or those named one of a set's names) of `first` and of its later siblings
+// of its name, in document order: what "name/child" selects under their
+// parent.
+template <typename Name, typename Visit>
+void ForEachUnder(platform::xml::Node first, const Name& name, Visit&& visit)
+{
+    for (platform::xml::Node parent = first; !parent.isNull(); parent = parent.nextOfSameName()) {
         for (platform::xml::Node child = parent.firstElement(name); !child.isNull(); child = child.nextElement(name))
             visit(child);
     }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -25,37 +27,125 @@ struct ExpressionHash {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-// What the walking face reads of an element, or of the document (always
-// the first record). Links are record numbers, 0 for none; the strings are
-// the library's own.
-struct ElementRecord {
-    enum class Children : std::uint8_t {
-        None,
-        SingleText, // one text or CDATA node, viewed in `text`
-        Other,
-    };
+// The numbers a document gives element names. The document's own record
+// has number 0, the empty name, which no element has; kUnknownName stands for
+// a name the document has not met, which no record has either.
+inline constexpr std::uint32_t kUnnamed = 0;
+inline constexpr std::uint32_t kUnknownName = std::numeric_limits<std::uint32_t>::max();
 
+// Every element name a document has met, by number. Numbers are kept for
+// the document's life, so a walk may hold on to them while the tree changes.
+class NameTable {
+public:
+    NameTable() : names_(1), views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName) {}
+
+    // The name's number; kUnknownName when the document has not met it.
+    std::uint32_t find(std::string_view name) const
+    {
+        const std::uint32_t hash = hashOf(name);
+        for (std::size_t slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const std::uint32_t id = slots_[slot];
+            if (id == kUnknownName || (hashes_[id] == hash && views_[id] == name))
+                return id;
+        }
+    }
+
+    // The name's number, given now if the document has not met it.
+    std::uint32_t intern(std::string_view name)
+    {
+        if (name.empty())
+            return kUnnamed;
+        const std::uint32_t hash = hashOf(name);
+        std::size_t slot = hash & (slots_.size() - 1);
+        for (;; slot = (slot + 1) & (slots_.size() - 1)) {
+            const std::uint32_t id = slots_[slot];
+            if (id == kUnknownName)
+                break;
+            if (hashes_[id] == hash && views_[id] == name)
+                return id;
+        }
+        const auto id = static_cast<std::uint32_t>(names_.size());
+        views_.push_back(names_.emplace_back(name));
+        hashes_.push_back(hash);
+        slots_[slot] = id;
+        if (2 * names_.size() > slots_.size())
+            grow();
+        return id;
+    }
+
+    std::string_view name(std::uint32_t id) const { return views_[id]; }
+    std::size_t size() const { return views_.size(); }
+
+    // Whether a name of the tree (ended by a zero) is name `id`; it is read
+    // no further than its first difference.
+    bool spells(std::uint32_t id, const char* text) const
+    {
+        const std::string_view known = views_[id];
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (text[i] != known[i])
+                return false;
+        }
+        return text[known.size()] == '\0';
+    }
+
+private:
+    static constexpr std::size_t kFirstSlots = 128;
+
+    static std::uint32_t hashOf(std::string_view name)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    void grow()
+    {
+        slots_.assign(2 * slots_.size(), kUnknownName);
+        for (std::uint32_t id = 1; id < names_.size(); ++id) {
+            std::size_t slot = hashes_[id] & (slots_.size() - 1);
+            while (slots_[slot] != kUnknownName)
+                slot = (slot + 1) & (slots_.size() - 1);
+            slots_[slot] = id;
+        }
+    }
+
+    // The deque keeps every name where it is, so views of them stay valid.
+    std::deque<std::string> names_;
+    std::vector<std::string_view> views_;
+    std::vector<std::uint32_t> hashes_;
+    // Open addressing: the number of the name in each slot.
+    std::vector<std::uint32_t> slots_;
+};
+
+// The text of a record with no children: an object of its own, so that its
+// address tells it from every text of the tree.
+inline constexpr char kNoChildren[1] = {'\0'};
+
+// What the walking face reads of an element, or of the document (always
+// the first record). Links are record numbers, 0 for none.
+struct ElementRecord {
     pugi::xml_node_struct* node = nullptr;
-    // Measured once: the name's length rules out most names at once.
-    const char* name = "";
-    const char* text = "";
-    std::uint32_t nameSize = 0;
-    std::uint32_t textSize = 0;
+    // The element's one text or CDATA node, the library's own string;
+    // kNoChildren when it has no children, null when it has others.
+    const char* text = kNoChildren;
     std::uint32_t parent = 0;
     std::uint32_t firstChild = 0; // the first child element
     std::uint32_t nextSibling = 0; // the next sibling element
-    Children children = Children::None;
+    std::uint32_t name = kUnnamed; // the number of the element's name
+};
 
-    // Names are short: a plain loop beats a call of memcmp.
-    bool named(std::string_view wanted) const
+// A name set as one document numbers it: the numbers of its names, and the
+// place in the set of each number the document had given by then (names it
+// meets later are not in the set).
+struct NumberedSet {
+    std::uint64_t serial = 0;
+    std::vector<std::uint32_t> names;
+    std::vector<int> placeOfName;
+
+    int placeOf(std::uint32_t name) const
     {
-        if (nameSize != wanted.size())
-            return false;
-        for (std::size_t i = 0; i < wanted.size(); ++i) {
-            if (name[i] != wanted[i])
-                return false;
-        }
-        return true;
+        return name < placeOfName.size() ? placeOfName[name] : -1;
     }
 };
 
@@ -76,9 +166,53 @@ struct DocumentData {
     std::uint64_t generation = 1;
     std::uint64_t indexedGeneration = 0;
     std::vector<ElementRecord> records;
+    NameTable names;
+    // Every name set a walk has asked for (the deque keeps each where it
+    // is), and each by its serial number. Sets are made once, as a
+    // rule, so their serials stay small; the few beyond kIndexedSerials are
+    // looked for one by one.
+    static constexpr std::uint64_t kIndexedSerials = 4096;
+    std::deque<NumberedSet> sets;
+    std::vector<const NumberedSet*> setBySerial;
 
     void changed() { ++generation; }
+
+    const NumberedSet& numbered(std::uint64_t serial, const std::vector<std::string>& setNames)
+    {
+        if (serial < setBySerial.size() && setBySerial[serial] != nullptr)
+            return *setBySerial[serial];
+        return numberAnew(serial, setNames);
+    }
+
+    const NumberedSet& numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames);
 };
+
+// A set the document has not numbered yet, or one of the few serials that
+// are looked for one by one.
+const NumberedSet& DocumentData::numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames)
+{
+    if (serial >= kIndexedSerials) {
+        for (const NumberedSet& set : sets) {
+            if (set.serial == serial)
+                return set;
+        }
+    }
+    NumberedSet& set = sets.emplace_back();
+    if (serial < kIndexedSerials) {
+        if (setBySerial.size() <= serial)
+            setBySerial.resize(serial + 1, nullptr);
+        setBySerial[serial] = &set;
+    }
+    set.serial = serial;
+    for (const std::string& each : setNames)
+        set.names.push_back(each.empty() ? kUnknownName : names.intern(each));
+    set.placeOfName.assign(names.size(), -1);
+    for (std::size_t place = set.names.size(); place-- > 0;) {
+        if (set.names[place] != kUnknownName)
+            set.placeOfName[set.names[place]] = static_cast<int>(place);
+    }
+    return set;
+}
 
 struct NodeAccess {
     static Node make(DocumentData* document, pugi::xml_node node)
@@ -137,6 +271,14 @@ struct NodeAccess {
 
     static std::uint32_t recordNumber(const Node& handle) { return handle.record_; }
 
+    // The set as the handle's document numbers it.
+    static const NumberedSet& numbered(const Node& handle, const NameSet& set)
+    {
+        return handle.document_->numbered(set.serial_, set.names_);
+    }
+
+    static const std::vector<std::string>& names(const NameSet& set) { return set.names_; }
+
     static void changed(const Node& handle)
     {
         if (handle.document_ != nullptr)
@@ -151,7 +293,10 @@ namespace {
 using detail::DocumentData;
 using detail::ElementRecord;
 using detail::kDocumentRecord;
+using detail::kNoChildren;
+using detail::kUnknownName;
 using detail::NodeAccess;
+using detail::NumberedSet;
 
 // Comments and processing instructions are kept so that children and siblings
 // are those of the file; the DOCTYPE is skipped without being read.
@@ -172,6 +317,20 @@ std::string_view trimmed(std::string_view text)
     while (end > first && isWhiteSpace(text[end - 1]))
         --end;
     return text.substr(first, end - first);
+}
+
+// trimmed() of a text of the tree (ended by a zero), measured in the same
+// pass.
+std::string_view trimmed(const char* text)
+{
+    while (isWhiteSpace(*text))
+        ++text;
+    std::size_t end = 0;
+    for (std::size_t i = 0; text[i] != '\0'; ++i) {
+        if (!isWhiteSpace(text[i]))
+            end = i + 1;
+    }
+    return {text, end};
 }
 
 bool isDetachedTop(const Node& handle)
@@ -211,20 +370,6 @@ std::string descendantText(pugi::xml_node node)
     return text;
 }
 
-// The longest length a record holds: a longer name or text counts as this
-// long, which no name asked for is.
-constexpr std::uint32_t kLongestRecorded = std::numeric_limits<std::uint32_t>::max();
-
-// The length of a name or text of the tree as a record holds it: a plain
-// loop, as most are short.
-std::uint32_t recordedLength(const char* text)
-{
-    std::uint32_t length = 0;
-    while (length != kLongestRecorded && text[length] != '\0')
-        ++length;
-    return length;
-}
-
 // Makes the read index of a tree in the library's own walk, which follows
 // its nodes directly, and stops at the first element nested more than
 // `limit` levels deep. The walker counts the document's children as depth 0.
@@ -252,20 +397,13 @@ public:
         const auto level = static_cast<std::size_t>(depth());
         auto& records = document_.records;
         const pugi::xml_node_type type = node.type();
-        ElementRecord& owner = records[open_[level].record];
+        const OpenElement open = open_[level];
+        ElementRecord& owner = records[open.record];
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            if (owner.children == ElementRecord::Children::None) {
-                owner.text = node.value();
-                owner.textSize = recordedLength(owner.text);
-                // A text too long for the record is read from the tree.
-                owner.children = owner.textSize != kLongestRecorded ? ElementRecord::Children::SingleText
-                                                                    : ElementRecord::Children::Other;
-            } else {
-                owner.children = ElementRecord::Children::Other;
-            }
+            owner.text = owner.text == kNoChildren ? node.value() : nullptr;
             return true;
         }
-        owner.children = ElementRecord::Children::Other;
+        owner.text = nullptr;
         if (type != pugi::node_element)
             return true;
         if (level >= limit_) {
@@ -273,14 +411,14 @@ public:
             return false;
         }
         const auto number = static_cast<std::uint32_t>(records.size());
+        const std::uint32_t name = open.lastChild == 0 ? nameOf(node.name(), firstNames_, owner.name)
+                                                       : nameOf(node.name(), nextNames_, records[open.lastChild].name);
+        (open.lastChild == 0 ? owner.firstChild : records[open.lastChild].nextSibling) = number;
         ElementRecord& record = records.emplace_back();
         record.node = node.internal_object();
-        record.name = node.name();
-        record.nameSize = recordedLength(record.name);
-        OpenElement& parent = open_[level];
-        record.parent = parent.record;
-        (parent.lastChild == 0 ? records[parent.record].firstChild : records[parent.lastChild].nextSibling) = number;
-        parent.lastChild = number;
+        record.name = name;
+        record.parent = open.record;
+        open_[level].lastChild = number;
         if (open_.size() < level + 2)
             open_.resize(level + 2);
         open_[level + 1] = {number, 0};
@@ -299,11 +437,33 @@ private:
         std::uint32_t lastChild = 0;
     };
 
+    // The number of an element's name. Files repeat the same few shapes, so
+    // the name that followed `before` (the parent's or the previous
+    // sibling's name) last time is tried first: checking it reads the name
+    // once, where numbering it anew measures and hashes it.
+    std::uint32_t nameOf(const char* name, std::vector<std::uint32_t>& followers, std::uint32_t before)
+    {
+        if (before < followers.size()) {
+            const std::uint32_t guess = followers[before];
+            if (guess != kUnknownName && document_.names.spells(guess, name))
+                return guess;
+        }
+        const std::uint32_t id = document_.names.intern(name);
+        if (followers.size() < document_.names.size())
+            followers.resize(document_.names.size(), kUnknownName);
+        followers[before] = id;
+        return id;
+    }
+
     DocumentData& document_;
     std::size_t limit_;
     std::size_t capacity_;
     // The open element of each depth.
     std::vector<OpenElement> open_;
+    // By name number: the name of the first child, and of the next sibling,
+    // that an element of that name had last.
+    std::vector<std::uint32_t> firstNames_;
+    std::vector<std::uint32_t> nextNames_;
 };
 
 // What an element of MusicXML takes in its file at the least, with its end
@@ -530,20 +690,34 @@ Expected<Node, Error> evaluateFirst(DocumentData* document, const pugi::xpath_no
     });
 }
 
-// The first element from `record` on among its siblings that has that
-// name (any name when empty); 0 when none.
-std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, std::string_view name)
+// The first element from `record` on among its siblings that passes `test`
+// by its name's number; 0 when none.
+template <typename Test>
+std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, Test test)
 {
-    while (record != 0 && !name.empty() && !document.records[record].named(name))
+    while (record != 0 && !test(document.records[record].name))
         record = document.records[record].nextSibling;
     return record;
 }
 
-// Every element below `top` named one of `names`, in document order. The
-// index is made in document order, so the elements below `top` are the
-// records from `top` up to the next sibling of `top` or of its nearest
-// ancestor that has one.
-std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, std::span<const std::string_view> names)
+// The first element from `record` on among its siblings that has that
+// name (any name when empty); 0 when none.
+std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, std::string_view name)
+{
+    if (name.empty())
+        return record;
+    const std::uint32_t wanted = document.names.find(name);
+    if (wanted == kUnknownName)
+        return 0;
+    return elementFrom(document, record, [wanted](std::uint32_t each) { return each == wanted; });
+}
+
+// Every element below `top` whose name's number passes `test`, in document
+// order. The index is made in document order, so the elements below `top`
+// are the records from `top` up to the next sibling of `top` or of its
+// nearest ancestor that has one.
+template <typename Test>
+std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, Test test)
 {
     const auto& records = document->records;
     std::uint32_t end = top;
@@ -552,11 +726,20 @@ std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, 
     const std::size_t last = end == 0 ? records.size() : records[end].nextSibling;
     std::vector<Node> found;
     for (std::size_t record = std::size_t{top} + 1; record < last; ++record) {
-        const ElementRecord& each = records[record];
-        if (std::any_of(names.begin(), names.end(), [&each](std::string_view wanted) { return each.named(wanted); }))
+        if (test(records[record].name))
             found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record)));
     }
     return found;
+}
+
+// The numbers of names, kUnknownName for those the document has not met.
+std::vector<std::uint32_t> numbersOf(const DocumentData& document, std::span<const std::string_view> names)
+{
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(names.size());
+    for (const std::string_view name : names)
+        numbers.push_back(name.empty() ? kUnknownName : document.names.find(name));
+    return numbers;
 }
 
 std::string_view withoutLeadingSlash(std::string_view xpath)
@@ -751,7 +934,7 @@ bool Node::removeAttribute(std::string_view name)
 std::string_view Node::elementName() const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this))
-        return {record->name, record->nameSize};
+        return document_->names.name(record->name);
     if (isNull() || NodeAccess::isAttribute(*this))
         return {};
     const pugi::xml_node node = NodeAccess::node(*this);
@@ -786,6 +969,43 @@ Node Node::nextElement(std::string_view name) const
     return NodeAccess::make(document_, firstElementFrom(NodeAccess::node(*this).next_sibling(), name));
 }
 
+Node Node::nextOfSameName() const
+{
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        const std::uint32_t name = record->name;
+        if (NodeAccess::recordNumber(*this) == kDocumentRecord)
+            return {};
+        return NodeAccess::make(document_,
+            elementFrom(*document_, record->nextSibling, [name](std::uint32_t each) { return each == name; }));
+    }
+    const std::string_view name = elementName();
+    return name.empty() ? Node() : nextElement(name);
+}
+
+namespace {
+
+// The place of the library's node's name among `names`, when it is an
+// element; -1 otherwise.
+int placeAmong(const pugi::xml_node& node, const std::vector<std::string>& names)
+{
+    const char* name = node.name();
+    for (std::size_t place = 0; place < names.size(); ++place) {
+        if (!names[place].empty() && sameName(name, names[place]))
+            return node.type() == pugi::node_element ? static_cast<int>(place) : -1;
+    }
+    return -1;
+}
+
+// The first element from `node` on among its siblings named one of `names`.
+pugi::xml_node elementAmongFrom(pugi::xml_node node, const std::vector<std::string>& names)
+{
+    while (node && placeAmong(node, names) < 0)
+        node = node.next_sibling();
+    return node;
+}
+
+} // namespace
+
 void Node::firstElementsNamed(std::span<const std::string_view> names, std::span<Node> found) const
 {
     std::fill(found.begin(), found.end(), Node());
@@ -793,16 +1013,12 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
         return;
     const std::size_t count = std::min(names.size(), found.size());
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        const std::vector<std::uint32_t> numbers = numbersOf(*document_, names.first(count));
         const auto& records = document_->records;
         for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
-            const ElementRecord& each = records[child];
-            for (std::size_t i = 0; i < count; ++i) {
-                if (!each.named(names[i]))
-                    continue;
-                if (found[i].isNull())
-                    found[i] = NodeAccess::make(document_, child);
-                break;
-            }
+            const auto place = std::find(numbers.begin(), numbers.end(), records[child].name);
+            if (place != numbers.end() && found[static_cast<std::size_t>(place - numbers.begin())].isNull())
+                found[static_cast<std::size_t>(place - numbers.begin())] = NodeAccess::make(document_, child);
         }
         return;
     }
@@ -816,6 +1032,70 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
             break;
         }
     }
+}
+
+Node Node::firstElement(const NameSet& names) const
+{
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
+            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
+    }
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return {};
+    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).first_child(), NodeAccess::names(names)));
+}
+
+Node Node::nextElement(const NameSet& names) const
+{
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
+            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
+    }
+    if (isNull() || NodeAccess::isAttribute(*this) || isDetachedTop(*this))
+        return {};
+    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).next_sibling(), NodeAccess::names(names)));
+}
+
+void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
+{
+    std::fill(found.begin(), found.end(), Node());
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return;
+    const std::size_t count = std::min(names.size(), found.size());
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        // Read into locals once: the stores into `found` could otherwise be
+        // taken to change the index.
+        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        const int* places = set.placeOfName.data();
+        const std::size_t numbered = set.placeOfName.size();
+        const ElementRecord* records = document_->records.data();
+        for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
+            const std::uint32_t name = records[child].name;
+            const int place = name < numbered ? places[name] : -1;
+            if (place >= 0 && static_cast<std::size_t>(place) < count && found[static_cast<std::size_t>(place)].isNull())
+                found[static_cast<std::size_t>(place)] = NodeAccess::make(document_, child);
+        }
+        return;
+    }
+    for (pugi::xml_node child = NodeAccess::node(*this).first_child(); child; child = child.next_sibling()) {
+        const int place = placeAmong(child, NodeAccess::names(names));
+        if (place >= 0 && static_cast<std::size_t>(place) < count && found[static_cast<std::size_t>(place)].isNull())
+            found[static_cast<std::size_t>(place)] = NodeAccess::make(document_, child);
+    }
+}
+
+int Node::nameIndexIn(const NameSet& names) const
+{
+    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
+        if (NodeAccess::recordNumber(*this) == kDocumentRecord)
+            return -1;
+        return NodeAccess::numbered(*this, names).placeOf(record->name);
+    }
+    if (isNull() || NodeAccess::isAttribute(*this))
+        return -1;
+    return placeAmong(NodeAccess::node(*this), NodeAccess::names(names));
 }
 
 namespace {
@@ -852,8 +1132,12 @@ private:
 
 std::vector<Node> Node::descendantElements(std::span<const std::string_view> names) const
 {
-    if (NodeAccess::record(*this) != nullptr)
-        return indexedDescendants(document_, NodeAccess::recordNumber(*this), names);
+    if (NodeAccess::record(*this) != nullptr) {
+        const std::vector<std::uint32_t> numbers = numbersOf(*document_, names);
+        return indexedDescendants(document_, NodeAccess::recordNumber(*this), [&numbers](std::uint32_t name) {
+            return std::find(numbers.begin(), numbers.end(), name) != numbers.end();
+        });
+    }
     if (isNull() || NodeAccess::isAttribute(*this))
         return {};
     NamedElementCollector collector(document_, names);
@@ -861,14 +1145,25 @@ std::vector<Node> Node::descendantElements(std::span<const std::string_view> nam
     return std::move(collector.found);
 }
 
+std::vector<Node> Node::descendantElements(const NameSet& names) const
+{
+    if (NodeAccess::record(*this) != nullptr) {
+        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        const int* places = set.placeOfName.data();
+        const std::size_t numbered = set.placeOfName.size();
+        return indexedDescendants(document_, NodeAccess::recordNumber(*this),
+            [places, numbered](std::uint32_t name) { return name < numbered && places[name] >= 0; });
+    }
+    const std::vector<std::string>& setNames = NodeAccess::names(names);
+    const std::vector<std::string_view> views(setNames.begin(), setNames.end());
+    return descendantElements(std::span<const std::string_view>(views));
+}
+
 std::optional<std::string_view> Node::attributeView(std::string_view name) const
 {
-    if (isNull() || NodeAccess::isAttribute(*this))
+    if (type() != NodeType::Element)
         return std::nullopt;
-    const pugi::xml_node node = NodeAccess::node(*this);
-    if (node.type() != pugi::node_element)
-        return std::nullopt;
-    for (pugi::xml_attribute each = node.first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name))
             return std::string_view(each.value());
     }
@@ -878,8 +1173,8 @@ std::optional<std::string_view> Node::attributeView(std::string_view name) const
 std::string_view Node::valueView(std::string& scratch) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (record->children != detail::ElementRecord::Children::Other)
-            return {record->text, record->textSize};
+        if (record->text != nullptr)
+            return record->text;
         scratch = descendantText(NodeAccess::node(*this));
         return scratch;
     }
@@ -910,8 +1205,8 @@ bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view val
 std::string_view Node::textView(std::string& scratch) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (record->children != detail::ElementRecord::Children::Other)
-            return trimmed({record->text, record->textSize});
+        if (record->text != nullptr)
+            return trimmed(record->text);
         scratch = descendantText(NodeAccess::node(*this));
         return trimmed(scratch);
     }
@@ -1022,6 +1317,12 @@ bool Node::removeChild(Node child)
         return false;
     NodeAccess::changed(*this);
     return NodeAccess::node(*this).remove_child(NodeAccess::node(child));
+}
+
+NameSet::NameSet(std::initializer_list<std::string_view> names) : names_(names.begin(), names.end())
+{
+    static std::atomic<std::uint64_t> nextSerial{1};
+    serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
 }
 
 Document::Document(std::unique_ptr<DocumentData> data) : data_(std::move(data)) {}

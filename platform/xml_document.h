@@ -8,7 +8,9 @@
 // The walking face reads a compact index of the elements (their names,
 // links and single texts) that loading makes in the same walk that checks
 // the nesting depth, so that a step reads memory instead of calling into the
-// XML library; attributes are read from the library's tree. A change of the tree sets the index aside:
+// XML library; attributes are read from the library's tree. The index holds
+// each element's name as a number that the document gives every name it
+// meets, so that a walk compares numbers. A change of the tree sets the index aside:
 // handles taken before the change are served by the library, and root() and
 // documentElement() make the index anew (one walk of the tree), so the
 // handles found from them are fast again.
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,6 +67,27 @@ namespace detail {
 struct DocumentData;
 struct NodeAccess;
 } // namespace detail
+
+// A fixed list of element names that walks look for together. A document
+// numbers the names once, the first time a walk asks for the set, so that
+// each step of the walk compares numbers instead of names. Make a set once
+// (a static constant, as a rule) and use it as often as needed.
+class NameSet {
+public:
+    NameSet(std::initializer_list<std::string_view> names);
+    NameSet(const NameSet&) = delete;
+    NameSet& operator=(const NameSet&) = delete;
+
+    std::size_t size() const { return names_.size(); }
+
+private:
+    friend struct detail::NodeAccess;
+
+    std::vector<std::string> names_;
+    // Tells apart the sets a document has numbered, also a set made later
+    // where an ended one stood.
+    std::uint64_t serial_;
+};
 
 // A handle to a node of a Document: a cheap value, equal to another handle of
 // the same node. The default handle is null ("no node"); every operation on it
@@ -112,8 +136,8 @@ public:
     [[nodiscard]] bool removeAttribute(std::string_view name);
 
     // The cheap face for walking a tree in one pass: no copies, no
-    // allocation. An element's name, viewing the document's own characters;
-    // empty for every other node.
+    // allocation. An element's name, valid while the document lives and the
+    // element keeps its name; empty for every other node.
     std::string_view elementName() const;
     bool isElement() const { return type() == NodeType::Element; }
     // The first child element, or the first of that name; null when none
@@ -124,6 +148,9 @@ public:
     // last one.
     Node nextElement() const;
     Node nextElement(std::string_view name) const;
+    // The next sibling element of this element's name; null after the last
+    // one and for every other node.
+    Node nextOfSameName() const;
     // The first child element of each of `names` into the same place of
     // `found` (null where there is none), in one walk over the children.
     // `found` has a place for every name.
@@ -131,6 +158,16 @@ public:
     // Every element below this node named one of `names`, in document order,
     // found in one walk over the whole subtree.
     std::vector<Node> descendantElements(std::span<const std::string_view> names) const;
+    // The same walks for the names of a set: the first child element, or
+    // the next sibling element, named one of them; the first child of each
+    // name; every element below.
+    Node firstElement(const NameSet& names) const;
+    Node nextElement(const NameSet& names) const;
+    void firstElementsNamed(const NameSet& names, std::span<Node> found) const;
+    std::vector<Node> descendantElements(const NameSet& names) const;
+    // The place of the element's name in `names` (the first, if the set
+    // repeats it); -1 for another name and for a node that is no element.
+    int nameIndexIn(const NameSet& names) const;
     // attribute() viewing the document's own characters; valid until the
     // attribute changes.
     std::optional<std::string_view> attributeView(std::string_view name) const;

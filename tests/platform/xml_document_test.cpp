@@ -767,3 +767,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlChange,
             },
             "beam|begin|begin|2||beam|note|||0"}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+// What the walks by a set of names read of an element, in one line, each
+// beside the walk by the names one by one that it must equal.
+std::string setFaceOf(const Node& element)
+{
+    static const platform::xml::NameSet kWanted{"step", "slur", "missing", "beam"};
+    const std::array<std::string_view, 4> wanted{"step", "slur", "missing", "beam"};
+    std::string text;
+    int firstPlace = -1;
+    Node first;
+    for (Node child = element.firstElement(); !child.isNull() && first.isNull(); child = child.nextElement()) {
+        const auto place = std::find(wanted.begin(), wanted.end(), child.elementName());
+        if (place != wanted.end()) {
+            first = child;
+            firstPlace = static_cast<int>(place - wanted.begin());
+        }
+    }
+    EXPECT_EQ(element.firstElement(kWanted), first);
+    EXPECT_EQ(element.firstElement(kWanted).nameIndexIn(kWanted), firstPlace);
+    Node next = element.nextElement();
+    while (!next.isNull() && std::find(wanted.begin(), wanted.end(), next.elementName()) == wanted.end())
+        next = next.nextElement();
+    EXPECT_EQ(element.nextElement(kWanted), next);
+    EXPECT_EQ(element.nextOfSameName(), element.elementName().empty() ? Node() : element.nextElement(element.elementName()));
+
+    std::array<Node, 4> bySet;
+    std::array<Node, 4> byNames;
+    element.firstElementsNamed(kWanted, bySet);
+    element.firstElementsNamed(wanted, byNames);
+    EXPECT_EQ(bySet, byNames);
+    EXPECT_EQ(element.descendantElements(kWanted), element.descendantElements(wanted));
+    text += std::to_string(element.nameIndexIn(kWanted)) + "|" + std::string(first.elementName()) + "|"
+        + std::string(next.elementName()) + "|" + std::to_string(element.descendantElements(kWanted).size());
+    return text;
+}
+
+// A set asks for names as the names one by one do, from the index and from
+// the tree, before and after a change that brings a name the document had
+// not met.
+TEST(XmlDocumentFace, SetsOfNamesFindWhatTheirNamesFind)
+{
+    static const platform::xml::NameSet kFresh{"fresh"};
+    for (const std::string_view bytes : {kMixedNote, kScore}) {
+        Document document = load(bytes);
+        const std::vector<Node> walked = walkedElements(document.root());
+        const std::vector<Node> selected = all(document.root(), "//*[true()]");
+        ASSERT_EQ(walked.size(), selected.size());
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            EXPECT_EQ(setFaceOf(walked[i]), setFaceOf(selected[i])) << walked[i].elementName();
+        EXPECT_EQ(setFaceOf(document.root()).substr(0, 3), "-1|") << "the document has no name";
+
+        Node top = document.documentElement();
+        EXPECT_TRUE(top.firstElement(kFresh).isNull()) << "the set's name is numbered before the document has it";
+        ASSERT_FALSE(top.appendChild(document.createElement("fresh")).isNull());
+        ASSERT_FALSE(top.appendChild(document.createElement("newer")).isNull());
+        EXPECT_EQ(top.firstElement(kFresh).elementName(), "fresh") << "from the tree";
+        const Node again = document.documentElement();
+        EXPECT_EQ(again.firstElement(kFresh).elementName(), "fresh") << "from the index made anew";
+        EXPECT_EQ(again.firstElement(kFresh).nameIndexIn(kFresh), 0);
+        EXPECT_EQ(again.firstElement("newer").nameIndexIn(kFresh), -1) << "a name met after the set";
+        EXPECT_EQ(again.firstElement("newer").nextOfSameName(), Node());
+    }
+    EXPECT_EQ(setFaceOf(Node()), "-1|||0");
+}
