@@ -29,13 +29,20 @@ int tickDifference(std::int32_t a, std::int32_t b)
         std::numeric_limits<int>::max()));
 }
 
-// Byte-wise comparison that folds ASCII letters only, whatever the locale.
+// Byte-wise comparison that folds letters as the C library does. Equal bytes
+// fold alike, so only bytes that differ are folded: texts that sort next to
+// each other mostly share a long start, and the part's order compares them
+// often.
 int compareNoCase(const std::string& a, const std::string& b)
 {
     const std::size_t length = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        const auto rawX = static_cast<unsigned char>(a[i]);
+        const auto rawY = static_cast<unsigned char>(b[i]);
+        if (rawX == rawY)
+            continue;
+        const int x = std::tolower(rawX);
+        const int y = std::tolower(rawY);
         if (x != y)
             return x < y ? -1 : 1;
     }
