@@ -101,12 +101,34 @@ struct CTirvonDoc::NormalizeRules {
         // the elements it left stand where it found them.
         bool Holds(const CMIDItrack& part) const;
     };
-    // Brings every note of `part` to its current form, up to the first
-    // element whose rule does not stay in the part; touches nothing else.
-    static SNotePass PassNotes(CMIDItrack& part);
-    // PassNotes of every part but the global part (whose entry is left not
-    // done): for a large score each on one of several threads, joined before
-    // it returns. Gives the same as one pass after the other.
+    // A stretch of one part that the notes' pass goes over on one thread; a
+    // long part is passed in several stretches.
+    struct SNoteStretch {
+        std::size_t part = 0; // its index in the score
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        // The first element from `begin` on whose rule does not stay in the
+        // part, or a deletion mark; `end` for none.
+        std::size_t stop = 0;
+    };
+    // Finds the stretch's stop, reading the elements' types only.
+    static void FindStop(const CMIDItrack& part, SNoteStretch& stretch);
+    // Brings the notes of the stretch before its stop to their current form,
+    // finds the stop and gives `found` what the stretch left (its pairs are
+    // those within the stretch); touches nothing else. Only for a stretch
+    // that begins the part or follows stretches without a stop.
+    static void PassStretch(CMIDItrack& part, SNoteStretch& stretch, SNotePass& found);
+    // Adds what the later stretches of the parts found (in their order) to
+    // what the parts' first stretches gave `passes`, and marks the parts
+    // without a stop done.
+    static void CombineStretches(const std::vector<std::unique_ptr<CMIDItrack>>& parts,
+        const std::vector<SNoteStretch>& later, const std::vector<SNotePass>& laterFound,
+        const std::vector<std::size_t>& stops, std::vector<SNotePass>& passes);
+    // Brings the notes of every part but the global part (whose entry is
+    // left not done) to their current form, up to the part's first element
+    // whose rule does not stay in the part: for a large score on several
+    // threads, joined before it returns. Gives the same as one stretch after
+    // the other.
     static std::vector<SNotePass> PassNotesOfParts(const std::vector<std::unique_ptr<CMIDItrack>>& parts);
     // The current form of a note that kept its kind in data word 2.
     static void BringNoteToCurrentForm(CMIDIevent& e);

@@ -635,11 +635,17 @@ TEST_P(SettledParts, ComeOutAsTheirWholePassGivesThem)
     addPart(score, elements(element(tn_type::Template, 0, {}, "DEF")));
     for (const SettledPartCase& row : kSettledParts)
         testdata::addPart(score, row.make(), AddMode::Insert);
+    // Two older notes that change places, the second first in the long
+    // part's second stretch of 32768 elements: after its part settings and
+    // the notes before.
+    constexpr int kBoundaryTime = 10 * (32768 - 3) + 5;
     if (withLongPart) {
         CMIDItrack& part = addPart(score);
         part.InsertAt(0, partInfo(1));
         for (int i = 0; i < kLongPartNotes; ++i)
             part.InsertAt(part.GetSize(), element(tn_type::Note, 10 * i, {40 + i % 40, 80, 8, 0}));
+        part.Add(AddMode::Insert, element(tn_type::Note, kBoundaryTime, {60, 80, 1, 2}));
+        part.Add(AddMode::Insert, element(tn_type::Note, kBoundaryTime, {60, 80, 8, 0}));
     }
     const std::filesystem::path path = folder / "parts.tnc";
     writeBytes(path, asText(score.WriteToBytes(CMIDIfile::WriteDocument)));
@@ -651,9 +657,14 @@ TEST_P(SettledParts, ComeOutAsTheirWholePassGivesThem)
     }
     if (withLongPart) {
         const CMIDItrack& part = *doc->GetPart(static_cast<int>(std::size(kSettledParts)) + 1);
-        ASSERT_EQ(part.GetSize(), kLongPartNotes + 1);
+        ASSERT_EQ(part.GetSize(), kLongPartNotes + 3);
+        EXPECT_EQ(summary(*part.GetAt(32767)), std::to_string(kBoundaryTime) + " 90 60,80,0,6");
+        EXPECT_EQ(summary(*part.GetAt(32768)), std::to_string(kBoundaryTime) + " 90 60,80,1,2");
+        EXPECT_TRUE(std::none_of(part.GetElements().begin(), part.GetElements().end(),
+            [](const auto& e) { return e->type == tn_type::Note && e->data[2] != 0 && e->data[3] == 0; }));
         for (int i = 0; i < kLongPartNotes; i += 997)
-            EXPECT_EQ(summary(*part.GetAt(i + 1)), std::to_string(10 * i) + " 90 " + std::to_string(40 + i % 40) + ",80,0,6");
+            EXPECT_EQ(summary(*part.GetAt(i + 1 + (10 * i > kBoundaryTime ? 2 : 0))),
+                std::to_string(10 * i) + " 90 " + std::to_string(40 + i % 40) + ",80,0,6");
     }
 }
 
