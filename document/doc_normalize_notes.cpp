@@ -33,7 +33,9 @@ unsigned threadsFor(std::size_t elements)
 {
     if (elements < kElementsForThreads)
         return 1;
-    return std::min(std::max(std::thread::hardware_concurrency(), 1u), kMaxThreads);
+    // Asking for the processors reads the system's files: once is enough.
+    static const unsigned available = std::max(std::thread::hardware_concurrency(), 1u);
+    return std::min(available, kMaxThreads);
 }
 
 } // namespace
