@@ -13,12 +13,13 @@
 
 namespace {
 
-// Below this many elements a score's notes are passed on the calling thread
-// alone: starting threads would cost more than they save.
-constexpr std::size_t kElementsForThreads = 1 << 16;
-// A part is cut into stretches only where it holds more than a thread's
-// share of the elements, and a stretch holds at least this many.
-constexpr std::size_t kMinStretchElements = 1 << 15;
+// A thread is started for every this many elements, up to the processors
+// and kMaxThreads: for fewer, starting it (and waiting for it on a busy
+// machine) would cost more than it saves.
+constexpr std::size_t kElementsPerThread = 1 << 16;
+// A part that holds more than a thread's share of the elements is cut into
+// stretches of this many.
+constexpr std::size_t kStretchElements = 1 << 15;
 constexpr unsigned kMaxThreads = 8;
 
 std::size_t elementsOfParts(const std::vector<std::unique_ptr<CMIDItrack>>& parts)
@@ -31,11 +32,11 @@ std::size_t elementsOfParts(const std::vector<std::unique_ptr<CMIDItrack>>& part
 
 unsigned threadsFor(std::size_t elements)
 {
-    if (elements < kElementsForThreads)
+    if (elements < 2 * kElementsPerThread)
         return 1;
     // Asking for the processors reads the system's files: once is enough.
     static const unsigned available = std::max(std::thread::hardware_concurrency(), 1u);
-    return std::min(available, kMaxThreads);
+    return static_cast<unsigned>(std::min<std::size_t>({elements / kElementsPerThread, available, kMaxThreads}));
 }
 
 } // namespace
@@ -100,8 +101,7 @@ std::vector<CTirvonDoc::NormalizeRules::SNotePass> CTirvonDoc::NormalizeRules::P
 {
     const std::size_t elements = elementsOfParts(parts);
     unsigned count = threadsFor(elements);
-    const std::size_t stretchElements
-        = count == 1 ? elements + 1 : std::max(kMinStretchElements, elements / count + 1);
+    const std::size_t share = elements / count;
     // The first stretch of every part, then the later stretches of the long
     // parts, each part's in their order.
     std::vector<SNoteStretch> first;
@@ -109,6 +109,7 @@ std::vector<CTirvonDoc::NormalizeRules::SNotePass> CTirvonDoc::NormalizeRules::P
     first.reserve(parts.size());
     for (std::size_t p = 1; p < parts.size(); ++p) {
         const std::size_t size = parts[p]->GetElements().size();
+        const std::size_t stretchElements = size > share ? kStretchElements : size;
         for (std::size_t begin = 0; begin < size; begin += stretchElements)
             (begin == 0 ? first : later).push_back({p, begin, std::min(begin + stretchElements, size), 0});
     }
