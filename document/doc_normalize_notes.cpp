@@ -13,10 +13,9 @@
 
 namespace {
 
-// A thread is started for every this many elements, up to the processors
-// and kMaxThreads: for fewer, starting it (and waiting for it on a busy
-// machine) would cost more than it saves.
-constexpr std::size_t kElementsPerThread = 1 << 16;
+// Below this many elements a score's notes are passed on the calling thread
+// alone: starting threads would cost more than they save.
+constexpr std::size_t kElementsForThreads = 1 << 16;
 // A part that holds more than a thread's share of the elements is cut into
 // stretches of this many.
 constexpr std::size_t kStretchElements = 1 << 15;
@@ -32,11 +31,11 @@ std::size_t elementsOfParts(const std::vector<std::unique_ptr<CMIDItrack>>& part
 
 unsigned threadsFor(std::size_t elements)
 {
-    if (elements < 2 * kElementsPerThread)
+    if (elements < kElementsForThreads)
         return 1;
     // Asking for the processors reads the system's files: once is enough.
     static const unsigned available = std::max(std::thread::hardware_concurrency(), 1u);
-    return static_cast<unsigned>(std::min<std::size_t>({elements / kElementsPerThread, available, kMaxThreads}));
+    return std::min(available, kMaxThreads);
 }
 
 } // namespace
@@ -150,6 +149,9 @@ std::vector<CTirvonDoc::NormalizeRules::SNotePass> CTirvonDoc::NormalizeRules::P
         } catch (...) {
             failures[worker] = std::current_exception();
         }
+        // Without later stretches no thread waits for the others.
+        if (later.empty())
+            return;
         stopsFound.arrive_and_wait();
         try {
             for (std::size_t i = nextToPass++; i < later.size(); i = nextToPass++) {
@@ -167,7 +169,7 @@ std::vector<CTirvonDoc::NormalizeRules::SNotePass> CTirvonDoc::NormalizeRules::P
             threads.emplace_back(work, worker);
         } catch (const std::system_error&) {
             // The calling thread and the threads started pass what is left.
-            for (unsigned missing = worker; missing < count; ++missing)
+            for (unsigned missing = worker; missing < count && !later.empty(); ++missing)
                 stopsFound.arrive_and_drop();
             break;
         }
@@ -179,6 +181,8 @@ std::vector<CTirvonDoc::NormalizeRules::SNotePass> CTirvonDoc::NormalizeRules::P
         if (failure)
             std::rethrow_exception(failure);
     }
+    if (later.empty())
+        takeStops();
     CombineStretches(parts, later, laterFound, stops, passes);
     return passes;
 }

@@ -626,9 +626,9 @@ class SettledParts : public FilesFixture, public ::testing::WithParamInterface<b
 
 TEST_P(SettledParts, ComeOutAsTheirWholePassGivesThem)
 {
-    // Enough older notes for the pass to take several threads (one for every
-    // 65536 elements).
-    constexpr int kLongPartNotes = 140000;
+    // Enough older notes for the pass to take several threads (from 65536
+    // elements on).
+    constexpr int kLongPartNotes = 70000;
     const bool withLongPart = GetParam();
     CMIDIfile score;
     score.format = 1;
