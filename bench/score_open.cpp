@@ -1,7 +1,8 @@
 // Opening a large document of dense notes from disk, as the File Open command
 // does it: reading, the template, normalising and settling every part. Sizes
 // are measures × parts; reports MB/s of file bytes, which should stay level
-// as the file grows.
+// as the file grows. Times are wall-clock times, since reading may use
+// several threads.
 #include "bench_scores.h"
 
 #include "document/doc_templates.h"
@@ -112,6 +113,7 @@ BENCHMARK(BM_OpenDocument)
     ->Args({80000, 1})
     ->Args({20, 4000})
     ->Args({5, 16000})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Reading the same files alone, as opening reads them: what opening takes
@@ -124,7 +126,7 @@ void BM_ReadScoreFile(benchmark::State& state)
         return score->Read(source) == CMIDIfile::ReadOk ? std::move(score) : nullptr;
     });
 }
-BENCHMARK(BM_ReadScoreFile)->Apply(fileSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScoreFile)->Apply(fileSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void writeFile(const std::filesystem::path& path, CMIDIfile& score)
 {
@@ -182,7 +184,12 @@ void BM_OpenWithLargeTemplate(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_OpenWithLargeTemplate)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWithLargeTemplate)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

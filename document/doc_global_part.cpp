@@ -38,6 +38,9 @@ CMIDIevent& elementAt(const CMIDItrack& part, int index)
 
 bool isEditedTemplateText(const CMIDIevent& element)
 {
+    // Most elements hold no attributes; the key is not even made for them.
+    if (element.attributes.empty())
+        return false;
     const auto original = element.attributes.find("template.text.original");
     return original != element.attributes.end() && !original->second.empty();
 }

@@ -122,14 +122,16 @@ void CDocHistory::ExtractSnapshots()
     CMIDItrack* global = score_.GetPart(0);
     if (global == nullptr)
         return;
+    // The snapshots leave part 0 in one pass over it.
+    std::vector<int> found;
+    for (int i = 0; i < global->GetSize(); ++i) {
+        if (global->GetAt(i)->type == tn_type::HistorySnapshot)
+            found.push_back(i);
+    }
+    const CMIDItrack::Elements taken = found.empty() ? CMIDItrack::Elements{} : global->DetachAll(found);
     std::array<std::string, MaxHistory> slots;
     std::vector<std::string> overflow;
-    for (int i = 0; i < global->GetSize();) {
-        if (global->GetAt(i)->type != tn_type::HistorySnapshot) {
-            ++i;
-            continue;
-        }
-        const std::unique_ptr<CMIDIevent> element = global->DetachAt(i);
+    for (const auto& element : taken) {
         if (element->text.empty())
             continue;
         const int sequence = element->GetAttrInt("history.sequence", 0);

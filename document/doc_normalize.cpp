@@ -271,7 +271,7 @@ const CTirvonDoc::NormalizeRules::RuleOfRun::Found& CTirvonDoc::NormalizeRules::
     return found_;
 }
 
-bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
+bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex, const SNotePass* notes)
 {
     CMIDItrack& part = doc.PartOrThrow(partIndex);
     if (partIndex == 0) {
@@ -282,8 +282,19 @@ bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
         doc.SettleGlobalPart();
     }
     doc.partsToNormalize_.erase(&part);
-    const CMIDItrack::Elements& elements = part.GetElements();
     bool documentEffects = false;
+    const bool inOrder = notes != nullptr && notes->Holds(part)
+        ? NormalizeLeftByNotes(doc, partIndex, *notes)
+        : NormalizeElements(doc, partIndex, documentEffects);
+    if (partIndex > 0)
+        doc.NoteDocumentEffects(part, documentEffects);
+    return inOrder && !documentEffects;
+}
+
+bool CTirvonDoc::NormalizeRules::NormalizeElements(CTirvonDoc& doc, int partIndex, bool& documentEffects)
+{
+    CMIDItrack& part = doc.PartOrThrow(partIndex);
+    const CMIDItrack::Elements& elements = part.GetElements();
     // While every rule so far stayed within its element and its part's
     // settings, no element but the one normalised changed and none came or
     // went, so each neighbour pair is compared once both are normalised.
@@ -310,9 +321,28 @@ bool CTirvonDoc::NormalizeRules::NormalizePart(CTirvonDoc& doc, int partIndex)
         part.RemoveAt(index);
         i = std::min(i, index) - 1;
     }
-    if (partIndex > 0)
-        doc.NoteDocumentEffects(part, documentEffects);
-    return inOrder && !documentEffects;
+    return inOrder;
+}
+
+bool CTirvonDoc::NormalizeRules::NormalizeLeftByNotes(CTirvonDoc& doc, int partIndex, const SNotePass& notes)
+{
+    CMIDItrack& part = doc.PartOrThrow(partIndex);
+    const CMIDItrack::Elements& elements = part.GetElements();
+    // The rules left stay in the part and change their own element at most,
+    // in the order the whole pass gives them.
+    RuleOfRun rules;
+    for (const int index : notes.otherIndexes) {
+        CMIDIevent& element = *elements[static_cast<std::size_t>(index)];
+        if (const Apply apply = rules.Of(element.type).apply)
+            apply(doc, element, partIndex, part);
+    }
+    // Only the pairs the notes' pass could not compare are left.
+    const auto inOrderAt = [&elements](int index) {
+        const auto i = static_cast<std::size_t>(index);
+        return index == 0 || i >= elements.size() || !CMIDItrack::SortsBefore(*elements[i], *elements[i - 1]);
+    };
+    return notes.pairsInOrder && std::all_of(notes.otherIndexes.begin(), notes.otherIndexes.end(),
+        [&inOrderAt](int index) { return inOrderAt(index) && inOrderAt(index + 1); });
 }
 
 void CTirvonDoc::NormalizeTrack(int partIndex)

@@ -138,6 +138,11 @@ void CTirvonDoc::NormalizeRules::TextMeta(CTirvonDoc&, CMIDIevent& e, int, CMIDI
 
 void CTirvonDoc::NormalizeRules::Note(CTirvonDoc&, CMIDIevent& e, int, CMIDItrack&)
 {
+    BringNoteToCurrentForm(e);
+}
+
+void CTirvonDoc::NormalizeRules::BringNoteToCurrentForm(CMIDIevent& e)
+{
     // Older notes kept their kind in data word 2; a note without one is
     // already in its current form and stays as it is.
     if (e.data[3] != 0 || e.data[2] == 0)

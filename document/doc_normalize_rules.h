@@ -7,6 +7,9 @@
 
 #include "document/tirvon_doc.h"
 
+#include <memory>
+#include <vector>
+
 struct CTirvonDoc::NormalizeRules {
     // `part` is the part `partIndex` names; the element belongs to it.
     using Apply = void (*)(CTirvonDoc& doc, CMIDIevent& element, int partIndex, CMIDItrack& part);
@@ -80,11 +83,69 @@ struct CTirvonDoc::NormalizeRules {
         Found found_;
     };
 
+    // What the pass over a part's notes left for the pass over the part. The
+    // notes' rule reads and writes nothing but its note, so it may run before
+    // the rest of the part, and for many parts at once.
+    struct SNotePass {
+        // False when the part holds an element whose rule may reach beyond
+        // the part, or a deletion mark: the part then needs the whole pass.
+        bool done = false;
+        // Every pair of neighbours that holds neither of `others` is in order.
+        bool pairsInOrder = true;
+        // The elements whose rules the pass left, with their indexes, in order.
+        std::vector<const CMIDIevent*> others;
+        std::vector<int> otherIndexes;
+        int size = 0;
+
+        // The part is as the pass left it: the pass went over all of it, and
+        // the elements it left stand where it found them.
+        bool Holds(const CMIDItrack& part) const;
+    };
+    // A stretch of one part that the notes' pass goes over on one thread; a
+    // long part is passed in several stretches.
+    struct SNoteStretch {
+        std::size_t part = 0; // its index in the score
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        // The first element from `begin` on whose rule does not stay in the
+        // part, or a deletion mark; `end` for none.
+        std::size_t stop = 0;
+    };
+    // Finds the stretch's stop, reading the elements' types only.
+    static void FindStop(const CMIDItrack& part, SNoteStretch& stretch);
+    // Brings the notes of the stretch before its stop to their current form,
+    // finds the stop and gives `found` what the stretch left (its pairs are
+    // those within the stretch); touches nothing else. Only for a stretch
+    // that begins the part or follows stretches without a stop.
+    static void PassStretch(CMIDItrack& part, SNoteStretch& stretch, SNotePass& found);
+    // Adds what the later stretches of the parts found (in their order) to
+    // what the parts' first stretches gave `passes`, and marks the parts
+    // without a stop done.
+    static void CombineStretches(const std::vector<std::unique_ptr<CMIDItrack>>& parts,
+        const std::vector<SNoteStretch>& later, const std::vector<SNotePass>& laterFound,
+        const std::vector<std::size_t>& stops, std::vector<SNotePass>& passes);
+    // Brings the notes of every part but the global part (whose entry is
+    // left not done) to their current form, up to the part's first element
+    // whose rule does not stay in the part: for a large score on several
+    // threads, joined before it returns. Gives the same as one stretch after
+    // the other.
+    static std::vector<SNotePass> PassNotesOfParts(const std::vector<std::unique_ptr<CMIDItrack>>& parts);
+    // The current form of a note that kept its kind in data word 2.
+    static void BringNoteToCurrentForm(CMIDIevent& e);
+
     // NormalizeTrack; whether the part came out in the order CMIDItrack::Sort
     // keeps, so that sorting it would change nothing. False where that was
     // not looked at: a rule that may reach beyond its element and its part's
-    // settings makes the caller sort.
-    static bool NormalizePart(CTirvonDoc& doc, int partIndex);
+    // settings makes the caller sort. With the part's `notes` pass (done and
+    // the part unchanged since), only the elements it left are normalised.
+    static bool NormalizePart(CTirvonDoc& doc, int partIndex, const SNotePass* notes = nullptr);
+    // The pass over the part's elements from its first; `documentEffects`
+    // tells whether a rule may have reached beyond the part. Whether the
+    // part came out in order while no rule did.
+    static bool NormalizeElements(CTirvonDoc& doc, int partIndex, bool& documentEffects);
+    // The pass over the elements the notes' pass left; whether the part is in
+    // order.
+    static bool NormalizeLeftByNotes(CTirvonDoc& doc, int partIndex, const SNotePass& notes);
 
     // Appends `added` at the end of the part without sorting (the caller
     // sorts after the pass) and normalises it at once.

@@ -237,6 +237,7 @@ void CTirvonDoc::SetTemplateElement(const std::string& code)
 void CTirvonDoc::SettleParts()
 {
     CStaffCheckScope staffCheck(*this);
+    const std::vector<NormalizeRules::SNotePass> notes = NormalizeRules::PassNotesOfParts(score_.parts);
     for (int i = 0; i < score_.GetPartCount(); ++i) {
         CMIDItrack& part = *score_.parts[static_cast<std::size_t>(i)];
         staffCheck.Touch(i);
@@ -244,7 +245,7 @@ void CTirvonDoc::SettleParts()
         // values while the part is normalised.
         part.leftHand = i != 1 ? 1 : 0;
         part.band = -2;
-        if (!NormalizeRules::NormalizePart(*this, i))
+        if (!NormalizeRules::NormalizePart(*this, i, &notes[static_cast<std::size_t>(i)]))
             part.Sort();
     }
     ValidatePartStaffs();

@@ -74,35 +74,48 @@ std::int32_t withOffset24(std::int32_t word, std::int32_t offset)
     return static_cast<std::int32_t>(top | (static_cast<std::uint32_t>(offset) & 0xFFFFFFu));
 }
 
-// The last live Profile element of part 0 named `name`, as the profile map
-// would hold it; null for none.
-CMIDIevent* findProfile(const CMIDItrack& global, const std::string& name)
+// The last live Profile element of a global part (its elements in order)
+// named `name`, as the profile map would hold it; null for none.
+CMIDIevent* findProfile(const std::vector<CMIDIevent*>& global, const std::string& name)
 {
     CMIDIevent* found = nullptr;
-    for (const auto& e : global.GetElements()) {
+    for (CMIDIevent* e : global) {
         if (e->type == tn_type::Profile && e->text == name)
-            found = e.get();
+            found = e;
     }
     return found;
+}
+
+// Whether a profile of the template places what it styles. A profile that
+// merging moved into this document (each at a time from 0 on) is read through
+// a copy, so that it gains no live object there; one left in the template
+// document is read in place.
+bool placesByProfile(CMIDIevent& profile)
+{
+    std::unique_ptr<CMIDIevent> copy;
+    if (profile.time >= 0)
+        copy = CMIDIevent::CopyKeepingExtraData(profile);
+    const CED_Profile* data = GetProfileData(copy ? *copy : profile);
+    return data != nullptr && (data->flags & CED_Profile::AspectPosition) != 0;
 }
 
 // Where a text of the template stands: its own position, or for an automatic
 // one the position of the profile that places it (its own profile name, or
 // "TEXT", then "$" variants and parents, ending at the root profile).
-CObjPos effectivePosition(CTirvonDoc& templateDocument, const CMIDIevent& text)
+// `templateGlobal`: the elements of the template's part 0, in order.
+CObjPos effectivePosition(
+    CTirvonDoc& templateDocument, const std::vector<CMIDIevent*>& templateGlobal, const CMIDIevent& text)
 {
     if (text.pos[0].ref != 0)
         return text.pos[0];
-    const CMIDItrack& global = *templateDocument.GetPart(0);
     std::string name = text.profile.empty() ? "TEXT" : text.profile.str();
     for (std::size_t depth = 0; depth < kMaxChain && name != "ROOT"; ++depth) {
-        CMIDIevent* profile = findProfile(global, name);
+        CMIDIevent* profile = findProfile(templateGlobal, name);
         if (profile == nullptr)
-            profile = findProfile(global, name + "$");
+            profile = findProfile(templateGlobal, name + "$");
         if (profile == nullptr)
             break;
-        const CED_Profile* data = GetProfileData(*profile);
-        if (data != nullptr && (data->flags & CED_Profile::AspectPosition) != 0)
+        if (placesByProfile(*profile))
             return profile->pos[0];
         name = profile->profile.empty() ? "ROOT" : profile->profile.str();
     }
@@ -173,8 +186,8 @@ int CTirvonDoc::ApplyTemplateChain(std::string_view code, int partSettingsMode, 
         if (templateDocument.ApplyTemplateChain(baseCode, 0, chain) != 0)
             return -1;
     }
-    MergeGlobalPart(templateDocument);
-    CopyTemplateTexts(templateDocument);
+    const std::vector<CMIDIevent*> templateGlobalElements = MergeGlobalPart(templateDocument);
+    CopyTemplateTexts(templateDocument, templateGlobalElements);
     AddLyricProfiles();
     CopyPartSettings(templateDocument, partSettingsMode);
     GetPart(0)->Sort();
@@ -214,7 +227,7 @@ bool CTirvonDoc::ReadTemplate(std::string_view code)
     return true;
 }
 
-void CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
+std::vector<CMIDIevent*> CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
 {
     // The map points into part 0, which changes now; the rescan rebuilds it.
     styles_.ForgetProfiles();
@@ -228,16 +241,28 @@ void CTirvonDoc::MergeGlobalPart(CTirvonDoc& templateDocument)
             merged.push_back(i);
     }
     global.DetachAll(merged);
-    CMIDItrack::Elements copies;
-    copies.reserve(templateDocument.GetPart(0)->GetElements().size());
-    for (const auto& e : templateDocument.GetPart(0)->GetElements()) {
+    // The template document goes once its template is applied, so its
+    // elements move over instead of being copied; each is what a copy would
+    // be, its live object having written itself into its attributes.
+    CMIDItrack& templateGlobal = *templateDocument.GetPart(0);
+    std::vector<CMIDIevent*> templateElements;
+    templateElements.reserve(templateGlobal.GetElements().size());
+    std::vector<int> moving;
+    for (const auto& e : templateGlobal.GetElements()) {
         if (e->time >= 0)
-            copies.push_back(copyOneLevelDeeper(*e));
+            moving.push_back(static_cast<int>(templateElements.size()));
+        templateElements.push_back(e.get());
     }
-    global.InsertAllOrdered(std::move(copies));
+    CMIDItrack::Elements moved = templateGlobal.DetachAll(moving);
+    for (const auto& e : moved) {
+        e->SaveExtraData();
+        e->level = static_cast<std::int8_t>(e->level + 1);
+    }
+    global.InsertAllOrdered(std::move(moved));
+    return templateElements;
 }
 
-void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument)
+void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument, const std::vector<CMIDIevent*>& templateGlobal)
 {
     CMIDItrack* global = GetPart(0);
     if (global == nullptr || templateDocument.GetPart(0) == nullptr)
@@ -248,7 +273,7 @@ void CTirvonDoc::CopyTemplateTexts(CTirvonDoc& templateDocument)
         for (const auto& e : part.GetElements()) {
             if (e->type != tn_type::Text || e->text.find('%') == std::string::npos)
                 continue;
-            const CObjPos effective = effectivePosition(templateDocument, *e);
+            const CObjPos effective = effectivePosition(templateDocument, templateGlobal, *e);
             const bool onPage = effective.GetRefKind() == CObjPos::KindPage;
             const bool title = hasTitlePlaceholder(e->text) && effective.GetRefKind() == CObjPos::KindSystem;
             if (!onPage && !title)

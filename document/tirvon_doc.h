@@ -354,8 +354,10 @@ public:
     static constexpr int ImportedPartSettings = 3;
     // Copies the placeholder texts of the template's parts 1..n that stand
     // on the page, and the title placeholders on the system, into part 0
-    // one level deeper.
-    void CopyTemplateTexts(CTirvonDoc& templateDocument);
+    // one level deeper. `templateGlobal` holds the elements of the
+    // template's part 0 in its order, wherever they stand now (merging moves
+    // them into this document's part 0).
+    void CopyTemplateTexts(CTirvonDoc& templateDocument, const std::vector<CMIDIevent*>& templateGlobal);
     // The Select template command (33102) through the services' template
     // dialogs, as one undo step: 0 when a template was applied, else -1.
     int SelectTemplate();
@@ -620,7 +622,10 @@ private:
     // Templates and element normalisation.
     int ApplyTemplateChain(std::string_view code, int partSettingsMode, std::vector<std::string>& chain);
     bool ReadTemplate(std::string_view code);
-    void MergeGlobalPart(CTirvonDoc& templateDocument);
+    // Moves the elements of the template's part 0 into part 0, one level
+    // deeper; the template document is left without them. The elements the
+    // template's part 0 held, in its order.
+    std::vector<CMIDIevent*> MergeGlobalPart(CTirvonDoc& templateDocument);
     void AddLyricProfiles();
     void CopyPartSettings(CTirvonDoc& templateDocument, int partSettingsMode);
     // The staff setup the band layout last refused, warned about once.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -29,13 +30,20 @@ int tickDifference(std::int32_t a, std::int32_t b)
         std::numeric_limits<int>::max()));
 }
 
-// Byte-wise comparison that folds ASCII letters only, whatever the locale.
+// Byte-wise comparison that folds letters as the C library does. Equal bytes
+// fold alike, so only bytes that differ are folded: texts that sort next to
+// each other mostly share a long start, and the part's order compares them
+// often.
 int compareNoCase(const std::string& a, const std::string& b)
 {
     const std::size_t length = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        const auto rawX = static_cast<unsigned char>(a[i]);
+        const auto rawY = static_cast<unsigned char>(b[i]);
+        if (rawX == rawY)
+            continue;
+        const int x = std::tolower(rawX);
+        const int y = std::tolower(rawY);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -82,6 +90,62 @@ std::int32_t endOf(const CMIDIevent& e)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(e.time) + e.duration,
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// InsertAt at the ordered index puts an element before the first equal one:
+// equal elements inserted one after the other end up in reverse. Reverses
+// each run of equal elements in `order`, which lists `elements` sorted.
+void reverseEqualRuns(const CMIDItrack::Elements& elements, std::vector<std::size_t>& order)
+{
+    for (auto run = order.begin(); run != order.end();) {
+        const auto runEnd = std::find_if(run, order.end(),
+            [&](std::size_t i) { return CMIDItrack::CompareEvents(*elements[i], *elements[*run]) != 0; });
+        std::reverse(run, runEnd);
+        run = runEnd;
+    }
+}
+
+// The indexes of `elements` in the order that InsertAt at the ordered index,
+// one element after the other, would leave them in: sorted, equal ones in
+// reverse.
+std::vector<std::size_t> insertionOrder(const CMIDItrack::Elements& elements)
+{
+    std::vector<std::size_t> order(elements.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Copies of a part (a template's, a paste's) come in order already. One
+    // comparison of each with the one before tells, and the same comparison
+    // ends a run of equal ones (an element further into a run is compared
+    // with the run's first); the sort takes many.
+    std::size_t runStart = 0;
+    bool sorted = true;
+    for (std::size_t i = 1; i < elements.size() && sorted; ++i) {
+        const CMIDIevent& current = *elements[i];
+        const CMIDIevent& previous = *elements[i - 1];
+        int toRunStart = 0;
+        if (current.time != previous.time) {
+            sorted = current.time > previous.time;
+            toRunStart = 1;
+        } else {
+            const int toPrevious = CMIDItrack::CompareEvents(current, previous);
+            sorted = toPrevious >= 0;
+            toRunStart = runStart + 1 == i ? toPrevious : CMIDItrack::CompareEvents(current, *elements[runStart]);
+        }
+        if (sorted && toRunStart != 0) {
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(runStart),
+                order.begin() + static_cast<std::ptrdiff_t>(i));
+            runStart = i;
+        }
+    }
+    if (sorted) {
+        std::reverse(order.begin() + static_cast<std::ptrdiff_t>(runStart), order.end());
+        return order;
+    }
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&elements](std::size_t a, std::size_t b) {
+        return CMIDItrack::SortsBefore(*elements[a], *elements[b]);
+    });
+    reverseEqualRuns(elements, order);
+    return order;
 }
 
 } // namespace
@@ -344,22 +408,7 @@ CMIDItrack::Elements CMIDItrack::DetachAll(const std::vector<int>& indexes)
 
 std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
 {
-    std::vector<std::size_t> order(elements.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    // Copies of a part (a template's, a paste's) come in order already; the
-    // check costs one comparison each, the sort many.
-    const auto before = [&](std::size_t a, std::size_t b) { return SortsBefore(*elements[a], *elements[b]); };
-    if (!std::is_sorted(order.begin(), order.end(), before))
-        std::stable_sort(order.begin(), order.end(), before);
-    // InsertAt at the ordered index puts an element before the first equal
-    // one: equal elements inserted one after the other end up in reverse.
-    for (auto run = order.begin(); run != order.end();) {
-        const auto runEnd = std::find_if(run, order.end(),
-            [&](std::size_t i) { return CompareEvents(*elements[i], *elements[*run]) != 0; });
-        std::reverse(run, runEnd);
-        run = runEnd;
-    }
+    const std::vector<std::size_t> order = insertionOrder(elements);
     Elements merged;
     merged.reserve(elements_.size() + elements.size());
     std::vector<int> indexes(elements.size());

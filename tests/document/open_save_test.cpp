@@ -578,6 +578,100 @@ TEST_F(OpenSave, NotesBroughtToTheirCurrentFormStandInTheirNewOrder)
     EXPECT_THAT(notesOf(*doc->GetPart(1)), ::testing::ElementsAre("0 90 60,80,0,6", "0 90 60,80,1,2"));
 }
 
+// Opening brings the notes of all parts to their current form before the pass
+// over each part, on several threads when the score is large. Each row is one
+// part of one score; opened beside a long part of older notes (threads) or
+// alone (the calling thread), every part must come out as the whole pass
+// over it gives it.
+struct SettledPartCase {
+    const char* name;
+    std::vector<std::unique_ptr<CMIDIevent>> (*make)();
+    std::vector<std::string> expected;
+};
+
+std::unique_ptr<CMIDIevent> stemAt480(int mode)
+{
+    return element(tn_type::Stem, 480, {0, 0, 0, 0, 0, mode});
+}
+
+std::unique_ptr<CMIDIevent> partInfo(int leftHand)
+{
+    return element(tn_type::PartInfo, 0, {leftHand, -2, 0, 1, 1});
+}
+
+const SettledPartCase kSettledParts[] = {
+    // Converted, the older note sorts first.
+    {"OlderNotesTakeTheirNewOrder",
+        [] {
+            return elements(
+                partInfo(0), element(tn_type::Note, 0, {60, 80, 1, 2}), element(tn_type::Note, 0, {60, 80, 8, 0}));
+        },
+        {"0 1002 0,-2,0,1,1", "0 90 60,80,0,6", "0 90 60,80,1,2"}},
+    // The stems read the hand the PartInfo before them sets: mode 1 becomes
+    // 3 on the right hand and sorts after the stem of mode 2.
+    {"StemsOfARightHandPart", [] { return elements(partInfo(0), stemAt480(1), stemAt480(2)); },
+        {"0 1002 0,-2,0,1,1", "480 10A0 0,0,0,0,0,2", "480 10A0 0,0,0,0,0,3"}},
+    {"StemsOfALeftHandPart", [] { return elements(partInfo(1), stemAt480(1), stemAt480(3)); },
+        {"0 1002 1,-2,0,1,1", "480 10A0 0,0,0,0,0,2", "480 10A0 0,0,0,0,0,3"}},
+    // A title's rule reaches beyond its part: the part gets the whole pass.
+    {"PartWithATitle",
+        [] {
+            return elements(partInfo(0), element(tn_type::Title, 0, {}, "Song"),
+                element(tn_type::Note, 0, {60, 80, 1, 2}), element(tn_type::Note, 0, {60, 80, 8, 0}));
+        },
+        {"0 1007 'Song'", "0 1002 0,-2,0,1,1", "0 90 60,80,0,6", "0 90 60,80,1,2"}},
+};
+
+class SettledParts : public FilesFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettledParts, ComeOutAsTheirWholePassGivesThem)
+{
+    // Enough older notes for the pass to take several threads (from 65536
+    // elements on).
+    constexpr int kLongPartNotes = 70000;
+    const bool withLongPart = GetParam();
+    CMIDIfile score;
+    score.format = 1;
+    score.division = 480;
+    addPart(score, elements(element(tn_type::Template, 0, {}, "DEF")));
+    for (const SettledPartCase& row : kSettledParts)
+        testdata::addPart(score, row.make(), AddMode::Insert);
+    // Two older notes that change places, the second first in the long
+    // part's second stretch of 32768 elements: after its part settings and
+    // the notes before.
+    constexpr int kBoundaryTime = 10 * (32768 - 3) + 5;
+    if (withLongPart) {
+        CMIDItrack& part = addPart(score);
+        part.InsertAt(0, partInfo(1));
+        for (int i = 0; i < kLongPartNotes; ++i)
+            part.InsertAt(part.GetSize(), element(tn_type::Note, 10 * i, {40 + i % 40, 80, 8, 0}));
+        part.Add(AddMode::Insert, element(tn_type::Note, kBoundaryTime, {60, 80, 1, 2}));
+        part.Add(AddMode::Insert, element(tn_type::Note, kBoundaryTime, {60, 80, 8, 0}));
+    }
+    const std::filesystem::path path = folder / "parts.tnc";
+    writeBytes(path, asText(score.WriteToBytes(CMIDIfile::WriteDocument)));
+    auto doc = makeFileDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    for (std::size_t i = 0; i < std::size(kSettledParts); ++i) {
+        EXPECT_THAT(summary(*doc->GetPart(static_cast<int>(i) + 1)), ::testing::ElementsAreArray(kSettledParts[i].expected))
+            << kSettledParts[i].name;
+    }
+    if (withLongPart) {
+        const CMIDItrack& part = *doc->GetPart(static_cast<int>(std::size(kSettledParts)) + 1);
+        ASSERT_EQ(part.GetSize(), kLongPartNotes + 3);
+        EXPECT_EQ(summary(*part.GetAt(32767)), std::to_string(kBoundaryTime) + " 90 60,80,0,6");
+        EXPECT_EQ(summary(*part.GetAt(32768)), std::to_string(kBoundaryTime) + " 90 60,80,1,2");
+        EXPECT_TRUE(std::none_of(part.GetElements().begin(), part.GetElements().end(),
+            [](const auto& e) { return e->type == tn_type::Note && e->data[2] != 0 && e->data[3] == 0; }));
+        for (int i = 0; i < kLongPartNotes; i += 997)
+            EXPECT_EQ(summary(*part.GetAt(i + 1 + (10 * i > kBoundaryTime ? 2 : 0))),
+                std::to_string(10 * i) + " 90 " + std::to_string(40 + i % 40) + ",80,0,6");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettledParts, ::testing::Bool(),
+    [](const auto& info) { return std::string(info.param ? "BesideALongPart" : "Alone"); });
+
 // --- ticks ---------------------------------------------------------------------
 
 TEST_F(OpenSave, CoarseDivisionsAreRescaledTo480)

@@ -184,6 +184,63 @@ TEST(PartOrder, SortOfAPartInTimeOrderOrdersEachRunOfOneTime)
     EXPECT_EQ(part.GetAt(1)->text, "one");
 }
 
+// Inserting many elements in one pass puts each where InsertAt at its ordered
+// index would, one after the other: before the equal elements already in the
+// part, so that equal incoming ones end up in reverse. The lengths tell the
+// elements apart (the order does not look at them).
+struct InsertAllCase {
+    const char* name;
+    std::vector<Fields> present;
+    std::vector<Fields> incoming;
+    std::vector<std::int32_t> lengthsAfter;
+    std::vector<int> indexes; // of the incoming ones, in the order given
+};
+
+class PartInsertAll : public ::testing::TestWithParam<InsertAllCase> {};
+
+TEST_P(PartInsertAll, PutsEachWhereOrderedInsertionWould)
+{
+    CMIDItrack part;
+    for (const Fields& fields : GetParam().present)
+        part.InsertAt(part.GetSize(), make(fields));
+    CMIDItrack::Elements incoming;
+    for (const Fields& fields : GetParam().incoming)
+        incoming.push_back(make(fields));
+    EXPECT_EQ(part.InsertAllOrdered(std::move(incoming)), GetParam().indexes);
+    std::vector<std::int32_t> lengths;
+    for (const auto& e : part.GetElements())
+        lengths.push_back(e->duration);
+    EXPECT_EQ(lengths, GetParam().lengthsAfter);
+}
+
+const std::vector<Fields> kPresent = {
+    {.time = 0, .data = {60}, .duration = 100}, {.time = 480, .data = {62}, .text = "A", .duration = 200}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartInsertAll,
+    ::testing::Values(
+        // Runs of two and of three equal ones (texts equal but for their case).
+        InsertAllCase{"InOrder", kPresent,
+            {{.time = 0, .data = {60}, .duration = 1}, {.time = 0, .data = {60}, .duration = 2},
+                {.time = 0, .data = {60}, .text = "x", .duration = 3},
+                {.time = 480, .data = {62}, .text = "a", .duration = 4},
+                {.time = 480, .data = {62}, .text = "A", .duration = 5},
+                {.time = 480, .data = {62}, .text = "a", .duration = 6}, {.time = 960, .data = {64}, .duration = 7}},
+            {2, 1, 100, 3, 6, 5, 4, 200, 7}, {1, 0, 3, 6, 5, 4, 8}},
+        // Sorted first, equal ones keeping the order they came in.
+        InsertAllCase{"OutOfOrder", kPresent,
+            {{.time = 960, .data = {64}, .duration = 7}, {.time = 480, .data = {62}, .text = "a", .duration = 4},
+                {.time = 0, .data = {60}, .duration = 1}, {.time = 480, .data = {62}, .text = "a", .duration = 6},
+                {.time = 0, .data = {60}, .text = "x", .duration = 3},
+                {.time = 480, .data = {62}, .text = "A", .duration = 5}, {.time = 0, .data = {60}, .duration = 2}},
+            {2, 1, 100, 3, 5, 6, 4, 200, 7}, {8, 6, 1, 5, 3, 4, 0}},
+        // The second is equal to the first, the third to the second but not
+        // to the first (the data words compared are the second element's):
+        // a run ends where an element differs from the run's first.
+        InsertAllCase{"RunEndsByItsFirst", {},
+            {{.data = {60, 0}, .duration = 1}, {.data = {60}, .duration = 2}, {.data = {60, 7}, .duration = 3}},
+            {2, 1, 3}, {1, 0, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Find ------------------------------------------------------------------
 
 // The fixture part, in its order:
