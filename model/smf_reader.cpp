@@ -45,7 +45,7 @@ constexpr int kMaxStatusBytesInARow = 3;
 // A guess of the bytes per kept element (a note with its note-off takes
 // about eight) to size the element array once for most files.
 constexpr std::size_t kBytesPerElementGuess = 8;
-constexpr std::size_t kBytesPerThread = 128 * 1024;
+constexpr std::size_t kBytesPerThread = 64 * 1024;
 
 using Elements = CMIDItrack::Elements;
 
