@@ -1004,34 +1004,54 @@ pugi::xml_node elementAmongFrom(pugi::xml_node node, const std::vector<std::stri
     return node;
 }
 
+// Fills `found` with the first child element of `node` for each place:
+// `placeOfName` gives the place of an index record's name number,
+// `placeOfChild` that of a child in the library's tree; -1 for none, and
+// places from `found.size()` on are passed over.
+template <typename PlaceOfName, typename PlaceOfChild>
+void firstChildrenByPlace(const Node& node, std::span<Node> found, PlaceOfName placeOfName, PlaceOfChild placeOfChild)
+{
+    std::fill(found.begin(), found.end(), Node());
+    if (node.isNull() || NodeAccess::isAttribute(node))
+        return;
+    DocumentData* document = NodeAccess::document(node);
+    const auto take = [&found](int place, auto makeHandle) {
+        if (place >= 0 && static_cast<std::size_t>(place) < found.size() && found[static_cast<std::size_t>(place)].isNull())
+            found[static_cast<std::size_t>(place)] = makeHandle();
+    };
+    if (const detail::ElementRecord* record = NodeAccess::record(node)) {
+        // Read into a local once: the stores into `found` could otherwise be
+        // taken to change the index.
+        const ElementRecord* records = document->records.data();
+        for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling)
+            take(placeOfName(records[child].name), [&] { return NodeAccess::make(document, child); });
+        return;
+    }
+    for (pugi::xml_node child = NodeAccess::node(node).first_child(); child; child = child.next_sibling())
+        take(placeOfChild(child), [&] { return NodeAccess::make(document, child); });
+}
+
 } // namespace
 
 void Node::firstElementsNamed(std::span<const std::string_view> names, std::span<Node> found) const
 {
-    std::fill(found.begin(), found.end(), Node());
-    if (isNull() || NodeAccess::isAttribute(*this))
-        return;
     const std::size_t count = std::min(names.size(), found.size());
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const std::vector<std::uint32_t> numbers = numbersOf(*document_, names.first(count));
-        const auto& records = document_->records;
-        for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
-            const auto place = std::find(numbers.begin(), numbers.end(), records[child].name);
-            if (place != numbers.end() && found[static_cast<std::size_t>(place - numbers.begin())].isNull())
-                found[static_cast<std::size_t>(place - numbers.begin())] = NodeAccess::make(document_, child);
-        }
-        return;
-    }
-    for (pugi::xml_node child = NodeAccess::node(*this).first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!sameName(name, names[i]))
-                continue;
-            if (found[i].isNull() && child.type() == pugi::node_element)
-                found[i] = NodeAccess::make(document_, child);
-            break;
-        }
-    }
+    std::vector<std::uint32_t> numbers;
+    if (NodeAccess::record(*this) != nullptr)
+        numbers = numbersOf(*document_, names.first(count));
+    firstChildrenByPlace(*this, found,
+        [&numbers](std::uint32_t name) {
+            const auto place = std::find(numbers.begin(), numbers.end(), name);
+            return place != numbers.end() ? static_cast<int>(place - numbers.begin()) : -1;
+        },
+        [names, count](const pugi::xml_node& child) {
+            const char* name = child.name();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (sameName(name, names[i]))
+                    return child.type() == pugi::node_element ? static_cast<int>(i) : -1;
+            }
+            return -1;
+        });
 }
 
 Node Node::firstElement(const NameSet& names) const
@@ -1060,30 +1080,17 @@ Node Node::nextElement(const NameSet& names) const
 
 void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
 {
-    std::fill(found.begin(), found.end(), Node());
-    if (isNull() || NodeAccess::isAttribute(*this))
-        return;
-    const std::size_t count = std::min(names.size(), found.size());
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        // Read into locals once: the stores into `found` could otherwise be
-        // taken to change the index.
-        const NumberedSet& set = NodeAccess::numbered(*this, names);
-        const int* places = set.placeOfName.data();
-        const std::size_t numbered = set.placeOfName.size();
-        const ElementRecord* records = document_->records.data();
-        for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
-            const std::uint32_t name = records[child].name;
-            const int place = name < numbered ? places[name] : -1;
-            if (place >= 0 && static_cast<std::size_t>(place) < count && found[static_cast<std::size_t>(place)].isNull())
-                found[static_cast<std::size_t>(place)] = NodeAccess::make(document_, child);
-        }
+    if (NodeAccess::record(*this) == nullptr) {
+        firstChildrenByPlace(*this, found, [](std::uint32_t) { return -1; },
+            [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
         return;
     }
-    for (pugi::xml_node child = NodeAccess::node(*this).first_child(); child; child = child.next_sibling()) {
-        const int place = placeAmong(child, NodeAccess::names(names));
-        if (place >= 0 && static_cast<std::size_t>(place) < count && found[static_cast<std::size_t>(place)].isNull())
-            found[static_cast<std::size_t>(place)] = NodeAccess::make(document_, child);
-    }
+    const NumberedSet& set = NodeAccess::numbered(*this, names);
+    const int* places = set.placeOfName.data();
+    const std::size_t numbered = set.placeOfName.size();
+    firstChildrenByPlace(*this, found,
+        [places, numbered](std::uint32_t name) { return name < numbered ? places[name] : -1; },
+        [](const pugi::xml_node&) { return -1; });
 }
 
 int Node::nameIndexIn(const NameSet& names) const
