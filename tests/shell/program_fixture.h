@@ -142,8 +142,9 @@ struct ProgramUnderXvfb : ::testing::Test {
     // box) black.
     QImage grabScreen(const std::string& name)
     {
-        QImage image = imageFromXwd(runTool(
-            QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")}, environment));
+        const Dump root = dumpOf({QStringLiteral("-root")});
+        QImage image = root.image;
+        EXPECT_FALSE(image.isNull()) << "xwd gave no picture of the screen: " << root.said.toStdString();
         if (!image.isNull()) {
             QPainter painter(&image);
             const std::vector<std::pair<QString, QPoint>> windows = programWindows();
@@ -221,10 +222,32 @@ struct ProgramUnderXvfb : ::testing::Test {
     }
 
     // The window's own contents, without the others over it.
-    QImage contentsOf(const QString& window)
+    QImage contentsOf(const QString& window) { return dumpOf({QStringLiteral("-id"), window}).image; }
+
+    // A picture of the window dumper, and what it said on its error output.
+    struct Dump {
+        QImage image;
+        QByteArray said;
+    };
+
+    // The root or one window as the window dumper gives it. A server busy
+    // with other programs' frames now and then gives a dump that ends early:
+    // it is asked again a few times before the picture counts as missing.
+    Dump dumpOf(QStringList what)
     {
-        return imageFromXwd(runTool(
-            QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}, environment));
+        what << QStringLiteral("-silent");
+        Dump dump;
+        for (int tries = 0; tries < 4 && dump.image.isNull(); ++tries) {
+            if (tries > 0)
+                QThread::msleep(250);
+            QProcess dumper;
+            dumper.setProcessEnvironment(environment);
+            dumper.start(QStringLiteral("xwd"), what);
+            dumper.waitForFinished(20000);
+            dump.image = imageFromXwd(dumper.readAllStandardOutput());
+            dump.said = dumper.readAllStandardError();
+        }
+        return dump;
     }
 
     // Whether the window's contents change within a second: the play cursor
