@@ -33,6 +33,22 @@ struct ExpressionHash {
 inline constexpr std::uint32_t kUnnamed = 0;
 inline constexpr std::uint32_t kUnknownName = std::numeric_limits<std::uint32_t>::max();
 
+// The hash of an element name that a document numbers it by.
+inline constexpr std::uint32_t kHashStart = 2166136261u;
+
+inline std::uint32_t hashStep(std::uint32_t hash, char c)
+{
+    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+
+inline std::uint32_t hashOf(std::string_view name)
+{
+    std::uint32_t hash = kHashStart;
+    for (const char c : name)
+        hash = hashStep(hash, c);
+    return hash;
+}
+
 // Every element name a document has met, by number. Numbers are kept for
 // the document's life, so a walk may hold on to them while the tree changes.
 class NameTable {
@@ -51,11 +67,24 @@ public:
     }
 
     // The name's number, given now if the document has not met it.
-    std::uint32_t intern(std::string_view name)
+    std::uint32_t intern(std::string_view name) { return intern(name, hashOf(name)); }
+
+    // intern() of a name of the tree (ended by a zero), measured as it is
+    // hashed.
+    std::uint32_t intern(const char* name)
+    {
+        std::uint32_t hash = kHashStart;
+        std::size_t size = 0;
+        for (; name[size] != '\0'; ++size)
+            hash = hashStep(hash, name[size]);
+        return intern(std::string_view(name, size), hash);
+    }
+
+    // intern() of a name whose hashOf() is known.
+    std::uint32_t intern(std::string_view name, std::uint32_t hash)
     {
         if (name.empty())
             return kUnnamed;
-        const std::uint32_t hash = hashOf(name);
         std::size_t slot = hash & (slots_.size() - 1);
         for (;; slot = (slot + 1) & (slots_.size() - 1)) {
             const std::uint32_t id = slots_[slot];
@@ -90,14 +119,6 @@ public:
 
 private:
     static constexpr std::size_t kFirstSlots = 128;
-
-    static std::uint32_t hashOf(std::string_view name)
-    {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : name)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        return hash;
-    }
 
     void grow()
     {
@@ -135,18 +156,15 @@ struct ElementRecord {
     std::uint32_t name = kUnnamed; // the number of the element's name
 };
 
-// A name set as one document numbers it: the numbers of its names, and the
-// place in the set of each number the document had given by then (names it
-// meets later are not in the set).
+// A name set as one document numbers it: the place in the set of each
+// number the document had given by then (-1 for a name not in the set);
+// numbers from `count` on are not in the set, among them every name the
+// document meets later.
 struct NumberedSet {
-    std::uint64_t serial = 0;
-    std::vector<std::uint32_t> names;
-    std::vector<int> placeOfName;
+    const int* places = nullptr;
+    std::size_t count = 0;
 
-    int placeOf(std::uint32_t name) const
-    {
-        return name < placeOfName.size() ? placeOfName[name] : -1;
-    }
+    int placeOf(std::uint32_t name) const { return name < count ? places[name] : -1; }
 };
 
 inline constexpr std::uint32_t kDocumentRecord = 1;
@@ -167,51 +185,81 @@ struct DocumentData {
     std::uint64_t indexedGeneration = 0;
     std::vector<ElementRecord> records;
     NameTable names;
-    // Every name set a walk has asked for (the deque keeps each where it
-    // is), and each by its serial number. Sets are made once, as a
-    // rule, so their serials stay small; the few beyond kIndexedSerials are
-    // looked for one by one.
-    static constexpr std::uint64_t kIndexedSerials = 4096;
-    std::deque<NumberedSet> sets;
-    std::vector<const NumberedSet*> setBySerial;
 
     void changed() { ++generation; }
 
-    const NumberedSet& numbered(std::uint64_t serial, const std::vector<std::string>& setNames)
+    // The set of that serial number with those names, numbered on first use.
+    NumberedSet numbered(std::uint64_t serial, const std::vector<std::string>& setNames,
+        const std::vector<std::uint32_t>& hashes)
     {
-        if (serial < setBySerial.size() && setBySerial[serial] != nullptr)
-            return *setBySerial[serial];
-        return numberAnew(serial, setNames);
+        if (serial < setBySerial.size() && setBySerial[serial] != 0)
+            return placesOf(setBySerial[serial] - 1);
+        return numberAnew(serial, setNames, hashes);
     }
 
-    const NumberedSet& numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames);
+private:
+    // Where a numbered set's places stand in `places`.
+    struct SetPlaces {
+        std::uint64_t serial = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    NumberedSet placesOf(std::size_t set) const
+    {
+        return {places.data() + sets[set].first, sets[set].count};
+    }
+
+    NumberedSet numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames,
+        const std::vector<std::uint32_t>& hashes);
+
+    // Sets are made once, as a rule, so their serials stay small: each
+    // numbered set by its serial (its place in `sets` plus one, 0 for none);
+    // the few serials from kIndexedSerials on are looked for one by one.
+    static constexpr std::uint64_t kIndexedSerials = 4096;
+    std::vector<std::uint32_t> setBySerial;
+    std::vector<SetPlaces> sets;
+    // The places of every numbered set, one after the other in one block, so
+    // that numbering a set seldom allocates.
+    static constexpr std::size_t kFirstPlaces = 2048;
+    std::vector<int> places;
 };
 
 // A set the document has not numbered yet, or one of the few serials that
 // are looked for one by one.
-const NumberedSet& DocumentData::numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames)
+NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std::string>& setNames,
+    const std::vector<std::uint32_t>& hashes)
 {
     if (serial >= kIndexedSerials) {
-        for (const NumberedSet& set : sets) {
-            if (set.serial == serial)
-                return set;
+        for (std::size_t set = 0; set < sets.size(); ++set) {
+            if (sets[set].serial == serial)
+                return placesOf(set);
         }
     }
-    NumberedSet& set = sets.emplace_back();
+    // Numbering a name again only finds the number it was given.
+    const auto numberOf = [&](std::size_t place) {
+        return setNames[place].empty() ? kUnknownName : names.intern(setNames[place], hashes[place]);
+    };
+    std::size_t count = 0;
+    for (std::size_t place = 0; place < setNames.size(); ++place) {
+        if (const std::uint32_t number = numberOf(place); number != kUnknownName)
+            count = std::max<std::size_t>(count, std::size_t{number} + 1);
+    }
+    const std::size_t first = places.size();
+    if (places.capacity() == 0)
+        places.reserve(kFirstPlaces);
+    places.resize(first + count, -1);
+    for (std::size_t place = setNames.size(); place-- > 0;) {
+        if (const std::uint32_t number = numberOf(place); number != kUnknownName)
+            places[first + number] = static_cast<int>(place);
+    }
+    sets.push_back({serial, first, count});
     if (serial < kIndexedSerials) {
         if (setBySerial.size() <= serial)
-            setBySerial.resize(serial + 1, nullptr);
-        setBySerial[serial] = &set;
+            setBySerial.resize(std::max<std::size_t>(serial + 1, 64), 0);
+        setBySerial[serial] = static_cast<std::uint32_t>(sets.size());
     }
-    set.serial = serial;
-    for (const std::string& each : setNames)
-        set.names.push_back(each.empty() ? kUnknownName : names.intern(each));
-    set.placeOfName.assign(names.size(), -1);
-    for (std::size_t place = set.names.size(); place-- > 0;) {
-        if (set.names[place] != kUnknownName)
-            set.placeOfName[set.names[place]] = static_cast<int>(place);
-    }
-    return set;
+    return placesOf(sets.size() - 1);
 }
 
 struct NodeAccess {
@@ -272,9 +320,9 @@ struct NodeAccess {
     static std::uint32_t recordNumber(const Node& handle) { return handle.record_; }
 
     // The set as the handle's document numbers it.
-    static const NumberedSet& numbered(const Node& handle, const NameSet& set)
+    static NumberedSet numbered(const Node& handle, const NameSet& set)
     {
-        return handle.document_->numbered(set.serial_, set.names_);
+        return handle.document_->numbered(set.serial_, set.names_, set.hashes_);
     }
 
     static const std::vector<std::string>& names(const NameSet& set) { return set.names_; }
@@ -294,6 +342,8 @@ using detail::DocumentData;
 using detail::ElementRecord;
 using detail::kDocumentRecord;
 using detail::kNoChildren;
+using detail::kUnnamed;
+using detail::NameTable;
 using detail::kUnknownName;
 using detail::NodeAccess;
 using detail::NumberedSet;
@@ -370,101 +420,106 @@ std::string descendantText(pugi::xml_node node)
     return text;
 }
 
-// Makes the read index of a tree in the library's own walk, which follows
-// its nodes directly, and stops at the first element nested more than
-// `limit` levels deep. The walker counts the document's children as depth 0.
-class IndexBuilder : public pugi::xml_tree_walker {
+// Guesses the number of an element's name from the names of its parent and
+// of its previous sibling element (none for a first child): files repeat
+// the same few shapes, so the name that followed the same two names last
+// time is mostly the name again. Checking a guess reads the name once, where
+// numbering it anew measures and hashes it. Two names that share a slot only
+// make a guess miss.
+class NameGuesses {
 public:
-    // Room is made for `capacity` elements at first.
-    IndexBuilder(DocumentData& document, std::size_t limit, std::size_t capacity)
-        : document_(document), limit_(limit), capacity_(capacity)
+    NameGuesses() { guesses_.fill(kUnknownName); }
+
+    std::uint32_t numberOf(NameTable& names, const char* name, std::uint32_t parent, std::uint32_t before)
     {
+        std::uint32_t& guess = guesses_[slotOf(parent, before)];
+        if (guess != kUnknownName && names.spells(guess, name))
+            return guess;
+        guess = names.intern(name);
+        return guess;
     }
-
-    bool begin(pugi::xml_node& node) override
-    {
-        auto& records = document_.records;
-        records.clear();
-        records.reserve(capacity_ + 2);
-        records.emplace_back();
-        records.emplace_back().node = node.internal_object();
-        open_.assign(1, {kDocumentRecord, 0});
-        return true;
-    }
-
-    bool for_each(pugi::xml_node& node) override
-    {
-        const auto level = static_cast<std::size_t>(depth());
-        auto& records = document_.records;
-        const pugi::xml_node_type type = node.type();
-        const OpenElement open = open_[level];
-        ElementRecord& owner = records[open.record];
-        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            owner.text = owner.text == kNoChildren ? node.value() : nullptr;
-            return true;
-        }
-        owner.text = nullptr;
-        if (type != pugi::node_element)
-            return true;
-        if (level >= limit_) {
-            deepest = node;
-            return false;
-        }
-        const auto number = static_cast<std::uint32_t>(records.size());
-        const std::uint32_t name = open.lastChild == 0 ? nameOf(node.name(), firstNames_, owner.name)
-                                                       : nameOf(node.name(), nextNames_, records[open.lastChild].name);
-        (open.lastChild == 0 ? owner.firstChild : records[open.lastChild].nextSibling) = number;
-        ElementRecord& record = records.emplace_back();
-        record.node = node.internal_object();
-        record.name = name;
-        record.parent = open.record;
-        open_[level].lastChild = number;
-        if (open_.size() < level + 2)
-            open_.resize(level + 2);
-        open_[level + 1] = {number, 0};
-        return true;
-    }
-
-    void finish() { document_.indexedGeneration = document_.generation; }
-
-    pugi::xml_node deepest;
 
 private:
+    static constexpr unsigned kSlotBits = 10;
+
+    static std::size_t slotOf(std::uint32_t parent, std::uint32_t before)
+    {
+        const std::uint32_t mixed = parent * 0x9E3779B1u + before * 0x85EBCA77u;
+        return mixed >> (32 - kSlotBits);
+    }
+
+    std::array<std::uint32_t, std::size_t{1} << kSlotBits> guesses_;
+};
+
+// Makes the read index of the document's tree in one walk of its nodes,
+// descending by first children and climbing back through the elements it
+// holds open, so the walk needs no stack of calls however deep the tree.
+// Each node is asked for its address (which also tells the end of a list of
+// siblings), its type and its name or value once: every question is a call
+// into the library. Returns the first element nested more than `limit`
+// levels deep (the document's children are level 0), where the walk stops
+// with the index unfinished; null when there is none, and the index is then
+// up to date.
+pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t capacity)
+{
     // An element whose children the walk is among, and its last child
     // element linked so far.
     struct OpenElement {
+        pugi::xml_node node;
         std::uint32_t record = 0;
         std::uint32_t lastChild = 0;
     };
-
-    // The number of an element's name. Files repeat the same few shapes, so
-    // the name that followed `before` (the parent's or the previous
-    // sibling's name) last time is tried first: checking it reads the name
-    // once, where numbering it anew measures and hashes it.
-    std::uint32_t nameOf(const char* name, std::vector<std::uint32_t>& followers, std::uint32_t before)
-    {
-        if (before < followers.size()) {
-            const std::uint32_t guess = followers[before];
-            if (guess != kUnknownName && document_.names.spells(guess, name))
-                return guess;
+    auto& records = document.records;
+    records.clear();
+    records.reserve(capacity + 2);
+    records.emplace_back();
+    records.emplace_back().node = document.tree.internal_object();
+    std::vector<OpenElement> open;
+    open.reserve(32);
+    open.push_back({document.tree, kDocumentRecord, 0});
+    NameGuesses guesses;
+    pugi::xml_node node = document.tree.first_child();
+    pugi::xml_node_struct* address = node.internal_object();
+    while (address != nullptr) {
+        OpenElement& parent = open.back();
+        ElementRecord& owner = records[parent.record];
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            owner.text = owner.text == kNoChildren ? node.value() : nullptr;
+        } else {
+            owner.text = nullptr;
+            if (type == pugi::node_element) {
+                if (open.size() > limit)
+                    return node;
+                const auto number = static_cast<std::uint32_t>(records.size());
+                const std::uint32_t before = parent.lastChild == 0 ? kUnnamed : records[parent.lastChild].name;
+                const std::uint32_t name = guesses.numberOf(document.names, node.name(), owner.name, before);
+                (parent.lastChild == 0 ? owner.firstChild : records[parent.lastChild].nextSibling) = number;
+                parent.lastChild = number;
+                ElementRecord& record = records.emplace_back();
+                record.node = address;
+                record.name = name;
+                record.parent = parent.record;
+                const pugi::xml_node child = node.first_child();
+                if (pugi::xml_node_struct* childAddress = child.internal_object()) {
+                    open.push_back({node, number, 0});
+                    node = child;
+                    address = childAddress;
+                    continue;
+                }
+            }
         }
-        const std::uint32_t id = document_.names.intern(name);
-        if (followers.size() < document_.names.size())
-            followers.resize(document_.names.size(), kUnknownName);
-        followers[before] = id;
-        return id;
+        node = node.next_sibling();
+        address = node.internal_object();
+        while (address == nullptr && open.size() > 1) {
+            node = open.back().node.next_sibling();
+            address = node.internal_object();
+            open.pop_back();
+        }
     }
-
-    DocumentData& document_;
-    std::size_t limit_;
-    std::size_t capacity_;
-    // The open element of each depth.
-    std::vector<OpenElement> open_;
-    // By name number: the name of the first child, and of the next sibling,
-    // that an element of that name had last.
-    std::vector<std::uint32_t> firstNames_;
-    std::vector<std::uint32_t> nextNames_;
-};
+    document.indexedGeneration = document.generation;
+    return {};
+}
 
 // What an element of MusicXML takes in its file at the least, with its end
 // tag, text and indentation: the records are made room for once, mostly.
@@ -473,11 +528,8 @@ constexpr std::size_t kBytesPerElement = 16;
 // Brings the read index up to date after changes of the tree.
 void refreshIndex(DocumentData& document)
 {
-    if (document.indexedGeneration == document.generation)
-        return;
-    IndexBuilder builder(document, std::numeric_limits<std::size_t>::max(), document.records.size());
-    document.tree.traverse(builder);
-    builder.finish();
+    if (document.indexedGeneration != document.generation)
+        buildIndex(document, std::numeric_limits<std::size_t>::max(), document.records.size());
 }
 
 // Whether the library's name `name` is `wanted`, without measuring it first.
@@ -1057,7 +1109,7 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
 Node Node::firstElement(const NameSet& names) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        const NumberedSet set = NodeAccess::numbered(*this, names);
         return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
             [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
     }
@@ -1069,7 +1121,7 @@ Node Node::firstElement(const NameSet& names) const
 Node Node::nextElement(const NameSet& names) const
 {
     if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet& set = NodeAccess::numbered(*this, names);
+        const NumberedSet set = NodeAccess::numbered(*this, names);
         return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
             [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
     }
@@ -1085,9 +1137,9 @@ void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
             [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
         return;
     }
-    const NumberedSet& set = NodeAccess::numbered(*this, names);
-    const int* places = set.placeOfName.data();
-    const std::size_t numbered = set.placeOfName.size();
+    const NumberedSet set = NodeAccess::numbered(*this, names);
+    const int* places = set.places;
+    const std::size_t numbered = set.count;
     firstChildrenByPlace(*this, found,
         [places, numbered](std::uint32_t name) { return name < numbered ? places[name] : -1; },
         [](const pugi::xml_node&) { return -1; });
@@ -1155,9 +1207,9 @@ std::vector<Node> Node::descendantElements(std::span<const std::string_view> nam
 std::vector<Node> Node::descendantElements(const NameSet& names) const
 {
     if (NodeAccess::record(*this) != nullptr) {
-        const NumberedSet& set = NodeAccess::numbered(*this, names);
-        const int* places = set.placeOfName.data();
-        const std::size_t numbered = set.placeOfName.size();
+        const NumberedSet set = NodeAccess::numbered(*this, names);
+        const int* places = set.places;
+        const std::size_t numbered = set.count;
         return indexedDescendants(document_, NodeAccess::recordNumber(*this),
             [places, numbered](std::uint32_t name) { return name < numbered && places[name] >= 0; });
     }
@@ -1328,6 +1380,9 @@ bool Node::removeChild(Node child)
 
 NameSet::NameSet(std::initializer_list<std::string_view> names) : names_(names.begin(), names.end())
 {
+    hashes_.reserve(names_.size());
+    for (const std::string& name : names_)
+        hashes_.push_back(detail::hashOf(name));
     static std::atomic<std::uint64_t> nextSerial{1};
     serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
 }
@@ -1365,13 +1420,10 @@ Expected<Document, Error> Document::loadBytes(std::span<const std::uint8_t> byte
     const pugi::xml_parse_result result = data->tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     if (!result)
         return parseFailure(result);
-    IndexBuilder builder(*data, kMaxNestingDepth, bytes.size() / kBytesPerElement);
-    data->tree.traverse(builder);
-    if (const pugi::xml_node deep = builder.deepest) {
+    if (const pugi::xml_node deep = buildIndex(*data, kMaxNestingDepth, bytes.size() / kBytesPerElement)) {
         return Unexpected(Error{"The document nests elements deeper than " + std::to_string(kMaxNestingDepth)
                 + " levels", static_cast<std::uint64_t>(deep.offset_debug())});
     }
-    builder.finish();
     return Document(std::move(data));
 }
 

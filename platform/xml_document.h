@@ -84,6 +84,8 @@ private:
     friend struct detail::NodeAccess;
 
     std::vector<std::string> names_;
+    // Each name's hash as a document numbers names, made once here.
+    std::vector<std::uint32_t> hashes_;
     // Tells apart the sets a document has numbered, also a set made later
     // where an ended one stood.
     std::uint64_t serial_;
