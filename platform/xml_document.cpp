@@ -66,6 +66,21 @@ public:
         }
     }
 
+    // find() for the names a walk asks for by their text, mostly the same
+    // few constants: the number last found for text at the same address is
+    // tried first, and taken when it spells the name.
+    std::uint32_t findAsked(std::string_view name) const
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+        std::uint32_t& recent = recentlyAsked_[((address >> 3) ^ name.size()) & (kRecentlyAsked - 1)];
+        if (recent != kUnknownName && views_[recent] == name)
+            return recent;
+        const std::uint32_t id = find(name);
+        if (id != kUnknownName)
+            recent = id;
+        return id;
+    }
+
     // The name's number, given now if the document has not met it.
     std::uint32_t intern(std::string_view name) { return intern(name, hashOf(name)); }
 
@@ -119,6 +134,7 @@ public:
 
 private:
     static constexpr std::size_t kFirstSlots = 128;
+    static constexpr std::size_t kRecentlyAsked = 64;
 
     void grow()
     {
@@ -137,6 +153,16 @@ private:
     std::vector<std::uint32_t> hashes_;
     // Open addressing: the number of the name in each slot.
     std::vector<std::uint32_t> slots_;
+    // A number found by findAsked(), by the address and size of the text
+    // asked for; a guess only, as that text may have changed since.
+    mutable std::array<std::uint32_t, kRecentlyAsked> recentlyAsked_ = filledWithUnknown();
+
+    static constexpr std::array<std::uint32_t, kRecentlyAsked> filledWithUnknown()
+    {
+        std::array<std::uint32_t, kRecentlyAsked> numbers{};
+        numbers.fill(kUnknownName);
+        return numbers;
+    }
 };
 
 // The text of a record with no children: an object of its own, so that its
@@ -223,6 +249,9 @@ private:
     // that numbering a set seldom allocates.
     static constexpr std::size_t kFirstPlaces = 2048;
     std::vector<int> places;
+    // The numbers of the names of the set being numbered, kept for the
+    // next set.
+    std::vector<std::uint32_t> setNumbers;
 };
 
 // A set the document has not numbered yet, or one of the few serials that
@@ -236,22 +265,21 @@ NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std
                 return placesOf(set);
         }
     }
-    // Numbering a name again only finds the number it was given.
-    const auto numberOf = [&](std::size_t place) {
-        return setNames[place].empty() ? kUnknownName : names.intern(setNames[place], hashes[place]);
-    };
+    setNumbers.clear();
     std::size_t count = 0;
     for (std::size_t place = 0; place < setNames.size(); ++place) {
-        if (const std::uint32_t number = numberOf(place); number != kUnknownName)
+        const std::uint32_t number = setNames[place].empty() ? kUnknownName : names.intern(setNames[place], hashes[place]);
+        setNumbers.push_back(number);
+        if (number != kUnknownName)
             count = std::max<std::size_t>(count, std::size_t{number} + 1);
     }
     const std::size_t first = places.size();
     if (places.capacity() == 0)
         places.reserve(kFirstPlaces);
     places.resize(first + count, -1);
-    for (std::size_t place = setNames.size(); place-- > 0;) {
-        if (const std::uint32_t number = numberOf(place); number != kUnknownName)
-            places[first + number] = static_cast<int>(place);
+    for (std::size_t place = setNumbers.size(); place-- > 0;) {
+        if (setNumbers[place] != kUnknownName)
+            places[first + setNumbers[place]] = static_cast<int>(place);
     }
     sets.push_back({serial, first, count});
     if (serial < kIndexedSerials) {
@@ -369,17 +397,14 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, end - first);
 }
 
-// trimmed() of a text of the tree (ended by a zero), measured in the same
-// pass.
+// trimmed() of a text of the tree (ended by a zero).
 std::string_view trimmed(const char* text)
 {
     while (isWhiteSpace(*text))
         ++text;
-    std::size_t end = 0;
-    for (std::size_t i = 0; text[i] != '\0'; ++i) {
-        if (!isWhiteSpace(text[i]))
-            end = i + 1;
-    }
+    std::size_t end = std::strlen(text);
+    while (end > 0 && isWhiteSpace(text[end - 1]))
+        --end;
     return {text, end};
 }
 
@@ -422,25 +447,35 @@ std::string descendantText(pugi::xml_node node)
 
 // Guesses the number of an element's name from the names of its parent and
 // of its previous sibling element (none for a first child): files repeat
-// the same few shapes, so the name that followed the same two names last
-// time is mostly the name again. Checking a guess reads the name once, where
-// numbering it anew measures and hashes it. Two names that share a slot only
-// make a guess miss.
+// the same few shapes, so one of the last two names that followed the same
+// two names is mostly the name again. Checking a guess reads the name once,
+// where numbering it anew measures and hashes it. Two names that share a
+// slot only make a guess miss.
 class NameGuesses {
 public:
-    NameGuesses() { guesses_.fill(kUnknownName); }
+    NameGuesses() { guesses_.fill({kUnknownName, kUnknownName}); }
 
     std::uint32_t numberOf(NameTable& names, const char* name, std::uint32_t parent, std::uint32_t before)
     {
-        std::uint32_t& guess = guesses_[slotOf(parent, before)];
-        if (guess != kUnknownName && names.spells(guess, name))
-            return guess;
-        guess = names.intern(name);
-        return guess;
+        Slot& slot = guesses_[slotOf(parent, before)];
+        if (slot.latest != kUnknownName && names.spells(slot.latest, name))
+            return slot.latest;
+        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name)) {
+            std::swap(slot.latest, slot.earlier);
+            return slot.latest;
+        }
+        slot.earlier = slot.latest;
+        slot.latest = names.intern(name);
+        return slot.latest;
     }
 
 private:
     static constexpr unsigned kSlotBits = 10;
+
+    struct Slot {
+        std::uint32_t latest;
+        std::uint32_t earlier;
+    };
 
     static std::size_t slotOf(std::uint32_t parent, std::uint32_t before)
     {
@@ -448,7 +483,7 @@ private:
         return mixed >> (32 - kSlotBits);
     }
 
-    std::array<std::uint32_t, std::size_t{1} << kSlotBits> guesses_;
+    std::array<Slot, std::size_t{1} << kSlotBits> guesses_;
 };
 
 // Makes the read index of the document's tree in one walk of its nodes,
@@ -758,7 +793,7 @@ std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, st
 {
     if (name.empty())
         return record;
-    const std::uint32_t wanted = document.names.find(name);
+    const std::uint32_t wanted = document.names.findAsked(name);
     if (wanted == kUnknownName)
         return 0;
     return elementFrom(document, record, [wanted](std::uint32_t each) { return each == wanted; });
@@ -790,7 +825,7 @@ std::vector<std::uint32_t> numbersOf(const DocumentData& document, std::span<con
     std::vector<std::uint32_t> numbers;
     numbers.reserve(names.size());
     for (const std::string_view name : names)
-        numbers.push_back(name.empty() ? kUnknownName : document.names.find(name));
+        numbers.push_back(name.empty() ? kUnknownName : document.names.findAsked(name));
     return numbers;
 }
 

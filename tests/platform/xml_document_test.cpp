@@ -831,3 +831,25 @@ TEST(XmlDocumentFace, SetsOfNamesFindWhatTheirNamesFind)
     }
     EXPECT_EQ(setFaceOf(Node()), "-1|||0");
 }
+
+// A walk may ask for names held in the same buffer one after another, and
+// for a name before and after the document meets it: each ask reads the
+// text as it stands then.
+TEST(XmlDocumentFace, NamesAskedByTextAreReadAsTheyStandThen)
+{
+    Document document = load(kMixedNote);
+    Node note = document.documentElement();
+    std::string asked = "beam";
+    EXPECT_EQ(note.firstElement(asked).attribute("number"), "2");
+    asked = "type";
+    EXPECT_EQ(note.firstElement(asked).elementName(), "type") << "the same buffer with another name";
+    asked = "tie";
+    EXPECT_TRUE(note.firstElement(asked).isNull());
+    ASSERT_FALSE(note.appendChild(document.createElement("tie")).isNull());
+    EXPECT_EQ(document.documentElement().firstElement(asked).elementName(), "tie") << "met since";
+    const std::array<std::string_view, 2> pair{asked, "voice"};
+    std::array<Node, 2> found;
+    document.documentElement().firstElementsNamed(pair, found);
+    EXPECT_EQ(found[0].elementName(), "tie");
+    EXPECT_EQ(found[1].textView(asked), "12");
+}
