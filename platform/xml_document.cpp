@@ -53,7 +53,11 @@ inline std::uint32_t hashOf(std::string_view name)
 // the document's life, so a walk may hold on to them while the tree changes.
 class NameTable {
 public:
-    NameTable() : names_(1), views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName) {}
+    NameTable() : names_(1), views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName)
+    {
+        views_.reserve(kFirstSlots / 2);
+        hashes_.reserve(kFirstSlots / 2);
+    }
 
     // The name's number; kUnknownName when the document has not met it.
     std::uint32_t find(std::string_view name) const
@@ -133,7 +137,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstSlots = 128;
+    // Room for the names of a large score at first (a score has some
+    // dozens), so that numbering them seldom allocates.
+    static constexpr std::size_t kFirstSlots = 256;
     static constexpr std::size_t kRecentlyAsked = 64;
 
     void grow()
@@ -243,6 +249,7 @@ private:
     // numbered set by its serial (its place in `sets` plus one, 0 for none);
     // the few serials from kIndexedSerials on are looked for one by one.
     static constexpr std::uint64_t kIndexedSerials = 4096;
+    static constexpr std::size_t kFirstSets = 64;
     std::vector<std::uint32_t> setBySerial;
     std::vector<SetPlaces> sets;
     // The places of every numbered set, one after the other in one block, so
@@ -281,6 +288,8 @@ NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std
         if (setNumbers[place] != kUnknownName)
             places[first + setNumbers[place]] = static_cast<int>(place);
     }
+    if (sets.capacity() == 0)
+        sets.reserve(kFirstSets);
     sets.push_back({serial, first, count});
     if (serial < kIndexedSerials) {
         if (setBySerial.size() <= serial)
