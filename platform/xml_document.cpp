@@ -498,12 +498,13 @@ private:
 // Makes the read index of the document's tree in one walk of its nodes,
 // descending by first children and climbing back through the elements it
 // holds open, so the walk needs no stack of calls however deep the tree.
-// Each node is asked for its address (which also tells the end of a list of
-// siblings), its type and its name or value once: every question is a call
-// into the library. Returns the first element nested more than `limit`
-// levels deep (the document's children are level 0), where the walk stops
-// with the index unfinished; null when there is none, and the index is then
-// up to date.
+// Every question to a node is a call into the library, and each step waits
+// for the one before, so a node is asked as little as can be: its type
+// (which is none past the last of a list of siblings), then its name or
+// value, and an element its address and first child. Returns the first
+// element nested more than `limit` levels deep (the document's children are
+// level 0), where the walk stops with the index unfinished; null when there
+// is none, and the index is then up to date.
 pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t capacity)
 {
     // An element whose children the walk is among, and its last child
@@ -523,11 +524,17 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
     open.push_back({document.tree, kDocumentRecord, 0});
     NameGuesses guesses;
     pugi::xml_node node = document.tree.first_child();
-    pugi::xml_node_struct* address = node.internal_object();
-    while (address != nullptr) {
+    for (;;) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_null) {
+            if (open.size() == 1)
+                break;
+            node = open.back().node.next_sibling();
+            open.pop_back();
+            continue;
+        }
         OpenElement& parent = open.back();
         ElementRecord& owner = records[parent.record];
-        const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             owner.text = owner.text == kNoChildren ? node.value() : nullptr;
         } else {
@@ -541,25 +548,16 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
                 (parent.lastChild == 0 ? owner.firstChild : records[parent.lastChild].nextSibling) = number;
                 parent.lastChild = number;
                 ElementRecord& record = records.emplace_back();
-                record.node = address;
+                record.node = node.internal_object();
                 record.name = name;
                 record.parent = parent.record;
-                const pugi::xml_node child = node.first_child();
-                if (pugi::xml_node_struct* childAddress = child.internal_object()) {
-                    open.push_back({node, number, 0});
-                    node = child;
-                    address = childAddress;
-                    continue;
-                }
+                // An element without children is climbed out of at once.
+                open.push_back({node, number, 0});
+                node = node.first_child();
+                continue;
             }
         }
         node = node.next_sibling();
-        address = node.internal_object();
-        while (address == nullptr && open.size() > 1) {
-            node = open.back().node.next_sibling();
-            address = node.internal_object();
-            open.pop_back();
-        }
     }
     document.indexedGeneration = document.generation;
     return {};
