@@ -63,7 +63,7 @@ void ImportSound(const DirectionStep& step)
     const Node sound = step.direction.firstElement(kSound);
     if (sound.isNull())
         return;
-    const std::int32_t bpm = platform::atoiCompat(GetXmlAttrText(step.state, sound, "tempo"));
+    const std::int32_t bpm = platform::atoiCompat(AttributeWord(sound, "tempo"));
     if (step.context.globalPart != nullptr) {
         auto tempo = std::make_unique<CMIDIevent>(tn_type::Tempo);
         tempo->time = step.tick;
@@ -71,10 +71,8 @@ void ImportSound(const DirectionStep& step)
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
         step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
     }
-    bool hasDynamics = false;
-    const std::string dynamics = GetXmlAttrText(step.state, sound, "dynamics", &hasDynamics);
-    if (hasDynamics)
-        step.context.currentVelocity = platform::atoiCompat(dynamics);
+    if (const auto dynamics = sound.attributeView("dynamics"))
+        step.context.currentVelocity = platform::atoiCompat(*dynamics);
 }
 
 // A wedge ends the open one at its tick; a crescendo or diminuendo opens a
@@ -89,7 +87,7 @@ void ImportWedge(const DirectionStep& step)
         step.context.openWedge->duration = step.tick - step.context.openWedge->time;
         step.context.openWedge = nullptr;
     }
-    const std::string type = GetXmlAttrText(step.state, wedge, "type");
+    const std::string_view type = AttributeWord(wedge, "type");
     const bool louder = type == "crescendo";
     // A stop (or any other type) only ends the open wedge.
     if ((!louder && type != "decrescendo" && type != "diminuendo") || step.part == nullptr)
@@ -191,7 +189,7 @@ void ImportPedal(const DirectionStep& step)
     const Node pedal = FirstNamedUnder(step.directionType, kPedal);
     if (pedal.isNull() || step.part == nullptr)
         return;
-    const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
+    const bool down = AttributeWord(pedal, "type") == "start";
     auto controller = std::make_unique<CMIDIevent>(tn_type::Controller);
     controller->time = step.tick;
     AsController(*controller).SetNumber(kSustainController);
@@ -272,17 +270,22 @@ std::string_view AlterationText(std::int32_t alteration)
 
 // The suffix of the kind, or the kind's own text for a kind the table lacks,
 // followed by the first degree's alteration or addition.
-std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
+std::string ChordSuffix(Node kind, Node degree)
 {
     const ChordKind* known = FindChordKind(LowerCase(kind.textCp1252()));
-    std::string suffix = known != nullptr ? std::string(known->suffix) : LowerCase(GetXmlAttrText(state, kind, "text"));
-    const Node degree = SelectXmlNode(state, harmony, "degree");
-    const std::string value = GetXmlChildText(state, degree, "degree-value");
+    std::string suffix = known != nullptr ? std::string(known->suffix) : LowerCase(Cp1252Of(AttributeWord(kind, "text")));
+    // In the order of the places.
+    static const NameSet kDegreeParts{"degree-value", "degree-alter", "degree-type"};
+    std::array<Node, 3> parts;
+    degree.firstElementsNamed(kDegreeParts, parts);
+    const auto& [valueNode, alter, type] = parts;
+    const std::string value = TextOf(valueNode);
     if (!value.empty()) {
-        const std::int32_t alteration = GetXmlChildNumber(state, degree, "degree-alter");
+        const std::int32_t alteration = NumberOf(alter);
+        std::string scratch;
         if (alteration != 0)
             suffix += std::string(AlterationText(alteration)) + value;
-        else if (GetXmlChildText(state, degree, "degree-type") == "add")
+        else if (WordOf(type, scratch) == "add")
             suffix += "add" + value;
     }
     // A kind text that names a kind stands for that kind's suffix.
@@ -306,20 +309,27 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
         convert(step);
 }
 
-bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
+bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
 {
     const Node harmony = context.currentNode;
     // Without its kind a harmony names no chord: like an empty dynamics it
     // makes nothing, and the rest of the file is read.
-    const Node kind = SelectXmlNode(state, harmony, "kind");
+    // In the order of the places.
+    static const NameSet kHarmonyParts{"kind", "root", "bass", "degree"};
+    static const NameSet kRootStep{"root-step"};
+    static const NameSet kRootAlter{"root-alter"};
+    static const NameSet kBassStep{"bass-step"};
+    static const NameSet kBassAlter{"bass-alter"};
+    std::array<Node, 4> parts;
+    harmony.firstElementsNamed(kHarmonyParts, parts);
+    const auto& [kind, root, bassNode, degree] = parts;
     if (kind.isNull())
         return true;
-    std::string chord = GetXmlChildText(state, harmony, "root/root-step")
-        + std::string(AlterationText(GetXmlChildNumber(state, harmony, "root/root-alter")))
-        + ChordSuffix(state, harmony, kind);
-    const std::string bass = GetXmlChildText(state, harmony, "bass/bass-step");
+    std::string chord = TextOf(FirstNamedUnder(root, kRootStep))
+        + std::string(AlterationText(NumberOf(FirstNamedUnder(root, kRootAlter)))) + ChordSuffix(kind, degree);
+    const std::string bass = TextOf(FirstNamedUnder(bassNode, kBassStep));
     if (!bass.empty())
-        chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
+        chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
         part->Add(AddMode::Insert,
             TextElement(tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));

@@ -127,6 +127,11 @@ struct SXmlImportContext {
 SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
     std::int32_t staffIndex);
 
+// FindOrCreatePartMap for the context's part and score: the current map when
+// it is that staff's, as most elements stay on the staff of the one before.
+// Null when the context has no score.
+SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex);
+
 // A text-carrying element of `type` at `tick` with its text and style
 // profile, as the converters make lyrics, words, dynamics and chord symbols.
 inline std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,

@@ -322,16 +322,10 @@ constexpr std::array<Converter, 7> kConverters{
 
 // Makes the map of the child's "staff" (the first staff without one) the
 // current one; false when the part has no map.
-bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child, Node staffNode)
+bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, Node child, Node staffNode)
 {
     const std::int32_t staff = staffNode.isNull() ? 1 : NumberOf(staffNode);
-    const std::int32_t staffIndex = std::max(staff, 1) - 1;
-    // A part and staff have one map: most elements stay on the staff of the
-    // one before.
-    SPartMap* current = context.currentPartMap;
-    SPartMap* map = current != nullptr && current->partIndex == context.partIndex && current->staffIndex == staffIndex
-        ? current
-        : FindOrCreatePartMap(state, score, context.partIndex, staffIndex);
+    SPartMap* map = PartMapOf(state, context, std::max(staff, 1) - 1);
     if (map == nullptr)
         return false;
     context.currentPartMap = map;
@@ -339,14 +333,14 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile&
     return true;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child)
 {
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
-        if (EnterStaffOf(state, context, score, child, children.staff))
+        if (EnterStaffOf(state, context, child, children.staff))
             ImportNoteFrom(state, context, children);
-    } else if (EnterStaffOf(state, context, score, child, child.firstElement(kStaff))) {
+    } else if (EnterStaffOf(state, context, child, child.firstElement(kStaff))) {
         if (kind > 0)
             kConverters[static_cast<std::size_t>(kind - 1)](state, context);
     } else {
@@ -356,7 +350,7 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
 }
 
 // Every "measure" of every "part" element of the part's id, in document order.
-void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part,
+void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusicXmlPart& part,
     const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
@@ -368,7 +362,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& s
                 return;
             ApplyMeasureBoundary(context, index);
             for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
-                ImportMeasureChild(state, context, score, child);
+                ImportMeasureChild(state, context, child);
                 if (state.HasFailed())
                     return;
             }
@@ -433,7 +427,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     for (const SMusicXmlPart& part : parts) {
         if (state.HasFailed())
             break;
-        ImportPart(state, context, score, part, partElements);
+        ImportPart(state, context, part, partElements);
     }
     if (state.HasFailed())
         return ShowFailure(prompts, *state.failure);

@@ -85,13 +85,12 @@ void ImportSlurs(const NoteStep& step)
     auto& starts = step.context.slurStartTicks;
     const std::int32_t tick = !step.children.chord.isNull() ? step.context.chordStartTick : step.context.currentTick;
     ForEachUnder(step.children.notations, kSlur, [&](const Node& slur) {
-        bool numbered = false;
-        const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
-        const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
+        const auto numberText = slur.attributeView("number");
+        const std::int32_t number = numberText ? platform::atoiCompat(*numberText) : 1;
         if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
             return;
         std::int32_t& start = starts[static_cast<std::size_t>(number - 1)];
-        const std::string type = GetXmlAttrText(step.state, slur, "type");
+        const std::string_view type = AttributeWord(slur, "type");
         if (type == "start") {
             start = tick;
         } else if (type == "stop") {
@@ -108,7 +107,7 @@ void ImportSlurs(const NoteStep& step)
 void ImportTuplets(const NoteStep& step)
 {
     ForEachUnder(step.children.notations, kTuplet, [&](const Node& tuplet) {
-        const std::string type = GetXmlAttrText(step.state, tuplet, "type");
+        const std::string_view type = AttributeWord(tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
@@ -146,7 +145,14 @@ void ImportArticulations(const NoteStep& step)
 
 void ImportFingering(const NoteStep& step)
 {
-    std::string fingering = TextOf(FirstUnder(step.state, step.children.notations, "technical/fingering"));
+    // The first of "technical/fingering" under the notations.
+    static const NameSet kTechnical{"technical"};
+    static const NameSet kFingering{"fingering"};
+    Node found;
+    for (Node notations = step.children.notations; !notations.isNull() && found.isNull();
+        notations = notations.nextOfSameName())
+        found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
+    std::string fingering = TextOf(found);
     if (!fingering.empty())
         step.part.Add(AddMode::Insert,
             TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));

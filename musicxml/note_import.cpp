@@ -252,7 +252,8 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
     auto note = MakeNote(context, children, *pitch, chordMember, length);
 
     if (length == 0) {
-        note->duration = GraceDuration(TextOf(children.type), context.score->division);
+        std::string scratch;
+        note->duration = GraceDuration(WordOf(children.type, scratch), context.score->division);
         AsNote(*note).SetClass(1);
         note->ndata = 3;
         // The first grace note of a run cannot be a chord member.

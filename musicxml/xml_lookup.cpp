@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -76,7 +77,19 @@ Node SelectXmlNode(SMusicXmlImport& state, Node node, std::string_view path)
 std::string TextOf(Node node)
 {
     std::string scratch;
-    return node.isNull() ? std::string() : platform::utf8ToCp1252(node.textView(scratch));
+    return node.isNull() ? std::string() : Cp1252Of(node.textView(scratch));
+}
+
+// Most texts of a score are ASCII, which the conversion keeps as it stands.
+std::string Cp1252Of(std::string_view text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? std::string(text) : platform::utf8ToCp1252(text);
+}
+
+std::string_view AttributeWord(Node node, std::string_view name)
+{
+    return node.attributeView(name).value_or(std::string_view());
 }
 
 std::string_view WordOf(Node node, std::string& scratch)
@@ -149,7 +162,7 @@ std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view n
     const auto value = node.attributeView(name);
     if (found != nullptr)
         *found = value.has_value();
-    return value ? platform::utf8ToCp1252(*value) : std::string();
+    return value ? Cp1252Of(*value) : std::string();
 }
 
 // Only the node is looked for: its text (the whole document's, for the

@@ -48,6 +48,14 @@ platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node no
 // descendants); empty for a null node.
 std::string TextOf(platform::xml::Node node);
 
+// A text of the document in Windows-1252.
+std::string Cp1252Of(std::string_view text);
+
+// The document's own text of the node's attribute `name` (UTF-8), empty
+// when it has none. Like WordOf, it equals a word of ASCII letters exactly
+// when the attribute's Windows-1252 text does, and reads as the same number.
+std::string_view AttributeWord(platform::xml::Node node, std::string_view name);
+
 // The document's own text of `node` (UTF-8; "" for a null node), viewed as
 // Node::textView views it. It equals a word of ASCII letters exactly when
 // TextOf does: the conversion keeps every ASCII character and makes every
