@@ -157,7 +157,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(MeterText(context.beats, context.beatType)));
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
+    AddInOrder(*context.globalPart, std::move(signature), AddMode::ReplaceSameTime);
 }
 
 // One "key": the key map's entry for its staff, and key-signature symbols in
@@ -182,7 +182,7 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
         = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
     const bool sharps = concert > 0;
     for (std::int32_t j = 0; j < count; ++j)
-        map->part->Add(AddMode::Insert,
+        AddInOrder(*map->part,
             NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
 }
 
@@ -205,7 +205,7 @@ bool ImportKeyMode(SXmlImportContext& context, Node key)
         return false;
     // C major and A minor have no accidentals to name a mode beside.
     if (fifths != 0)
-        map->part->Add(AddMode::Insert, NoteSymbol(context.currentTick, ModeIdentifier(mode),
+        AddInOrder(*map->part, NoteSymbol(context.currentTick, ModeIdentifier(mode),
             Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
     context.lastKeySigPitch = pitch;
     return true;
@@ -297,6 +297,6 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
     auto marker = std::make_unique<CMIDIevent>(tn_type::Marker);
     marker->time = context.currentTick;
     marker->text = BarlineMarkerText(node, barStyle);
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
+    AddInOrder(*context.globalPart, std::move(marker), AddMode::ReplaceSameTime);
     return true;
 }

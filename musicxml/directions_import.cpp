@@ -69,7 +69,7 @@ void ImportSound(const DirectionStep& step)
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
+        AddInOrder(*step.context.globalPart, std::move(tempo), AddMode::ReplaceSameTime);
     }
     if (const auto dynamics = sound.attributeView("dynamics"))
         step.context.currentVelocity = platform::atoiCompat(*dynamics);
@@ -94,7 +94,7 @@ void ImportWedge(const DirectionStep& step)
         return;
     auto crescendo = CreateCrescendoElement(step.tick, 0, louder ? 0 : 1);
     CMIDIevent* opened = crescendo.get();
-    if (step.part->Add(AddMode::Insert, std::move(crescendo)) >= 0)
+    if (AddInOrder(*step.part, std::move(crescendo)) >= 0)
         step.context.openWedge = opened;
 }
 
@@ -119,7 +119,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
     sign->time = step.tick;
     sign->text = symbol;
     sign->profile = "MEASLEFT";
-    step.context.globalPart->Add(AddMode::Insert, std::move(sign));
+    AddInOrder(*step.context.globalPart, std::move(sign));
 }
 
 void ImportRepeatSigns(const DirectionStep& step)
@@ -150,7 +150,7 @@ void ImportWords(const DirectionStep& step)
     }
     signOnly = signOnly && text.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!signOnly && step.part != nullptr)
-        step.part->Add(AddMode::Insert,
+        AddInOrder(*step.part,
             TextElement(tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
 }
 
@@ -166,7 +166,7 @@ void ImportDynamics(const DirectionStep& step)
         return;
     std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
-        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
+        AddInOrder(*step.part, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -196,9 +196,9 @@ void ImportPedal(const DirectionStep& step)
     AsController(*controller).SetValue(down ? kPedalDown : 0);
     controller->ndata = 2;
     if (!down)
-        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data0, std::move(controller));
+        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data0);
     else if (!HasPedalDownAt(*step.part, step.tick))
-        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data, std::move(controller));
+        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data);
 }
 
 // ---- harmonies ------------------------------------------------------------
@@ -331,7 +331,7 @@ bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
     if (!bass.empty())
         chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
-        part->Add(AddMode::Insert,
+        AddInOrder(*part,
             TextElement(tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
     return true;
 }

@@ -132,6 +132,21 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
 // Null when the context has no score.
 SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex);
 
+// Adds `element` to `part` as part.Add(mode, ...) does, for a mode that
+// replaces nothing or only elements at the element's time. The import makes
+// most elements in the order of their times: one later than every element
+// of the part goes to its end, where Add would put it too, without the
+// search.
+inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, AddMode mode = AddMode::Insert)
+{
+    const int size = part.GetSize();
+    if (!element || element->time < 0 || AddModeBase(mode) == AddMode::ReplaceSameType
+        || (size > 0 && part.GetAt(size - 1)->time >= element->time))
+        return part.Add(mode, std::move(element));
+    part.InsertAt(size, std::move(element));
+    return size;
+}
+
 // A text-carrying element of `type` at `tick` with its text and style
 // profile, as the converters make lyrics, words, dynamics and chord symbols.
 inline std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,

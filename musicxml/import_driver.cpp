@@ -124,7 +124,7 @@ CMIDIevent* AddTextEvent(CMIDItrack& part, std::uint16_t type, Node node)
         return nullptr;
     auto element = std::make_unique<CMIDIevent>(type);
     element->text = std::move(text);
-    return part.GetAt(part.Add(AddMode::Insert, std::move(element)));
+    return part.GetAt(AddInOrder(part, std::move(element)));
 }
 
 // The first "creator" of the identifications whose type is "composer", as
@@ -259,7 +259,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, co
             auto change = std::make_unique<CMIDIevent>(tn_type::Program);
             AsProgram(*change).SetProgram(program - 1);
             change->ndata = 1;
-            part->Add(AddMode::Insert, std::move(change));
+            AddInOrder(*part, std::move(change));
         }
 
         auto map = std::make_unique<SPartMap>();
@@ -294,7 +294,7 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
     auto text = std::make_unique<CMIDIevent>(tn_type::Text);
     text->text = context.currentNode.textCp1252();
     text->profile = "TEMPO";
-    context.currentPartMap->part->Add(AddMode::Insert, std::move(text));
+    AddInOrder(*context.currentPartMap->part, std::move(text));
 }
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
@@ -436,7 +436,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     RenumberVoices(state);
     auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
-    globalPart.Add(AddMode::Insert, std::move(templateElement));
+    AddInOrder(globalPart, std::move(templateElement));
     return 0;
 }
 

@@ -208,12 +208,12 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
         }
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
+        AddInOrder(*context.globalPart, std::move(timeSignature), AddMode::ReplaceSameTime);
     }
     if (pickUp) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
         number->ndata = 1;
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
+        AddInOrder(*context.globalPart, std::move(number), AddMode::ReplaceSameTime);
     }
 }
 

@@ -59,7 +59,7 @@ void ImportLyric(const NoteStep& step)
     const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
-    step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+    AddInOrder(step.part, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
@@ -74,7 +74,7 @@ void ImportArpeggio(const NoteStep& step)
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
     AsStem(*stem).SetBendKind(kArpeggioShape);
     stem->ndata = 6;
-    step.part.Add(AddMode::ReplaceSameTime, std::move(stem));
+    AddInOrder(step.part, std::move(stem), AddMode::ReplaceSameTime);
 }
 
 // Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
@@ -96,7 +96,7 @@ void ImportSlurs(const NoteStep& step)
         } else if (type == "stop") {
             const std::int32_t duration = tick - start;
             if (duration > 0)
-                step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
+                AddInOrder(step.part, CreateSlurElement(start, duration));
             start = tick;
         }
     });
@@ -116,7 +116,7 @@ void ImportTuplets(const NoteStep& step)
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
-            step.part.Add(AddMode::Insert, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+            AddInOrder(step.part, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
     });
 }
@@ -139,7 +139,7 @@ void ImportArticulations(const NoteStep& step)
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
         const std::string symbol = ArticulationSymbol(articulation.elementName(), step.part.leftHand != 0);
-        step.part.Add(AddMode::Insert, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
+        AddInOrder(step.part, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
     }
 }
 
@@ -154,7 +154,7 @@ void ImportFingering(const NoteStep& step)
         found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
     std::string fingering = TextOf(found);
     if (!fingering.empty())
-        step.part.Add(AddMode::Insert,
+        AddInOrder(step.part,
             TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
 }
 
@@ -239,5 +239,5 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
     AsBeam(*beam).SetSubdivision(0);
     AsBeam(*beam).SetFlags(WordOf(BeamFlag::Once));
     beam->ndata = 2;
-    part->Add(AddMode::Insert, std::move(beam));
+    AddInOrder(*part, std::move(beam));
 }
