@@ -152,7 +152,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     }
     if (context.globalPart == nullptr)
         return;
-    auto signature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    auto signature = NewElement(context, tn_type::TimeSig);
     signature->time = context.currentTick;
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
@@ -294,7 +294,7 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
     // A heavy bar alone carries nothing the score shows.
     if (barStyle == "heavy" || context.globalPart == nullptr)
         return true;
-    auto marker = std::make_unique<CMIDIevent>(tn_type::Marker);
+    auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
     marker->text = BarlineMarkerText(node, barStyle);
     AddInOrder(*context.globalPart, std::move(marker), AddMode::ReplaceSameTime);

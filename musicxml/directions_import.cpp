@@ -65,7 +65,7 @@ void ImportSound(const DirectionStep& step)
         return;
     const std::int32_t bpm = platform::atoiCompat(AttributeWord(sound, "tempo"));
     if (step.context.globalPart != nullptr) {
-        auto tempo = std::make_unique<CMIDIevent>(tn_type::Tempo);
+        auto tempo = NewElement(step.context, tn_type::Tempo);
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
@@ -115,7 +115,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 {
     if (step.context.globalPart == nullptr)
         return;
-    auto sign = std::make_unique<CMIDIevent>(tn_type::Symbol);
+    auto sign = NewElement(step.context, tn_type::Symbol);
     sign->time = step.tick;
     sign->text = symbol;
     sign->profile = "MEASLEFT";
@@ -151,7 +151,7 @@ void ImportWords(const DirectionStep& step)
     signOnly = signOnly && text.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!signOnly && step.part != nullptr)
         AddInOrder(*step.part,
-            TextElement(tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
+            TextElement(step.context, tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
 }
 
 // Dynamics are named by their first child element (p, mf, sfz, ...), except
@@ -166,7 +166,7 @@ void ImportDynamics(const DirectionStep& step)
         return;
     std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
-        AddInOrder(*step.part, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
+        AddInOrder(*step.part, TextElement(step.context, tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -190,7 +190,7 @@ void ImportPedal(const DirectionStep& step)
     if (pedal.isNull() || step.part == nullptr)
         return;
     const bool down = AttributeWord(pedal, "type") == "start";
-    auto controller = std::make_unique<CMIDIevent>(tn_type::Controller);
+    auto controller = NewElement(step.context, tn_type::Controller);
     controller->time = step.tick;
     AsController(*controller).SetNumber(kSustainController);
     AsController(*controller).SetValue(down ? kPedalDown : 0);
@@ -332,6 +332,6 @@ bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
         chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
         AddInOrder(*part,
-            TextElement(tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
+            TextElement(context, tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
     return true;
 }

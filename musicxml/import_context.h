@@ -7,6 +7,7 @@
 // otherwise.
 #pragma once
 
+#include "model/element_arena.h"
 #include "model/midi_file.h"
 #include "platform/xml_document.h"
 
@@ -116,7 +117,20 @@ struct SXmlImportContext {
     // The user's setting "SuppressXmlNoteBeams" (section "Settings"): no beam
     // elements from the file's beams.
     bool suppressXmlNoteBeams = false;
+
+    // The elements the converters make share its blocks of memory; each
+    // still belongs to its part alone and outlives the import.
+    CElementArena elements;
 };
+
+// A new element of `type` with all other fields at their defaults, made in
+// the context's blocks.
+inline std::unique_ptr<CMIDIevent> NewElement(SXmlImportContext& context, std::uint16_t type)
+{
+    auto element = context.elements.Make();
+    element->type = type;
+    return element;
+}
 
 // The map of the given part and staff. A staff not seen before gets a new
 // part, with the channel of the part's other staff, inserted into the score
@@ -149,10 +163,10 @@ inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, A
 
 // A text-carrying element of `type` at `tick` with its text and style
 // profile, as the converters make lyrics, words, dynamics and chord symbols.
-inline std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,
-    std::string_view profile)
+inline std::unique_ptr<CMIDIevent> TextElement(SXmlImportContext& context, std::uint16_t type, std::int32_t tick,
+    std::string text, std::string_view profile)
 {
-    auto element = std::make_unique<CMIDIevent>(type);
+    auto element = NewElement(context, type);
     element->time = tick;
     element->text = std::move(text);
     element->profile = profile;

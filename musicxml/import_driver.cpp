@@ -291,7 +291,7 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
 // A "directive" names the tempo in words; it stands at the start of the score.
 void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 {
-    auto text = std::make_unique<CMIDIevent>(tn_type::Text);
+    auto text = NewElement(context, tn_type::Text);
     text->text = context.currentNode.textCp1252();
     text->profile = "TEMPO";
     AddInOrder(*context.currentPartMap->part, std::move(text));

@@ -201,7 +201,7 @@ namespace {
 // the measures from 0, hidden otherwise.
 void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
 {
-    auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    auto timeSignature = NewElement(context, tn_type::TimeSig);
     timeSignature->time = context.currentTick;
     if (timeSignature->SetTimeSignature(MeterText(context.beats, context.beatType)) == 0) {
         if (!pickUp) {

@@ -59,7 +59,7 @@ void ImportLyric(const NoteStep& step)
     const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
-    AddInOrder(step.part, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+    AddInOrder(step.part, TextElement(step.context, tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
@@ -69,7 +69,7 @@ void ImportArpeggio(const NoteStep& step)
     if (FirstNamedUnder(step.children.notations, kArpeggiate).isNull())
         return;
     const bool chordMember = !step.children.chord.isNull();
-    auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
+    auto stem = NewElement(step.context, tn_type::Stem);
     stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
     AsStem(*stem).SetBendKind(kArpeggioShape);
@@ -116,7 +116,7 @@ void ImportTuplets(const NoteStep& step)
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
-            AddInOrder(step.part, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+            AddInOrder(step.part, TextElement(step.context, tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
     });
 }
@@ -155,7 +155,7 @@ void ImportFingering(const NoteStep& step)
     std::string fingering = TextOf(found);
     if (!fingering.empty())
         AddInOrder(step.part,
-            TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
+            TextElement(step.context, tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
 }
 
 // A beam that spans exactly one beat from a beat's start is what the layout
@@ -233,7 +233,7 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
     if (part == nullptr || duration <= 0 || context.beatType == 0 || context.suppressXmlNoteBeams
         || IsPlainBeat(context, start, duration))
         return;
-    auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
+    auto beam = NewElement(context, tn_type::Beam);
     beam->time = start;
     beam->duration = duration;
     AsBeam(*beam).SetSubdivision(0);

@@ -142,7 +142,7 @@ bool IsTiedFromBefore(const SNoteChildren& children)
 std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChildren& children, const SPitch& pitch,
     bool chordMember, std::int32_t length)
 {
-    auto note = std::make_unique<CMIDIevent>(tn_type::Note);
+    auto note = NewElement(context, tn_type::Note);
     AsNote(*note).SetKey(pitch.key);
     AsNote(*note).SetVelocity(std::clamp<std::int32_t>(context.currentVelocity, 0, kHighestVelocity));
     note->ndata = 2;
