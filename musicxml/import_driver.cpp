@@ -338,7 +338,7 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
-        if (EnterStaffOf(state, context, child, children.staff))
+        if (EnterStaffOf(state, context, child, children.staff()))
             ImportNoteFrom(state, context, children);
     } else if (EnterStaffOf(state, context, child, child.firstElement(kStaff))) {
         if (kind > 0)

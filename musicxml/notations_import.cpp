@@ -48,7 +48,7 @@ struct NoteStep {
 // "single".
 void ImportLyric(const NoteStep& step)
 {
-    const Node lyric = step.children.lyric;
+    const Node lyric = step.children.lyric();
     if (lyric.isNull())
         return;
     static const platform::xml::NameSet kParts{"text", "syllabic"};
@@ -66,9 +66,9 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstNamedUnder(step.children.notations, kArpeggiate).isNull())
+    if (FirstNamedUnder(step.children.notations(), kArpeggiate).isNull())
         return;
-    const bool chordMember = !step.children.chord.isNull();
+    const bool chordMember = !step.children.chord().isNull();
     auto stem = NewElement(step.context, tn_type::Stem);
     stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
@@ -83,8 +83,8 @@ void ImportArpeggio(const NoteStep& step)
 void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
-    const std::int32_t tick = !step.children.chord.isNull() ? step.context.chordStartTick : step.context.currentTick;
-    ForEachUnder(step.children.notations, kSlur, [&](const Node& slur) {
+    const std::int32_t tick = !step.children.chord().isNull() ? step.context.chordStartTick : step.context.currentTick;
+    ForEachUnder(step.children.notations(), kSlur, [&](const Node& slur) {
         const auto numberText = slur.attributeView("number");
         const std::int32_t number = numberText ? platform::atoiCompat(*numberText) : 1;
         if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
@@ -106,12 +106,12 @@ void ImportSlurs(const NoteStep& step)
 // One start serves every tuplet, whatever its number.
 void ImportTuplets(const NoteStep& step)
 {
-    ForEachUnder(step.children.notations, kTuplet, [&](const Node& tuplet) {
+    ForEachUnder(step.children.notations(), kTuplet, [&](const Node& tuplet) {
         const std::string_view type = AttributeWord(tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, kActualNotes));
+            std::string count = TextOf(FirstNamedUnder(step.children.timeModification(), kActualNotes));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
@@ -134,7 +134,7 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstNamedUnder(step.children.notations, kArticulations);
+    const Node articulations = FirstNamedUnder(step.children.notations(), kArticulations);
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
@@ -149,7 +149,7 @@ void ImportFingering(const NoteStep& step)
     static const NameSet kTechnical{"technical"};
     static const NameSet kFingering{"fingering"};
     Node found;
-    for (Node notations = step.children.notations; !notations.isNull() && found.isNull();
+    for (Node notations = step.children.notations(); !notations.isNull() && found.isNull();
         notations = notations.nextOfSameName())
         found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
     std::string fingering = TextOf(found);
@@ -194,7 +194,7 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
         return;
     const NoteStep step{state, context, children, *part};
     // Every step but the lyric reads the notations.
-    if (children.notations.isNull()) {
+    if (children.notations().isNull()) {
         ImportLyric(step);
         return;
     }
@@ -212,9 +212,9 @@ void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
 
 void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNoteChildren& children)
 {
-    Node found = FirstBeamNumberOne(children.beam);
+    Node found = FirstBeamNumberOne(children.beam());
     if (found.isNull())
-        found = children.tuplet;
+        found = children.tuplet();
     if (found.isNull())
         return;
     std::string scratch;

@@ -66,8 +66,8 @@ struct SPitch {
 // lies outside the keyboard's 0 to 127.
 std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t transpose)
 {
-    const bool pitched = !children.pitch.isNull();
-    const Node pitch = pitched ? children.pitch : children.unpitched;
+    const bool pitched = !children.pitch().isNull();
+    const Node pitch = pitched ? children.pitch() : children.unpitched();
     // The first of each name, in one walk: step, octave and (pitched) alter.
     static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
     static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
@@ -130,7 +130,7 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
 bool IsTiedFromBefore(const SNoteChildren& children)
 {
     static const platform::xml::NameSet kTie{"tie"};
-    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement(kTie)) {
+    for (Node tie = children.tie(); !tie.isNull(); tie = tie.nextElement(kTie)) {
         if (tie.attributeView("type") == "stop")
             return true;
     }
@@ -152,7 +152,7 @@ std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChil
     if (pitch.alter != k)
         note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
 
-    const std::int32_t voice = NumberOf(children.voice);
+    const std::int32_t voice = NumberOf(children.voice());
     if (voice > 0) {
         AsNote(*note).SetClass(0);
         AsNote(*note).SetShape(0);
@@ -226,20 +226,20 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
 
     // Tick length 0 marks a grace note: so does a note shorter than a tick.
     std::int32_t length = 0;
-    if (children.grace.isNull()) {
-        const std::int32_t duration = NumberOf(children.duration);
+    if (children.grace().isNull()) {
+        const std::int32_t duration = NumberOf(children.duration());
         if (duration < 1)
             return false;
         length = DivisionsToTicks(context, duration);
     }
 
-    if (!children.rest.isNull()) {
+    if (!children.rest().isNull()) {
         context.currentTick = AddTicks(context.currentTick, length);
         context.highestTick = std::max(context.highestTick, context.currentTick);
         return true;
     }
 
-    const bool chordMember = !children.chord.isNull();
+    const bool chordMember = !children.chord().isNull();
     const auto pitch = ReadPitch(children, map->transpose);
     if (!pitch) {
         // No playable key: nothing is made, but time goes on as for a note.
@@ -253,7 +253,7 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
 
     if (length == 0) {
         std::string scratch;
-        note->duration = GraceDuration(WordOf(children.type, scratch), context.score->division);
+        note->duration = GraceDuration(WordOf(children.type(), scratch), context.score->division);
         AsNote(*note).SetClass(1);
         note->ndata = 3;
         // The first grace note of a run cannot be a chord member.

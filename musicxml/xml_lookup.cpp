@@ -102,8 +102,22 @@ std::string_view WordOf(Node node, std::string& scratch)
 // from: the document's own text gives the same number.
 std::int32_t NumberOf(Node node)
 {
+    if (node.isNull())
+        return 0;
     std::string scratch;
-    return node.isNull() ? 0 : platform::atoiCompat(node.textView(scratch));
+    const std::string_view text = node.textView(scratch);
+    // Nearly every number of a score is a few plain digits, which cannot
+    // overflow; everything else is read as atoi reads it.
+    constexpr std::size_t kSafeDigits = 9;
+    std::int32_t value = 0;
+    if (text.empty() || text.size() > kSafeDigits)
+        return platform::atoiCompat(text);
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return platform::atoiCompat(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 bool IsXPathNumberOne(std::string_view text)
@@ -138,13 +152,12 @@ Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
 
 SNoteChildren ReadNoteChildren(Node note)
 {
-    // In the order of the members of SNoteChildren.
+    // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    std::array<Node, 15> found;
-    note.firstElementsNamed(kNames, found);
-    return {found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7], found[8], found[9],
-        found[10], found[11], found[12], found[13], found[14]};
+    SNoteChildren children;
+    note.firstElementsNamed(kNames, children.found);
+    return children;
 }
 
 std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)
