@@ -27,12 +27,12 @@ constexpr std::int32_t kSustainController = 64;
 constexpr std::int32_t kPedalDown = 127;
 
 // Where an element of the direction or harmony lies: the current tick moved
-// by its "offset" (divisions of the staff). Below 0 when the offset reaches
-// back before the score's start; the part then refuses the element.
-std::int32_t OffsetTick(const SXmlImportContext& context, Node node)
+// by its first "offset" (divisions of the staff; none is 0). Below 0 when the
+// offset reaches back before the score's start; the part then refuses the
+// element.
+std::int32_t OffsetTick(const SXmlImportContext& context, Node offsetNode)
 {
-    static const NameSet kOffset{"offset"};
-    const std::int32_t offset = DivisionsToTicks(context, NumberOf(node.firstElement(kOffset)));
+    const std::int32_t offset = DivisionsToTicks(context, NumberOf(offsetNode));
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
 }
@@ -47,20 +47,41 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
 struct DirectionStep {
     SMusicXmlImport& state;
     SXmlImportContext& context;
-    Node direction;
-    // The first "direction-type"; the marks are looked for under it and the
-    // later ones.
-    Node directionType;
+    // The direction's first "sound".
+    Node sound;
+    // The first mark of each kind under the direction-types, in the order of
+    // kMarks.
+    std::array<Node, 6> marks;
     std::int32_t tick;
     CMIDItrack* part;
 };
+
+// The marks of a direction, in the order of the places of DirectionStep::marks.
+const NameSet kMarks{"wedge", "words", "dynamics", "pedal", "segno", "coda"};
+enum Mark { kWedgeMark, kWordsMark, kDynamicsMark, kPedalMark, kSegnoMark, kCodaMark };
+
+// The first mark of each kind under the first "direction-type" or, where it
+// has none, under the later ones: what "direction-type/wedge" and the like
+// select.
+std::array<Node, 6> MarksUnder(Node directionType)
+{
+    std::array<Node, 6> marks;
+    std::array<Node, 6> found;
+    for (Node type = directionType; !type.isNull(); type = type.nextOfSameName()) {
+        type.firstElementsNamed(kMarks, found);
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i].isNull())
+                marks[i] = found[i];
+        }
+    }
+    return marks;
+}
 
 // A sound: a Tempo element in part 0, and the velocity of later notes from
 // its dynamics, used as it stands.
 void ImportSound(const DirectionStep& step)
 {
-    static const NameSet kSound{"sound"};
-    const Node sound = step.direction.firstElement(kSound);
+    const Node sound = step.sound;
     if (sound.isNull())
         return;
     const std::int32_t bpm = platform::atoiCompat(AttributeWord(sound, "tempo"));
@@ -79,8 +100,7 @@ void ImportSound(const DirectionStep& step)
 // new one.
 void ImportWedge(const DirectionStep& step)
 {
-    static const NameSet kWedge{"wedge"};
-    const Node wedge = FirstNamedUnder(step.directionType, kWedge);
+    const Node wedge = step.marks[kWedgeMark];
     if (wedge.isNull())
         return;
     if (step.context.openWedge != nullptr) {
@@ -101,13 +121,13 @@ void ImportWedge(const DirectionStep& step)
 // The repeat signs of the symbol font, and the codes that music fonts give
 // them in a direction's words (UTF-8).
 struct SRepeatSign {
-    std::string_view element;
+    Mark element;
     std::string_view symbol;
     std::string_view musicFontCode;
 };
 constexpr std::array<SRepeatSign, 2> kRepeatSigns{{
-    {"segno", "segno", "\xEE\x81\x87"},
-    {"coda", "coda", "\xEE\x81\x88"},
+    {kSegnoMark, "segno", "\xEE\x81\x87"},
+    {kCodaMark, "coda", "\xEE\x81\x88"},
 }};
 
 // A segno or coda sign left of the bar line, as the measure menu writes one.
@@ -125,7 +145,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 void ImportRepeatSigns(const DirectionStep& step)
 {
     for (const SRepeatSign& sign : kRepeatSigns) {
-        if (!FirstNamedUnder(step.directionType, sign.element).isNull())
+        if (!step.marks[sign.element].isNull())
             AddRepeatSign(step, sign.symbol);
     }
 }
@@ -134,8 +154,7 @@ void ImportRepeatSigns(const DirectionStep& step)
 // the sign itself, as the symbol font draws it, and leaves the words.
 void ImportWords(const DirectionStep& step)
 {
-    static const NameSet kWords{"words"};
-    const Node words = FirstNamedUnder(step.directionType, kWords);
+    const Node words = step.marks[kWordsMark];
     if (words.isNull())
         return;
     std::string text = words.text();
@@ -159,8 +178,7 @@ void ImportWords(const DirectionStep& step)
 // nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
-    static const NameSet kDynamics{"dynamics"};
-    const Node dynamics = FirstNamedUnder(step.directionType, kDynamics);
+    const Node dynamics = step.marks[kDynamicsMark];
     const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
@@ -185,8 +203,7 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
 // already; every other pedal type releases it, replacing a press at the tick.
 void ImportPedal(const DirectionStep& step)
 {
-    static const NameSet kPedal{"pedal"};
-    const Node pedal = FirstNamedUnder(step.directionType, kPedal);
+    const Node pedal = step.marks[kPedalMark];
     if (pedal.isNull() || step.part == nullptr)
         return;
     const bool down = AttributeWord(pedal, "type") == "start";
@@ -298,10 +315,13 @@ std::string ChordSuffix(Node kind, Node degree)
 
 void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
-    const Node direction = context.currentNode;
-    static const NameSet kDirectionType{"direction-type"};
-    const DirectionStep step{state, context, direction, direction.firstElement(kDirectionType),
-        OffsetTick(context, direction), CurrentPart(context)};
+    // In the order of the places.
+    static const NameSet kParts{"direction-type", "sound", "offset"};
+    std::array<Node, 3> parts;
+    context.currentNode.firstElementsNamed(kParts, parts);
+    const auto& [directionType, sound, offset] = parts;
+    const DirectionStep step{
+        state, context, sound, MarksUnder(directionType), OffsetTick(context, offset), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal, ImportRepeatSigns};
@@ -315,14 +335,14 @@ bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
     // Without its kind a harmony names no chord: like an empty dynamics it
     // makes nothing, and the rest of the file is read.
     // In the order of the places.
-    static const NameSet kHarmonyParts{"kind", "root", "bass", "degree"};
+    static const NameSet kHarmonyParts{"kind", "root", "bass", "degree", "offset"};
     static const NameSet kRootStep{"root-step"};
     static const NameSet kRootAlter{"root-alter"};
     static const NameSet kBassStep{"bass-step"};
     static const NameSet kBassAlter{"bass-alter"};
-    std::array<Node, 4> parts;
+    std::array<Node, 5> parts;
     harmony.firstElementsNamed(kHarmonyParts, parts);
-    const auto& [kind, root, bassNode, degree] = parts;
+    const auto& [kind, root, bassNode, degree, offset] = parts;
     if (kind.isNull())
         return true;
     std::string chord = TextOf(FirstNamedUnder(root, kRootStep))
@@ -332,6 +352,6 @@ bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
         chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
         AddInOrder(*part,
-            TextElement(context, tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
+            TextElement(context, tn_type::Text, OffsetTick(context, offset), std::move(chord), "CHORD"));
     return true;
 }

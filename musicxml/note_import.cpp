@@ -191,6 +191,8 @@ void PlaceGraceRun(std::vector<SPendingGrace>::iterator first, std::vector<SPend
 void PlacePendingGraceNotes(SXmlImportContext& context, std::int32_t tick)
 {
     std::vector<SPendingGrace>& pending = context.pendingGraces;
+    if (pending.empty())
+        return;
     const auto carried = std::find_if(pending.begin(), pending.end(),
         [tick](const SPendingGrace& grace) { return !grace.closesAt || *grace.closesAt == tick; });
     if (carried != pending.begin())
