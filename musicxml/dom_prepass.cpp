@@ -108,7 +108,9 @@ SMeasureFacts ReadMeasure(Node measure)
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
         switch (child.nameIndexIn(kKinds)) {
         case kNoteKind:
-            (child.firstElement(kRest).isNull() ? facts.sounding : facts.restsOrMoves) = true;
+            // Once both are known, the notes' rests tell nothing more.
+            if (!facts.sounding || !facts.restsOrMoves)
+                (child.firstElement(kRest).isNull() ? facts.sounding : facts.restsOrMoves) = true;
             noteOrForwardBefore = true;
             break;
         case kForwardKind:

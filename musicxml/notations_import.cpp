@@ -26,6 +26,12 @@ const NameSet kSlur{"slur"};
 const NameSet kTuplet{"tuplet"};
 const NameSet kActualNotes{"actual-notes"};
 const NameSet kArticulations{"articulations"};
+const NameSet kTechnical{"technical"};
+
+// The marks the steps read under a note's notations, in the order of the
+// places of NoteStep::marks.
+const NameSet kMarks{"arpeggiate", "slur", "tuplet", "articulations", "technical"};
+enum Mark { kArpeggiateMark, kSlurMark, kTupletMark, kArticulationsMark, kTechnicalMark };
 
 // The arpeggio stem: its end height in page units (0.01 mm) and its shape word.
 constexpr std::int32_t kArpeggioEndHeight = 200;
@@ -40,7 +46,27 @@ struct NoteStep {
     SXmlImportContext& context;
     const SNoteChildren& children;
     CMIDItrack& part;
+    // The first mark of each kind under the note's first notations, found in
+    // one walk over it; a note seldom has more notations than one.
+    std::array<Node, 5> marks;
 };
+
+// The first mark of the kind named `name` under the note's notations.
+Node FirstMark(const NoteStep& step, Mark kind, const NameSet& name)
+{
+    const Node found = step.marks[kind];
+    return found.isNull() ? FirstNamedUnder(step.children.notations().nextOfSameName(), name) : found;
+}
+
+// Visits every mark of the kind named `name` under the note's notations, in
+// document order.
+template <typename Visit>
+void ForEachMark(const NoteStep& step, Mark kind, const NameSet& name, Visit&& visit)
+{
+    for (Node mark = step.marks[kind]; !mark.isNull(); mark = mark.nextElement(name))
+        visit(mark);
+    ForEachUnder(step.children.notations().nextOfSameName(), name, visit);
+}
 
 // The first lyric's first text; the last syllable of a word ("single" or
 // "end") is followed by a blank, the syllables inside a word are not. A lyric
@@ -66,7 +92,7 @@ void ImportLyric(const NoteStep& step)
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstNamedUnder(step.children.notations(), kArpeggiate).isNull())
+    if (FirstMark(step, kArpeggiateMark, kArpeggiate).isNull())
         return;
     const bool chordMember = !step.children.chord().isNull();
     auto stem = NewElement(step.context, tn_type::Stem);
@@ -84,7 +110,7 @@ void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
     const std::int32_t tick = !step.children.chord().isNull() ? step.context.chordStartTick : step.context.currentTick;
-    ForEachUnder(step.children.notations(), kSlur, [&](const Node& slur) {
+    ForEachMark(step, kSlurMark, kSlur, [&](const Node& slur) {
         const auto numberText = slur.attributeView("number");
         const std::int32_t number = numberText ? platform::atoiCompat(*numberText) : 1;
         if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
@@ -106,7 +132,7 @@ void ImportSlurs(const NoteStep& step)
 // One start serves every tuplet, whatever its number.
 void ImportTuplets(const NoteStep& step)
 {
-    ForEachUnder(step.children.notations(), kTuplet, [&](const Node& tuplet) {
+    ForEachMark(step, kTupletMark, kTuplet, [&](const Node& tuplet) {
         const std::string_view type = AttributeWord(tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
@@ -134,7 +160,7 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstNamedUnder(step.children.notations(), kArticulations);
+    const Node articulations = FirstMark(step, kArticulationsMark, kArticulations);
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
@@ -146,10 +172,9 @@ void ImportArticulations(const NoteStep& step)
 void ImportFingering(const NoteStep& step)
 {
     // The first of "technical/fingering" under the notations.
-    static const NameSet kTechnical{"technical"};
     static const NameSet kFingering{"fingering"};
-    Node found;
-    for (Node notations = step.children.notations(); !notations.isNull() && found.isNull();
+    Node found = FirstNamedUnder(step.marks[kTechnicalMark], kFingering);
+    for (Node notations = step.children.notations().nextOfSameName(); !notations.isNull() && found.isNull();
         notations = notations.nextOfSameName())
         found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
     std::string fingering = TextOf(found);
@@ -192,12 +217,13 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
     CMIDItrack* part = CurrentPart(context);
     if (part == nullptr)
         return;
-    const NoteStep step{state, context, children, *part};
+    NoteStep step{state, context, children, *part, {}};
     // Every step but the lyric reads the notations.
     if (children.notations().isNull()) {
         ImportLyric(step);
         return;
     }
+    children.notations().firstElementsNamed(kMarks, step.marks);
     using Converter = void (*)(const NoteStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
