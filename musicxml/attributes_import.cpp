@@ -21,18 +21,18 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kBeatType;
+using names::kBeats;
+using names::kClef;
+using names::kSign;
 
 // The names the walks of this file look for.
 const NameSet kChromatic{"chromatic"};
 const NameSet kOctaveChange{"octave-change"};
-const NameSet kBeats{"beats"};
-const NameSet kBeatType{"beat-type"};
 const NameSet kFifths{"fifths"};
 const NameSet kMode{"mode"};
-const NameSet kSign{"sign"};
 const NameSet kTranspose{"transpose"};
 const NameSet kKey{"key"};
-const NameSet kClef{"clef"};
 const NameSet kBarStyle{"bar-style"};
 
 // More key-signature symbols than this are never drawn for one key.

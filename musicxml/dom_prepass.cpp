@@ -14,13 +14,15 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kBeatType;
+using names::kBeats;
+using names::kDuration;
+using names::kMeasure;
+using names::kPart;
 
 // The names the walks of this file look for.
 const NameSet kNote{"note"};
-const NameSet kDuration{"duration"};
 const NameSet kRest{"rest"};
-const NameSet kPart{"part"};
-const NameSet kMeasure{"measure"};
 
 // What the pre-pass reads of one measure, gathered in one walk over its
 // children before anything is changed: a measure is only ever changed while
@@ -80,8 +82,6 @@ void ReadAttributes(Node attributes, bool followsNote, SMeasureFacts& facts)
 {
     // "divisions" first, in the order of the places.
     static const NameSet kNames{"divisions", "time"};
-    static const NameSet kBeats{"beats"};
-    static const NameSet kBeatType{"beat-type"};
     for (Node child = attributes.firstElement(kNames); !child.isNull(); child = child.nextElement(kNames)) {
         if (child.nameIndexIn(kNames) == 0) {
             if (facts.divisions.isNull())

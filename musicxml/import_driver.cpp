@@ -28,13 +28,13 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kClef;
+using names::kMeasure;
+using names::kPart;
+using names::kSign;
 
 // The names the walks of this file look for.
-const NameSet kPart{"part"};
 const NameSet kAttributes{"attributes"};
-const NameSet kSign{"sign"};
-const NameSet kMeasure{"measure"};
-const NameSet kClef{"clef"};
 const NameSet kStaff{"staff"};
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
@@ -62,19 +62,30 @@ public:
             if (const auto id = part.attributeView("id"))
                 parts_.push_back({part, *id});
         }
-        std::stable_sort(parts_.begin(), parts_.end(),
-            [](const SPartElement& a, const SPartElement& b) { return a.id < b.id; });
+        std::stable_sort(parts_.begin(), parts_.end(), &IdBefore);
     }
 
     // The part elements of this id, in document order.
     std::span<const SPartElement> Of(std::string_view id) const
     {
-        const auto [first, last] = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id},
-            [](const SPartElement& a, const SPartElement& b) { return a.id < b.id; });
+        const auto [first, last] = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id}, &IdBefore);
         return {first, last};
     }
 
 private:
+    // An order of the ids, shorter ones first: ids are short, and most
+    // differ in their length or their last characters.
+    static bool IdBefore(const SPartElement& a, const SPartElement& b)
+    {
+        if (a.id.size() != b.id.size())
+            return a.id.size() < b.id.size();
+        for (std::size_t i = a.id.size(); i-- > 0;) {
+            if (a.id[i] != b.id[i])
+                return static_cast<unsigned char>(a.id[i]) < static_cast<unsigned char>(b.id[i]);
+        }
+        return false;
+    }
+
     std::vector<SPartElement> parts_;
 };
 
@@ -131,7 +142,8 @@ CMIDIevent* AddTextEvent(CMIDItrack& part, std::uint16_t type, Node node)
 // "identification/creator[@type = 'composer']" selects it.
 Node ComposerOf(Node identification)
 {
-    static const NameSet kCreator{"creator"};
+    // Looked for once: a name set would cost more than it saves.
+    constexpr std::string_view kCreator = "creator";
     Node composer;
     ForEachUnder(identification, kCreator, [&composer](const Node& creator) {
         if (composer.isNull() && creator.anyAttribute("type", [](std::string_view type) { return type == "composer"; }))
@@ -144,11 +156,12 @@ Node ComposerOf(Node identification)
 // "work/work-number", "identification/rights" and the composer.
 void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
 {
-    // In the order of the places.
-    static const NameSet kHeader{"work", "movement-title", "identification"};
-    static const NameSet kWorkTitle{"work-title"};
-    static const NameSet kWorkNumber{"work-number"};
-    static const NameSet kRights{"rights"};
+    // Looked for once each: name sets would cost more than they save. In the
+    // order of the places.
+    constexpr std::array<std::string_view, 3> kHeader{"work", "movement-title", "identification"};
+    constexpr std::string_view kWorkTitle = "work-title";
+    constexpr std::string_view kWorkNumber = "work-number";
+    constexpr std::string_view kRights = "rights";
     std::array<Node, 3> header;
     state.documentElement.firstElementsNamed(kHeader, header);
     const auto& [work, movementTitle, identification] = header;
@@ -231,7 +244,7 @@ private:
 // "part-list/score-part" that has an id.
 std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, const CPartElements& partElements)
 {
-    static const NameSet kPartList{"part-list"};
+    constexpr std::string_view kPartList = "part-list";
     static const NameSet kScorePart{"score-part"};
     // In the order of the places.
     static const NameSet kScorePartChildren{"part-name", "midi-instrument"};

@@ -13,9 +13,7 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
-
-// The names the walks of this file look for.
-const NameSet kDuration{"duration"};
+using names::kDuration;
 
 std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
 {

@@ -44,6 +44,16 @@ const std::pair<const std::int32_t, std::int32_t>* KeyAt(const SXmlImportContext
 
 } // namespace
 
+namespace names {
+const platform::xml::NameSet kPart{"part"};
+const platform::xml::NameSet kMeasure{"measure"};
+const platform::xml::NameSet kDuration{"duration"};
+const platform::xml::NameSet kBeats{"beats"};
+const platform::xml::NameSet kBeatType{"beat-type"};
+const platform::xml::NameSet kClef{"clef"};
+const platform::xml::NameSet kSign{"sign"};
+} // namespace names
+
 void SMusicXmlImport::Fail(std::string reason)
 {
     if (!failure)

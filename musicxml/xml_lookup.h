@@ -38,6 +38,18 @@ std::int32_t GetXmlChildNumber(SMusicXmlImport& state, platform::xml::Node node,
 std::vector<platform::xml::Node> SelectXmlNodes(SMusicXmlImport& state, platform::xml::Node node,
     std::string_view path);
 
+// Element names that the walks of several converters look for: one set of
+// each, so that a document numbers it once.
+namespace names {
+extern const platform::xml::NameSet kPart;
+extern const platform::xml::NameSet kMeasure;
+extern const platform::xml::NameSet kDuration;
+extern const platform::xml::NameSet kBeats;
+extern const platform::xml::NameSet kBeatType;
+extern const platform::xml::NameSet kClef;
+extern const platform::xml::NameSet kSign;
+} // namespace names
+
 // The first node that `path` selects under `node`; null when none.
 platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
 
