@@ -52,9 +52,10 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
 
 SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex)
 {
+    if (context.score == nullptr)
+        return nullptr;
     SPartMap* current = context.currentPartMap;
     if (current != nullptr && current->partIndex == context.partIndex && current->staffIndex == staffIndex)
         return current;
-    return context.score != nullptr ? FindOrCreatePartMap(state, *context.score, context.partIndex, staffIndex)
-                                    : nullptr;
+    return FindOrCreatePartMap(state, *context.score, context.partIndex, staffIndex);
 }
