@@ -21,20 +21,18 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kBeatType;
+using names::kBeats;
+using names::kClef;
+using names::kSign;
 
 // The names the walks of this file look for.
 const NameSet kChromatic{"chromatic"};
 const NameSet kOctaveChange{"octave-change"};
-const NameSet kBeats{"beats"};
-const NameSet kBeatType{"beat-type"};
 const NameSet kFifths{"fifths"};
 const NameSet kMode{"mode"};
-const NameSet kSign{"sign"};
-const NameSet kRepeat{"repeat"};
-const NameSet kEnding{"ending"};
 const NameSet kTranspose{"transpose"};
 const NameSet kKey{"key"};
-const NameSet kClef{"clef"};
 const NameSet kBarStyle{"bar-style"};
 
 // More key-signature symbols than this are never drawn for one key.
@@ -53,8 +51,10 @@ std::int32_t KeySymbolKey(bool sharps, std::int32_t j)
 
 // The symbol name of a key mode: the church modes have names of their own,
 // every other mode (major and minor among them) is named by its text.
-std::string ModeIdentifier(const std::string& mode)
+std::string ModeIdentifier(Node modeNode)
 {
+    std::string scratch;
+    const std::string_view mode = WordOf(modeNode, scratch);
     struct ModeName {
         std::string_view mode;
         std::string_view identifier;
@@ -70,7 +70,7 @@ std::string ModeIdentifier(const std::string& mode)
     }};
     const auto found = std::find_if(kModes.begin(), kModes.end(),
         [&mode](const ModeName& each) { return each.mode == mode; });
-    return found != kModes.end() ? std::string(found->identifier) : mode;
+    return found != kModes.end() ? std::string(found->identifier) : TextOf(modeNode);
 }
 
 // Where the key-mode symbol of a key sits: the tonic in the octave from C#4
@@ -112,13 +112,9 @@ void ImportTranspose(SMusicXmlImport& state, SXmlImportContext& context, Node tr
     const std::int64_t semitones = std::int64_t{NumberOf(transpose.firstElement(kChromatic))}
         + 12 * std::int64_t{NumberOf(transpose.firstElement(kOctaveChange))};
     const auto shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(semitones, -kHighestKey, kHighestKey));
-    bool numbered = false;
-    const std::string number = GetXmlAttrText(state, transpose, "number", &numbered);
-    if (numbered) {
-        const std::int32_t staff = platform::atoiCompat(number);
-        SPartMap* map = staff >= 1 && context.score != nullptr
-            ? FindOrCreatePartMap(state, *context.score, context.partIndex, staff - 1)
-            : nullptr;
+    if (const auto number = transpose.attributeView("number")) {
+        const std::int32_t staff = platform::atoiCompat(*number);
+        SPartMap* map = staff >= 1 ? PartMapOf(state, context, staff - 1) : nullptr;
         if (map != nullptr)
             map->transpose = shift;
         return;
@@ -156,25 +152,25 @@ void ImportTime(SXmlImportContext& context, Node time)
     }
     if (context.globalPart == nullptr)
         return;
-    auto signature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    auto signature = NewElement(context, tn_type::TimeSig);
     signature->time = context.currentTick;
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(MeterText(context.beats, context.beatType)));
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
+    AddInOrder(*context.globalPart, std::move(signature), AddMode::ReplaceSameTime);
 }
 
 // One "key": the key map's entry for its staff, and key-signature symbols in
 // that staff's part when the staff's key changes.
 void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 {
-    const std::int32_t staffNumber = std::max(0, platform::atoiCompat(GetXmlAttrText(state, key, "number")));
+    const std::int32_t staffNumber = std::max(0, platform::atoiCompat(AttributeWord(key, "number")));
     const std::int32_t fifths = NumberOf(key.firstElement(kFifths));
     context.keyMap[staffNumber][context.currentTick] = fifths;
     if (context.score == nullptr)
         return;
     // A key for every staff goes to the part's first staff alone.
-    SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, std::max(0, staffNumber - 1));
+    SPartMap* map = PartMapOf(state, context, std::max(0, staffNumber - 1));
     if (map == nullptr || map->part == nullptr)
         return;
     // The notes are held at concert pitch, and so is the key they are drawn in.
@@ -186,7 +182,7 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
         = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
     const bool sharps = concert > 0;
     for (std::int32_t j = 0; j < count; ++j)
-        map->part->Add(AddMode::Insert,
+        AddInOrder(*map->part,
             NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
 }
 
@@ -200,15 +196,16 @@ bool ImportKeyMode(SXmlImportContext& context, Node key)
     SPartMap* map = context.currentPartMap;
     const std::int32_t written = NumberOf(FirstNamedUnder(key, kFifths));
     const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
-    const std::string mode = TextOf(FirstNamedUnder(key, kMode));
-    const std::int32_t pitch = KeyModePitch(fifths, mode == "minor");
+    const Node mode = FirstNamedUnder(key, kMode);
+    std::string scratch;
+    const std::int32_t pitch = KeyModePitch(fifths, WordOf(mode, scratch) == "minor");
     if (pitch == context.lastKeySigPitch)
         return true;
     if (map == nullptr || map->part == nullptr)
         return false;
     // C major and A minor have no accidentals to name a mode beside.
     if (fifths != 0)
-        map->part->Add(AddMode::Insert, NoteSymbol(context.currentTick, ModeIdentifier(mode),
+        AddInOrder(*map->part, NoteSymbol(context.currentTick, ModeIdentifier(mode),
             Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
     context.lastKeySigPitch = pitch;
     return true;
@@ -218,16 +215,16 @@ bool ImportKeyMode(SXmlImportContext& context, Node key)
 // right-hand part; other clefs leave the hand as it was.
 void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
 {
-    bool numbered = false;
-    const std::string numberText = GetXmlAttrText(state, clef, "number", &numbered);
-    const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
+    const auto numberText = clef.attributeView("number");
+    const std::int32_t number = numberText ? platform::atoiCompat(*numberText) : 1;
     // Staffs are numbered from 1; a clef for no staff would make a part of its own.
     if (number < 1 || context.score == nullptr)
         return;
-    SPartMap* map = FindOrCreatePartMap(state, *context.score, context.partIndex, number - 1);
+    SPartMap* map = PartMapOf(state, context, number - 1);
     if (map == nullptr || map->part == nullptr)
         return;
-    const std::string sign = TextOf(clef.firstElement(kSign));
+    std::string scratch;
+    const std::string_view sign = WordOf(clef.firstElement(kSign), scratch);
     if (sign == "F")
         map->part->leftHand = 1;
     else if (sign == "G")
@@ -236,22 +233,27 @@ void ImportClef(SMusicXmlImport& state, SXmlImportContext& context, Node clef)
 
 // The marker text of a barline: a repeat's direction, replaced by the number
 // of a starting volta ending; "end" for a final bar without either.
-std::string BarlineMarkerText(SMusicXmlImport& state, Node barline, const std::string& barStyle)
+std::string BarlineMarkerText(Node barline, std::string_view barStyle)
 {
     std::string text;
-    const Node repeat = barline.firstElement(kRepeat);
+    // In the order of the places.
+    static const NameSet kMarks{"repeat", "ending"};
+    std::array<Node, 2> marks;
+    barline.firstElementsNamed(kMarks, marks);
+    const auto& [repeat, ending] = marks;
     if (!repeat.isNull()) {
-        text = GetXmlAttrText(state, repeat, "direction");
-        if (text == "forward")
+        const std::string_view direction = AttributeWord(repeat, "direction");
+        if (direction == "forward")
             text = "repeat-start";
-        else if (text == "backward")
+        else if (direction == "backward")
             text = "repeat";
+        else
+            text = Cp1252Of(direction);
     }
-    const Node ending = barline.firstElement(kEnding);
-    if (!ending.isNull() && GetXmlAttrText(state, ending, "type") == "start") {
-        const std::string number = GetXmlAttrText(state, ending, "number");
+    if (!ending.isNull() && AttributeWord(ending, "type") == "start") {
+        const std::string_view number = AttributeWord(ending, "number");
         if (!number.empty())
-            text = "repeat-" + number;
+            text = "repeat-" + Cp1252Of(number);
     }
     if (text.empty() && barStyle == "light-heavy")
         text = "end";
@@ -284,16 +286,17 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
     return true;
 }
 
-bool ImportBarline(SMusicXmlImport& state, SXmlImportContext& context)
+bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
 {
     const Node node = context.currentNode;
-    const std::string barStyle = TextOf(node.firstElement(kBarStyle));
+    std::string scratch;
+    const std::string_view barStyle = WordOf(node.firstElement(kBarStyle), scratch);
     // A heavy bar alone carries nothing the score shows.
     if (barStyle == "heavy" || context.globalPart == nullptr)
         return true;
-    auto marker = std::make_unique<CMIDIevent>(tn_type::Marker);
+    auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
-    marker->text = BarlineMarkerText(state, node, barStyle);
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
+    marker->text = BarlineMarkerText(node, barStyle);
+    AddInOrder(*context.globalPart, std::move(marker), AddMode::ReplaceSameTime);
     return true;
 }

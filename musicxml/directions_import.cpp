@@ -27,12 +27,12 @@ constexpr std::int32_t kSustainController = 64;
 constexpr std::int32_t kPedalDown = 127;
 
 // Where an element of the direction or harmony lies: the current tick moved
-// by its "offset" (divisions of the staff). Below 0 when the offset reaches
-// back before the score's start; the part then refuses the element.
-std::int32_t OffsetTick(const SXmlImportContext& context, Node node)
+// by its first "offset" (divisions of the staff; none is 0). Below 0 when the
+// offset reaches back before the score's start; the part then refuses the
+// element.
+std::int32_t OffsetTick(const SXmlImportContext& context, Node offsetNode)
 {
-    static const NameSet kOffset{"offset"};
-    const std::int32_t offset = DivisionsToTicks(context, NumberOf(node.firstElement(kOffset)));
+    const std::int32_t offset = DivisionsToTicks(context, NumberOf(offsetNode));
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{context.currentTick} + offset, kMaxImportTick));
 }
@@ -47,69 +47,87 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
 struct DirectionStep {
     SMusicXmlImport& state;
     SXmlImportContext& context;
-    Node direction;
-    // The first "direction-type"; the marks are looked for under it and the
-    // later ones.
-    Node directionType;
+    // The direction's first "sound".
+    Node sound;
+    // The first mark of each kind under the direction-types, in the order of
+    // kMarks.
+    std::array<Node, 6> marks;
     std::int32_t tick;
     CMIDItrack* part;
 };
+
+// The marks of a direction, in the order of the places of DirectionStep::marks.
+const NameSet kMarks{"wedge", "words", "dynamics", "pedal", "segno", "coda"};
+enum Mark { kWedgeMark, kWordsMark, kDynamicsMark, kPedalMark, kSegnoMark, kCodaMark };
+
+// The first mark of each kind under the first "direction-type" or, where it
+// has none, under the later ones: what "direction-type/wedge" and the like
+// select.
+std::array<Node, 6> MarksUnder(Node directionType)
+{
+    std::array<Node, 6> marks;
+    std::array<Node, 6> found;
+    for (Node type = directionType; !type.isNull(); type = type.nextOfSameName()) {
+        type.firstElementsNamed(kMarks, found);
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i].isNull())
+                marks[i] = found[i];
+        }
+    }
+    return marks;
+}
 
 // A sound: a Tempo element in part 0, and the velocity of later notes from
 // its dynamics, used as it stands.
 void ImportSound(const DirectionStep& step)
 {
-    static const NameSet kSound{"sound"};
-    const Node sound = step.direction.firstElement(kSound);
+    const Node sound = step.sound;
     if (sound.isNull())
         return;
-    const std::int32_t bpm = platform::atoiCompat(GetXmlAttrText(step.state, sound, "tempo"));
+    const std::int32_t bpm = platform::atoiCompat(AttributeWord(sound, "tempo"));
     if (step.context.globalPart != nullptr) {
-        auto tempo = std::make_unique<CMIDIevent>(tn_type::Tempo);
+        auto tempo = NewElement(step.context, tn_type::Tempo);
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
+        AddInOrder(*step.context.globalPart, std::move(tempo), AddMode::ReplaceSameTime);
     }
-    bool hasDynamics = false;
-    const std::string dynamics = GetXmlAttrText(step.state, sound, "dynamics", &hasDynamics);
-    if (hasDynamics)
-        step.context.currentVelocity = platform::atoiCompat(dynamics);
+    if (const auto dynamics = sound.attributeView("dynamics"))
+        step.context.currentVelocity = platform::atoiCompat(*dynamics);
 }
 
 // A wedge ends the open one at its tick; a crescendo or diminuendo opens a
 // new one.
 void ImportWedge(const DirectionStep& step)
 {
-    static const NameSet kWedge{"wedge"};
-    const Node wedge = FirstNamedUnder(step.directionType, kWedge);
+    const Node wedge = step.marks[kWedgeMark];
     if (wedge.isNull())
         return;
     if (step.context.openWedge != nullptr) {
         step.context.openWedge->duration = step.tick - step.context.openWedge->time;
         step.context.openWedge = nullptr;
     }
-    const std::string type = GetXmlAttrText(step.state, wedge, "type");
+    const std::string_view type = AttributeWord(wedge, "type");
     const bool louder = type == "crescendo";
     // A stop (or any other type) only ends the open wedge.
     if ((!louder && type != "decrescendo" && type != "diminuendo") || step.part == nullptr)
         return;
     auto crescendo = CreateCrescendoElement(step.tick, 0, louder ? 0 : 1);
     CMIDIevent* opened = crescendo.get();
-    if (step.part->Add(AddMode::Insert, std::move(crescendo)) >= 0)
+    if (AddInOrder(*step.part, std::move(crescendo)) >= 0)
         step.context.openWedge = opened;
 }
 
 // The repeat signs of the symbol font, and the codes that music fonts give
 // them in a direction's words (UTF-8).
 struct SRepeatSign {
-    std::string_view element;
+    Mark element;
     std::string_view symbol;
     std::string_view musicFontCode;
 };
 constexpr std::array<SRepeatSign, 2> kRepeatSigns{{
-    {"segno", "segno", "\xEE\x81\x87"},
-    {"coda", "coda", "\xEE\x81\x88"},
+    {kSegnoMark, "segno", "\xEE\x81\x87"},
+    {kCodaMark, "coda", "\xEE\x81\x88"},
 }};
 
 // A segno or coda sign left of the bar line, as the measure menu writes one.
@@ -117,17 +135,17 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
 {
     if (step.context.globalPart == nullptr)
         return;
-    auto sign = std::make_unique<CMIDIevent>(tn_type::Symbol);
+    auto sign = NewElement(step.context, tn_type::Symbol);
     sign->time = step.tick;
     sign->text = symbol;
     sign->profile = "MEASLEFT";
-    step.context.globalPart->Add(AddMode::Insert, std::move(sign));
+    AddInOrder(*step.context.globalPart, std::move(sign));
 }
 
 void ImportRepeatSigns(const DirectionStep& step)
 {
     for (const SRepeatSign& sign : kRepeatSigns) {
-        if (!FirstNamedUnder(step.directionType, sign.element).isNull())
+        if (!step.marks[sign.element].isNull())
             AddRepeatSign(step, sign.symbol);
     }
 }
@@ -136,8 +154,7 @@ void ImportRepeatSigns(const DirectionStep& step)
 // the sign itself, as the symbol font draws it, and leaves the words.
 void ImportWords(const DirectionStep& step)
 {
-    static const NameSet kWords{"words"};
-    const Node words = FirstNamedUnder(step.directionType, kWords);
+    const Node words = step.marks[kWordsMark];
     if (words.isNull())
         return;
     std::string text = words.text();
@@ -152,8 +169,8 @@ void ImportWords(const DirectionStep& step)
     }
     signOnly = signOnly && text.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!signOnly && step.part != nullptr)
-        step.part->Add(AddMode::Insert,
-            TextElement(tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
+        AddInOrder(*step.part,
+            TextElement(step.context, tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
 }
 
 // Dynamics are named by their first child element (p, mf, sfz, ...), except
@@ -161,14 +178,13 @@ void ImportWords(const DirectionStep& step)
 // nothing and makes nothing.
 void ImportDynamics(const DirectionStep& step)
 {
-    static const NameSet kDynamics{"dynamics"};
-    const Node dynamics = FirstNamedUnder(step.directionType, kDynamics);
+    const Node dynamics = step.marks[kDynamicsMark];
     const Node mark = dynamics.firstElement();
     if (mark.isNull() || step.part == nullptr)
         return;
     std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
-        step.part->Add(AddMode::Insert, TextElement(tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
+        AddInOrder(*step.part, TextElement(step.context, tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -187,20 +203,19 @@ bool HasPedalDownAt(const CMIDItrack& part, std::int32_t tick)
 // already; every other pedal type releases it, replacing a press at the tick.
 void ImportPedal(const DirectionStep& step)
 {
-    static const NameSet kPedal{"pedal"};
-    const Node pedal = FirstNamedUnder(step.directionType, kPedal);
+    const Node pedal = step.marks[kPedalMark];
     if (pedal.isNull() || step.part == nullptr)
         return;
-    const bool down = GetXmlAttrText(step.state, pedal, "type") == "start";
-    auto controller = std::make_unique<CMIDIevent>(tn_type::Controller);
+    const bool down = AttributeWord(pedal, "type") == "start";
+    auto controller = NewElement(step.context, tn_type::Controller);
     controller->time = step.tick;
     AsController(*controller).SetNumber(kSustainController);
     AsController(*controller).SetValue(down ? kPedalDown : 0);
     controller->ndata = 2;
     if (!down)
-        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data0, std::move(controller));
+        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data0);
     else if (!HasPedalDownAt(*step.part, step.tick))
-        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data, std::move(controller));
+        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data);
 }
 
 // ---- harmonies ------------------------------------------------------------
@@ -272,17 +287,22 @@ std::string_view AlterationText(std::int32_t alteration)
 
 // The suffix of the kind, or the kind's own text for a kind the table lacks,
 // followed by the first degree's alteration or addition.
-std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
+std::string ChordSuffix(Node kind, Node degree)
 {
     const ChordKind* known = FindChordKind(LowerCase(kind.textCp1252()));
-    std::string suffix = known != nullptr ? std::string(known->suffix) : LowerCase(GetXmlAttrText(state, kind, "text"));
-    const Node degree = SelectXmlNode(state, harmony, "degree");
-    const std::string value = GetXmlChildText(state, degree, "degree-value");
+    std::string suffix = known != nullptr ? std::string(known->suffix) : LowerCase(Cp1252Of(AttributeWord(kind, "text")));
+    // In the order of the places.
+    static const NameSet kDegreeParts{"degree-value", "degree-alter", "degree-type"};
+    std::array<Node, 3> parts;
+    degree.firstElementsNamed(kDegreeParts, parts);
+    const auto& [valueNode, alter, type] = parts;
+    const std::string value = TextOf(valueNode);
     if (!value.empty()) {
-        const std::int32_t alteration = GetXmlChildNumber(state, degree, "degree-alter");
+        const std::int32_t alteration = NumberOf(alter);
+        std::string scratch;
         if (alteration != 0)
             suffix += std::string(AlterationText(alteration)) + value;
-        else if (GetXmlChildText(state, degree, "degree-type") == "add")
+        else if (WordOf(type, scratch) == "add")
             suffix += "add" + value;
     }
     // A kind text that names a kind stands for that kind's suffix.
@@ -295,10 +315,13 @@ std::string ChordSuffix(SMusicXmlImport& state, Node harmony, Node kind)
 
 void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
-    const Node direction = context.currentNode;
-    static const NameSet kDirectionType{"direction-type"};
-    const DirectionStep step{state, context, direction, direction.firstElement(kDirectionType),
-        OffsetTick(context, direction), CurrentPart(context)};
+    // In the order of the places.
+    static const NameSet kParts{"direction-type", "sound", "offset"};
+    std::array<Node, 3> parts;
+    context.currentNode.firstElementsNamed(kParts, parts);
+    const auto& [directionType, sound, offset] = parts;
+    const DirectionStep step{
+        state, context, sound, MarksUnder(directionType), OffsetTick(context, offset), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportSound, ImportWedge, ImportWords, ImportDynamics, ImportPedal, ImportRepeatSigns};
@@ -306,22 +329,29 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
         convert(step);
 }
 
-bool ImportHarmony(SMusicXmlImport& state, SXmlImportContext& context)
+bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
 {
     const Node harmony = context.currentNode;
     // Without its kind a harmony names no chord: like an empty dynamics it
     // makes nothing, and the rest of the file is read.
-    const Node kind = SelectXmlNode(state, harmony, "kind");
+    // In the order of the places.
+    static const NameSet kHarmonyParts{"kind", "root", "bass", "degree", "offset"};
+    static const NameSet kRootStep{"root-step"};
+    static const NameSet kRootAlter{"root-alter"};
+    static const NameSet kBassStep{"bass-step"};
+    static const NameSet kBassAlter{"bass-alter"};
+    std::array<Node, 5> parts;
+    harmony.firstElementsNamed(kHarmonyParts, parts);
+    const auto& [kind, root, bassNode, degree, offset] = parts;
     if (kind.isNull())
         return true;
-    std::string chord = GetXmlChildText(state, harmony, "root/root-step")
-        + std::string(AlterationText(GetXmlChildNumber(state, harmony, "root/root-alter")))
-        + ChordSuffix(state, harmony, kind);
-    const std::string bass = GetXmlChildText(state, harmony, "bass/bass-step");
+    std::string chord = TextOf(FirstNamedUnder(root, kRootStep))
+        + std::string(AlterationText(NumberOf(FirstNamedUnder(root, kRootAlter)))) + ChordSuffix(kind, degree);
+    const std::string bass = TextOf(FirstNamedUnder(bassNode, kBassStep));
     if (!bass.empty())
-        chord += "/" + bass + std::string(AlterationText(GetXmlChildNumber(state, harmony, "bass/bass-alter")));
+        chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
-        part->Add(AddMode::Insert,
-            TextElement(tn_type::Text, OffsetTick(context, harmony), std::move(chord), "CHORD"));
+        AddInOrder(*part,
+            TextElement(context, tn_type::Text, OffsetTick(context, offset), std::move(chord), "CHORD"));
     return true;
 }

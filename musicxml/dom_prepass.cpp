@@ -7,28 +7,54 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kBeatType;
+using names::kBeats;
+using names::kDuration;
+using names::kMeasure;
+using names::kPart;
 
 // The names the walks of this file look for.
 const NameSet kNote{"note"};
-const NameSet kDuration{"duration"};
 const NameSet kRest{"rest"};
 
-const NameSet kAttributes{"attributes"};
-const NameSet kTime{"time"};
-const NameSet kDivisions{"divisions"};
+// What the pre-pass reads of one measure, gathered in one walk over its
+// children before anything is changed: a measure is only ever changed while
+// it is normalised itself, so what was read of it holds until then.
+struct SMeasureFacts {
+    Node measure;
+    std::string_view number; // the document's own text; empty when none
+    Node firstAttributes;
+    // A note or forward comes before the first "attributes".
+    bool attributesFollowNote = false;
+    // The first "divisions" of the measure's attributes.
+    Node divisions;
+    // The first time signature of the measure's attributes and how many
+    // there are, as "attributes/time" selects them.
+    Node time;
+    std::size_t timeCount = 0;
+    // The document's own texts of the first time's first beats and beat-type.
+    std::string beats;
+    std::string beatType;
+    // A note or forward comes before the attributes that hold the first time.
+    bool timeFollowsNote = false;
+    // A note that is no rest, as "note[not(rest)]" asks.
+    bool sounding = false;
+    // A rest, a backup or a forward: without one the trimming has nothing
+    // it could change.
+    bool restsOrMoves = false;
+    bool implicit = false;
+};
 
 // The first clean time signature met at one measure position, in part order.
 struct SMeasureTimeRef {
-    Node time;
-    std::string measureNumber;
-    std::string beats;
-    std::string beatType;
+    const SMeasureFacts* facts = nullptr;
     bool conflicting = false;
 };
 
@@ -40,74 +66,77 @@ struct SPartMeter {
     bool clean = false;
 };
 
-bool IsDigits(const std::string& text)
+bool IsDigits(std::string_view text)
 {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::vector<Node> Measures(Node part)
+std::string ChildText(Node node, const NameSet& name)
 {
-    static const NameSet kMeasure{"measure"};
-    std::vector<Node> measures;
-    for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
-        measures.push_back(measure);
-    return measures;
+    std::string scratch;
+    return std::string(node.firstElement(name).textView(scratch));
 }
 
-// The measure's time signatures, as "attributes/time" selects them.
-std::vector<Node> TimesOf(Node measure)
+// The divisions and time signatures of one "attributes" of the measure.
+void ReadAttributes(Node attributes, bool followsNote, SMeasureFacts& facts)
 {
-    std::vector<Node> times;
-    ForEachUnder(measure.firstElement(kAttributes), kTime, [&times](const Node& time) { times.push_back(time); });
-    return times;
+    // "divisions" first, in the order of the places.
+    static const NameSet kNames{"divisions", "time"};
+    for (Node child = attributes.firstElement(kNames); !child.isNull(); child = child.nextElement(kNames)) {
+        if (child.nameIndexIn(kNames) == 0) {
+            if (facts.divisions.isNull())
+                facts.divisions = child;
+        } else if (facts.timeCount++ == 0) {
+            facts.time = child;
+            facts.beats = ChildText(child, kBeats);
+            facts.beatType = ChildText(child, kBeatType);
+            facts.timeFollowsNote = followsNote;
+        }
+    }
 }
 
-// What the pre-pass needs to know of a measure's notes and moves.
-struct SMeasureContent {
-    // A note that is no rest, as "note[not(rest)]" asks.
-    bool sounding = false;
-    // A rest, a backup or a forward: without one the trimming has nothing
-    // it could change.
-    bool restsOrMoves = false;
-};
-
-SMeasureContent ContentOf(Node measure)
+SMeasureFacts ReadMeasure(Node measure)
 {
-    // A note first, then the moves.
-    static const NameSet kKinds{"note", "backup", "forward"};
-    SMeasureContent content;
+    // In the order of the kinds.
+    static const NameSet kKinds{"note", "forward", "backup", "attributes"};
+    enum Kind { kNoteKind, kForwardKind, kBackupKind, kAttributesKind };
+    SMeasureFacts facts;
+    facts.measure = measure;
+    facts.number = measure.attributeView("number").value_or(std::string_view());
+    facts.implicit = measure.attributeView("implicit") == "yes";
+    bool noteOrForwardBefore = false;
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
-        if (child.nameIndexIn(kKinds) == 0)
-            (child.firstElement(kRest).isNull() ? content.sounding : content.restsOrMoves) = true;
-        else
-            content.restsOrMoves = true;
-        if (content.sounding && content.restsOrMoves)
+        switch (child.nameIndexIn(kKinds)) {
+        case kNoteKind:
+            // Once both are known, the notes' rests tell nothing more.
+            if (!facts.sounding || !facts.restsOrMoves)
+                (child.firstElement(kRest).isNull() ? facts.sounding : facts.restsOrMoves) = true;
+            noteOrForwardBefore = true;
             break;
+        case kForwardKind:
+            facts.restsOrMoves = true;
+            noteOrForwardBefore = true;
+            break;
+        case kBackupKind:
+            facts.restsOrMoves = true;
+            break;
+        default:
+            if (facts.firstAttributes.isNull()) {
+                facts.firstAttributes = child;
+                facts.attributesFollowNote = noteOrForwardBefore;
+            }
+            ReadAttributes(child, noteOrForwardBefore, facts);
+            break;
+        }
     }
-    return content;
-}
-
-// Whether a note or a forward comes before `node` among its siblings.
-bool FollowsNoteOrForward(Node node)
-{
-    if (node.isNull())
-        return false;
-    for (Node sibling = node.parent().firstElement(); !sibling.isNull() && sibling != node;
-        sibling = sibling.nextElement()) {
-        const std::string_view name = sibling.elementName();
-        if (name == "note" || name == "forward")
-            return true;
-    }
-    return false;
+    return facts;
 }
 
 // A time signature that states the meter of its whole measure: the only one
-// there (`timesInMeasure` counts them), with plain numbers, before any note
-// or forward of the measure. The count is taken once per measure, so that a
-// measure's time signatures are looked at in linear time.
-bool IsCleanTime(std::size_t timesInMeasure, Node time, const std::string& beats, const std::string& beatType)
+// there, with plain numbers, before any note or forward of the measure.
+bool IsCleanTime(const SMeasureFacts& facts)
 {
-    return timesInMeasure == 1 && IsDigits(beats) && IsDigits(beatType) && !FollowsNoteOrForward(time.parent());
+    return facts.timeCount == 1 && IsDigits(facts.beats) && IsDigits(facts.beatType) && !facts.timeFollowsNote;
 }
 
 // divisions x beats x 4 / beat type, in divisions, without overflow.
@@ -120,54 +149,49 @@ std::int64_t MeasureLengthInDivisions(const SPartMeter& meter)
     return product / meter.beatType;
 }
 
-void RecordTimes(const std::vector<Node>& measures, std::vector<SMeasureTimeRef>& refs)
+void RecordTime(const SMeasureFacts& facts, SMeasureTimeRef& ref)
 {
-    if (refs.size() < measures.size())
-        refs.resize(measures.size());
-    for (std::size_t i = 0; i < measures.size(); ++i) {
-        SMeasureTimeRef& ref = refs[i];
-        const std::string number = GetXmlNumberAttrW(measures[i]);
-        const std::vector<Node> times = TimesOf(measures[i]);
-        for (const Node& time : times) {
-            const std::string beats = GetXmlChildTextW(time, "beats");
-            const std::string beatType = GetXmlChildTextW(time, "beat-type");
-            const bool clean = IsCleanTime(times.size(), time, beats, beatType)
-                && platform::atoiCompat(beats) >= 1 && platform::atoiCompat(beatType) >= 1;
-            if (!clean)
-                ref.conflicting = true;
-            else if (ref.time.isNull())
-                ref = {time, number, beats, beatType, ref.conflicting};
-            else if (ref.measureNumber != number || ref.beats != beats || ref.beatType != beatType)
-                ref.conflicting = true;
-        }
-    }
+    if (facts.timeCount == 0)
+        return;
+    const bool clean = IsCleanTime(facts) && platform::atoiCompat(facts.beats) >= 1
+        && platform::atoiCompat(facts.beatType) >= 1;
+    if (!clean)
+        ref.conflicting = true;
+    else if (ref.facts == nullptr)
+        ref.facts = &facts;
+    else if (ref.facts->number != facts.number || ref.facts->beats != facts.beats
+        || ref.facts->beatType != facts.beatType)
+        ref.conflicting = true;
 }
 
 // Places a copy of the position's time signature into the measure's first
 // "attributes" (made when there is none), where MusicXML orders it: before
-// the staff and clef settings. Returns the placed copy.
-Node CopyTimeInto(SMusicXmlImport& state, Node measure, const SMeasureTimeRef& ref)
+// the staff and clef settings. False when the tree refused a change.
+bool CopyTimeInto(SMusicXmlImport& state, const SMeasureFacts& facts, const SMeasureFacts& ref)
 {
-    Node target = measure.firstElement(kAttributes);
+    Node target = facts.firstAttributes;
+    Node measure = facts.measure;
     if (target.isNull()) {
         target = measure.insertBefore(state.document->createElement("attributes"), measure.firstChild());
         if (target.isNull()) {
             state.Fail("A time signature could not be added to a measure");
-            return {};
+            return false;
         }
     }
     Node copy = ref.time.clone();
     // The staff the original applied to says nothing about this part.
     if (!copy.removeAttribute("number")) {
         state.Fail("A time signature could not be copied");
-        return {};
+        return false;
     }
-    const Node before = SelectXmlNode(state, target,
-        "staves | part-symbol | instruments | clef | staff-details | transpose | directive | measure-style");
-    Node placed = target.insertBefore(copy, before);
-    if (placed.isNull())
+    // The first child of these names, as their union selects it in document order.
+    static const NameSet kAfterTime{
+        "staves", "part-symbol", "instruments", "clef", "staff-details", "transpose", "directive", "measure-style"};
+    if (target.insertBefore(copy, target.firstElement(kAfterTime)).isNull()) {
         state.Fail("A time signature could not be added to a measure");
-    return placed;
+        return false;
+    }
+    return true;
 }
 
 // Whether one of the note's rests says it lasts the whole measure.
@@ -195,36 +219,36 @@ void FillMeasureRests(SMusicXmlImport& state, Node measure, std::int64_t length)
     }
 }
 
-void NormalizeMeasure(SMusicXmlImport& state, Node measure, const SMeasureTimeRef* ref, SPartMeter& meter)
+void NormalizeMeasure(SMusicXmlImport& state, const SMeasureFacts& facts, const SMeasureTimeRef* ref,
+    SPartMeter& meter)
 {
-    const Node attributes = measure.firstElement(kAttributes);
-    const std::int64_t divisions = NumberOf(FirstNamedUnder(attributes, kDivisions));
+    const std::int64_t divisions = NumberOf(facts.divisions);
     if (divisions > 0)
         meter.divisions = divisions;
 
-    Node time = FirstNamedUnder(attributes, kTime);
-    const SMeasureContent content = ContentOf(measure);
-    const bool sounding = content.sounding;
-    if (time.isNull() && !sounding && ref != nullptr && !ref->time.isNull() && !ref->conflicting
-        && GetXmlNumberAttrW(measure) == ref->measureNumber)
-        time = CopyTimeInto(state, measure, *ref);
-
-    if (!time.isNull()) {
-        const std::string beats = GetXmlChildTextW(time, "beats");
-        const std::string beatType = GetXmlChildTextW(time, "beat-type");
-        meter.beats = platform::atoiCompat(beats);
-        meter.beatType = platform::atoiCompat(beatType);
-        meter.clean = IsCleanTime(TimesOf(measure).size(), time, beats, beatType);
+    const SMeasureFacts* time = facts.time.isNull() ? nullptr : &facts;
+    if (time == nullptr && !facts.sounding && ref != nullptr && ref->facts != nullptr && !ref->conflicting
+        && facts.number == ref->facts->number) {
+        if (!CopyTimeInto(state, facts, *ref->facts))
+            return;
+        time = ref->facts;
     }
 
-    const bool implicit = measure.attributeView("implicit") == "yes";
-    if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || implicit)
+    if (time != nullptr) {
+        meter.beats = platform::atoiCompat(time->beats);
+        meter.beatType = platform::atoiCompat(time->beatType);
+        // A copied time is the measure's only one, with the plain numbers of
+        // its original, and stands in the measure's first attributes.
+        meter.clean = time == &facts ? IsCleanTime(facts) : !facts.attributesFollowNote;
+    }
+
+    if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || facts.implicit)
         return;
     const std::int64_t length = MeasureLengthInDivisions(meter);
-    if (!sounding)
-        FillMeasureRests(state, measure, length);
-    if (content.restsOrMoves)
-        CheckMeasureTiming(state, measure, length);
+    if (!facts.sounding)
+        FillMeasureRests(state, facts.measure, length);
+    if (facts.restsOrMoves)
+        CheckMeasureTiming(state, facts.measure, length);
 }
 
 } // namespace
@@ -233,17 +257,33 @@ void NormalizeMusicXmlDom(SMusicXmlImport& state)
 {
     if (!state.document)
         return;
-    const Node root = state.document->root();
-    const std::vector<Node> parts = SelectXmlNodes(state, root, "/score-partwise/part");
+    // The parts of "/score-partwise/part", each with its measures.
+    const Node root = state.document->documentElement();
+    if (root.elementName() != "score-partwise")
+        return;
+    std::vector<SMeasureFacts> measures;
+    std::vector<std::size_t> partEnds;
+    for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
+        for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
+            measures.push_back(ReadMeasure(measure));
+        partEnds.push_back(measures.size());
+    }
 
     std::vector<SMeasureTimeRef> refs;
-    for (const Node& part : parts)
-        RecordTimes(Measures(part), refs);
+    std::size_t begin = 0;
+    for (const std::size_t end : partEnds) {
+        if (refs.size() < end - begin)
+            refs.resize(end - begin);
+        for (std::size_t i = begin; i < end; ++i)
+            RecordTime(measures[i], refs[i - begin]);
+        begin = end;
+    }
 
-    for (const Node& part : parts) {
+    begin = 0;
+    for (const std::size_t end : partEnds) {
         SPartMeter meter;
-        const std::vector<Node> measures = Measures(part);
-        for (std::size_t i = 0; i < measures.size() && !state.HasFailed(); ++i)
-            NormalizeMeasure(state, measures[i], i < refs.size() ? &refs[i] : nullptr, meter);
+        for (std::size_t i = begin; i < end && !state.HasFailed(); ++i)
+            NormalizeMeasure(state, measures[i], &refs[i - begin], meter);
+        begin = end;
     }
 }

@@ -7,6 +7,7 @@
 // otherwise.
 #pragma once
 
+#include "model/element_arena.h"
 #include "model/midi_file.h"
 #include "platform/xml_document.h"
 
@@ -116,7 +117,20 @@ struct SXmlImportContext {
     // The user's setting "SuppressXmlNoteBeams" (section "Settings"): no beam
     // elements from the file's beams.
     bool suppressXmlNoteBeams = false;
+
+    // The elements the converters make share its blocks of memory; each
+    // still belongs to its part alone and outlives the import.
+    CElementArena elements;
 };
+
+// A new element of `type` with all other fields at their defaults, made in
+// the context's blocks.
+inline std::unique_ptr<CMIDIevent> NewElement(SXmlImportContext& context, std::uint16_t type)
+{
+    auto element = context.elements.Make();
+    element->type = type;
+    return element;
+}
 
 // The map of the given part and staff. A staff not seen before gets a new
 // part, with the channel of the part's other staff, inserted into the score
@@ -127,12 +141,32 @@ struct SXmlImportContext {
 SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
     std::int32_t staffIndex);
 
+// FindOrCreatePartMap for the context's part and score: the current map when
+// it is that staff's, as most elements stay on the staff of the one before.
+// Null when the context has no score.
+SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex);
+
+// Adds `element` to `part` as part.Add(mode, ...) does, for a mode that
+// replaces nothing or only elements at the element's time. The import makes
+// most elements in the order of their times: one later than every element
+// of the part goes to its end, where Add would put it too, without the
+// search.
+inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, AddMode mode = AddMode::Insert)
+{
+    const int size = part.GetSize();
+    if (!element || element->time < 0 || AddModeBase(mode) == AddMode::ReplaceSameType
+        || (size > 0 && part.GetAt(size - 1)->time >= element->time))
+        return part.Add(mode, std::move(element));
+    part.InsertAt(size, std::move(element));
+    return size;
+}
+
 // A text-carrying element of `type` at `tick` with its text and style
 // profile, as the converters make lyrics, words, dynamics and chord symbols.
-inline std::unique_ptr<CMIDIevent> TextElement(std::uint16_t type, std::int32_t tick, std::string text,
-    std::string_view profile)
+inline std::unique_ptr<CMIDIevent> TextElement(SXmlImportContext& context, std::uint16_t type, std::int32_t tick,
+    std::string text, std::string_view profile)
 {
-    auto element = std::make_unique<CMIDIevent>(type);
+    auto element = NewElement(context, type);
     element->time = tick;
     element->text = std::move(text);
     element->profile = profile;

@@ -21,19 +21,20 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
+using names::kClef;
+using names::kMeasure;
+using names::kPart;
+using names::kSign;
 
 // The names the walks of this file look for.
-const NameSet kPart{"part"};
 const NameSet kAttributes{"attributes"};
-const NameSet kSign{"sign"};
-const NameSet kMeasure{"measure"};
-const NameSet kClef{"clef"};
 const NameSet kStaff{"staff"};
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
@@ -48,16 +49,45 @@ struct SMusicXmlPart {
 // a part by its id.
 struct SPartElement {
     Node part;
-    std::optional<std::string_view> id; // the document's own text
+    std::string_view id; // the document's own text
 };
 
-std::vector<SPartElement> PartElements(const SMusicXmlImport& state)
-{
-    std::vector<SPartElement> parts;
-    for (Node part = state.documentElement.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart))
-        parts.push_back({part, part.attributeView("id")});
-    return parts;
-}
+// The score's "part" elements that carry an id, found by their ids: those
+// of one id stand together in document order.
+class CPartElements {
+public:
+    explicit CPartElements(Node root)
+    {
+        for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
+            if (const auto id = part.attributeView("id"))
+                parts_.push_back({part, *id});
+        }
+        std::stable_sort(parts_.begin(), parts_.end(), &IdBefore);
+    }
+
+    // The part elements of this id, in document order.
+    std::span<const SPartElement> Of(std::string_view id) const
+    {
+        const auto [first, last] = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id}, &IdBefore);
+        return {first, last};
+    }
+
+private:
+    // An order of the ids, shorter ones first: ids are short, and most
+    // differ in their length or their last characters.
+    static bool IdBefore(const SPartElement& a, const SPartElement& b)
+    {
+        if (a.id.size() != b.id.size())
+            return a.id.size() < b.id.size();
+        for (std::size_t i = a.id.size(); i-- > 0;) {
+            if (a.id[i] != b.id[i])
+                return static_cast<unsigned char>(a.id[i]) < static_cast<unsigned char>(b.id[i]);
+        }
+        return false;
+    }
+
+    std::vector<SPartElement> parts_;
+};
 
 int ShowFailure(platform::Prompts& prompts, std::string_view reason)
 {
@@ -96,29 +126,51 @@ platform::Expected<platform::xml::Document, std::string> LoadDocument(const std:
     return std::move(document).value();
 }
 
-// An element of `type` at tick 0 in `part` with the text that `path` selects
-// under `node`; nothing when that text is empty.
-CMIDIevent* AddTextEventFromXml(SMusicXmlImport& state, CMIDItrack& part, std::uint16_t type, Node node,
-    std::string_view path)
+// An element of `type` at tick 0 in `part` with the text of `node`; nothing
+// when that text is empty.
+CMIDIevent* AddTextEvent(CMIDItrack& part, std::uint16_t type, Node node)
 {
-    std::string text = GetXmlChildText(state, node, path);
+    std::string text = TextOf(node);
     if (text.empty())
         return nullptr;
     auto element = std::make_unique<CMIDIevent>(type);
     element->text = std::move(text);
-    return part.GetAt(part.Add(AddMode::Insert, std::move(element)));
+    return part.GetAt(AddInOrder(part, std::move(element)));
 }
 
+// The first "creator" of the identifications whose type is "composer", as
+// "identification/creator[@type = 'composer']" selects it.
+Node ComposerOf(Node identification)
+{
+    // Looked for once: a name set would cost more than it saves.
+    constexpr std::string_view kCreator = "creator";
+    Node composer;
+    ForEachUnder(identification, kCreator, [&composer](const Node& creator) {
+        if (composer.isNull() && creator.anyAttribute("type", [](std::string_view type) { return type == "composer"; }))
+            composer = creator;
+    });
+    return composer;
+}
+
+// The titles under the root: "work/work-title" (else "movement-title"),
+// "work/work-number", "identification/rights" and the composer.
 void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
 {
-    const Node root = state.documentElement;
+    // Looked for once each: name sets would cost more than they save. In the
+    // order of the places.
+    constexpr std::array<std::string_view, 3> kHeader{"work", "movement-title", "identification"};
+    constexpr std::string_view kWorkTitle = "work-title";
+    constexpr std::string_view kWorkNumber = "work-number";
+    constexpr std::string_view kRights = "rights";
+    std::array<Node, 3> header;
+    state.documentElement.firstElementsNamed(kHeader, header);
+    const auto& [work, movementTitle, identification] = header;
     // Many files name their piece only as the movement's title.
-    if (AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/work/work-title") == nullptr)
-        AddTextEventFromXml(state, globalPart, tn_type::Title, root, "/score-partwise/movement-title");
-    AddTextEventFromXml(state, globalPart, tn_type::SubTitle, root, "/score-partwise/work/work-number");
-    AddTextEventFromXml(state, globalPart, tn_type::Copyright, root, "/score-partwise/identification/rights");
-    AddTextEventFromXml(state, globalPart, tn_type::Author, root,
-        "/score-partwise/identification/creator[@type= 'composer' ]");
+    if (AddTextEvent(globalPart, tn_type::Title, FirstNamedUnder(work, kWorkTitle)) == nullptr)
+        AddTextEvent(globalPart, tn_type::Title, movementTitle);
+    AddTextEvent(globalPart, tn_type::SubTitle, FirstNamedUnder(work, kWorkNumber));
+    AddTextEvent(globalPart, tn_type::Copyright, FirstNamedUnder(identification, kRights));
+    AddTextEvent(globalPart, tn_type::Author, ComposerOf(identification));
 }
 
 // Whether a measure of the part sets a percussion clef, as
@@ -126,28 +178,29 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
 // untrimmed, is the word.
 bool HasPercussionClef(Node part)
 {
-    bool found = false;
     std::string scratch;
-    ForEachUnder(part.firstElement(kMeasure), kAttributes, [&](const Node& attributes) {
-        ForEachUnder(attributes.firstElement(kClef), kSign, [&](const Node& sign) {
-            found = found || sign.valueView(scratch) == "percussion";
-        });
-    });
-    return found;
+    for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure)) {
+        for (Node attributes = measure.firstElement(kAttributes); !attributes.isNull();
+            attributes = attributes.nextElement(kAttributes)) {
+            for (Node clef = attributes.firstElement(kClef); !clef.isNull(); clef = clef.nextElement(kClef)) {
+                for (Node sign = clef.firstElement(kSign); !sign.isNull(); sign = sign.nextElement(kSign)) {
+                    if (sign.valueView(scratch) == "percussion")
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 // Whether the score-part plays unpitched sounds: its instrument names a
 // drum sound, or its staff carries the percussion clef.
-bool IsPercussionPart(SMusicXmlImport& state, Node scorePart, const std::string& id,
-    const std::vector<SPartElement>& parts)
+bool IsPercussionPart(Node midiInstrument, std::span<const SPartElement> parts)
 {
-    if (XmlNodeExists(state, scorePart, "midi-instrument/midi-unpitched"))
+    static const NameSet kMidiUnpitched{"midi-unpitched"};
+    if (!FirstNamedUnder(midiInstrument, kMidiUnpitched).isNull())
         return true;
-    for (const SPartElement& part : parts) {
-        if (part.id == id && HasPercussionClef(part.part))
-            return true;
-    }
-    return false;
+    return std::any_of(parts.begin(), parts.end(), [](const SPartElement& part) { return HasPercussionClef(part.part); });
 }
 
 // Each MusicXML part sounds on a MIDI channel of its own, so that its
@@ -187,31 +240,39 @@ private:
     std::array<bool, kChannels> used_{};
 };
 
-// A part with its name, channel and program for every score-part that has an
-// id.
-std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score,
-    const std::vector<SPartElement>& partElements)
+// A part with its name, channel and program for every score-part of
+// "part-list/score-part" that has an id.
+std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, const CPartElements& partElements)
 {
+    constexpr std::string_view kPartList = "part-list";
+    static const NameSet kScorePart{"score-part"};
+    // In the order of the places.
+    static const NameSet kScorePartChildren{"part-name", "midi-instrument"};
+    static const NameSet kMidiChannel{"midi-channel"};
+    static const NameSet kMidiProgram{"midi-program"};
     std::vector<SMusicXmlPart> parts;
     CChannelChooser channels;
-    for (const Node& scorePart : SelectXmlNodes(state, state.documentElement, "/score-partwise/part-list/score-part")) {
-        const std::string id = scorePart.attribute("id").value_or(std::string());
+    ForEachUnder(state.documentElement.firstElement(kPartList), kScorePart, [&](const Node& scorePart) {
+        const std::string_view id = scorePart.attributeView("id").value_or(std::string_view());
         if (id.empty())
-            continue;
+            return;
         const auto partIndex = static_cast<std::int32_t>(parts.size());
-        parts.push_back({id, partIndex});
+        parts.push_back({std::string(id), partIndex});
+        std::array<Node, 2> found;
+        scorePart.firstElementsNamed(kScorePartChildren, found);
+        const auto& [partName, midiInstrument] = found;
 
         auto part = std::make_unique<CMIDItrack>();
-        part->channel = channels.Choose(GetXmlChildNumber(state, scorePart, "midi-instrument/midi-channel"),
-            IsPercussionPart(state, scorePart, id, partElements));
-        AddTextEventFromXml(state, *part, tn_type::Name, scorePart, "part-name");
-        const std::int32_t program = GetXmlChildNumber(state, scorePart, "midi-instrument/midi-program");
+        part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),
+            IsPercussionPart(midiInstrument, partElements.Of(id)));
+        AddTextEvent(*part, tn_type::Name, partName);
+        const std::int32_t program = NumberOf(FirstNamedUnder(midiInstrument, kMidiProgram));
         // A program beyond MIDI's would be saved as another instrument.
         if (program >= 1 && program <= kHighestMidiProgram) {
             auto change = std::make_unique<CMIDIevent>(tn_type::Program);
             AsProgram(*change).SetProgram(program - 1);
             change->ndata = 1;
-            part->Add(AddMode::Insert, std::move(change));
+            AddInOrder(*part, std::move(change));
         }
 
         auto map = std::make_unique<SPartMap>();
@@ -219,7 +280,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score,
         map->part = part.get();
         state.partMaps.push_back(std::move(map));
         score.parts.push_back(std::move(part));
-    }
+    });
     return parts;
 }
 
@@ -243,10 +304,10 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
 // A "directive" names the tempo in words; it stands at the start of the score.
 void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
 {
-    auto text = std::make_unique<CMIDIevent>(tn_type::Text);
+    auto text = NewElement(context, tn_type::Text);
     text->text = context.currentNode.textCp1252();
     text->profile = "TEMPO";
-    context.currentPartMap->part->Add(AddMode::Insert, std::move(text));
+    AddInOrder(*context.currentPartMap->part, std::move(text));
 }
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
@@ -274,16 +335,10 @@ constexpr std::array<Converter, 7> kConverters{
 
 // Makes the map of the child's "staff" (the first staff without one) the
 // current one; false when the part has no map.
-bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child, Node staffNode)
+bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, Node child, Node staffNode)
 {
     const std::int32_t staff = staffNode.isNull() ? 1 : NumberOf(staffNode);
-    const std::int32_t staffIndex = std::max(staff, 1) - 1;
-    // A part and staff have one map: most elements stay on the staff of the
-    // one before.
-    SPartMap* current = context.currentPartMap;
-    SPartMap* map = current != nullptr && current->partIndex == context.partIndex && current->staffIndex == staffIndex
-        ? current
-        : FindOrCreatePartMap(state, score, context.partIndex, staffIndex);
+    SPartMap* map = PartMapOf(state, context, std::max(staff, 1) - 1);
     if (map == nullptr)
         return false;
     context.currentPartMap = map;
@@ -291,14 +346,14 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile&
     return true;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, Node child)
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child)
 {
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
         const SNoteChildren children = ReadNoteChildren(child);
-        if (EnterStaffOf(state, context, score, child, children.staff))
+        if (EnterStaffOf(state, context, child, children.staff()))
             ImportNoteFrom(state, context, children);
-    } else if (EnterStaffOf(state, context, score, child, child.firstElement(kStaff))) {
+    } else if (EnterStaffOf(state, context, child, child.firstElement(kStaff))) {
         if (kind > 0)
             kConverters[static_cast<std::size_t>(kind - 1)](state, context);
     } else {
@@ -307,34 +362,27 @@ void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, CMID
     context.highestTick = std::max(context.highestTick, context.currentTick);
 }
 
-// Every "measure" of every "part" element of this id, in document order.
-std::vector<Node> MeasuresOf(const std::vector<SPartElement>& parts, const std::string& id)
-{
-    std::vector<Node> measures;
-    for (const SPartElement& part : parts) {
-        if (part.id != id)
-            continue;
-        for (Node measure = part.part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
-            measures.push_back(measure);
-    }
-    return measures;
-}
-
-void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score, const SMusicXmlPart& part,
-    const std::vector<SPartElement>& partElements)
+// Every "measure" of every "part" element of the part's id, in document order.
+void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusicXmlPart& part,
+    const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
-    const std::vector<Node> measures = MeasuresOf(partElements, part.id);
-    for (std::size_t index = 0; index < measures.size() && !state.HasFailed(); ++index) {
-        ApplyMeasureBoundary(context, index);
-        for (Node child = measures[index].firstElement(); !child.isNull(); child = child.nextElement()) {
-            ImportMeasureChild(state, context, score, child);
+    std::size_t index = 0;
+    for (const SPartElement& element : partElements.Of(part.id)) {
+        for (Node measure = element.part.firstElement(kMeasure); !measure.isNull();
+            measure = measure.nextElement(kMeasure), ++index) {
             if (state.HasFailed())
                 return;
+            ApplyMeasureBoundary(context, index);
+            for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+                ImportMeasureChild(state, context, child);
+                if (state.HasFailed())
+                    return;
+            }
+            // The next measure starts where the longest voice of this one ended.
+            context.currentTick = context.highestTick;
+            CloseMeasureGraceNotes(context);
         }
-        // The next measure starts where the longest voice of this one ended.
-        context.currentTick = context.highestTick;
-        CloseMeasureGraceNotes(context);
     }
     PlacePendingGraceNotes(context, context.currentTick);
 }
@@ -372,9 +420,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     score.parts.push_back(std::make_unique<CMIDItrack>());
     CMIDItrack& globalPart = *score.parts.front();
 
-    if (!XmlNodeExists(state, state.documentElement, "/score-partwise")) {
-        if (state.HasFailed())
-            return ShowFailure(prompts, *state.failure);
+    if (state.documentElement.elementName() != "score-partwise") {
         prompts.showString(str::NotMusicXml, platform::PromptIcon::Error);
         return -1;
     }
@@ -384,7 +430,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     state.documentElement = state.document->documentElement();
     AddTitles(state, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
-    const std::vector<SPartElement> partElements = PartElements(state);
+    const CPartElements partElements(state.documentElement);
     const std::vector<SMusicXmlPart> parts = AddParts(state, score, partElements);
 
     SXmlImportContext context;
@@ -394,7 +440,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     for (const SMusicXmlPart& part : parts) {
         if (state.HasFailed())
             break;
-        ImportPart(state, context, score, part, partElements);
+        ImportPart(state, context, part, partElements);
     }
     if (state.HasFailed())
         return ShowFailure(prompts, *state.failure);
@@ -403,7 +449,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     RenumberVoices(state);
     auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
-    globalPart.Add(AddMode::Insert, std::move(templateElement));
+    AddInOrder(globalPart, std::move(templateElement));
     return 0;
 }
 

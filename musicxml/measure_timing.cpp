@@ -13,9 +13,7 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
-
-// The names the walks of this file look for.
-const NameSet kDuration{"duration"};
+using names::kDuration;
 
 std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
 {
@@ -31,9 +29,10 @@ struct SPlannedChange {
 
 // Walks a measure's notes, rests, backups and forwards in divisions and
 // plans the changes that cut it back to its length; see CheckMeasureTiming.
+// A trim that does not keep its changes only tells whether there are any.
 class CMeasureTrim {
 public:
-    explicit CMeasureTrim(std::int64_t length) : length_(length) {}
+    CMeasureTrim(std::int64_t length, bool keepChanges) : length_(length), keepChanges_(keepChanges) {}
 
     // False when the measure must stay as it is whatever follows.
     bool Step(Node child)
@@ -73,7 +72,7 @@ private:
         position_ -= d;
         if (position_ < 0 || position_ > length_ || position_ > filled_)
             return false;
-        changes_.push_back({child, filled_ - position_, filled_ == position_});
+        Plan({child, filled_ - position_, filled_ == position_});
         filled_ = position_;
         return true;
     }
@@ -83,7 +82,7 @@ private:
     {
         const std::int64_t room = length_ - position_;
         const std::int64_t kept = room > 0 ? std::min(d, room) : 0;
-        changes_.push_back({child, kept, kept == 0});
+        Plan({child, kept, kept == 0});
         if (chordMember)
             return;
         chordStart_ = position_;
@@ -105,7 +104,14 @@ private:
         return true;
     }
 
+    void Plan(const SPlannedChange& change)
+    {
+        if (keepChanges_)
+            changes_.push_back(change);
+    }
+
     const std::int64_t length_;
+    const bool keepChanges_;
     std::int64_t position_ = 0;
     std::int64_t filled_ = 0;
     std::int64_t chordStart_ = 0;
@@ -193,19 +199,19 @@ namespace {
 // the measures from 0, hidden otherwise.
 void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
 {
-    auto timeSignature = std::make_unique<CMIDIevent>(tn_type::TimeSig);
+    auto timeSignature = NewElement(context, tn_type::TimeSig);
     timeSignature->time = context.currentTick;
     if (timeSignature->SetTimeSignature(MeterText(context.beats, context.beatType)) == 0) {
         if (!pickUp) {
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
         }
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
+        AddInOrder(*context.globalPart, std::move(timeSignature), AddMode::ReplaceSameTime);
     }
     if (pickUp) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
         number->ndata = 1;
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
+        AddInOrder(*context.globalPart, std::move(number), AddMode::ReplaceSameTime);
     }
 }
 
@@ -224,30 +230,32 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
     context.highestTick = context.currentTick;
 }
 
-bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measureLength)
+namespace {
+
+// The trim of the whole measure; false when the measure must stay as it is.
+bool PlanTrim(Node measure, CMeasureTrim& trim)
 {
-    // The changes wait until the whole measure is planned.
-    CMeasureTrim trim(measureLength);
     for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
         if (!trim.Step(child))
             return false;
     }
-    if (!trim.RunsPast())
+    return trim.RunsPast();
+}
+
+} // namespace
+
+bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measureLength)
+{
+    // Most measures fit: they are walked once without keeping anything. The
+    // changes of one that runs past wait until the whole measure is planned.
+    CMeasureTrim probe(measureLength, false);
+    if (!PlanTrim(measure, probe))
         return false;
+    CMeasureTrim trim(measureLength, true);
+    PlanTrim(measure, trim);
     for (const SPlannedChange& change : trim.Changes())
         ApplyChange(state, measure, change);
     return true;
-}
-
-std::string GetXmlChildTextW(Node node, std::string_view name)
-{
-    std::string scratch;
-    return std::string(node.firstElement(name).textView(scratch));
-}
-
-std::string GetXmlNumberAttrW(Node node)
-{
-    return std::string(node.attributeView("number").value_or(std::string_view()));
 }
 
 std::string MeterText(std::int32_t beats, std::int32_t beatType)

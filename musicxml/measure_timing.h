@@ -51,13 +51,6 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex);
 // where it did. True when the measure was changed.
 bool CheckMeasureTiming(SMusicXmlImport& state, platform::xml::Node measure, std::int64_t measureLength);
 
-// The document's own text (UTF-8, not converted) of the node's first child
-// element named `name`; empty when none.
-std::string GetXmlChildTextW(platform::xml::Node node, std::string_view name);
-
-// The document's own text of the node's "number" attribute; empty when none.
-std::string GetXmlNumberAttrW(platform::xml::Node node);
-
 // A meter as the time signature's text reads it: "beats/beat type" in
 // decimal.
 std::string MeterText(std::int32_t beats, std::int32_t beatType);

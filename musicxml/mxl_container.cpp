@@ -8,6 +8,7 @@
 #include <cctype>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,10 +33,14 @@ std::optional<std::string> RootNameFromContainerXml(const platform::zip::Contain
     const auto document = platform::xml::Document::loadBytes(std::span<const std::uint8_t>(bytes.value()));
     if (!document)
         return std::nullopt;
-    const auto rootfile = document->root().selectSingleNode("//rootfiles/rootfile");
-    if (!rootfile || rootfile.value().isNull())
+    // The first "rootfile" of a "rootfiles", as "//rootfiles/rootfile" finds it.
+    static const platform::xml::NameSet kRootfile{"rootfile"};
+    const std::vector<platform::xml::Node> rootfiles = document->root().descendantElements(kRootfile);
+    const auto rootfile = std::find_if(rootfiles.begin(), rootfiles.end(),
+        [](const platform::xml::Node& each) { return each.parent().elementName() == "rootfiles"; });
+    if (rootfile == rootfiles.end())
         return std::nullopt;
-    auto name = rootfile.value().attribute("full-path");
+    auto name = rootfile->attribute("full-path");
     if (!name || name->empty())
         return std::nullopt;
     return name;

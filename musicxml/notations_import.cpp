@@ -26,6 +26,12 @@ const NameSet kSlur{"slur"};
 const NameSet kTuplet{"tuplet"};
 const NameSet kActualNotes{"actual-notes"};
 const NameSet kArticulations{"articulations"};
+const NameSet kTechnical{"technical"};
+
+// The marks the steps read under a note's notations, in the order of the
+// places of NoteStep::marks.
+const NameSet kMarks{"arpeggiate", "slur", "tuplet", "articulations", "technical"};
+enum Mark { kArpeggiateMark, kSlurMark, kTupletMark, kArticulationsMark, kTechnicalMark };
 
 // The arpeggio stem: its end height in page units (0.01 mm) and its shape word.
 constexpr std::int32_t kArpeggioEndHeight = 200;
@@ -40,7 +46,27 @@ struct NoteStep {
     SXmlImportContext& context;
     const SNoteChildren& children;
     CMIDItrack& part;
+    // The first mark of each kind under the note's first notations, found in
+    // one walk over it; a note seldom has more notations than one.
+    std::array<Node, 5> marks;
 };
+
+// The first mark of the kind named `name` under the note's notations.
+Node FirstMark(const NoteStep& step, Mark kind, const NameSet& name)
+{
+    const Node found = step.marks[kind];
+    return found.isNull() ? FirstNamedUnder(step.children.notations().nextOfSameName(), name) : found;
+}
+
+// Visits every mark of the kind named `name` under the note's notations, in
+// document order.
+template <typename Visit>
+void ForEachMark(const NoteStep& step, Mark kind, const NameSet& name, Visit&& visit)
+{
+    for (Node mark = step.marks[kind]; !mark.isNull(); mark = mark.nextElement(name))
+        visit(mark);
+    ForEachUnder(step.children.notations().nextOfSameName(), name, visit);
+}
 
 // The first lyric's first text; the last syllable of a word ("single" or
 // "end") is followed by a blank, the syllables inside a word are not. A lyric
@@ -48,7 +74,7 @@ struct NoteStep {
 // "single".
 void ImportLyric(const NoteStep& step)
 {
-    const Node lyric = step.children.lyric;
+    const Node lyric = step.children.lyric();
     if (lyric.isNull())
         return;
     static const platform::xml::NameSet kParts{"text", "syllabic"};
@@ -59,22 +85,22 @@ void ImportLyric(const NoteStep& step)
     const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
-    step.part.Add(AddMode::Insert, TextElement(tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+    AddInOrder(step.part, TextElement(step.context, tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
 // the sign.
 void ImportArpeggio(const NoteStep& step)
 {
-    if (FirstNamedUnder(step.children.notations, kArpeggiate).isNull())
+    if (FirstMark(step, kArpeggiateMark, kArpeggiate).isNull())
         return;
-    const bool chordMember = !step.children.chord.isNull();
-    auto stem = std::make_unique<CMIDIevent>(tn_type::Stem);
+    const bool chordMember = !step.children.chord().isNull();
+    auto stem = NewElement(step.context, tn_type::Stem);
     stem->time = chordMember ? step.context.chordStartTick : step.context.currentTick;
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
     AsStem(*stem).SetBendKind(kArpeggioShape);
     stem->ndata = 6;
-    step.part.Add(AddMode::ReplaceSameTime, std::move(stem));
+    AddInOrder(step.part, std::move(stem), AddMode::ReplaceSameTime);
 }
 
 // Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
@@ -83,21 +109,20 @@ void ImportArpeggio(const NoteStep& step)
 void ImportSlurs(const NoteStep& step)
 {
     auto& starts = step.context.slurStartTicks;
-    const std::int32_t tick = !step.children.chord.isNull() ? step.context.chordStartTick : step.context.currentTick;
-    ForEachUnder(step.children.notations, kSlur, [&](const Node& slur) {
-        bool numbered = false;
-        const std::string numberText = GetXmlAttrText(step.state, slur, "number", &numbered);
-        const std::int32_t number = numbered ? platform::atoiCompat(numberText) : 1;
+    const std::int32_t tick = !step.children.chord().isNull() ? step.context.chordStartTick : step.context.currentTick;
+    ForEachMark(step, kSlurMark, kSlur, [&](const Node& slur) {
+        const auto numberText = slur.attributeView("number");
+        const std::int32_t number = numberText ? platform::atoiCompat(*numberText) : 1;
         if (number < 1 || number > static_cast<std::int32_t>(starts.size()))
             return;
         std::int32_t& start = starts[static_cast<std::size_t>(number - 1)];
-        const std::string type = GetXmlAttrText(step.state, slur, "type");
+        const std::string_view type = AttributeWord(slur, "type");
         if (type == "start") {
             start = tick;
         } else if (type == "stop") {
             const std::int32_t duration = tick - start;
             if (duration > 0)
-                step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
+                AddInOrder(step.part, CreateSlurElement(start, duration));
             start = tick;
         }
     });
@@ -107,17 +132,17 @@ void ImportSlurs(const NoteStep& step)
 // One start serves every tuplet, whatever its number.
 void ImportTuplets(const NoteStep& step)
 {
-    ForEachUnder(step.children.notations, kTuplet, [&](const Node& tuplet) {
-        const std::string type = GetXmlAttrText(step.state, tuplet, "type");
+    ForEachMark(step, kTupletMark, kTuplet, [&](const Node& tuplet) {
+        const std::string_view type = AttributeWord(tuplet, "type");
         if (type == "start") {
             step.context.tupletStartTick = step.context.currentTick;
         } else if (type == "stop") {
-            std::string count = TextOf(FirstNamedUnder(step.children.timeModification, kActualNotes));
+            std::string count = TextOf(FirstNamedUnder(step.children.timeModification(), kActualNotes));
             if (count.empty())
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
-            step.part.Add(AddMode::Insert, TextElement(tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+            AddInOrder(step.part, TextElement(step.context, tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
     });
 }
@@ -135,21 +160,27 @@ std::string ArticulationSymbol(std::string_view name, bool leftHand)
 
 void ImportArticulations(const NoteStep& step)
 {
-    const Node articulations = FirstNamedUnder(step.children.notations, kArticulations);
+    const Node articulations = FirstMark(step, kArticulationsMark, kArticulations);
     // Elements only: a comment among the articulations names no symbol.
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
         const std::string symbol = ArticulationSymbol(articulation.elementName(), step.part.leftHand != 0);
-        step.part.Add(AddMode::Insert, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
+        AddInOrder(step.part, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
     }
 }
 
 void ImportFingering(const NoteStep& step)
 {
-    std::string fingering = TextOf(FirstUnder(step.state, step.children.notations, "technical/fingering"));
+    // The first of "technical/fingering" under the notations.
+    static const NameSet kFingering{"fingering"};
+    Node found = FirstNamedUnder(step.marks[kTechnicalMark], kFingering);
+    for (Node notations = step.children.notations().nextOfSameName(); !notations.isNull() && found.isNull();
+        notations = notations.nextOfSameName())
+        found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
+    std::string fingering = TextOf(found);
     if (!fingering.empty())
-        step.part.Add(AddMode::Insert,
-            TextElement(tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
+        AddInOrder(step.part,
+            TextElement(step.context, tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
 }
 
 // A beam that spans exactly one beat from a beat's start is what the layout
@@ -186,12 +217,13 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
     CMIDItrack* part = CurrentPart(context);
     if (part == nullptr)
         return;
-    const NoteStep step{state, context, children, *part};
+    NoteStep step{state, context, children, *part, {}};
     // Every step but the lyric reads the notations.
-    if (children.notations.isNull()) {
+    if (children.notations().isNull()) {
         ImportLyric(step);
         return;
     }
+    children.notations().firstElementsNamed(kMarks, step.marks);
     using Converter = void (*)(const NoteStep&);
     static constexpr std::array<Converter, 6> kSteps{
         ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
@@ -206,9 +238,9 @@ void ImportNoteBeam(SMusicXmlImport& state, SXmlImportContext& context)
 
 void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNoteChildren& children)
 {
-    Node found = FirstBeamNumberOne(children.beam);
+    Node found = FirstBeamNumberOne(children.beam());
     if (found.isNull())
-        found = children.tuplet;
+        found = children.tuplet();
     if (found.isNull())
         return;
     std::string scratch;
@@ -227,11 +259,11 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
     if (part == nullptr || duration <= 0 || context.beatType == 0 || context.suppressXmlNoteBeams
         || IsPlainBeat(context, start, duration))
         return;
-    auto beam = std::make_unique<CMIDIevent>(tn_type::Beam);
+    auto beam = NewElement(context, tn_type::Beam);
     beam->time = start;
     beam->duration = duration;
     AsBeam(*beam).SetSubdivision(0);
     AsBeam(*beam).SetFlags(WordOf(BeamFlag::Once));
     beam->ndata = 2;
-    part->Add(AddMode::Insert, std::move(beam));
+    AddInOrder(*part, std::move(beam));
 }

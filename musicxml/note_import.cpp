@@ -66,8 +66,8 @@ struct SPitch {
 // lies outside the keyboard's 0 to 127.
 std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t transpose)
 {
-    const bool pitched = !children.pitch.isNull();
-    const Node pitch = pitched ? children.pitch : children.unpitched;
+    const bool pitched = !children.pitch().isNull();
+    const Node pitch = pitched ? children.pitch() : children.unpitched();
     // The first of each name, in one walk: step, octave and (pitched) alter.
     static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
     static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
@@ -130,7 +130,7 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
 bool IsTiedFromBefore(const SNoteChildren& children)
 {
     static const platform::xml::NameSet kTie{"tie"};
-    for (Node tie = children.tie; !tie.isNull(); tie = tie.nextElement(kTie)) {
+    for (Node tie = children.tie(); !tie.isNull(); tie = tie.nextElement(kTie)) {
         if (tie.attributeView("type") == "stop")
             return true;
     }
@@ -142,7 +142,7 @@ bool IsTiedFromBefore(const SNoteChildren& children)
 std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChildren& children, const SPitch& pitch,
     bool chordMember, std::int32_t length)
 {
-    auto note = std::make_unique<CMIDIevent>(tn_type::Note);
+    auto note = NewElement(context, tn_type::Note);
     AsNote(*note).SetKey(pitch.key);
     AsNote(*note).SetVelocity(std::clamp<std::int32_t>(context.currentVelocity, 0, kHighestVelocity));
     note->ndata = 2;
@@ -152,7 +152,7 @@ std::unique_ptr<CMIDIevent> MakeNote(SXmlImportContext& context, const SNoteChil
     if (pitch.alter != k)
         note->attributes["alterated"] = pitch.alter > k ? "1" : "-1";
 
-    const std::int32_t voice = NumberOf(children.voice);
+    const std::int32_t voice = NumberOf(children.voice());
     if (voice > 0) {
         AsNote(*note).SetClass(0);
         AsNote(*note).SetShape(0);
@@ -183,7 +183,7 @@ void PlaceGraceRun(std::vector<SPendingGrace>::iterator first, std::vector<SPend
         chord.clear();
     }
     for (auto it = first; it != last; ++it)
-        it->map->part->Add(AddMode::Insert, std::move(it->note));
+        AddInOrder(*it->map->part, std::move(it->note));
 }
 
 } // namespace
@@ -191,6 +191,8 @@ void PlaceGraceRun(std::vector<SPendingGrace>::iterator first, std::vector<SPend
 void PlacePendingGraceNotes(SXmlImportContext& context, std::int32_t tick)
 {
     std::vector<SPendingGrace>& pending = context.pendingGraces;
+    if (pending.empty())
+        return;
     const auto carried = std::find_if(pending.begin(), pending.end(),
         [tick](const SPendingGrace& grace) { return !grace.closesAt || *grace.closesAt == tick; });
     if (carried != pending.begin())
@@ -226,20 +228,20 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
 
     // Tick length 0 marks a grace note: so does a note shorter than a tick.
     std::int32_t length = 0;
-    if (children.grace.isNull()) {
-        const std::int32_t duration = NumberOf(children.duration);
+    if (children.grace().isNull()) {
+        const std::int32_t duration = NumberOf(children.duration());
         if (duration < 1)
             return false;
         length = DivisionsToTicks(context, duration);
     }
 
-    if (!children.rest.isNull()) {
+    if (!children.rest().isNull()) {
         context.currentTick = AddTicks(context.currentTick, length);
         context.highestTick = std::max(context.highestTick, context.currentTick);
         return true;
     }
 
-    const bool chordMember = !children.chord.isNull();
+    const bool chordMember = !children.chord().isNull();
     const auto pitch = ReadPitch(children, map->transpose);
     if (!pitch) {
         // No playable key: nothing is made, but time goes on as for a note.
@@ -252,7 +254,8 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
     auto note = MakeNote(context, children, *pitch, chordMember, length);
 
     if (length == 0) {
-        note->duration = GraceDuration(TextOf(children.type), context.score->division);
+        std::string scratch;
+        note->duration = GraceDuration(WordOf(children.type(), scratch), context.score->division);
         AsNote(*note).SetClass(1);
         note->ndata = 3;
         // The first grace note of a run cannot be a chord member.
@@ -273,7 +276,7 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
 
     const bool merged = IsTiedFromBefore(children) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
     if (!merged)
-        map->part->Add(AddMode::Insert, std::move(note));
+        AddInOrder(*map->part, std::move(note));
     ImportNoteBeamFrom(state, context, children);
     return true;
 }

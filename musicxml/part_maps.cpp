@@ -49,3 +49,13 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
     state.partMaps.push_back(std::move(map));
     return state.partMaps.back().get();
 }
+
+SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex)
+{
+    if (context.score == nullptr)
+        return nullptr;
+    SPartMap* current = context.currentPartMap;
+    if (current != nullptr && current->partIndex == context.partIndex && current->staffIndex == staffIndex)
+        return current;
+    return FindOrCreatePartMap(state, *context.score, context.partIndex, staffIndex);
+}

@@ -55,17 +55,15 @@ void SetPartInfoData(CMIDIfile& score, int partNumber, int band, int leftHand)
 
 std::string StaffLayoutText(const SMusicXmlImport& state, int partCount)
 {
-    std::string layout;
-    for (int partIndex = 0; partIndex < partCount; ++partIndex) {
-        bool someLeft = false;
-        bool someRight = false;
-        for (const auto& map : state.partMaps) {
-            if (map->partIndex != partIndex || map->part == nullptr)
-                continue;
-            (map->part->leftHand != 0 ? someLeft : someRight) = true;
-        }
-        layout += someLeft && someRight ? 'b' : someLeft ? 'l' : 'r';
+    // Per part: bit 0 a right-hand staff, bit 1 a left-hand one.
+    std::vector<unsigned> hands(static_cast<std::size_t>(std::max(partCount, 0)), 0);
+    for (const auto& map : state.partMaps) {
+        if (map->part != nullptr && map->partIndex >= 0 && map->partIndex < partCount)
+            hands[static_cast<std::size_t>(map->partIndex)] |= map->part->leftHand != 0 ? 2U : 1U;
     }
+    std::string layout;
+    for (const unsigned hand : hands)
+        layout += hand == 3 ? 'b' : hand == 2 ? 'l' : 'r';
     return layout;
 }
 

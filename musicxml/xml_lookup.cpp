@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -43,6 +44,16 @@ const std::pair<const std::int32_t, std::int32_t>* KeyAt(const SXmlImportContext
 
 } // namespace
 
+namespace names {
+const platform::xml::NameSet kPart{"part"};
+const platform::xml::NameSet kMeasure{"measure"};
+const platform::xml::NameSet kDuration{"duration"};
+const platform::xml::NameSet kBeats{"beats"};
+const platform::xml::NameSet kBeatType{"beat-type"};
+const platform::xml::NameSet kClef{"clef"};
+const platform::xml::NameSet kSign{"sign"};
+} // namespace names
+
 void SMusicXmlImport::Fail(std::string reason)
 {
     if (!failure)
@@ -76,7 +87,19 @@ Node SelectXmlNode(SMusicXmlImport& state, Node node, std::string_view path)
 std::string TextOf(Node node)
 {
     std::string scratch;
-    return node.isNull() ? std::string() : platform::utf8ToCp1252(node.textView(scratch));
+    return node.isNull() ? std::string() : Cp1252Of(node.textView(scratch));
+}
+
+// Most texts of a score are ASCII, which the conversion keeps as it stands.
+std::string Cp1252Of(std::string_view text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? std::string(text) : platform::utf8ToCp1252(text);
+}
+
+std::string_view AttributeWord(Node node, std::string_view name)
+{
+    return node.attributeView(name).value_or(std::string_view());
 }
 
 std::string_view WordOf(Node node, std::string& scratch)
@@ -89,8 +112,22 @@ std::string_view WordOf(Node node, std::string& scratch)
 // from: the document's own text gives the same number.
 std::int32_t NumberOf(Node node)
 {
+    if (node.isNull())
+        return 0;
     std::string scratch;
-    return node.isNull() ? 0 : platform::atoiCompat(node.textView(scratch));
+    const std::string_view text = node.textView(scratch);
+    // Nearly every number of a score is a few plain digits, which cannot
+    // overflow; everything else is read as atoi reads it.
+    constexpr std::size_t kSafeDigits = 9;
+    std::int32_t value = 0;
+    if (text.empty() || text.size() > kSafeDigits)
+        return platform::atoiCompat(text);
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return platform::atoiCompat(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 bool IsXPathNumberOne(std::string_view text)
@@ -125,13 +162,12 @@ Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
 
 SNoteChildren ReadNoteChildren(Node note)
 {
-    // In the order of the members of SNoteChildren.
+    // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    std::array<Node, 15> found;
-    note.firstElementsNamed(kNames, found);
-    return {found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7], found[8], found[9],
-        found[10], found[11], found[12], found[13], found[14]};
+    SNoteChildren children;
+    note.firstElementsNamed(kNames, children.found);
+    return children;
 }
 
 std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)
@@ -149,7 +185,7 @@ std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view n
     const auto value = node.attributeView(name);
     if (found != nullptr)
         *found = value.has_value();
-    return value ? platform::utf8ToCp1252(*value) : std::string();
+    return value ? Cp1252Of(*value) : std::string();
 }
 
 // Only the node is looked for: its text (the whole document's, for the

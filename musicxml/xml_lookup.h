@@ -9,6 +9,7 @@
 
 #include "musicxml/import_context.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,18 @@ std::int32_t GetXmlChildNumber(SMusicXmlImport& state, platform::xml::Node node,
 std::vector<platform::xml::Node> SelectXmlNodes(SMusicXmlImport& state, platform::xml::Node node,
     std::string_view path);
 
+// Element names that the walks of several converters look for: one set of
+// each, so that a document numbers it once.
+namespace names {
+extern const platform::xml::NameSet kPart;
+extern const platform::xml::NameSet kMeasure;
+extern const platform::xml::NameSet kDuration;
+extern const platform::xml::NameSet kBeats;
+extern const platform::xml::NameSet kBeatType;
+extern const platform::xml::NameSet kClef;
+extern const platform::xml::NameSet kSign;
+} // namespace names
+
 // The first node that `path` selects under `node`; null when none.
 platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
 
@@ -47,6 +60,14 @@ platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node no
 // The Windows-1252 text of `node` (an element's text is that of all its
 // descendants); empty for a null node.
 std::string TextOf(platform::xml::Node node);
+
+// A text of the document in Windows-1252.
+std::string Cp1252Of(std::string_view text);
+
+// The document's own text of the node's attribute `name` (UTF-8), empty
+// when it has none. Like WordOf, it equals a word of ASCII letters exactly
+// when the attribute's Windows-1252 text does, and reads as the same number.
+std::string_view AttributeWord(platform::xml::Node node, std::string_view name);
 
 // The document's own text of `node` (UTF-8; "" for a null node), viewed as
 // Node::textView views it. It equals a word of ASCII letters exactly when
@@ -95,22 +116,25 @@ void ForEachUnder(platform::xml::Node first, const Name& name, Visit&& visit)
 // The children of a note (or a backup or forward) that the import reads,
 // found in one walk over them: the first child of each name, null when the
 // note has none. The later ones of a name follow with nextElement(name).
+// The walk fills `found` in place; each name reads its own place.
 struct SNoteChildren {
-    platform::xml::Node grace;
-    platform::xml::Node duration;
-    platform::xml::Node rest;
-    platform::xml::Node chord;
-    platform::xml::Node pitch;
-    platform::xml::Node unpitched;
-    platform::xml::Node voice;
-    platform::xml::Node type;
-    platform::xml::Node staff;
-    platform::xml::Node lyric;
-    platform::xml::Node timeModification;
-    platform::xml::Node tie;
-    platform::xml::Node beam;
-    platform::xml::Node notations;
-    platform::xml::Node tuplet;
+    std::array<platform::xml::Node, 15> found;
+
+    const platform::xml::Node& grace() const { return found[0]; }
+    const platform::xml::Node& duration() const { return found[1]; }
+    const platform::xml::Node& rest() const { return found[2]; }
+    const platform::xml::Node& chord() const { return found[3]; }
+    const platform::xml::Node& pitch() const { return found[4]; }
+    const platform::xml::Node& unpitched() const { return found[5]; }
+    const platform::xml::Node& voice() const { return found[6]; }
+    const platform::xml::Node& type() const { return found[7]; }
+    const platform::xml::Node& staff() const { return found[8]; }
+    const platform::xml::Node& lyric() const { return found[9]; }
+    const platform::xml::Node& timeModification() const { return found[10]; }
+    const platform::xml::Node& tie() const { return found[11]; }
+    const platform::xml::Node& beam() const { return found[12]; }
+    const platform::xml::Node& notations() const { return found[13]; }
+    const platform::xml::Node& tuplet() const { return found[14]; }
 };
 
 SNoteChildren ReadNoteChildren(platform::xml::Node note);

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Notes, Notations,
             "<notations><technical><fingering>3</fingering><fingering>4</fingering></technical></notations>",
             "TN:Text@960 \"3\" /FINGERING"},
         NotationCase{"EmptyFingering", "<notations><technical><fingering/></technical></notations>", ""},
+        NotationCase{"MarksOfALaterNotations",
+            "<notations><technical><string>2</string></technical></notations><notations><arpeggiate/>"
+            "<articulations><tenuto/></articulations><technical><fingering>2</fingering></technical></notations>",
+            "Stem@960(0,0,0,200,0,1); Symbol@960 \"tenuto\" /ARTIC; TN:Text@960 \"2\" /FINGERING"},
         NotationCase{"TupletStopMidwayWithTheActualNotes",
             "<time-modification><actual-notes>5</actual-notes><normal-notes>4</normal-notes></time-modification>"
             "<notations><tuplet type='stop'/></notations>",

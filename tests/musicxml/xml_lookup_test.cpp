@@ -83,23 +83,23 @@ TEST(XmlLookup, OnePassReadsFindWhatThePathsFind)
             "<time-modification><normal-notes>2</normal-notes></time-modification>"
             "<time-modification><actual-notes>5</actual-notes></time-modification></note>");
     const SNoteChildren children = ReadNoteChildren(x.root);
-    EXPECT_EQ(children.pitch, SelectXmlNode(x.state, x.root, "pitch"));
-    EXPECT_EQ(children.tie, SelectXmlNode(x.state, x.root, "tie"));
-    EXPECT_EQ(children.notations, SelectXmlNode(x.state, x.root, "notations"));
-    EXPECT_TRUE(children.grace.isNull()) << "a processing instruction is no element";
-    EXPECT_TRUE(children.rest.isNull());
-    EXPECT_EQ(NumberOf(children.duration), 2);
-    EXPECT_EQ(TextOf(children.pitch), "D");
+    EXPECT_EQ(children.pitch(), SelectXmlNode(x.state, x.root, "pitch"));
+    EXPECT_EQ(children.tie(), SelectXmlNode(x.state, x.root, "tie"));
+    EXPECT_EQ(children.notations(), SelectXmlNode(x.state, x.root, "notations"));
+    EXPECT_TRUE(children.grace().isNull()) << "a processing instruction is no element";
+    EXPECT_TRUE(children.rest().isNull());
+    EXPECT_EQ(NumberOf(children.duration()), 2);
+    EXPECT_EQ(TextOf(children.pitch()), "D");
     EXPECT_EQ(NumberOf(Node()), 0);
     EXPECT_EQ(TextOf(Node()), "");
 
     for (const char* path : {"technical/fingering", "tuplet", "slur", "arpeggiate"}) {
-        EXPECT_EQ(FirstUnder(x.state, children.notations, path),
+        EXPECT_EQ(FirstUnder(x.state, children.notations(), path),
             SelectXmlNode(x.state, x.root, std::string("notations/") + path)) << path;
     }
-    EXPECT_EQ(TextOf(FirstUnder(x.state, children.timeModification, "actual-notes")), "5");
+    EXPECT_EQ(TextOf(FirstUnder(x.state, children.timeModification(), "actual-notes")), "5");
     std::vector<Node> slurs;
-    ForEachUnder(children.notations, "slur", [&](const Node& slur) { slurs.push_back(slur); });
+    ForEachUnder(children.notations(), "slur", [&](const Node& slur) { slurs.push_back(slur); });
     EXPECT_EQ(slurs, SelectXmlNodes(x.state, x.root, "notations/slur"));
     EXPECT_TRUE(FirstUnder(x.state, Node(), "slur").isNull());
     EXPECT_FALSE(x.state.HasFailed());
