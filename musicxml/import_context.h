@@ -69,9 +69,8 @@ struct SMusicXmlImport {
     platform::xml::Node documentElement;
     std::vector<std::unique_ptr<SPartMap>> partMaps;
 
-    // Why the import cannot go on (in English), once something failed: an
-    // XPath the document layer refused, a DOM edit that did not take, a node
-    // that a converter needs and the file lacks. The first failure is kept;
+    // Why the import cannot go on (in English), once something failed: a
+    // DOM edit of the pre-pass that did not take. The first failure is kept;
     // the driver checks after every converter and ends the import as failed.
     std::optional<std::string> failure;
 

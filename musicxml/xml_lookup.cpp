@@ -13,11 +13,6 @@ namespace {
 
 using platform::xml::Node;
 
-std::string XPathFailure(std::string_view path, const platform::xml::Error& error)
-{
-    return "The path \"" + std::string(path) + "\" cannot be evaluated: " + error.reason;
-}
-
 // How often the step occurs among the first `count` accidentals of an order
 // that repeats every seven: a key beyond seven accidentals alters steps twice.
 std::int32_t OccurrencesInOrder(std::string_view order, char step, std::int32_t count)
@@ -58,30 +53,6 @@ void SMusicXmlImport::Fail(std::string reason)
 {
     if (!failure)
         failure = std::move(reason);
-}
-
-std::vector<Node> SelectXmlNodes(SMusicXmlImport& state, Node node, std::string_view path)
-{
-    if (node.isNull())
-        return {};
-    auto nodes = node.selectNodes(path);
-    if (!nodes) {
-        state.Fail(XPathFailure(path, nodes.error()));
-        return {};
-    }
-    return std::move(nodes).value();
-}
-
-Node SelectXmlNode(SMusicXmlImport& state, Node node, std::string_view path)
-{
-    if (node.isNull())
-        return {};
-    auto found = node.selectSingleNode(path);
-    if (!found) {
-        state.Fail(XPathFailure(path, found.error()));
-        return {};
-    }
-    return found.value();
 }
 
 std::string TextOf(Node node)
@@ -151,15 +122,6 @@ bool IsXPathNumberOne(std::string_view text)
     return error == std::errc() && end == text.data() + text.size() && value == 1.0;
 }
 
-Node FirstUnder(SMusicXmlImport& state, Node first, std::string_view path)
-{
-    for (Node parent = first; !parent.isNull(); parent = parent.nextOfSameName()) {
-        if (const Node found = SelectXmlNode(state, parent, path); !found.isNull())
-            return found;
-    }
-    return {};
-}
-
 SNoteChildren ReadNoteChildren(Node note)
 {
     // In the order of the places of SNoteChildren.
@@ -168,36 +130,6 @@ SNoteChildren ReadNoteChildren(Node note)
     SNoteChildren children;
     note.firstElementsNamed(kNames, children.found);
     return children;
-}
-
-std::string GetXmlChildText(SMusicXmlImport& state, Node node, std::string_view path, bool* found)
-{
-    const Node child = SelectXmlNode(state, node, path);
-    if (found != nullptr)
-        *found = !child.isNull();
-    return TextOf(child);
-}
-
-std::string GetXmlAttrText(SMusicXmlImport& state, Node node, std::string_view name, bool* found)
-{
-    if (node.isNull())
-        state.Fail("The attribute \"" + std::string(name) + "\" was asked of a missing node");
-    const auto value = node.attributeView(name);
-    if (found != nullptr)
-        *found = value.has_value();
-    return value ? Cp1252Of(*value) : std::string();
-}
-
-// Only the node is looked for: its text (the whole document's, for the
-// root) is never built.
-bool XmlNodeExists(SMusicXmlImport& state, Node node, std::string_view path)
-{
-    return !SelectXmlNode(state, node, path).isNull();
-}
-
-std::int32_t GetXmlChildNumber(SMusicXmlImport& state, Node node, std::string_view path)
-{
-    return NumberOf(SelectXmlNode(state, node, path));
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)

@@ -1,10 +1,6 @@
-// Lookups that every MusicXML converter uses: texts, numbers and nodes found
-// by XPath 1.0 relative to a node or by one walk over a node's children, and
-// the alteration that the key signature in force gives to a step.
-//
-// A lookup that the document layer refuses (an XPath it cannot evaluate)
-// records the failure in the import state (SMusicXmlImport::Fail) and reads
-// as "nothing found"; the driver then ends the import as failed.
+// Lookups that every MusicXML converter uses: texts and numbers read in
+// place, nodes found by one walk over a node's children, and the alteration
+// that the key signature in force gives to a step.
 #pragma once
 
 #include "musicxml/import_context.h"
@@ -13,30 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-// The text of the first node that `path` selects under `node` (an element's
-// text is that of all its descendants), in Windows-1252; `found` tells
-// whether there was such a node. A null node gives empty text, not found.
-std::string GetXmlChildText(SMusicXmlImport& state, platform::xml::Node node, std::string_view path,
-    bool* found = nullptr);
-
-// The node's attribute `name` in Windows-1252; empty text and not found when
-// it has none. A null node is a failure of the import (a node the file lacks).
-std::string GetXmlAttrText(SMusicXmlImport& state, platform::xml::Node node, std::string_view name,
-    bool* found = nullptr);
-
-// Whether `path` selects a node under `node`.
-bool XmlNodeExists(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
-
-// GetXmlChildText read as a decimal integer the way C's atoi reads (leading
-// blanks and a sign, up to the first non-digit; "0.5" gives 0, none gives 0).
-std::int32_t GetXmlChildNumber(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
-
-// Every node that `path` selects under `node`, in document order; none for a
-// null node.
-std::vector<platform::xml::Node> SelectXmlNodes(SMusicXmlImport& state, platform::xml::Node node,
-    std::string_view path);
 
 // Element names that the walks of several converters look for: one set of
 // each, so that a document numbers it once.
@@ -49,13 +21,6 @@ extern const platform::xml::NameSet kBeatType;
 extern const platform::xml::NameSet kClef;
 extern const platform::xml::NameSet kSign;
 } // namespace names
-
-// The first node that `path` selects under `node`; null when none.
-platform::xml::Node SelectXmlNode(SMusicXmlImport& state, platform::xml::Node node, std::string_view path);
-
-// The one-pass face of the lookups: the converters walk a node's children
-// once and read the nodes they found, instead of looking each child up by
-// its path.
 
 // The Windows-1252 text of `node` (an element's text is that of all its
 // descendants); empty for a null node.
@@ -75,21 +40,17 @@ std::string_view AttributeWord(platform::xml::Node node, std::string_view name);
 // other one a byte above 127 or '?'.
 std::string_view WordOf(platform::xml::Node node, std::string& scratch);
 
-// TextOf read as GetXmlChildNumber reads it; 0 for a null node.
+// TextOf read as a decimal integer the way C's atoi reads (leading blanks
+// and a sign, up to the first non-digit; "0.5" gives 0); 0 for a null node.
 std::int32_t NumberOf(platform::xml::Node node);
 
 // Whether the text is the number 1 as XPath reads numbers ("@number = 1"):
 // blanks around an optional minus, digits with an optional fraction.
 bool IsXPathNumberOne(std::string_view text);
 
-// The first node in document order that the child path `path` selects under
-// `first` and the later siblings of its name: what "name/path" selects under
-// their parent, found from the first "name" child. Null when `first` is.
-platform::xml::Node FirstUnder(SMusicXmlImport& state, platform::xml::Node first, std::string_view path);
-
-// FirstUnder for a path of one name: the first child element named `name`
-// (or one of the set's names) of `first` or of its later siblings of its
-// name.
+// The first child element named `name` (or one of the set's names) of
+// `first` or of its later siblings of its name: what "name/child" selects
+// first under their parent.
 template <typename Name>
 platform::xml::Node FirstNamedUnder(platform::xml::Node first, const Name& name)
 {

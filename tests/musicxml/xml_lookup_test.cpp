@@ -23,53 +23,32 @@ void Load(Loaded& loaded, std::string_view xml)
     loaded.root = loaded.state.document->documentElement();
 }
 
-TEST(XmlLookup, TextsAttributesAndNumbers)
+// What a path selects, as the reference the walks are held to.
+Node Select(Node node, const std::string& path)
+{
+    auto found = node.selectSingleNode(path);
+    EXPECT_TRUE(found.ok()) << path;
+    return found.ok() ? found.value() : Node();
+}
+
+std::vector<Node> SelectAll(Node node, const std::string& path)
+{
+    auto found = node.selectNodes(path);
+    EXPECT_TRUE(found.ok()) << path;
+    return found.ok() ? std::move(found).value() : std::vector<Node>();
+}
+
+TEST(XmlLookup, TextsAndNumbersReadInPlace)
 {
     Loaded x;
     Load(x, "<note><pitch><step>C</step><alter>-1.5</alter></pitch><voice> 2x</voice>"
-            "<lyric><text>caf\xC3\xA9</text></lyric><tie type=\"stop\"/></note>");
-    bool found = false;
-    EXPECT_EQ(GetXmlChildText(x.state, x.root, "pitch/step", &found), "C");
-    EXPECT_TRUE(found);
-    EXPECT_EQ(GetXmlChildText(x.state, x.root, "pitch/octave", &found), "");
-    EXPECT_FALSE(found);
-    EXPECT_EQ(GetXmlChildText(x.state, x.root, "lyric"), "caf\xE9"); // Windows-1252
-    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "pitch/alter"), -1);
-    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "voice"), 2);
-    EXPECT_EQ(GetXmlChildNumber(x.state, x.root, "staff"), 0);
-    EXPECT_TRUE(XmlNodeExists(x.state, x.root, "tie[@type='stop']"));
-    EXPECT_FALSE(XmlNodeExists(x.state, x.root, "grace"));
-    const Node tie = SelectXmlNode(x.state, x.root, "tie");
-    EXPECT_EQ(GetXmlAttrText(x.state, tie, "type", &found), "stop");
-    EXPECT_TRUE(found);
-    EXPECT_EQ(GetXmlAttrText(x.state, tie, "number", &found), "");
-    EXPECT_FALSE(found);
-    EXPECT_FALSE(x.state.HasFailed());
-}
-
-TEST(XmlLookup, NullNodeReadsEmptyButAnAttributeOfItFailsTheImport)
-{
-    Loaded x;
-    Load(x, "<note/>");
-    bool found = true;
-    EXPECT_EQ(GetXmlChildText(x.state, Node(), "step", &found), "");
-    EXPECT_FALSE(found);
-    EXPECT_TRUE(SelectXmlNodes(x.state, Node(), "step").empty());
-    EXPECT_FALSE(x.state.HasFailed());
-    EXPECT_EQ(GetXmlAttrText(x.state, Node(), "type"), "");
-    EXPECT_TRUE(x.state.HasFailed());
-}
-
-TEST(XmlLookup, BadPathFailsTheImportAndKeepsTheFirstReason)
-{
-    Loaded x;
-    Load(x, "<note/>");
-    EXPECT_FALSE(XmlNodeExists(x.state, x.root, "pitch["));
-    ASSERT_TRUE(x.state.HasFailed());
-    const std::string first = *x.state.failure;
-    EXPECT_NE(first.find("pitch["), std::string::npos);
-    EXPECT_TRUE(SelectXmlNodes(x.state, x.root, "((").empty());
-    EXPECT_EQ(*x.state.failure, first);
+            "<lyric><text>caf\xC3\xA9</text></lyric><staff/></note>");
+    const SNoteChildren children = ReadNoteChildren(x.root);
+    EXPECT_EQ(TextOf(children.pitch().firstElement("step")), "C");
+    EXPECT_EQ(TextOf(children.lyric()), "caf\xE9"); // Windows-1252
+    EXPECT_EQ(NumberOf(children.pitch().firstElement("alter")), -1);
+    EXPECT_EQ(NumberOf(children.voice()), 2);
+    EXPECT_EQ(NumberOf(children.staff()), 0);
 }
 
 // The one-pass reads find what the paths find: the first child of each
@@ -83,9 +62,9 @@ TEST(XmlLookup, OnePassReadsFindWhatThePathsFind)
             "<time-modification><normal-notes>2</normal-notes></time-modification>"
             "<time-modification><actual-notes>5</actual-notes></time-modification></note>");
     const SNoteChildren children = ReadNoteChildren(x.root);
-    EXPECT_EQ(children.pitch(), SelectXmlNode(x.state, x.root, "pitch"));
-    EXPECT_EQ(children.tie(), SelectXmlNode(x.state, x.root, "tie"));
-    EXPECT_EQ(children.notations(), SelectXmlNode(x.state, x.root, "notations"));
+    EXPECT_EQ(children.pitch(), Select(x.root, "pitch"));
+    EXPECT_EQ(children.tie(), Select(x.root, "tie"));
+    EXPECT_EQ(children.notations(), Select(x.root, "notations"));
     EXPECT_TRUE(children.grace().isNull()) << "a processing instruction is no element";
     EXPECT_TRUE(children.rest().isNull());
     EXPECT_EQ(NumberOf(children.duration()), 2);
@@ -93,16 +72,15 @@ TEST(XmlLookup, OnePassReadsFindWhatThePathsFind)
     EXPECT_EQ(NumberOf(Node()), 0);
     EXPECT_EQ(TextOf(Node()), "");
 
-    for (const char* path : {"technical/fingering", "tuplet", "slur", "arpeggiate"}) {
-        EXPECT_EQ(FirstUnder(x.state, children.notations(), path),
-            SelectXmlNode(x.state, x.root, std::string("notations/") + path)) << path;
+    for (const char* name : {"tuplet", "slur", "arpeggiate", "technical"}) {
+        EXPECT_EQ(FirstNamedUnder(children.notations(), std::string_view(name)),
+            Select(x.root, std::string("notations/") + name)) << name;
     }
-    EXPECT_EQ(TextOf(FirstUnder(x.state, children.timeModification(), "actual-notes")), "5");
+    EXPECT_EQ(TextOf(FirstNamedUnder(children.timeModification(), std::string_view("actual-notes"))), "5");
     std::vector<Node> slurs;
     ForEachUnder(children.notations(), "slur", [&](const Node& slur) { slurs.push_back(slur); });
-    EXPECT_EQ(slurs, SelectXmlNodes(x.state, x.root, "notations/slur"));
-    EXPECT_TRUE(FirstUnder(x.state, Node(), "slur").isNull());
-    EXPECT_FALSE(x.state.HasFailed());
+    EXPECT_EQ(slurs, SelectAll(x.root, "notations/slur"));
+    EXPECT_TRUE(FirstNamedUnder(Node(), std::string_view("slur")).isNull());
 }
 
 // A beam numbered 1 is found as "beam[@number = 1]" finds it: XPath reads
@@ -114,7 +92,7 @@ TEST(XmlLookup, NumberOneAsXPathReadsIt)
              "\t1\n", "0.99999999999999999999", "1.00000000000000001"}) {
         Loaded x;
         Load(x, std::string("<note><beam number=\"") + value + "\"/></note>");
-        EXPECT_EQ(IsXPathNumberOne(value), XmlNodeExists(x.state, x.root, "beam[@number = 1]")) << '"' << value << '"';
+        EXPECT_EQ(IsXPathNumberOne(value), !Select(x.root, "beam[@number = 1]").isNull()) << '"' << value << '"';
     }
 }
 
