@@ -401,10 +401,13 @@ void CapElementEnds(const CMIDIfile& score)
     }
 }
 
-// Each staff's voices are numbered from 1.
+// Each staff's voices are numbered from 1. A staff whose lowest voice is 1
+// already, as on most, keeps its numbers and is not walked.
 void RenumberVoices(const SMusicXmlImport& state)
 {
     for (const auto& map : state.partMaps) {
+        if (map->lowestVoice == 1)
+            continue;
         for (const auto& element : map->part->GetElements()) {
             const NoteView note = AsNote(*element);
             if (element->TypeCode() == tn_type::Note && note.HasVoice() && note.Voice() != 0)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -325,6 +327,54 @@ TEST(AlterationAgainstKey, AChordMemberIsReadAtTheChordsStart)
         const bool expectMark = note->time == 480; // F natural in G major
         EXPECT_EQ(note->attributes.count("alterated"),
             expectMark ? 1u : 0u) << note->time << ":" << AsNote(*note).Key();
+    }
+}
+
+// Elements at the time of a part's last one are appended without a search
+// only where Add would put them: after the chord notes and texts of that
+// time, before an equal element and before one later in the part's order.
+TEST(AddInOrder, PutsEveryElementWhereAddPutsIt)
+{
+    const auto note = [](std::int32_t tick, std::int32_t key) {
+        auto element = std::make_unique<CMIDIevent>(tn_type::Note);
+        element->time = tick;
+        AsNote(*element).SetKey(key);
+        element->ndata = 2;
+        return element;
+    };
+    const auto text = [](std::uint16_t type, std::int32_t tick, const char* words) {
+        auto element = std::make_unique<CMIDIevent>(type);
+        element->time = tick;
+        element->text = words;
+        return element;
+    };
+    std::vector<std::unique_ptr<CMIDIevent>> sequence;
+    sequence.push_back(text(tn_type::Lyric, 0, "la "));
+    sequence.push_back(note(0, 60));
+    sequence.push_back(note(0, 64));
+    sequence.push_back(note(0, 60)); // equal to the first note
+    sequence.push_back(note(0, 55));
+    sequence.push_back(text(tn_type::Lyric, 0, "da "));
+    sequence.push_back(text(tn_type::Text, 0, "mf"));
+    sequence.push_back(note(480, 62));
+    sequence.push_back(text(tn_type::Lyric, 480, "lo "));
+    sequence.push_back(note(240, 67)); // earlier than the last
+    sequence.push_back(text(tn_type::Lyric, 480, "lo "));
+    const auto copy = [](CMIDIevent& element) {
+        auto made = std::make_unique<CMIDIevent>();
+        made->Assign(element);
+        return made;
+    };
+    CMIDItrack added;
+    CMIDItrack inOrder;
+    for (const auto& element : sequence) {
+        added.Add(AddMode::Insert, copy(*element));
+        AddInOrder(inOrder, copy(*element));
+        ASSERT_EQ(inOrder.GetSize(), added.GetSize());
+        for (int i = 0; i < added.GetSize(); ++i) {
+            EXPECT_EQ(CMIDItrack::CompareEvents(*inOrder.GetAt(i), *added.GetAt(i)), 0) << "after " << added.GetSize();
+            EXPECT_EQ(inOrder.GetAt(i)->text.str(), added.GetAt(i)->text.str());
+        }
     }
 }
 
