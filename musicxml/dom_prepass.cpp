@@ -19,6 +19,7 @@ using names::kBeats;
 using names::kDuration;
 using names::kMeasure;
 using names::kPart;
+using names::kSign;
 
 // The names the walks of this file look for.
 const NameSet kNote{"note"};
@@ -50,6 +51,8 @@ struct SMeasureFacts {
     // it could change.
     bool restsOrMoves = false;
     bool implicit = false;
+    // A clef of the measure's attributes has the sign "percussion".
+    bool percussionClef = false;
 };
 
 // The first clean time signature met at one measure position, in part order.
@@ -77,15 +80,31 @@ std::string ChildText(Node node, const NameSet& name)
     return std::string(node.firstElement(name).textView(scratch));
 }
 
-// The divisions and time signatures of one "attributes" of the measure.
+// Whether one of the clef's signs is the word "percussion": the sign's whole
+// text, untrimmed.
+bool IsPercussionClef(Node clef)
+{
+    std::string scratch;
+    for (Node sign = clef.firstElement(kSign); !sign.isNull(); sign = sign.nextElement(kSign)) {
+        if (sign.valueView(scratch) == "percussion")
+            return true;
+    }
+    return false;
+}
+
+// The divisions, time signatures and clefs of one "attributes" of the measure.
 void ReadAttributes(Node attributes, bool followsNote, SMeasureFacts& facts)
 {
-    // "divisions" first, in the order of the places.
-    static const NameSet kNames{"divisions", "time"};
+    // In the order of the kinds.
+    static const NameSet kNames{"divisions", "time", "clef"};
+    enum Kind { kDivisionsKind, kTimeKind, kClefKind };
     for (Node child = attributes.firstElement(kNames); !child.isNull(); child = child.nextElement(kNames)) {
-        if (child.nameIndexIn(kNames) == 0) {
+        const int kind = child.nameIndexIn(kNames);
+        if (kind == kDivisionsKind) {
             if (facts.divisions.isNull())
                 facts.divisions = child;
+        } else if (kind == kClefKind) {
+            facts.percussionClef = facts.percussionClef || IsPercussionClef(child);
         } else if (facts.timeCount++ == 0) {
             facts.time = child;
             facts.beats = ChildText(child, kBeats);
@@ -263,10 +282,16 @@ void NormalizeMusicXmlDom(SMusicXmlImport& state)
         return;
     std::vector<SMeasureFacts> measures;
     std::vector<std::size_t> partEnds;
+    state.percussionParts.clear();
     for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
-        for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure))
+        bool percussion = false;
+        for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure)) {
             measures.push_back(ReadMeasure(measure));
+            percussion = percussion || measures.back().percussionClef;
+        }
         partEnds.push_back(measures.size());
+        if (percussion)
+            state.percussionParts.push_back(part);
     }
 
     std::vector<SMeasureTimeRef> refs;

@@ -68,6 +68,10 @@ struct SMusicXmlImport {
     // The root element ("score-partwise"); valid while `document` lives.
     platform::xml::Node documentElement;
     std::vector<std::unique_ptr<SPartMap>> partMaps;
+    // The "part" elements that set the percussion clef in a measure's
+    // attributes, in document order: the pre-pass finds them while it reads
+    // the measures.
+    std::vector<platform::xml::Node> percussionParts;
 
     // Why the import cannot go on (in English), once something failed: a
     // DOM edit of the pre-pass that did not take. The first failure is kept;

@@ -28,13 +28,10 @@ namespace {
 
 using platform::xml::Node;
 using platform::xml::NameSet;
-using names::kClef;
 using names::kMeasure;
 using names::kPart;
-using names::kSign;
 
 // The names the walks of this file look for.
-const NameSet kAttributes{"attributes"};
 const NameSet kStaff{"staff"};
 
 // MIDI programs as MusicXML numbers them: 1 to 128.
@@ -173,34 +170,17 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
     AddTextEvent(globalPart, tn_type::Author, ComposerOf(identification));
 }
 
-// Whether a measure of the part sets a percussion clef, as
-// "measure/attributes/clef[sign = 'percussion']" asks: the sign's whole text,
-// untrimmed, is the word.
-bool HasPercussionClef(Node part)
-{
-    std::string scratch;
-    for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure)) {
-        for (Node attributes = measure.firstElement(kAttributes); !attributes.isNull();
-            attributes = attributes.nextElement(kAttributes)) {
-            for (Node clef = attributes.firstElement(kClef); !clef.isNull(); clef = clef.nextElement(kClef)) {
-                for (Node sign = clef.firstElement(kSign); !sign.isNull(); sign = sign.nextElement(kSign)) {
-                    if (sign.valueView(scratch) == "percussion")
-                        return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 // Whether the score-part plays unpitched sounds: its instrument names a
 // drum sound, or its staff carries the percussion clef.
-bool IsPercussionPart(Node midiInstrument, std::span<const SPartElement> parts)
+bool IsPercussionPart(const SMusicXmlImport& state, Node midiInstrument, std::span<const SPartElement> parts)
 {
     static const NameSet kMidiUnpitched{"midi-unpitched"};
     if (!FirstNamedUnder(midiInstrument, kMidiUnpitched).isNull())
         return true;
-    return std::any_of(parts.begin(), parts.end(), [](const SPartElement& part) { return HasPercussionClef(part.part); });
+    const std::vector<Node>& percussion = state.percussionParts;
+    return std::any_of(parts.begin(), parts.end(), [&percussion](const SPartElement& part) {
+        return std::find(percussion.begin(), percussion.end(), part.part) != percussion.end();
+    });
 }
 
 // Each MusicXML part sounds on a MIDI channel of its own, so that its
@@ -264,7 +244,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, co
 
         auto part = std::make_unique<CMIDItrack>();
         part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),
-            IsPercussionPart(midiInstrument, partElements.Of(id)));
+            IsPercussionPart(state, midiInstrument, partElements.Of(id)));
         AddTextEvent(*part, tn_type::Name, partName);
         const std::int32_t program = NumberOf(FirstNamedUnder(midiInstrument, kMidiProgram));
         // A program beyond MIDI's would be saved as another instrument.

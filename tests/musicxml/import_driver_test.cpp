@@ -317,6 +317,29 @@ INSTANTIATE_TEST_SUITE_P(Import, PartChannels,
             {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 0, 1}}),
     [](const testing::TestParamInfo<ChannelCase>& info) { return std::string(info.param.name); });
 
+// A percussion clef in any attributes of any measure of the part makes it a
+// drum part; the sign must be the word itself.
+TEST(ImportDriver, APercussionClefAnywhereInThePartTakesTheDrumChannel)
+{
+    const std::string note = Note("C", 4, 1);
+    const struct {
+        std::string measures;
+        int channel;
+    } cases[] = {
+        {"<measure>" + note + "</measure><measure><attributes><divisions>1</divisions></attributes><attributes>"
+             "<clef><sign>G</sign></clef><clef><sign>percussion</sign></clef></attributes>" + note + "</measure>",
+            9},
+        {"<measure><attributes><clef><sign> percussion</sign></clef></attributes>" + note + "</measure>", 0},
+    };
+    for (const auto& each : cases) {
+        const auto imported = mxtest::ImportText("<score-partwise><part-list><score-part id=\"P1\"><part-name>P"
+                                                 "</part-name></score-part></part-list><part id=\"P1\">"
+            + each.measures + "</part></score-partwise>");
+        ASSERT_EQ(imported->result, 0);
+        EXPECT_EQ(imported->score.parts[1]->channel, each.channel) << each.measures;
+    }
+}
+
 // The staffs of one part sound on its channel.
 TEST(ImportDriver, AFurtherStaffSoundsOnItsPartsChannel)
 {
