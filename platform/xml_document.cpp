@@ -1348,11 +1348,22 @@ std::vector<Node> Node::descendantElements(const NameSet& names) const
     return descendantElements(std::span<const std::string_view>(views));
 }
 
+namespace {
+
+// The library's element of a handle; null when the handle is no element. A
+// handle the index serves is known to be one but for the document's.
+pugi::xml_node elementOf(const Node& handle)
+{
+    if (NodeAccess::record(handle) != nullptr)
+        return NodeAccess::recordNumber(handle) == kDocumentRecord ? pugi::xml_node() : NodeAccess::node(handle);
+    return handle.type() == NodeType::Element ? NodeAccess::node(handle) : pugi::xml_node();
+}
+
+} // namespace
+
 std::optional<std::string_view> Node::attributeView(std::string_view name) const
 {
-    if (type() != NodeType::Element)
-        return std::nullopt;
-    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = elementOf(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name))
             return std::string_view(each.value());
     }
@@ -1382,9 +1393,7 @@ std::string_view Node::valueView(std::string& scratch) const
 
 bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const
 {
-    if (type() != NodeType::Element)
-        return false;
-    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = elementOf(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name) && test(each.value()))
             return true;
     }
