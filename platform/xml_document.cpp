@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -53,11 +54,27 @@ inline std::uint32_t hashOf(std::string_view name)
 // the document's life, so a walk may hold on to them while the tree changes.
 class NameTable {
 public:
-    NameTable() : names_(1), views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName)
+    NameTable() : views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName)
     {
         views_.reserve(kFirstSlots / 2);
         hashes_.reserve(kFirstSlots / 2);
     }
+
+    // Takes the names and numbers of `known`, whose names must outlive this
+    // table; names met from then on are kept here.
+    void seedFrom(const NameTable& known)
+    {
+        const std::size_t room = std::max(2 * known.views_.size(), kFirstSlots / 2);
+        views_.reserve(room);
+        hashes_.reserve(room);
+        views_.assign(known.views_.begin(), known.views_.end());
+        hashes_.assign(known.hashes_.begin(), known.hashes_.end());
+        slots_ = known.slots_;
+        seeded_ = views_.size();
+    }
+
+    // How many numbers came from seedFrom(): they are the seed's numbers.
+    std::size_t seeded() const { return seeded_; }
 
     // The name's number; kUnknownName when the document has not met it.
     std::uint32_t find(std::string_view name) const
@@ -112,11 +129,11 @@ public:
             if (hashes_[id] == hash && views_[id] == name)
                 return id;
         }
-        const auto id = static_cast<std::uint32_t>(names_.size());
+        const auto id = static_cast<std::uint32_t>(views_.size());
         views_.push_back(names_.emplace_back(name));
         hashes_.push_back(hash);
         slots_[slot] = id;
-        if (2 * names_.size() > slots_.size())
+        if (2 * views_.size() > slots_.size())
             grow();
         return id;
     }
@@ -145,7 +162,7 @@ private:
     void grow()
     {
         slots_.assign(2 * slots_.size(), kUnknownName);
-        for (std::uint32_t id = 1; id < names_.size(); ++id) {
+        for (std::uint32_t id = 1; id < views_.size(); ++id) {
             std::size_t slot = hashes_[id] & (slots_.size() - 1);
             while (slots_[slot] != kUnknownName)
                 slot = (slot + 1) & (slots_.size() - 1);
@@ -153,12 +170,15 @@ private:
         }
     }
 
-    // The deque keeps every name where it is, so views of them stay valid.
+    // The names this table met itself; the deque keeps every name where it
+    // is, so views of them stay valid. Seeded names are viewed where the
+    // seed keeps them.
     std::deque<std::string> names_;
     std::vector<std::string_view> views_;
     std::vector<std::uint32_t> hashes_;
     // Open addressing: the number of the name in each slot.
     std::vector<std::uint32_t> slots_;
+    std::size_t seeded_ = 0;
     // A number found by findAsked(), by the address and size of the text
     // asked for; a guess only, as that text may have changed since.
     mutable std::array<std::uint32_t, kRecentlyAsked> recentlyAsked_ = filledWithUnknown();
@@ -169,6 +189,62 @@ private:
         numbers.fill(kUnknownName);
         return numbers;
     }
+};
+
+// The names of every set of names the program has made, numbered once for
+// the whole process. Every new document starts its own numbering with
+// these, so a set made before the document finds its names' places already
+// made, with no work per document. Sets are made on any thread, and
+// function-local sets while documents are walked, hence the lock. The
+// registry lives as long as the process: documents view its names.
+class NameRegistry {
+public:
+    static NameRegistry& instance()
+    {
+        static NameRegistry* const registry = new NameRegistry;
+        return *registry;
+    }
+
+    // The places of the set's names by their numbers here (-1 for a number
+    // not in the set; the first place where the set repeats a name), or
+    // none once the registry holds as many names as it takes: a program
+    // that keeps making sets of new names must not make every document
+    // copy them all.
+    std::optional<std::vector<int>> placesOf(const std::vector<std::string>& setNames,
+        const std::vector<std::uint32_t>& hashes)
+    {
+        const std::lock_guard lock(mutex_);
+        if (names_.size() + setNames.size() > kMostNames)
+            return std::nullopt;
+        std::vector<std::uint32_t> numbers;
+        numbers.reserve(setNames.size());
+        std::size_t count = 0;
+        for (std::size_t place = 0; place < setNames.size(); ++place) {
+            const std::uint32_t number = setNames[place].empty() ? kUnknownName : names_.intern(setNames[place], hashes[place]);
+            numbers.push_back(number);
+            if (number != kUnknownName)
+                count = std::max<std::size_t>(count, std::size_t{number} + 1);
+        }
+        std::vector<int> places(count, -1);
+        for (std::size_t place = numbers.size(); place-- > 0;) {
+            if (numbers[place] != kUnknownName)
+                places[numbers[place]] = static_cast<int>(place);
+        }
+        return places;
+    }
+
+    void seed(NameTable& table) const
+    {
+        const std::lock_guard lock(mutex_);
+        table.seedFrom(names_);
+    }
+
+private:
+    NameRegistry() = default;
+
+    static constexpr std::size_t kMostNames = 4096;
+    mutable std::mutex mutex_;
+    NameTable names_;
 };
 
 // The text of a record with no children: an object of its own, so that its
@@ -216,7 +292,10 @@ struct DocumentData {
     std::uint64_t generation = 1;
     std::uint64_t indexedGeneration = 0;
     std::vector<ElementRecord> records;
+    // Starts with the names of every set made so far.
     NameTable names;
+
+    DocumentData() { NameRegistry::instance().seed(names); }
 
     void changed() { ++generation; }
 
@@ -356,9 +435,12 @@ struct NodeAccess {
 
     static std::uint32_t recordNumber(const Node& handle) { return handle.record_; }
 
-    // The set as the handle's document numbers it.
+    // The set as the handle's document numbers it: by the registry's
+    // numbers when the document started with every name of the set.
     static NumberedSet numbered(const Node& handle, const NameSet& set)
     {
+        if (set.registered_ && set.places_.size() <= handle.document_->names.seeded())
+            return {set.places_.data(), set.places_.size()};
         return handle.document_->numbered(set.serial_, set.names_, set.hashes_);
     }
 
@@ -391,7 +473,10 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | 
 
 bool isWhiteSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    constexpr std::uint64_t kWhiteSpace = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t')
+        | (std::uint64_t{1} << '\r') | (std::uint64_t{1} << '\n');
+    const auto code = static_cast<unsigned char>(c);
+    return code <= ' ' && ((kWhiteSpace >> code) & 1) != 0;
 }
 
 // Without the white space around it; a plain loop, as the texts are short.
@@ -406,14 +491,17 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, end - first);
 }
 
-// trimmed() of a text of the tree (ended by a zero).
+// trimmed() of a text of the tree (ended by a zero), in one pass that
+// measures it too.
 std::string_view trimmed(const char* text)
 {
     while (isWhiteSpace(*text))
         ++text;
-    std::size_t end = std::strlen(text);
-    while (end > 0 && isWhiteSpace(text[end - 1]))
-        --end;
+    std::size_t end = 0;
+    for (std::size_t i = 0; text[i] != '\0'; ++i) {
+        if (!isWhiteSpace(text[i]))
+            end = i + 1;
+    }
     return {text, end};
 }
 
@@ -1260,11 +1348,22 @@ std::vector<Node> Node::descendantElements(const NameSet& names) const
     return descendantElements(std::span<const std::string_view>(views));
 }
 
+namespace {
+
+// The library's element of a handle; null when the handle is no element. A
+// handle the index serves is known to be one but for the document's.
+pugi::xml_node elementOf(const Node& handle)
+{
+    if (NodeAccess::record(handle) != nullptr)
+        return NodeAccess::recordNumber(handle) == kDocumentRecord ? pugi::xml_node() : NodeAccess::node(handle);
+    return handle.type() == NodeType::Element ? NodeAccess::node(handle) : pugi::xml_node();
+}
+
+} // namespace
+
 std::optional<std::string_view> Node::attributeView(std::string_view name) const
 {
-    if (type() != NodeType::Element)
-        return std::nullopt;
-    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = elementOf(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name))
             return std::string_view(each.value());
     }
@@ -1294,9 +1393,7 @@ std::string_view Node::valueView(std::string& scratch) const
 
 bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view value)) const
 {
-    if (type() != NodeType::Element)
-        return false;
-    for (pugi::xml_attribute each = NodeAccess::node(*this).first_attribute(); each; each = each.next_attribute()) {
+    for (pugi::xml_attribute each = elementOf(*this).first_attribute(); each; each = each.next_attribute()) {
         if (sameName(each.name(), name) && test(each.value()))
             return true;
     }
@@ -1427,6 +1524,10 @@ NameSet::NameSet(std::initializer_list<std::string_view> names) : names_(names.b
         hashes_.push_back(detail::hashOf(name));
     static std::atomic<std::uint64_t> nextSerial{1};
     serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
+    if (auto places = detail::NameRegistry::instance().placesOf(names_, hashes_)) {
+        places_ = std::move(*places);
+        registered_ = true;
+    }
 }
 
 Document::Document(std::unique_ptr<DocumentData> data) : data_(std::move(data)) {}

@@ -68,10 +68,12 @@ struct DocumentData;
 struct NodeAccess;
 } // namespace detail
 
-// A fixed list of element names that walks look for together. A document
-// numbers the names once, the first time a walk asks for the set, so that
-// each step of the walk compares numbers instead of names. Make a set once
-// (a static constant, as a rule) and use it as often as needed.
+// A fixed list of element names that walks look for together, so that each
+// step of a walk compares numbers instead of names. The names of a set are
+// numbered once for the process when it is made, and every document loaded
+// afterwards starts with those numbers; a document loaded before the set
+// numbers its names the first time a walk asks for it. Make a set once (a
+// static constant, as a rule) and use it as often as needed, on any thread.
 class NameSet {
 public:
     NameSet(std::initializer_list<std::string_view> names);
@@ -89,6 +91,11 @@ private:
     // Tells apart the sets a document has numbered, also a set made later
     // where an ended one stood.
     std::uint64_t serial_;
+    // The place in the set of each number the process gave its names (-1
+    // for a name not in it), for the documents that started with them;
+    // unused when the process holds too many names to number these.
+    std::vector<int> places_;
+    bool registered_ = false;
 };
 
 // A handle to a node of a Document: a cheap value, equal to another handle of

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -830,6 +831,58 @@ TEST(XmlDocumentFace, SetsOfNamesFindWhatTheirNamesFind)
         EXPECT_EQ(again.firstElement("newer").nextOfSameName(), Node());
     }
     EXPECT_EQ(setFaceOf(Node()), "-1|||0");
+}
+
+// A set made after a document was loaded finds its names in that document,
+// whose own numbers for names it met first must not be mistaken for the
+// set's, and in a document loaded after it.
+TEST(XmlDocumentFace, SetsFindTheirNamesInDocumentsLoadedBeforeAndAfterThem)
+{
+    constexpr std::string_view kBytes = "<own-top><own-decoy/><later-a/><later-b/><own-decoy/><later-a/></own-top>";
+    const Document before = load(kBytes);
+    const platform::xml::NameSet set{"later-b", "later-a", "later-absent", "later-b"};
+    const Document after = load(kBytes);
+    for (const Document* document : {&before, &after}) {
+        const Node top = document->documentElement();
+        EXPECT_EQ(top.nameIndexIn(set), -1);
+        const Node first = top.firstElement(set);
+        EXPECT_EQ(first.elementName(), "later-a");
+        EXPECT_EQ(first.nameIndexIn(set), 1);
+        EXPECT_EQ(first.nextElement(set).nameIndexIn(set), 0) << "the first place of a repeated name";
+        std::array<Node, 4> found;
+        top.firstElementsNamed(set, found);
+        EXPECT_EQ(found[0], first.nextElement());
+        EXPECT_EQ(found[1], first);
+        EXPECT_TRUE(found[2].isNull());
+        EXPECT_TRUE(found[3].isNull());
+        EXPECT_EQ(top.descendantElements(set).size(), 3u);
+    }
+}
+
+// Sets made and documents loaded on several threads at once find what they
+// look for.
+TEST(XmlDocumentFace, SetsAndDocumentsMadeOnSeveralThreadsAgree)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    std::array<int, kThreads> misses{};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &misses] {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string name = "threaded-" + std::to_string(t) + "-" + std::to_string(round);
+                const auto loaded = Document::loadBytes("<top><other/><" + name + "/></top>");
+                const platform::xml::NameSet set{name, "other"};
+                const auto later = Document::loadBytes("<top><" + name + "/><other/></top>");
+                if (!loaded || !later || loaded->documentElement().firstElement(set).nameIndexIn(set) != 1
+                    || later->documentElement().firstElement(set).nameIndexIn(set) != 0)
+                    ++misses[static_cast<std::size_t>(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(misses, (std::array<int, kThreads>{}));
 }
 
 // A walk may ask for names held in the same buffer one after another, and
