@@ -191,6 +191,31 @@ private:
     }
 };
 
+// Numbers the names of a set in `table` (kUnknownName for an empty name,
+// which no element has) and appends the set's places by those numbers to
+// `places`: -1 for a number not in the set, and the first place where the
+// set repeats a name. Returns how many places it appended, one past the
+// set's highest number. `numbers` is scratch room for the numbers.
+std::size_t appendPlacesOfSet(NameTable& table, const std::vector<std::string>& setNames,
+    const std::vector<std::uint32_t>& hashes, std::vector<std::uint32_t>& numbers, std::vector<int>& places)
+{
+    numbers.clear();
+    std::size_t count = 0;
+    for (std::size_t place = 0; place < setNames.size(); ++place) {
+        const std::uint32_t number = setNames[place].empty() ? kUnknownName : table.intern(setNames[place], hashes[place]);
+        numbers.push_back(number);
+        if (number != kUnknownName)
+            count = std::max<std::size_t>(count, std::size_t{number} + 1);
+    }
+    const std::size_t first = places.size();
+    places.resize(first + count, -1);
+    for (std::size_t place = numbers.size(); place-- > 0;) {
+        if (numbers[place] != kUnknownName)
+            places[first + numbers[place]] = static_cast<int>(place);
+    }
+    return count;
+}
+
 // The names of every set of names the program has made, numbered once for
 // the whole process. Every new document starts its own numbering with
 // these, so a set made before the document finds its names' places already
@@ -217,19 +242,8 @@ public:
         if (names_.size() + setNames.size() > kMostNames)
             return std::nullopt;
         std::vector<std::uint32_t> numbers;
-        numbers.reserve(setNames.size());
-        std::size_t count = 0;
-        for (std::size_t place = 0; place < setNames.size(); ++place) {
-            const std::uint32_t number = setNames[place].empty() ? kUnknownName : names_.intern(setNames[place], hashes[place]);
-            numbers.push_back(number);
-            if (number != kUnknownName)
-                count = std::max<std::size_t>(count, std::size_t{number} + 1);
-        }
-        std::vector<int> places(count, -1);
-        for (std::size_t place = numbers.size(); place-- > 0;) {
-            if (numbers[place] != kUnknownName)
-                places[numbers[place]] = static_cast<int>(place);
-        }
+        std::vector<int> places;
+        appendPlacesOfSet(names_, setNames, hashes, numbers, places);
         return places;
     }
 
@@ -351,22 +365,10 @@ NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std
                 return placesOf(set);
         }
     }
-    setNumbers.clear();
-    std::size_t count = 0;
-    for (std::size_t place = 0; place < setNames.size(); ++place) {
-        const std::uint32_t number = setNames[place].empty() ? kUnknownName : names.intern(setNames[place], hashes[place]);
-        setNumbers.push_back(number);
-        if (number != kUnknownName)
-            count = std::max<std::size_t>(count, std::size_t{number} + 1);
-    }
-    const std::size_t first = places.size();
     if (places.capacity() == 0)
         places.reserve(kFirstPlaces);
-    places.resize(first + count, -1);
-    for (std::size_t place = setNumbers.size(); place-- > 0;) {
-        if (setNumbers[place] != kUnknownName)
-            places[first + setNumbers[place]] = static_cast<int>(place);
-    }
+    const std::size_t first = places.size();
+    const std::size_t count = appendPlacesOfSet(names, setNames, hashes, setNumbers, places);
     if (sets.capacity() == 0)
         sets.reserve(kFirstSets);
     sets.push_back({serial, first, count});
