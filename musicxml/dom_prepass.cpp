@@ -30,7 +30,9 @@ const NameSet kRest{"rest"};
 // it is normalised itself, so what was read of it holds until then.
 struct SMeasureFacts {
     Node measure;
-    std::string_view number; // the document's own text; empty when none
+    // The document's own text; empty when none. Read only for a measure
+    // with a time signature or without sounding notes.
+    std::string_view number;
     Node firstAttributes;
     // A note or forward comes before the first "attributes".
     bool attributesFollowNote = false;
@@ -50,6 +52,7 @@ struct SMeasureFacts {
     // A rest, a backup or a forward: without one the trimming has nothing
     // it could change.
     bool restsOrMoves = false;
+    // Read only for a measure with rests, moves or no sounding notes.
     bool implicit = false;
     // A clef of the measure's attributes has the sign "percussion".
     bool percussionClef = false;
@@ -121,8 +124,6 @@ SMeasureFacts ReadMeasure(Node measure)
     enum Kind { kNoteKind, kForwardKind, kBackupKind, kAttributesKind };
     SMeasureFacts facts;
     facts.measure = measure;
-    facts.number = measure.attributeView("number").value_or(std::string_view());
-    facts.implicit = measure.attributeView("implicit") == "yes";
     bool noteOrForwardBefore = false;
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
         switch (child.nameIndexIn(kKinds)) {
@@ -148,6 +149,16 @@ SMeasureFacts ReadMeasure(Node measure)
             break;
         }
     }
+    // Attributes cost more to read than elements, and most measures need
+    // neither: the number matches a measure without a time signature to the
+    // one it may take a copy from, which only a measure with a time or
+    // without sounding notes takes part in; "implicit" only keeps a measure
+    // from the trimming and the filling of measure rests, which a measure of
+    // sounding notes alone never needs.
+    if (facts.timeCount > 0 || !facts.sounding)
+        facts.number = measure.attributeView("number").value_or(std::string_view());
+    if (!facts.sounding || facts.restsOrMoves)
+        facts.implicit = measure.attributeView("implicit") == "yes";
     return facts;
 }
 

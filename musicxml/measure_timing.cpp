@@ -34,14 +34,18 @@ class CMeasureTrim {
 public:
     CMeasureTrim(std::int64_t length, bool keepChanges) : length_(length), keepChanges_(keepChanges) {}
 
-    // False when the measure must stay as it is whatever follows.
+    // The children that move through the measure, in the order of the kinds.
+    static const platform::xml::NameSet& Moves()
+    {
+        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
+        return kMoves;
+    }
+
+    // One of the measure's notes, backups and forwards; false when the
+    // measure must stay as it is whatever follows.
     bool Step(Node child)
     {
-        // In the order of the kinds.
-        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
-        const int kind = child.nameIndexIn(kMoves);
-        if (kind < 0)
-            return true;
+        const int kind = child.nameIndexIn(Moves());
         static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
         std::array<Node, 4> found;
         child.firstElementsNamed(kNames, found);
@@ -233,9 +237,11 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
 namespace {
 
 // The trim of the whole measure; false when the measure must stay as it is.
+// Only the notes, backups and forwards move through it.
 bool PlanTrim(Node measure, CMeasureTrim& trim)
 {
-    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+    const platform::xml::NameSet& moves = CMeasureTrim::Moves();
+    for (Node child = measure.firstElement(moves); !child.isNull(); child = child.nextElement(moves)) {
         if (!trim.Step(child))
             return false;
     }
