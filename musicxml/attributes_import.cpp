@@ -166,7 +166,7 @@ void ImportTime(SXmlImportContext& context, Node time)
 void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key, std::int32_t fifths)
 {
     const std::int32_t staffNumber = std::max(0, platform::atoiCompat(AttributeWord(key, "number")));
-    context.keyMap[staffNumber][context.currentTick] = fifths;
+    context.keys.Set(staffNumber, context.currentTick, fifths);
     if (context.score == nullptr)
         return;
     // A key for every staff goes to the part's first staff alone.

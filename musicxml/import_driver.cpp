@@ -273,7 +273,7 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
     context.chordStartTick = 0;
     context.slurStartTicks.fill(0);
     context.lastKeySigPitch = -1;
-    context.keyMap.clear();
+    context.keys.Clear();
     context.beats = 4;
     context.beatType = 4;
     context.measureLength = context.score->division * 4;
