@@ -157,7 +157,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     signature->time = context.currentTick;
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
-    static_cast<void>(signature->SetTimeSignature(MeterText(context.beats, context.beatType)));
+    static_cast<void>(signature->SetTimeSignature(context.beats, context.beatType));
     AddInOrder(*context.globalPart, std::move(signature), AddMode::ReplaceSameTime);
 }
 

@@ -205,7 +205,7 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
 {
     auto timeSignature = NewElement(context, tn_type::TimeSig);
     timeSignature->time = context.currentTick;
-    if (timeSignature->SetTimeSignature(MeterText(context.beats, context.beatType)) == 0) {
+    if (timeSignature->SetTimeSignature(context.beats, context.beatType) == 0) {
         if (!pickUp) {
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
@@ -262,9 +262,4 @@ bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measu
     for (const SPlannedChange& change : trim.Changes())
         ApplyChange(state, measure, change);
     return true;
-}
-
-std::string MeterText(std::int32_t beats, std::int32_t beatType)
-{
-    return std::to_string(beats) + "/" + std::to_string(beatType);
 }
