@@ -327,13 +327,14 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, Node child
     return true;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child)
+// `noteChildren` receives the children of a note.
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child, SNoteChildren& noteChildren)
 {
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
-        const SNoteChildren children = ReadNoteChildren(child);
-        if (EnterStaffOf(state, context, child, children.staff()))
-            ImportNoteFrom(state, context, children);
+        ReadNoteChildren(child, noteChildren);
+        if (EnterStaffOf(state, context, child, noteChildren.staff()))
+            ImportNoteFrom(state, context, noteChildren);
     } else if (EnterStaffOf(state, context, child, child.firstElement(kStaff))) {
         if (kind > 0)
             kConverters[static_cast<std::size_t>(kind - 1)](state, context);
@@ -348,6 +349,8 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
     const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
+    // One place for the children of every note, which each note sets anew.
+    SNoteChildren noteChildren;
     std::size_t index = 0;
     for (const SPartElement& element : partElements.Of(part.id)) {
         for (Node measure = element.part.firstElement(kMeasure); !measure.isNull();
@@ -356,7 +359,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
                 return;
             ApplyMeasureBoundary(context, index);
             for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
-                ImportMeasureChild(state, context, child);
+                ImportMeasureChild(state, context, child, noteChildren);
                 if (state.HasFailed())
                     return;
             }

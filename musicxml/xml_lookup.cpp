@@ -33,13 +33,17 @@ bool TickBefore(const CKeySignatures::SEntry& entry, std::int32_t tick)
 
 std::span<const CKeySignatures::SEntry> CKeySignatures::Of(std::int32_t staff) const
 {
-    const auto keys = std::find_if(staffs_.begin(), staffs_.end(), [staff](const SStaffKeys& each) { return each.staff == staff; });
-    return keys == staffs_.end() ? std::span<const SEntry>() : std::span<const SEntry>(keys->entries);
+    for (const SStaffKeys& keys : staffs_) {
+        if (keys.staff == staff)
+            return keys.entries;
+    }
+    return {};
 }
 
 void CKeySignatures::Set(std::int32_t staff, std::int32_t tick, std::int32_t fifths)
 {
-    auto keys = std::find_if(staffs_.begin(), staffs_.end(), [staff](const SStaffKeys& each) { return each.staff == staff; });
+    auto keys
+        = std::find_if(staffs_.begin(), staffs_.end(), [staff](const SStaffKeys& each) { return each.staff == staff; });
     if (keys == staffs_.end())
         keys = staffs_.insert(staffs_.end(), SStaffKeys{staff, {}});
     std::vector<SEntry>& entries = keys->entries;
@@ -56,18 +60,15 @@ void CKeySignatures::Set(std::int32_t staff, std::int32_t tick, std::int32_t fif
 
 const CKeySignatures::SEntry* CKeySignatures::At(std::int32_t staff, std::int32_t tick) const
 {
-    for (const SStaffKeys& keys : staffs_) {
-        if (keys.staff != staff)
-            continue;
-        const std::vector<SEntry>& entries = keys.entries;
-        // Notes come after the keys they are read in, as a rule.
-        if (entries.back().tick <= tick)
-            return &entries.back();
-        const auto after = std::upper_bound(entries.begin(), entries.end(), tick,
-            [](std::int32_t t, const SEntry& entry) { return t < entry.tick; });
-        return after == entries.begin() ? nullptr : &*std::prev(after);
-    }
-    return nullptr;
+    const std::span<const SEntry> entries = Of(staff);
+    if (entries.empty())
+        return nullptr;
+    // Notes come after the keys they are read in, as a rule.
+    if (entries.back().tick <= tick)
+        return &entries.back();
+    const auto after = std::upper_bound(entries.begin(), entries.end(), tick,
+        [](std::int32_t t, const SEntry& entry) { return t < entry.tick; });
+    return after == entries.begin() ? nullptr : &*std::prev(after);
 }
 
 namespace names {
@@ -155,12 +156,17 @@ bool IsXPathNumberOne(std::string_view text)
 
 SNoteChildren ReadNoteChildren(Node note)
 {
+    SNoteChildren children;
+    ReadNoteChildren(note, children);
+    return children;
+}
+
+void ReadNoteChildren(Node note, SNoteChildren& children)
+{
     // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    SNoteChildren children;
     note.firstElementsNamed(kNames, children.found);
-    return children;
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)

@@ -99,6 +99,9 @@ struct SNoteChildren {
 };
 
 SNoteChildren ReadNoteChildren(platform::xml::Node note);
+// The same into `children`, every place of which it sets: a walk over many
+// notes reads them all into one.
+void ReadNoteChildren(platform::xml::Node note, SNoteChildren& children);
 
 // The alteration that the key signature in force at `tick` gives to `step`
 // (one letter "A" to "G", upper case) on the context's current staff: the
