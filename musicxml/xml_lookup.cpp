@@ -110,29 +110,6 @@ std::string_view WordOf(Node node, std::string& scratch)
     return node.isNull() ? std::string_view() : node.textView(scratch);
 }
 
-// The conversion to Windows-1252 keeps every ASCII character and turns every
-// other one into a byte above 127 or '?', none of which a number is read
-// from: the document's own text gives the same number.
-std::int32_t NumberOf(Node node)
-{
-    if (node.isNull())
-        return 0;
-    std::string scratch;
-    const std::string_view text = node.textView(scratch);
-    // Nearly every number of a score is a few plain digits, which cannot
-    // overflow; everything else is read as atoi reads it.
-    constexpr std::size_t kSafeDigits = 9;
-    std::int32_t value = 0;
-    if (text.empty() || text.size() > kSafeDigits)
-        return platform::atoiCompat(text);
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return platform::atoiCompat(text);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 bool IsXPathNumberOne(std::string_view text)
 {
     if (text == "1")
