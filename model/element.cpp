@@ -269,15 +269,18 @@ int CMIDIevent::SetTimeSignature(std::string_view signature)
     const std::size_t slash = signature.find('/');
     if (slash == std::string_view::npos)
         return -1;
-    int numerator = 4;
-    int exponent = 2;
-    if (slash != 0) {
-        numerator = platform::atoiCompat(signature.substr(0, slash));
-        exponent = log2OfDenominator(platform::atoiCompat(signature.substr(slash + 1)));
-        // The numerator is a MIDI data byte.
-        if (numerator < 1 || numerator > 255 || exponent < 0)
-            return -1;
-    }
+    if (slash == 0)
+        return SetTimeSignature(4, 4);
+    return SetTimeSignature(
+        platform::atoiCompat(signature.substr(0, slash)), platform::atoiCompat(signature.substr(slash + 1)));
+}
+
+int CMIDIevent::SetTimeSignature(int numerator, int denominator)
+{
+    const int exponent = log2OfDenominator(denominator);
+    // The numerator is a MIDI data byte.
+    if (numerator < 1 || numerator > 255 || exponent < 0)
+        return -1;
     data[0] = numerator;
     data[1] = exponent;
     ndata = 2;

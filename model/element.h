@@ -137,6 +137,8 @@ public:
     // data1 = log2 d for d in 1..64, ndata 2; 0 on success. A text beginning
     // with "/" sets 4/4. -1 and no change for anything else.
     int SetTimeSignature(std::string_view text);
+    // The same for the numbers n and d of such a text.
+    int SetTimeSignature(int numerator, int denominator);
 
     // Bend point 0 or 1 of a stem (type 0x10A0): offsets in page units and
     // the strength (1000 = normal). False outside stems and points 0 and 1.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -156,17 +157,16 @@ void ImportTime(SXmlImportContext& context, Node time)
     signature->time = context.currentTick;
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
-    static_cast<void>(signature->SetTimeSignature(MeterText(context.beats, context.beatType)));
+    static_cast<void>(signature->SetTimeSignature(context.beats, context.beatType));
     AddInOrder(*context.globalPart, std::move(signature), AddMode::ReplaceSameTime);
 }
 
-// One "key": the key map's entry for its staff, and key-signature symbols in
-// that staff's part when the staff's key changes.
-void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
+// One "key" with its written `fifths`: the key map's entry for its staff,
+// and key-signature symbols in that staff's part when the staff's key changes.
+void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key, std::int32_t fifths)
 {
     const std::int32_t staffNumber = std::max(0, platform::atoiCompat(AttributeWord(key, "number")));
-    const std::int32_t fifths = NumberOf(key.firstElement(kFifths));
-    context.keyMap[staffNumber][context.currentTick] = fifths;
+    context.keys.Set(staffNumber, context.currentTick, fifths);
     if (context.score == nullptr)
         return;
     // A key for every staff goes to the part's first staff alone.
@@ -189,12 +189,12 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key)
 // The key-mode symbol at the tonic of the first key. False when one is due
 // and there is no part to take it.
 // `key` is the first "key" of the attributes; null when there is none.
-bool ImportKeyMode(SXmlImportContext& context, Node key)
+// `written` is the fifths of the first key that has any, 0 when none has.
+bool ImportKeyMode(SXmlImportContext& context, Node key, std::int32_t written)
 {
     if (key.isNull())
         return true;
     SPartMap* map = context.currentPartMap;
-    const std::int32_t written = NumberOf(FirstNamedUnder(key, kFifths));
     const std::int32_t fifths = map != nullptr ? ConcertFifths(written, map->transpose) : written;
     const Node mode = FirstNamedUnder(key, kMode);
     std::string scratch;
@@ -275,11 +275,16 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
         ImportTranspose(state, context, transpose);
     ImportTime(context, time);
     // Only a key with fifths, as "key[fifths]" selects them.
+    std::optional<std::int32_t> firstFifths;
     for (Node key = firstKey; !key.isNull(); key = key.nextElement(kKey)) {
-        if (!key.firstElement(kFifths).isNull())
-            ImportKey(state, context, key);
+        if (const Node fifths = key.firstElement(kFifths); !fifths.isNull()) {
+            const std::int32_t written = NumberOf(fifths);
+            if (!firstFifths)
+                firstFifths = written;
+            ImportKey(state, context, key, written);
+        }
     }
-    if (!ImportKeyMode(context, firstKey))
+    if (!ImportKeyMode(context, firstKey, firstFifths.value_or(0)))
         return false;
     for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement(kClef))
         ImportClef(state, context, clef);

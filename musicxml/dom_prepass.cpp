@@ -30,7 +30,9 @@ const NameSet kRest{"rest"};
 // it is normalised itself, so what was read of it holds until then.
 struct SMeasureFacts {
     Node measure;
-    std::string_view number; // the document's own text; empty when none
+    // The document's own text; empty when none. Read only for a measure
+    // with a time signature or without sounding notes.
+    std::string_view number;
     Node firstAttributes;
     // A note or forward comes before the first "attributes".
     bool attributesFollowNote = false;
@@ -40,16 +42,25 @@ struct SMeasureFacts {
     // there are, as "attributes/time" selects them.
     Node time;
     std::size_t timeCount = 0;
-    // The document's own texts of the first time's first beats and beat-type.
-    std::string beats;
-    std::string beatType;
+    // The first time's first beats and beat-type, and their texts read as
+    // numbers the way atoi reads them.
+    Node beats;
+    Node beatType;
+    std::int64_t beatsNumber = 0;
+    std::int64_t beatTypeNumber = 0;
+    // Both texts are plain digits.
+    bool digitsOnly = false;
     // A note or forward comes before the attributes that hold the first time.
     bool timeFollowsNote = false;
+    // A time signature that states the meter of its whole measure: the only
+    // one there, with plain numbers, before any note or forward of the measure.
+    bool cleanTime = false;
     // A note that is no rest, as "note[not(rest)]" asks.
     bool sounding = false;
     // A rest, a backup or a forward: without one the trimming has nothing
     // it could change.
     bool restsOrMoves = false;
+    // Read only for a measure with rests, moves or no sounding notes.
     bool implicit = false;
     // A clef of the measure's attributes has the sign "percussion".
     bool percussionClef = false;
@@ -74,10 +85,29 @@ bool IsDigits(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string ChildText(Node node, const NameSet& name)
+// Reads the first time signature's beats and beat-type once, for every
+// later question about them.
+void ReadFirstTime(Node time, SMeasureFacts& facts)
 {
+    facts.beats = time.firstElement(kBeats);
+    facts.beatType = time.firstElement(kBeatType);
     std::string scratch;
-    return std::string(node.firstElement(name).textView(scratch));
+    const std::string_view beats = facts.beats.textView(scratch);
+    facts.beatsNumber = platform::atoiCompat(beats);
+    const bool beatsDigits = IsDigits(beats);
+    const std::string_view beatType = facts.beatType.textView(scratch);
+    facts.beatTypeNumber = platform::atoiCompat(beatType);
+    facts.digitsOnly = beatsDigits && IsDigits(beatType);
+}
+
+// Whether two time signatures have the same texts of beats and beat-type.
+bool SameTimeTexts(const SMeasureFacts& a, const SMeasureFacts& b)
+{
+    std::string scratchA;
+    std::string scratchB;
+    if (a.beats.textView(scratchA) != b.beats.textView(scratchB))
+        return false;
+    return a.beatType.textView(scratchA) == b.beatType.textView(scratchB);
 }
 
 // Whether one of the clef's signs is the word "percussion": the sign's whole
@@ -107,8 +137,7 @@ void ReadAttributes(Node attributes, bool followsNote, SMeasureFacts& facts)
             facts.percussionClef = facts.percussionClef || IsPercussionClef(child);
         } else if (facts.timeCount++ == 0) {
             facts.time = child;
-            facts.beats = ChildText(child, kBeats);
-            facts.beatType = ChildText(child, kBeatType);
+            ReadFirstTime(child, facts);
             facts.timeFollowsNote = followsNote;
         }
     }
@@ -121,8 +150,6 @@ SMeasureFacts ReadMeasure(Node measure)
     enum Kind { kNoteKind, kForwardKind, kBackupKind, kAttributesKind };
     SMeasureFacts facts;
     facts.measure = measure;
-    facts.number = measure.attributeView("number").value_or(std::string_view());
-    facts.implicit = measure.attributeView("implicit") == "yes";
     bool noteOrForwardBefore = false;
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
         switch (child.nameIndexIn(kKinds)) {
@@ -148,14 +175,18 @@ SMeasureFacts ReadMeasure(Node measure)
             break;
         }
     }
+    // Attributes cost more to read than elements, and most measures need
+    // neither: the number matches a measure without a time signature to the
+    // one it may take a copy from, which only a measure with a time or
+    // without sounding notes takes part in; "implicit" only keeps a measure
+    // from the trimming and the filling of measure rests, which a measure of
+    // sounding notes alone never needs.
+    if (facts.timeCount > 0 || !facts.sounding)
+        facts.number = measure.attributeView("number").value_or(std::string_view());
+    if (!facts.sounding || facts.restsOrMoves)
+        facts.implicit = measure.attributeView("implicit") == "yes";
+    facts.cleanTime = facts.timeCount == 1 && facts.digitsOnly && !facts.timeFollowsNote;
     return facts;
-}
-
-// A time signature that states the meter of its whole measure: the only one
-// there, with plain numbers, before any note or forward of the measure.
-bool IsCleanTime(const SMeasureFacts& facts)
-{
-    return facts.timeCount == 1 && IsDigits(facts.beats) && IsDigits(facts.beatType) && !facts.timeFollowsNote;
 }
 
 // divisions x beats x 4 / beat type, in divisions, without overflow.
@@ -172,14 +203,12 @@ void RecordTime(const SMeasureFacts& facts, SMeasureTimeRef& ref)
 {
     if (facts.timeCount == 0)
         return;
-    const bool clean = IsCleanTime(facts) && platform::atoiCompat(facts.beats) >= 1
-        && platform::atoiCompat(facts.beatType) >= 1;
+    const bool clean = facts.cleanTime && facts.beatsNumber >= 1 && facts.beatTypeNumber >= 1;
     if (!clean)
         ref.conflicting = true;
     else if (ref.facts == nullptr)
         ref.facts = &facts;
-    else if (ref.facts->number != facts.number || ref.facts->beats != facts.beats
-        || ref.facts->beatType != facts.beatType)
+    else if (ref.facts->number != facts.number || !SameTimeTexts(*ref.facts, facts))
         ref.conflicting = true;
 }
 
@@ -254,11 +283,11 @@ void NormalizeMeasure(SMusicXmlImport& state, const SMeasureFacts& facts, const 
     }
 
     if (time != nullptr) {
-        meter.beats = platform::atoiCompat(time->beats);
-        meter.beatType = platform::atoiCompat(time->beatType);
+        meter.beats = time->beatsNumber;
+        meter.beatType = time->beatTypeNumber;
         // A copied time is the measure's only one, with the plain numbers of
         // its original, and stands in the measure's first attributes.
-        meter.clean = time == &facts ? IsCleanTime(facts) : !facts.attributesFollowNote;
+        meter.clean = time == &facts ? facts.cleanTime : !facts.attributesFollowNote;
     }
 
     if (!meter.clean || meter.beats < 1 || meter.beatType < 1 || facts.implicit)

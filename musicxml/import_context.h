@@ -13,9 +13,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +45,34 @@ struct SPartMap {
     // Semitones from the written to the sounding pitch of a transposing
     // instrument ("transpose": chromatic + 12 x octave-change); 0 for others.
     std::int32_t transpose = 0;
+};
+
+// The key signatures met so far in a part: for each staff number (0 = every
+// staff of the part, n = staff n) the fifths in force from each tick on. A
+// part has few of them, set in the order of their ticks as a rule, and the
+// notes ask for the latest one, so each staff keeps a list by tick.
+class CKeySignatures {
+public:
+    struct SEntry {
+        std::int32_t tick = 0;
+        std::int32_t fifths = 0;
+    };
+
+    // The key of `staff` from `tick` on; replaces one set at that tick.
+    void Set(std::int32_t staff, std::int32_t tick, std::int32_t fifths);
+    void Clear() { staffs_.clear(); }
+    // The latest key of `staff` set at or before `tick`; null when none.
+    const SEntry* At(std::int32_t staff, std::int32_t tick) const;
+    // Every key of `staff`, by tick.
+    std::span<const SEntry> Of(std::int32_t staff) const;
+
+private:
+    struct SStaffKeys {
+        std::int32_t staff = 0;
+        std::vector<SEntry> entries; // by tick, each tick once
+    };
+
+    std::vector<SStaffKeys> staffs_;
 };
 
 // A grace note waiting for the note it leads to, which may stand on another
@@ -102,9 +130,8 @@ struct SXmlImportContext {
     std::array<std::int32_t, 32> slurStartTicks{};
     // Pitch of the last key-mode symbol decided on; per part: -1.
     std::int32_t lastKeySigPitch = -1;
-    // Per staff number (0 = every staff of the part, n = staff n): the key
-    // signatures met so far, tick -> fifths. Per part: empty.
-    std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> keyMap;
+    // The key signatures met so far. Per part: none.
+    CKeySignatures keys;
     std::int32_t currentVelocity = 90; // once per import: 90
     std::int32_t beats = 4;            // per part: 4
     std::int32_t beatType = 4;         // per part: 4

@@ -125,12 +125,12 @@ platform::Expected<platform::xml::Document, std::string> LoadDocument(const std:
 
 // An element of `type` at tick 0 in `part` with the text of `node`; nothing
 // when that text is empty.
-CMIDIevent* AddTextEvent(CMIDItrack& part, std::uint16_t type, Node node)
+CMIDIevent* AddTextEvent(SXmlImportContext& context, CMIDItrack& part, std::uint16_t type, Node node)
 {
     std::string text = TextOf(node);
     if (text.empty())
         return nullptr;
-    auto element = std::make_unique<CMIDIevent>(type);
+    auto element = NewElement(context, type);
     element->text = std::move(text);
     return part.GetAt(AddInOrder(part, std::move(element)));
 }
@@ -151,7 +151,7 @@ Node ComposerOf(Node identification)
 
 // The titles under the root: "work/work-title" (else "movement-title"),
 // "work/work-number", "identification/rights" and the composer.
-void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
+void AddTitles(SMusicXmlImport& state, SXmlImportContext& context, CMIDItrack& globalPart)
 {
     // Looked for once each: name sets would cost more than they save. In the
     // order of the places.
@@ -163,11 +163,11 @@ void AddTitles(SMusicXmlImport& state, CMIDItrack& globalPart)
     state.documentElement.firstElementsNamed(kHeader, header);
     const auto& [work, movementTitle, identification] = header;
     // Many files name their piece only as the movement's title.
-    if (AddTextEvent(globalPart, tn_type::Title, FirstNamedUnder(work, kWorkTitle)) == nullptr)
-        AddTextEvent(globalPart, tn_type::Title, movementTitle);
-    AddTextEvent(globalPart, tn_type::SubTitle, FirstNamedUnder(work, kWorkNumber));
-    AddTextEvent(globalPart, tn_type::Copyright, FirstNamedUnder(identification, kRights));
-    AddTextEvent(globalPart, tn_type::Author, ComposerOf(identification));
+    if (AddTextEvent(context, globalPart, tn_type::Title, FirstNamedUnder(work, kWorkTitle)) == nullptr)
+        AddTextEvent(context, globalPart, tn_type::Title, movementTitle);
+    AddTextEvent(context, globalPart, tn_type::SubTitle, FirstNamedUnder(work, kWorkNumber));
+    AddTextEvent(context, globalPart, tn_type::Copyright, FirstNamedUnder(identification, kRights));
+    AddTextEvent(context, globalPart, tn_type::Author, ComposerOf(identification));
 }
 
 // Whether the score-part plays unpitched sounds: its instrument names a
@@ -222,7 +222,8 @@ private:
 
 // A part with its name, channel and program for every score-part of
 // "part-list/score-part" that has an id.
-std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, const CPartElements& partElements)
+std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& context, CMIDIfile& score,
+    const CPartElements& partElements)
 {
     constexpr std::string_view kPartList = "part-list";
     static const NameSet kScorePart{"score-part"};
@@ -245,11 +246,11 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, CMIDIfile& score, co
         auto part = std::make_unique<CMIDItrack>();
         part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),
             IsPercussionPart(state, midiInstrument, partElements.Of(id)));
-        AddTextEvent(*part, tn_type::Name, partName);
+        AddTextEvent(context, *part, tn_type::Name, partName);
         const std::int32_t program = NumberOf(FirstNamedUnder(midiInstrument, kMidiProgram));
         // A program beyond MIDI's would be saved as another instrument.
         if (program >= 1 && program <= kHighestMidiProgram) {
-            auto change = std::make_unique<CMIDIevent>(tn_type::Program);
+            auto change = NewElement(context, tn_type::Program);
             AsProgram(*change).SetProgram(program - 1);
             change->ndata = 1;
             AddInOrder(*part, std::move(change));
@@ -272,7 +273,7 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
     context.chordStartTick = 0;
     context.slurStartTicks.fill(0);
     context.lastKeySigPitch = -1;
-    context.keyMap.clear();
+    context.keys.Clear();
     context.beats = 4;
     context.beatType = 4;
     context.measureLength = context.score->division * 4;
@@ -326,13 +327,14 @@ bool EnterStaffOf(SMusicXmlImport& state, SXmlImportContext& context, Node child
     return true;
 }
 
-void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child)
+// `noteChildren` receives the children of a note.
+void ImportMeasureChild(SMusicXmlImport& state, SXmlImportContext& context, Node child, SNoteChildren& noteChildren)
 {
     const int kind = child.nameIndexIn(kMeasureChildren);
     if (kind == 0) {
-        const SNoteChildren children = ReadNoteChildren(child);
-        if (EnterStaffOf(state, context, child, children.staff()))
-            ImportNoteFrom(state, context, children);
+        ReadNoteChildren(child, noteChildren);
+        if (EnterStaffOf(state, context, child, noteChildren.staff()))
+            ImportNoteFrom(state, context, noteChildren);
     } else if (EnterStaffOf(state, context, child, child.firstElement(kStaff))) {
         if (kind > 0)
             kConverters[static_cast<std::size_t>(kind - 1)](state, context);
@@ -347,6 +349,8 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
     const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
+    // One place for the children of every note, which each note sets anew.
+    SNoteChildren noteChildren;
     std::size_t index = 0;
     for (const SPartElement& element : partElements.Of(part.id)) {
         for (Node measure = element.part.firstElement(kMeasure); !measure.isNull();
@@ -355,7 +359,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
                 return;
             ApplyMeasureBoundary(context, index);
             for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
-                ImportMeasureChild(state, context, child);
+                ImportMeasureChild(state, context, child, noteChildren);
                 if (state.HasFailed())
                     return;
             }
@@ -411,12 +415,12 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     // The pre-pass may have changed the tree: the root taken again reads the
     // tree as it stands now through the document's index.
     state.documentElement = state.document->documentElement();
-    AddTitles(state, globalPart);
+    SXmlImportContext context;
+    AddTitles(state, context, globalPart);
     score.division = ComputeImportDivision(state, state.documentElement, kBaseImportDivision);
     const CPartElements partElements(state.documentElement);
-    const std::vector<SMusicXmlPart> parts = AddParts(state, score, partElements);
+    const std::vector<SMusicXmlPart> parts = AddParts(state, context, score, partElements);
 
-    SXmlImportContext context;
     context.score = &score;
     context.globalPart = &globalPart;
     context.suppressXmlNoteBeams = options.suppressXmlNoteBeams;
@@ -430,7 +434,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
 
     CapElementEnds(score);
     RenumberVoices(state);
-    auto templateElement = std::make_unique<CMIDIevent>(tn_type::Template);
+    auto templateElement = NewElement(context, tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
     AddInOrder(globalPart, std::move(templateElement));
     return 0;

@@ -34,14 +34,18 @@ class CMeasureTrim {
 public:
     CMeasureTrim(std::int64_t length, bool keepChanges) : length_(length), keepChanges_(keepChanges) {}
 
-    // False when the measure must stay as it is whatever follows.
+    // The children that move through the measure, in the order of the kinds.
+    static const platform::xml::NameSet& Moves()
+    {
+        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
+        return kMoves;
+    }
+
+    // One of the measure's notes, backups and forwards; false when the
+    // measure must stay as it is whatever follows.
     bool Step(Node child)
     {
-        // In the order of the kinds.
-        static const platform::xml::NameSet kMoves{"note", "backup", "forward"};
-        const int kind = child.nameIndexIn(kMoves);
-        if (kind < 0)
-            return true;
+        const int kind = child.nameIndexIn(Moves());
         static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
         std::array<Node, 4> found;
         child.firstElementsNamed(kNames, found);
@@ -201,7 +205,7 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
 {
     auto timeSignature = NewElement(context, tn_type::TimeSig);
     timeSignature->time = context.currentTick;
-    if (timeSignature->SetTimeSignature(MeterText(context.beats, context.beatType)) == 0) {
+    if (timeSignature->SetTimeSignature(context.beats, context.beatType) == 0) {
         if (!pickUp) {
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
@@ -233,9 +237,11 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex)
 namespace {
 
 // The trim of the whole measure; false when the measure must stay as it is.
+// Only the notes, backups and forwards move through it.
 bool PlanTrim(Node measure, CMeasureTrim& trim)
 {
-    for (Node child = measure.firstElement(); !child.isNull(); child = child.nextElement()) {
+    const platform::xml::NameSet& moves = CMeasureTrim::Moves();
+    for (Node child = measure.firstElement(moves); !child.isNull(); child = child.nextElement(moves)) {
         if (!trim.Step(child))
             return false;
     }
@@ -256,9 +262,4 @@ bool CheckMeasureTiming(SMusicXmlImport& state, Node measure, std::int64_t measu
     for (const SPlannedChange& change : trim.Changes())
         ApplyChange(state, measure, change);
     return true;
-}
-
-std::string MeterText(std::int32_t beats, std::int32_t beatType)
-{
-    return std::to_string(beats) + "/" + std::to_string(beatType);
 }

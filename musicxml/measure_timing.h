@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 // The score division the driver asks for before tuplets are counted.
 inline constexpr std::int32_t kBaseImportDivision = 480;
@@ -50,7 +48,3 @@ void ApplyMeasureBoundary(SXmlImportContext& context, std::size_t measureIndex);
 // with nothing) and shortens the backups so that every voice still starts
 // where it did. True when the measure was changed.
 bool CheckMeasureTiming(SMusicXmlImport& state, platform::xml::Node measure, std::int64_t measureLength);
-
-// A meter as the time signature's text reads it: "beats/beat type" in
-// decimal.
-std::string MeterText(std::int32_t beats, std::int32_t beatType);

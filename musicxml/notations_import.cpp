@@ -72,9 +72,9 @@ void ForEachMark(const NoteStep& step, Mark kind, const NameSet& name, Visit&& v
 // "end") is followed by a blank, the syllables inside a word are not. A lyric
 // without a syllabic is a whole word, as MusicXML reads a missing one as
 // "single".
-void ImportLyric(const NoteStep& step)
+void ImportLyric(SXmlImportContext& context, const SNoteChildren& children, CMIDItrack& part)
 {
-    const Node lyric = step.children.lyric();
+    const Node lyric = children.lyric();
     if (lyric.isNull())
         return;
     static const platform::xml::NameSet kParts{"text", "syllabic"};
@@ -85,7 +85,7 @@ void ImportLyric(const NoteStep& step)
     const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
-    AddInOrder(step.part, TextElement(step.context, tn_type::Lyric, step.context.currentTick, std::move(text), "LYRIC"));
+    AddInOrder(part, TextElement(context, tn_type::Lyric, context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
@@ -196,11 +196,18 @@ CMIDItrack* CurrentPart(const SXmlImportContext& context)
     return context.currentPartMap != nullptr ? context.currentPartMap->part : nullptr;
 }
 
+// Whether one of the beam's "number" attributes is the number 1. Nearly
+// every beam has a single one that reads "1", which the first look answers.
+bool IsBeamNumberOne(Node beam)
+{
+    return beam.attributeView("number") == "1" || beam.anyAttribute("number", &IsXPathNumberOne);
+}
+
 // The first beam numbered 1, as "beam[@number = 1]" finds it.
 Node FirstBeamNumberOne(Node beam)
 {
     static const platform::xml::NameSet kBeam{"beam"};
-    while (!beam.isNull() && !beam.anyAttribute("number", &IsXPathNumberOne))
+    while (!beam.isNull() && !IsBeamNumberOne(beam))
         beam = beam.nextElement(kBeam);
     return beam;
 }
@@ -217,16 +224,15 @@ void ImportNoteNotationsFrom(SMusicXmlImport& state, SXmlImportContext& context,
     CMIDItrack* part = CurrentPart(context);
     if (part == nullptr)
         return;
-    NoteStep step{state, context, children, *part, {}};
-    // Every step but the lyric reads the notations.
-    if (children.notations().isNull()) {
-        ImportLyric(step);
+    ImportLyric(context, children, *part);
+    // Every step but the lyric reads the notations, which most notes lack.
+    if (children.notations().isNull())
         return;
-    }
+    NoteStep step{state, context, children, *part, {}};
     children.notations().firstElementsNamed(kMarks, step.marks);
     using Converter = void (*)(const NoteStep&);
-    static constexpr std::array<Converter, 6> kSteps{
-        ImportLyric, ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
+    static constexpr std::array<Converter, 5> kSteps{
+        ImportArpeggio, ImportSlurs, ImportTuplets, ImportArticulations, ImportFingering};
     for (const Converter convert : kSteps)
         convert(step);
 }

@@ -24,20 +24,52 @@ std::int32_t OccurrencesInOrder(std::string_view order, char step, std::int32_t 
     return count / 7 + (p < count % 7 ? 1 : 0);
 }
 
-// The latest key-map entry at or before `tick` of one staff number; null when none.
-const std::pair<const std::int32_t, std::int32_t>* KeyAt(const SXmlImportContext& context,
-    std::int32_t staffNumber, std::int32_t tick)
+bool TickBefore(const CKeySignatures::SEntry& entry, std::int32_t tick)
 {
-    const auto staff = context.keyMap.find(staffNumber);
-    if (staff == context.keyMap.end())
-        return nullptr;
-    auto after = staff->second.upper_bound(tick);
-    if (after == staff->second.begin())
-        return nullptr;
-    return &*std::prev(after);
+    return entry.tick < tick;
 }
 
 } // namespace
+
+std::span<const CKeySignatures::SEntry> CKeySignatures::Of(std::int32_t staff) const
+{
+    for (const SStaffKeys& keys : staffs_) {
+        if (keys.staff == staff)
+            return keys.entries;
+    }
+    return {};
+}
+
+void CKeySignatures::Set(std::int32_t staff, std::int32_t tick, std::int32_t fifths)
+{
+    auto keys
+        = std::find_if(staffs_.begin(), staffs_.end(), [staff](const SStaffKeys& each) { return each.staff == staff; });
+    if (keys == staffs_.end())
+        keys = staffs_.insert(staffs_.end(), SStaffKeys{staff, {}});
+    std::vector<SEntry>& entries = keys->entries;
+    if (entries.empty() || entries.back().tick < tick) {
+        entries.push_back({tick, fifths});
+        return;
+    }
+    const auto at = std::lower_bound(entries.begin(), entries.end(), tick, &TickBefore);
+    if (at->tick == tick)
+        at->fifths = fifths;
+    else
+        entries.insert(at, {tick, fifths});
+}
+
+const CKeySignatures::SEntry* CKeySignatures::At(std::int32_t staff, std::int32_t tick) const
+{
+    const std::span<const SEntry> entries = Of(staff);
+    if (entries.empty())
+        return nullptr;
+    // Notes come after the keys they are read in, as a rule.
+    if (entries.back().tick <= tick)
+        return &entries.back();
+    const auto after = std::upper_bound(entries.begin(), entries.end(), tick,
+        [](std::int32_t t, const SEntry& entry) { return t < entry.tick; });
+    return after == entries.begin() ? nullptr : &*std::prev(after);
+}
 
 namespace names {
 const platform::xml::NameSet kPart{"part"};
@@ -78,29 +110,6 @@ std::string_view WordOf(Node node, std::string& scratch)
     return node.isNull() ? std::string_view() : node.textView(scratch);
 }
 
-// The conversion to Windows-1252 keeps every ASCII character and turns every
-// other one into a byte above 127 or '?', none of which a number is read
-// from: the document's own text gives the same number.
-std::int32_t NumberOf(Node node)
-{
-    if (node.isNull())
-        return 0;
-    std::string scratch;
-    const std::string_view text = node.textView(scratch);
-    // Nearly every number of a score is a few plain digits, which cannot
-    // overflow; everything else is read as atoi reads it.
-    constexpr std::size_t kSafeDigits = 9;
-    std::int32_t value = 0;
-    if (text.empty() || text.size() > kSafeDigits)
-        return platform::atoiCompat(text);
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return platform::atoiCompat(text);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 bool IsXPathNumberOne(std::string_view text)
 {
     if (text == "1")
@@ -124,26 +133,31 @@ bool IsXPathNumberOne(std::string_view text)
 
 SNoteChildren ReadNoteChildren(Node note)
 {
+    SNoteChildren children;
+    ReadNoteChildren(note, children);
+    return children;
+}
+
+void ReadNoteChildren(Node note, SNoteChildren& children)
+{
     // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    SNoteChildren children;
     note.firstElementsNamed(kNames, children.found);
-    return children;
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)
 {
-    const auto* key = KeyAt(context, 0, tick);
+    const CKeySignatures::SEntry* key = context.keys.At(0, tick);
     if (context.currentPartMap != nullptr) {
         const std::int32_t staffNumber = context.currentPartMap->staffIndex + 1;
-        const auto* own = KeyAt(context, staffNumber, tick);
-        if (own != nullptr && (key == nullptr || own->first >= key->first))
+        const CKeySignatures::SEntry* own = context.keys.At(staffNumber, tick);
+        if (own != nullptr && (key == nullptr || own->tick >= key->tick))
             key = own;
     }
-    if (key == nullptr || key->second == 0 || step.size() != 1)
+    if (key == nullptr || key->fifths == 0 || step.size() != 1)
         return 0;
-    const std::int32_t fifths = key->second;
+    const std::int32_t fifths = key->fifths;
     // The absolute value of INT_MIN does not exist; no key has that many flats.
     const std::int32_t count = fifths < -0x7FFFFFFF ? 0x7FFFFFFF : std::abs(fifths);
     if (fifths > 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "musicxml/import_context.h"
+#include "platform/numbers.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,29 @@ std::string_view WordOf(platform::xml::Node node, std::string& scratch);
 
 // TextOf read as a decimal integer the way C's atoi reads (leading blanks
 // and a sign, up to the first non-digit; "0.5" gives 0); 0 for a null node.
-std::int32_t NumberOf(platform::xml::Node node);
+// The document's own text gives the same number: the conversion keeps every
+// ASCII character and turns every other one into a byte above 127 or '?',
+// none of which a number is read from. Inline, as a score reads several
+// numbers for each of its notes, nearly all of them a digit or two.
+inline std::int32_t NumberOf(platform::xml::Node node)
+{
+    if (node.isNull())
+        return 0;
+    std::string scratch;
+    const std::string_view text = node.textView(scratch);
+    // A few plain digits cannot overflow; everything else is read as atoi
+    // reads it.
+    constexpr std::size_t kSafeDigits = 9;
+    if (text.empty() || text.size() > kSafeDigits)
+        return platform::atoiCompat(text);
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return platform::atoiCompat(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 // Whether the text is the number 1 as XPath reads numbers ("@number = 1"):
 // blanks around an optional minus, digits with an optional fraction.
@@ -99,6 +122,9 @@ struct SNoteChildren {
 };
 
 SNoteChildren ReadNoteChildren(platform::xml::Node note);
+// The same into `children`, every place of which it sets: a walk over many
+// notes reads them all into one.
+void ReadNoteChildren(platform::xml::Node note, SNoteChildren& children);
 
 // The alteration that the key signature in force at `tick` gives to `step`
 // (one letter "A" to "G", upper case) on the context's current staff: the

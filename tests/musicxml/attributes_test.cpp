@@ -144,12 +144,22 @@ INSTANTIATE_TEST_SUITE_P(Attributes, KeySignature,
         KeyCase{"KeyWithoutFifthsOnlyGivesTheMode", "<attributes><key><cancel>1</cancel></key></attributes>", "", 72}),
     [](const auto& info) { return RowName(info.param.name); });
 
+// The keys the context holds for one staff number, as "tick:fifths" by tick.
+std::string KeysOf(const SXmlImportContext& context, std::int32_t staff)
+{
+    std::string text;
+    for (const CKeySignatures::SEntry& key : context.keys.Of(staff))
+        text += (text.empty() ? "" : " ") + std::to_string(key.tick) + ":" + std::to_string(key.fifths);
+    return text;
+}
+
 TEST(KeySignature, AKeyForEveryStaffGoesIntoTheKeyMapUnderZeroAndToTheFirstStaffOnly)
 {
     ConverterFixture f;
     FindOrCreatePartMap(f.state, f.score, 0, 1); // a second staff seen before
     f.Convert(ImportAttributes, "<attributes><key><fifths>3</fifths></key></attributes>", 960);
-    EXPECT_EQ(f.context.keyMap, (std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>{{0, {{960, 3}}}}));
+    EXPECT_EQ(KeysOf(f.context, 0), "960:3");
+    EXPECT_EQ(KeysOf(f.context, 1), "");
     EXPECT_EQ(f.state.partMaps[0]->currentKey, 3);
     ASSERT_EQ(f.score.GetPartCount(), 3);
     EXPECT_EQ(DumpPart(*f.score.parts[2]), "");
@@ -161,8 +171,9 @@ TEST(KeySignature, NumberedKeysGoToTheirStaffsCreatingTheirParts)
     f.Convert(ImportAttributes,
         "<attributes><key number='2'><fifths>1</fifths></key><key number='-3'><fifths>-1</fifths></key></attributes>",
         0);
-    EXPECT_EQ(f.context.keyMap,
-        (std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>{{0, {{0, -1}}}, {2, {{0, 1}}}}));
+    EXPECT_EQ(KeysOf(f.context, 0), "0:-1");
+    EXPECT_EQ(KeysOf(f.context, 2), "0:1");
+    EXPECT_EQ(KeysOf(f.context, 3), "");
     ASSERT_EQ(f.score.GetPartCount(), 3);
     EXPECT_EQ(f.state.partMaps[1]->staffIndex, 1);
     EXPECT_EQ(DumpPart(*f.state.partMaps[1]->part), "Symbol@0 \"key-sharp\" ^note:66");
@@ -183,7 +194,7 @@ TEST(KeySignature, OnlyAChangeOfTheStaffsKeyAddsSymbols)
         "Symbol@0 \"key-sharp\" ^note:61; Symbol@0 \"key-sharp\" ^note:66; Symbol@0 \"major\" ^note:74; "
         "Symbol@3840 \"key-sharp\" ^note:61; Symbol@3840 \"key-sharp\" ^note:66; Symbol@3840 \"key-sharp\" ^note:68; "
         "Symbol@3840 \"major\" ^note:81");
-    EXPECT_EQ(f.context.keyMap[0], (std::map<std::int32_t, std::int32_t>{{0, 2}, {1920, 2}, {3840, 3}, {5760, 0}}));
+    EXPECT_EQ(KeysOf(f.context, 0), "0:2 1920:2 3840:3 5760:0");
     EXPECT_EQ(f.context.lastKeySigPitch, 72);
 }
 

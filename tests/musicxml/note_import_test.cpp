@@ -295,7 +295,7 @@ class AlterationAgainstKey : public testing::TestWithParam<AlterationCase> {};
 TEST_P(AlterationAgainstKey, MarksNotesThatLeaveTheKey)
 {
     NoteRun run;
-    run.context.keyMap[0][0] = 2; // D major
+    run.context.keys.Set(0, 0, 2); // D major
     run.Run(GetParam().note);
     const CMIDIevent& note = run.NoteAt(0);
     const auto found = note.attributes.find("alterated");
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Key, AlterationAgainstKey,
 TEST(AlterationAgainstKey, AChordMemberIsReadAtTheChordsStart)
 {
     NoteRun run;
-    run.context.keyMap[0][480] = 1; // G major from the second note on
+    run.context.keys.Set(0, 480, 1); // G major from the second note on
     run.Run(Altered("A", 0) + Altered("F", 0, "<chord/>") + Altered("F", 0));
     const auto notes = mxtest::NotesOf(run.score, 1);
     ASSERT_EQ(notes.size(), 3u);

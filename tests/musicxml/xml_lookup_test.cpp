@@ -108,7 +108,7 @@ class KeyAlteration : public testing::TestWithParam<KeyCase> {};
 TEST_P(KeyAlteration, CountsTheStepInTheOrderOfAccidentals)
 {
     SXmlImportContext context;
-    context.keyMap[0][0] = GetParam().fifths;
+    context.keys.Set(0, 0, GetParam().fifths);
     EXPECT_EQ(KeyAlterationOf(context, GetParam().step, 0), GetParam().expected);
 }
 
@@ -127,14 +127,17 @@ TEST(KeyAlteration, LatestKeyAtTheTickAndTheStaffsOwnKeyWinsOnEqualTicks)
     staff2.staffIndex = 1;
     SXmlImportContext context;
     context.currentPartMap = &staff2;
-    context.keyMap[0] = {{0, 2}, {960, -1}};
-    context.keyMap[2] = {{960, 1}};
-    context.keyMap[3] = {{0, -7}};
+    context.keys.Set(0, 960, -1);
+    context.keys.Set(0, 0, 2);
+    context.keys.Set(2, 960, 1);
+    context.keys.Set(3, 0, -7);
     EXPECT_EQ(KeyAlterationOf(context, "C", 959), 1);  // D major for all staffs
     EXPECT_EQ(KeyAlterationOf(context, "F", 960), 1);  // staff 2's own G major
     EXPECT_EQ(KeyAlterationOf(context, "B", 960), 0);
-    context.keyMap[0][1920] = -1;
+    context.keys.Set(0, 1920, 3);
+    context.keys.Set(0, 1920, -1); // replaces the key set at that tick
     EXPECT_EQ(KeyAlterationOf(context, "B", 1920), -1); // later key for all staffs
+    EXPECT_EQ(KeyAlterationOf(context, "C", 1919), 0);  // the key from 960 on
     EXPECT_EQ(KeyAlterationOf(context, "C", -1), 0);   // before any key
 }
 
