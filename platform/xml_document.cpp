@@ -142,15 +142,22 @@ public:
     std::size_t size() const { return views_.size(); }
 
     // Whether a name of the tree (ended by a zero) is name `id`; it is read
-    // no further than its first difference.
+    // no further than its first difference, four characters a step.
     bool spells(std::uint32_t id, const char* text) const
     {
         const std::string_view known = views_[id];
-        for (std::size_t i = 0; i < known.size(); ++i) {
+        const std::size_t size = known.size();
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            if (text[i] != known[i] || text[i + 1] != known[i + 1] || text[i + 2] != known[i + 2]
+                || text[i + 3] != known[i + 3])
+                return false;
+        }
+        for (; i < size; ++i) {
             if (text[i] != known[i])
                 return false;
         }
-        return text[known.size()] == '\0';
+        return text[size] == '\0';
     }
 
 private:
@@ -266,12 +273,13 @@ private:
 inline constexpr char kNoChildren[1] = {'\0'};
 
 // What the walking face reads of an element, or of the document (always
-// the first record). Links are record numbers, 0 for none.
+// the first record). Links are record numbers, 0 for none. A record of
+// zeros is no record, so room for records is made by clearing memory.
 struct ElementRecord {
     pugi::xml_node_struct* node = nullptr;
     // The element's one text or CDATA node, the library's own string;
     // kNoChildren when it has no children, null when it has others.
-    const char* text = kNoChildren;
+    const char* text = nullptr;
     std::uint32_t parent = 0;
     std::uint32_t firstChild = 0; // the first child element
     std::uint32_t nextSibling = 0; // the next sibling element
@@ -585,70 +593,103 @@ private:
     std::array<Slot, std::size_t{1} << kSlotBits> guesses_;
 };
 
+// The library's node handle keeps its node's address in a protected member,
+// which a class derived from the handle may name. Reading it here tells an
+// empty handle, and gives the address an index record keeps, without a call
+// into the library.
+struct NodeAddress : pugi::xml_node {
+    static pugi::xml_node_struct* of(const pugi::xml_node& node) { return node.*(&NodeAddress::_root); }
+};
+
 // Makes the read index of the document's tree in one walk of its nodes,
 // descending by first children and climbing back through the elements it
-// holds open, so the walk needs no stack of calls however deep the tree.
-// Every question to a node is a call into the library, and each step waits
-// for the one before, so a node is asked as little as can be: its type
-// (which is none past the last of a list of siblings), then its name or
-// value, and an element its address and first child. Returns the first
-// element nested more than `limit` levels deep (the document's children are
-// level 0), where the walk stops with the index unfinished; null when there
-// is none, and the index is then up to date.
+// holds open by depth, so the walk needs no stack of calls however deep the
+// tree. Every question to a node is a call into the library, and each step
+// waits for the one before, so a node is asked as little as can be: its
+// type, then its name or value, and an element its first child; the end of
+// a list of siblings is an empty handle, told without asking. Returns the
+// first element nested more than `limit` levels deep (the document's
+// children are level 0), where the walk stops with the index unfinished;
+// null when there is none, and the index is then up to date.
 pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t capacity)
 {
-    // An element whose children the walk is among, and its last child
-    // element linked so far.
+    // An element whose children the walk is among: its record, the
+    // numbers of its name and of its last child element linked so far, and
+    // what its record gets when the walk climbs out of it.
     struct OpenElement {
         pugi::xml_node node;
-        std::uint32_t record = 0;
-        std::uint32_t lastChild = 0;
+        std::uint32_t record;
+        std::uint32_t name;
+        std::uint32_t lastChild;
+        std::uint32_t lastChildName;
+        std::uint32_t firstChild;
+        const char* text;
     };
     auto& records = document.records;
     records.clear();
-    records.reserve(capacity + 2);
-    records.emplace_back();
-    records.emplace_back().node = document.tree.internal_object();
-    std::vector<OpenElement> open;
-    open.reserve(32);
-    open.push_back({document.tree, kDocumentRecord, 0});
+    records.resize(capacity + 2);
+    // The walk keeps where it stands in plain locals, which a store into a
+    // record cannot be taken to change: the records filled so far, and the
+    // open elements by depth (the document at 0).
+    ElementRecord* record = records.data();
+    std::size_t count = 2;
+    std::size_t room = records.size();
+    std::vector<OpenElement> openElements(std::min<std::size_t>(limit, 30) + 2);
+    OpenElement* top = openElements.data();
+    // Where the walk must either stop, at the limit, or make room for more
+    // open elements.
+    OpenElement* deepest = top + std::min(limit, openElements.size() - 1);
+    record[kDocumentRecord].node = NodeAddress::of(document.tree);
+    *top = {document.tree, kDocumentRecord, kUnnamed, 0, kUnnamed, 0, kNoChildren};
     NameGuesses guesses;
     pugi::xml_node node = document.tree.first_child();
     for (;;) {
-        const pugi::xml_node_type type = node.type();
-        if (type == pugi::node_null) {
-            if (open.size() == 1)
+        if (NodeAddress::of(node) == nullptr) {
+            ElementRecord& closed = record[top->record];
+            closed.text = top->text;
+            closed.firstChild = top->firstChild;
+            if (top->record == kDocumentRecord)
                 break;
-            node = open.back().node.next_sibling();
-            open.pop_back();
+            node = top->node.next_sibling();
+            --top;
             continue;
         }
-        OpenElement& parent = open.back();
-        ElementRecord& owner = records[parent.record];
-        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            owner.text = owner.text == kNoChildren ? node.value() : nullptr;
-        } else {
-            owner.text = nullptr;
-            if (type == pugi::node_element) {
-                if (open.size() > limit)
-                    return node;
-                const auto number = static_cast<std::uint32_t>(records.size());
-                const std::uint32_t before = parent.lastChild == 0 ? kUnnamed : records[parent.lastChild].name;
-                const std::uint32_t name = guesses.numberOf(document.names, node.name(), owner.name, before);
-                (parent.lastChild == 0 ? owner.firstChild : records[parent.lastChild].nextSibling) = number;
-                parent.lastChild = number;
-                ElementRecord& record = records.emplace_back();
-                record.node = node.internal_object();
-                record.name = name;
-                record.parent = parent.record;
-                // An element without children is climbed out of at once.
-                open.push_back({node, number, 0});
-                node = node.first_child();
-                continue;
-            }
+        const pugi::xml_node_type type = node.type();
+        if (type != pugi::node_element) {
+            const bool isText = type == pugi::node_pcdata || type == pugi::node_cdata;
+            top->text = isText && top->text == kNoChildren ? node.value() : nullptr;
+            node = node.next_sibling();
+            continue;
         }
-        node = node.next_sibling();
+        if (top == deepest) {
+            const auto depth = static_cast<std::size_t>(top - openElements.data());
+            if (depth >= limit)
+                return node;
+            openElements.resize(2 * openElements.size());
+            top = openElements.data() + depth;
+            deepest = openElements.data() + std::min(limit, openElements.size() - 1);
+        }
+        if (count == room) {
+            records.resize(2 * room);
+            room = records.size();
+            record = records.data();
+        }
+        const auto number = static_cast<std::uint32_t>(count++);
+        const std::uint32_t name = guesses.numberOf(document.names, node.name(), top->name, top->lastChildName);
+        top->text = nullptr;
+        if (top->lastChild == 0)
+            top->firstChild = number;
+        else
+            record[top->lastChild].nextSibling = number;
+        top->lastChild = number;
+        top->lastChildName = name;
+        const std::uint32_t parent = top->record;
+        record[number] = {NodeAddress::of(node), kNoChildren, parent, 0, 0, name};
+        // An element without children is climbed out of at once.
+        *++top = {node, number, name, 0, kUnnamed, 0, kNoChildren};
+        node = node.first_child();
     }
+    records.resize(count);
     document.indexedGeneration = document.generation;
     return {};
 }
