@@ -273,17 +273,43 @@ private:
 inline constexpr char kNoChildren[1] = {'\0'};
 
 // What the walking face reads of an element, or of the document (always
-// the first record). Links are record numbers, 0 for none. A record of
-// zeros is no record, so room for records is made by clearing memory.
+// the first record). Links are record numbers, 0 for none.
 struct ElementRecord {
-    pugi::xml_node_struct* node = nullptr;
+    pugi::xml_node_struct* node;
     // The element's one text or CDATA node, the library's own string;
     // kNoChildren when it has no children, null when it has others.
-    const char* text = nullptr;
-    std::uint32_t parent = 0;
-    std::uint32_t firstChild = 0; // the first child element
-    std::uint32_t nextSibling = 0; // the next sibling element
-    std::uint32_t name = kUnnamed; // the number of the element's name
+    const char* text;
+    std::uint32_t parent;
+    std::uint32_t firstChild; // the first child element
+    std::uint32_t nextSibling; // the next sibling element
+    std::uint32_t name; // the number of the element's name
+};
+
+// The records of the read index. Room for them is made without clearing
+// it, as the walk that makes the index writes every record it counts.
+class RecordStore {
+public:
+    std::size_t size() const { return size_; }
+    void setSize(std::size_t size) { size_ = size; }
+    std::size_t room() const { return room_; }
+    ElementRecord* data() { return records_.get(); }
+    const ElementRecord* data() const { return records_.get(); }
+    ElementRecord& operator[](std::size_t record) { return records_[record]; }
+    const ElementRecord& operator[](std::size_t record) const { return records_[record]; }
+
+    // Room for `room` records, of which the first `kept` stay as they are.
+    void makeRoom(std::size_t room, std::size_t kept)
+    {
+        auto larger = std::make_unique_for_overwrite<ElementRecord[]>(room);
+        std::copy_n(records_.get(), std::min(kept, room_), larger.get());
+        records_ = std::move(larger);
+        room_ = room;
+    }
+
+private:
+    std::unique_ptr<ElementRecord[]> records_;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;
 };
 
 // A name set as one document numbers it: the place in the set of each
@@ -313,7 +339,7 @@ struct DocumentData {
     // `indexedGeneration`. Record 0 stands for no record.
     std::uint64_t generation = 1;
     std::uint64_t indexedGeneration = 0;
-    std::vector<ElementRecord> records;
+    RecordStore records;
     // Starts with the names of every set made so far.
     NameTable names;
 
@@ -388,13 +414,29 @@ NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std
     return placesOf(sets.size() - 1);
 }
 
+// The library's node handle keeps its node's address in a protected member,
+// which a class derived from the handle may name. Reading and setting it
+// here tells an empty handle, and turns a handle into an address and back,
+// without a call into the library.
+struct NodeAddress : pugi::xml_node {
+    static pugi::xml_node_struct* of(const pugi::xml_node& node) { return node.*(&NodeAddress::_root); }
+
+    // A handle of `address`, made as a copy of `any` handle.
+    static pugi::xml_node at(const pugi::xml_node& any, pugi::xml_node_struct* address)
+    {
+        pugi::xml_node node = any;
+        node.*(&NodeAddress::_root) = address;
+        return node;
+    }
+};
+
 struct NodeAccess {
-    static Node make(DocumentData* document, pugi::xml_node node)
+    static Node make(DocumentData* document, const pugi::xml_node& node)
     {
         Node handle;
-        if (node) {
+        if (pugi::xml_node_struct* address = NodeAddress::of(node)) {
             handle.document_ = document;
-            handle.node_ = node.internal_object();
+            handle.node_ = address;
         }
         return handle;
     }
@@ -409,9 +451,13 @@ struct NodeAccess {
 
     static DocumentData* document(const Node& handle) { return handle.document_; }
 
+    // The library's handle of the node; only the null handle has no
+    // document.
     static pugi::xml_node node(const Node& handle)
     {
-        return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle.node_));
+        if (handle.document_ == nullptr)
+            return {};
+        return NodeAddress::at(handle.document_->tree, static_cast<pugi::xml_node_struct*>(handle.node_));
     }
 
     static pugi::xml_attribute attribute(const Node& handle)
@@ -475,6 +521,8 @@ using detail::kUnnamed;
 using detail::NameTable;
 using detail::kUnknownName;
 using detail::NodeAccess;
+using detail::NodeAddress;
+using detail::RecordStore;
 using detail::NumberedSet;
 
 // Comments and processing instructions are kept so that children and siblings
@@ -593,14 +641,6 @@ private:
     std::array<Slot, std::size_t{1} << kSlotBits> guesses_;
 };
 
-// The library's node handle keeps its node's address in a protected member,
-// which a class derived from the handle may name. Reading it here tells an
-// empty handle, and gives the address an index record keeps, without a call
-// into the library.
-struct NodeAddress : pugi::xml_node {
-    static pugi::xml_node_struct* of(const pugi::xml_node& node) { return node.*(&NodeAddress::_root); }
-};
-
 // Makes the read index of the document's tree in one walk of its nodes,
 // descending by first children and climbing back through the elements it
 // holds open by depth, so the walk needs no stack of calls however deep the
@@ -625,21 +665,22 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
         std::uint32_t firstChild;
         const char* text;
     };
-    auto& records = document.records;
-    records.clear();
-    records.resize(capacity + 2);
+    RecordStore& records = document.records;
+    if (records.room() < capacity + 2)
+        records.makeRoom(capacity + 2, 0);
     // The walk keeps where it stands in plain locals, which a store into a
     // record cannot be taken to change: the records filled so far, and the
     // open elements by depth (the document at 0).
     ElementRecord* record = records.data();
     std::size_t count = 2;
-    std::size_t room = records.size();
+    std::size_t room = records.room();
+    record[0] = {};
     std::vector<OpenElement> openElements(std::min<std::size_t>(limit, 30) + 2);
     OpenElement* top = openElements.data();
     // Where the walk must either stop, at the limit, or make room for more
     // open elements.
     OpenElement* deepest = top + std::min(limit, openElements.size() - 1);
-    record[kDocumentRecord].node = NodeAddress::of(document.tree);
+    record[kDocumentRecord] = {NodeAddress::of(document.tree), kNoChildren, 0, 0, 0, kUnnamed};
     *top = {document.tree, kDocumentRecord, kUnnamed, 0, kUnnamed, 0, kNoChildren};
     NameGuesses guesses;
     pugi::xml_node node = document.tree.first_child();
@@ -670,8 +711,8 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
             deepest = openElements.data() + std::min(limit, openElements.size() - 1);
         }
         if (count == room) {
-            records.resize(2 * room);
-            room = records.size();
+            records.makeRoom(2 * room, count);
+            room = records.room();
             record = records.data();
         }
         const auto number = static_cast<std::uint32_t>(count++);
@@ -689,7 +730,7 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
         *++top = {node, number, name, 0, kUnnamed, 0, kNoChildren};
         node = node.first_child();
     }
-    records.resize(count);
+    records.setSize(count);
     document.indexedGeneration = document.generation;
     return {};
 }
