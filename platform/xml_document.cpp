@@ -480,6 +480,17 @@ struct NodeAccess {
         return handle;
     }
 
+    // The handle of a record, with what make() would read of the document.
+    static Node make(DocumentData* document, std::uint32_t record, pugi::xml_node_struct* node, std::uint64_t generation)
+    {
+        Node handle;
+        handle.document_ = document;
+        handle.node_ = node;
+        handle.record_ = record;
+        handle.generation_ = generation;
+        return handle;
+    }
+
     // The handle's record while the tree is as it was when the handle was
     // found; null when the library serves the handle.
     static const ElementRecord* record(const Node& handle)
@@ -497,6 +508,13 @@ struct NodeAccess {
     {
         if (set.registered_ && set.places_.size() <= handle.document_->names.seeded())
             return {set.places_.data(), set.places_.size()};
+        return numberedByDocument(handle, set);
+    }
+
+    // The set as the document numbers it itself: out of line, as few sets
+    // need it.
+    [[gnu::noinline]] static NumberedSet numberedByDocument(const Node& handle, const NameSet& set)
+    {
         return handle.document_->numbered(set.serial_, set.names_, set.hashes_);
     }
 
@@ -1320,55 +1338,92 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
         });
 }
 
+namespace {
+
+// The walks by a set for the handles the library serves. They are kept out
+// of line, so that the walks over the index, which the import makes by the
+// thousand, save and restore no more registers than they use.
+
+[[gnu::noinline]] Node libraryFirstElement(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle))
+        return {};
+    return NodeAccess::make(NodeAccess::document(handle),
+        elementAmongFrom(NodeAccess::node(handle).first_child(), NodeAccess::names(names)));
+}
+
+[[gnu::noinline]] Node libraryNextElement(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle) || isDetachedTop(handle))
+        return {};
+    return NodeAccess::make(NodeAccess::document(handle),
+        elementAmongFrom(NodeAccess::node(handle).next_sibling(), NodeAccess::names(names)));
+}
+
+[[gnu::noinline]] void libraryFirstElementsNamed(const Node& handle, const NameSet& names, std::span<Node> found)
+{
+    firstChildrenByPlace(handle, found, [](std::uint32_t) { return -1; },
+        [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
+}
+
+[[gnu::noinline]] int libraryNameIndexIn(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle))
+        return -1;
+    return placeAmong(NodeAccess::node(handle), NodeAccess::names(names));
+}
+
+} // namespace
+
 Node Node::firstElement(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet set = NodeAccess::numbered(*this, names);
-        return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
-            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
-    }
-    if (isNull() || NodeAccess::isAttribute(*this))
-        return {};
-    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).first_child(), NodeAccess::names(names)));
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryFirstElement(*this, names);
+    const NumberedSet set = NodeAccess::numbered(*this, names);
+    return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
+        [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
 }
 
 Node Node::nextElement(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet set = NodeAccess::numbered(*this, names);
-        return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
-            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
-    }
-    if (isNull() || NodeAccess::isAttribute(*this) || isDetachedTop(*this))
-        return {};
-    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).next_sibling(), NodeAccess::names(names)));
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryNextElement(*this, names);
+    const NumberedSet set = NodeAccess::numbered(*this, names);
+    return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
+        [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
 }
 
 void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
 {
-    if (NodeAccess::record(*this) == nullptr) {
-        firstChildrenByPlace(*this, found, [](std::uint32_t) { return -1; },
-            [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr) {
+        libraryFirstElementsNamed(*this, names, found);
         return;
     }
     const NumberedSet set = NodeAccess::numbered(*this, names);
-    const int* places = set.places;
-    const std::size_t numbered = set.count;
-    firstChildrenByPlace(*this, found,
-        [places, numbered](std::uint32_t name) { return name < numbered ? places[name] : -1; },
-        [](const pugi::xml_node&) { return -1; });
+    std::fill(found.begin(), found.end(), Node());
+    // Read into locals once: the stores into `found` could otherwise be
+    // taken to change the index.
+    DocumentData* document = document_;
+    const ElementRecord* records = document->records.data();
+    const std::uint64_t generation = document->generation;
+    for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
+        const int place = set.placeOf(records[child].name);
+        if (place >= 0 && static_cast<std::size_t>(place) < found.size() && found[static_cast<std::size_t>(place)].isNull())
+            found[static_cast<std::size_t>(place)] = NodeAccess::make(document, child, records[child].node, generation);
+    }
 }
 
 int Node::nameIndexIn(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (NodeAccess::recordNumber(*this) == kDocumentRecord)
-            return -1;
-        return NodeAccess::numbered(*this, names).placeOf(record->name);
-    }
-    if (isNull() || NodeAccess::isAttribute(*this))
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryNameIndexIn(*this, names);
+    if (NodeAccess::recordNumber(*this) == kDocumentRecord)
         return -1;
-    return placeAmong(NodeAccess::node(*this), NodeAccess::names(names));
+    return NodeAccess::numbered(*this, names).placeOf(record->name);
 }
 
 namespace {
@@ -1484,16 +1539,18 @@ bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view val
     return false;
 }
 
-std::string_view Node::textView(std::string& scratch) const
+namespace {
+
+// textView() of every node but an indexed element with one text, out of
+// line so that the view of that one text saves no registers it does not use.
+[[gnu::noinline]] std::string_view gatheredTextView(const Node& handle, std::string& scratch)
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (record->text != nullptr)
-            return trimmed(record->text);
-        scratch = descendantText(NodeAccess::node(*this));
+    if (NodeAccess::record(handle) != nullptr) {
+        scratch = descendantText(NodeAccess::node(handle));
         return trimmed(scratch);
     }
-    const pugi::xml_node node = NodeAccess::node(*this);
-    const pugi::xml_node_type kind = isNull() || NodeAccess::isAttribute(*this) ? pugi::node_null : node.type();
+    const pugi::xml_node node = NodeAccess::node(handle);
+    const pugi::xml_node_type kind = handle.isNull() || NodeAccess::isAttribute(handle) ? pugi::node_null : node.type();
     if (kind == pugi::node_element || kind == pugi::node_document) {
         const pugi::xml_node only = node.first_child();
         if (!only)
@@ -1504,8 +1561,18 @@ std::string_view Node::textView(std::string& scratch) const
         scratch = descendantText(node);
         return trimmed(scratch);
     }
-    scratch = text();
+    scratch = handle.text();
     return scratch;
+}
+
+} // namespace
+
+std::string_view Node::textView(std::string& scratch) const
+{
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record != nullptr && record->text != nullptr)
+        return trimmed(record->text);
+    return gatheredTextView(*this, scratch);
 }
 
 std::vector<Node> Node::children() const
