@@ -984,6 +984,13 @@ std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, Te
     return record;
 }
 
+// The first element from `record` on among its siblings named one of a
+// set; 0 when none.
+std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, const NumberedSet& set)
+{
+    return elementFrom(document, record, [&set](std::uint32_t name) { return set.placeOf(name) >= 0; });
+}
+
 // The first element from `record` on among its siblings that has that
 // name (any name when empty); 0 when none.
 std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, std::string_view name)
@@ -1380,9 +1387,7 @@ Node Node::firstElement(const NameSet& names) const
     const detail::ElementRecord* record = NodeAccess::record(*this);
     if (record == nullptr)
         return libraryFirstElement(*this, names);
-    const NumberedSet set = NodeAccess::numbered(*this, names);
-    return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
-        [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
+    return NodeAccess::make(document_, elementFrom(*document_, record->firstChild, NodeAccess::numbered(*this, names)));
 }
 
 Node Node::nextElement(const NameSet& names) const
@@ -1390,9 +1395,7 @@ Node Node::nextElement(const NameSet& names) const
     const detail::ElementRecord* record = NodeAccess::record(*this);
     if (record == nullptr)
         return libraryNextElement(*this, names);
-    const NumberedSet set = NodeAccess::numbered(*this, names);
-    return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
-        [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
+    return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling, NodeAccess::numbered(*this, names)));
 }
 
 void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
