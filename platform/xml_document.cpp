@@ -743,7 +743,12 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
         top->lastChild = number;
         top->lastChildName = name;
         const std::uint32_t parent = top->record;
-        record[number] = {NodeAddress::of(node), kNoChildren, parent, 0, 0, name};
+        // Its text and first child are written as the walk climbs out of it.
+        ElementRecord& opened = record[number];
+        opened.node = NodeAddress::of(node);
+        opened.parent = parent;
+        opened.nextSibling = 0;
+        opened.name = name;
         // An element without children is climbed out of at once.
         *++top = {node, number, name, 0, kUnnamed, 0, kNoChildren};
         node = node.first_child();
