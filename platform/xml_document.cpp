@@ -142,15 +142,22 @@ public:
     std::size_t size() const { return views_.size(); }
 
     // Whether a name of the tree (ended by a zero) is name `id`; it is read
-    // no further than its first difference.
+    // no further than its first difference, four characters a step.
     bool spells(std::uint32_t id, const char* text) const
     {
         const std::string_view known = views_[id];
-        for (std::size_t i = 0; i < known.size(); ++i) {
+        const std::size_t size = known.size();
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            if (text[i] != known[i] || text[i + 1] != known[i + 1] || text[i + 2] != known[i + 2]
+                || text[i + 3] != known[i + 3])
+                return false;
+        }
+        for (; i < size; ++i) {
             if (text[i] != known[i])
                 return false;
         }
-        return text[known.size()] == '\0';
+        return text[size] == '\0';
     }
 
 private:
@@ -268,14 +275,41 @@ inline constexpr char kNoChildren[1] = {'\0'};
 // What the walking face reads of an element, or of the document (always
 // the first record). Links are record numbers, 0 for none.
 struct ElementRecord {
-    pugi::xml_node_struct* node = nullptr;
+    pugi::xml_node_struct* node;
     // The element's one text or CDATA node, the library's own string;
     // kNoChildren when it has no children, null when it has others.
-    const char* text = kNoChildren;
-    std::uint32_t parent = 0;
-    std::uint32_t firstChild = 0; // the first child element
-    std::uint32_t nextSibling = 0; // the next sibling element
-    std::uint32_t name = kUnnamed; // the number of the element's name
+    const char* text;
+    std::uint32_t parent;
+    std::uint32_t firstChild; // the first child element
+    std::uint32_t nextSibling; // the next sibling element
+    std::uint32_t name; // the number of the element's name
+};
+
+// The records of the read index. Room for them is made without clearing
+// it, as the walk that makes the index writes every record it counts.
+class RecordStore {
+public:
+    std::size_t size() const { return size_; }
+    void setSize(std::size_t size) { size_ = size; }
+    std::size_t room() const { return room_; }
+    ElementRecord* data() { return records_.get(); }
+    const ElementRecord* data() const { return records_.get(); }
+    ElementRecord& operator[](std::size_t record) { return records_[record]; }
+    const ElementRecord& operator[](std::size_t record) const { return records_[record]; }
+
+    // Room for `room` records, of which the first `kept` stay as they are.
+    void makeRoom(std::size_t room, std::size_t kept)
+    {
+        auto larger = std::make_unique_for_overwrite<ElementRecord[]>(room);
+        std::copy_n(records_.get(), std::min(kept, room_), larger.get());
+        records_ = std::move(larger);
+        room_ = room;
+    }
+
+private:
+    std::unique_ptr<ElementRecord[]> records_;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;
 };
 
 // A name set as one document numbers it: the place in the set of each
@@ -305,7 +339,7 @@ struct DocumentData {
     // `indexedGeneration`. Record 0 stands for no record.
     std::uint64_t generation = 1;
     std::uint64_t indexedGeneration = 0;
-    std::vector<ElementRecord> records;
+    RecordStore records;
     // Starts with the names of every set made so far.
     NameTable names;
 
@@ -380,13 +414,29 @@ NumberedSet DocumentData::numberAnew(std::uint64_t serial, const std::vector<std
     return placesOf(sets.size() - 1);
 }
 
+// The library's node handle keeps its node's address in a protected member,
+// which a class derived from the handle may name. Reading and setting it
+// here tells an empty handle, and turns a handle into an address and back,
+// without a call into the library.
+struct NodeAddress : pugi::xml_node {
+    static pugi::xml_node_struct* of(const pugi::xml_node& node) { return node.*(&NodeAddress::_root); }
+
+    // A handle of `address`, made as a copy of `any` handle.
+    static pugi::xml_node at(const pugi::xml_node& any, pugi::xml_node_struct* address)
+    {
+        pugi::xml_node node = any;
+        node.*(&NodeAddress::_root) = address;
+        return node;
+    }
+};
+
 struct NodeAccess {
-    static Node make(DocumentData* document, pugi::xml_node node)
+    static Node make(DocumentData* document, const pugi::xml_node& node)
     {
         Node handle;
-        if (node) {
+        if (pugi::xml_node_struct* address = NodeAddress::of(node)) {
             handle.document_ = document;
-            handle.node_ = node.internal_object();
+            handle.node_ = address;
         }
         return handle;
     }
@@ -401,9 +451,13 @@ struct NodeAccess {
 
     static DocumentData* document(const Node& handle) { return handle.document_; }
 
+    // The library's handle of the node; only the null handle has no
+    // document.
     static pugi::xml_node node(const Node& handle)
     {
-        return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle.node_));
+        if (handle.document_ == nullptr)
+            return {};
+        return NodeAddress::at(handle.document_->tree, static_cast<pugi::xml_node_struct*>(handle.node_));
     }
 
     static pugi::xml_attribute attribute(const Node& handle)
@@ -426,6 +480,17 @@ struct NodeAccess {
         return handle;
     }
 
+    // The handle of a record, with what make() would read of the document.
+    static Node make(DocumentData* document, std::uint32_t record, pugi::xml_node_struct* node, std::uint64_t generation)
+    {
+        Node handle;
+        handle.document_ = document;
+        handle.node_ = node;
+        handle.record_ = record;
+        handle.generation_ = generation;
+        return handle;
+    }
+
     // The handle's record while the tree is as it was when the handle was
     // found; null when the library serves the handle.
     static const ElementRecord* record(const Node& handle)
@@ -443,6 +508,13 @@ struct NodeAccess {
     {
         if (set.registered_ && set.places_.size() <= handle.document_->names.seeded())
             return {set.places_.data(), set.places_.size()};
+        return numberedByDocument(handle, set);
+    }
+
+    // The set as the document numbers it itself: out of line, as few sets
+    // need it.
+    [[gnu::noinline]] static NumberedSet numberedByDocument(const Node& handle, const NameSet& set)
+    {
         return handle.document_->numbered(set.serial_, set.names_, set.hashes_);
     }
 
@@ -467,6 +539,8 @@ using detail::kUnnamed;
 using detail::NameTable;
 using detail::kUnknownName;
 using detail::NodeAccess;
+using detail::NodeAddress;
+using detail::RecordStore;
 using detail::NumberedSet;
 
 // Comments and processing instructions are kept so that children and siblings
@@ -587,68 +661,99 @@ private:
 
 // Makes the read index of the document's tree in one walk of its nodes,
 // descending by first children and climbing back through the elements it
-// holds open, so the walk needs no stack of calls however deep the tree.
-// Every question to a node is a call into the library, and each step waits
-// for the one before, so a node is asked as little as can be: its type
-// (which is none past the last of a list of siblings), then its name or
-// value, and an element its address and first child. Returns the first
-// element nested more than `limit` levels deep (the document's children are
-// level 0), where the walk stops with the index unfinished; null when there
-// is none, and the index is then up to date.
+// holds open by depth, so the walk needs no stack of calls however deep the
+// tree. Every question to a node is a call into the library, and each step
+// waits for the one before, so a node is asked as little as can be: its
+// type, then its name or value, and an element its first child; the end of
+// a list of siblings is an empty handle, told without asking. Returns the
+// first element nested more than `limit` levels deep (the document's
+// children are level 0), where the walk stops with the index unfinished;
+// null when there is none, and the index is then up to date.
 pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t capacity)
 {
-    // An element whose children the walk is among, and its last child
-    // element linked so far.
+    // An element whose children the walk is among: its record, the
+    // numbers of its name and of its last child element linked so far, and
+    // what its record gets when the walk climbs out of it.
     struct OpenElement {
         pugi::xml_node node;
-        std::uint32_t record = 0;
-        std::uint32_t lastChild = 0;
+        std::uint32_t record;
+        std::uint32_t name;
+        std::uint32_t lastChild;
+        std::uint32_t lastChildName;
+        std::uint32_t firstChild;
+        const char* text;
     };
-    auto& records = document.records;
-    records.clear();
-    records.reserve(capacity + 2);
-    records.emplace_back();
-    records.emplace_back().node = document.tree.internal_object();
-    std::vector<OpenElement> open;
-    open.reserve(32);
-    open.push_back({document.tree, kDocumentRecord, 0});
+    RecordStore& records = document.records;
+    if (records.room() < capacity + 2)
+        records.makeRoom(capacity + 2, 0);
+    // The walk keeps where it stands in plain locals, which a store into a
+    // record cannot be taken to change: the records filled so far, and the
+    // open elements by depth (the document at 0).
+    ElementRecord* record = records.data();
+    std::size_t count = 2;
+    std::size_t room = records.room();
+    record[0] = {};
+    std::vector<OpenElement> openElements(std::min<std::size_t>(limit, 30) + 2);
+    OpenElement* top = openElements.data();
+    // Where the walk must either stop, at the limit, or make room for more
+    // open elements.
+    OpenElement* deepest = top + std::min(limit, openElements.size() - 1);
+    record[kDocumentRecord] = {NodeAddress::of(document.tree), kNoChildren, 0, 0, 0, kUnnamed};
+    *top = {document.tree, kDocumentRecord, kUnnamed, 0, kUnnamed, 0, kNoChildren};
     NameGuesses guesses;
     pugi::xml_node node = document.tree.first_child();
     for (;;) {
-        const pugi::xml_node_type type = node.type();
-        if (type == pugi::node_null) {
-            if (open.size() == 1)
+        if (NodeAddress::of(node) == nullptr) {
+            ElementRecord& closed = record[top->record];
+            closed.text = top->text;
+            closed.firstChild = top->firstChild;
+            if (top->record == kDocumentRecord)
                 break;
-            node = open.back().node.next_sibling();
-            open.pop_back();
+            node = top->node.next_sibling();
+            --top;
             continue;
         }
-        OpenElement& parent = open.back();
-        ElementRecord& owner = records[parent.record];
-        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            owner.text = owner.text == kNoChildren ? node.value() : nullptr;
-        } else {
-            owner.text = nullptr;
-            if (type == pugi::node_element) {
-                if (open.size() > limit)
-                    return node;
-                const auto number = static_cast<std::uint32_t>(records.size());
-                const std::uint32_t before = parent.lastChild == 0 ? kUnnamed : records[parent.lastChild].name;
-                const std::uint32_t name = guesses.numberOf(document.names, node.name(), owner.name, before);
-                (parent.lastChild == 0 ? owner.firstChild : records[parent.lastChild].nextSibling) = number;
-                parent.lastChild = number;
-                ElementRecord& record = records.emplace_back();
-                record.node = node.internal_object();
-                record.name = name;
-                record.parent = parent.record;
-                // An element without children is climbed out of at once.
-                open.push_back({node, number, 0});
-                node = node.first_child();
-                continue;
-            }
+        const pugi::xml_node_type type = node.type();
+        if (type != pugi::node_element) {
+            const bool isText = type == pugi::node_pcdata || type == pugi::node_cdata;
+            top->text = isText && top->text == kNoChildren ? node.value() : nullptr;
+            node = node.next_sibling();
+            continue;
         }
-        node = node.next_sibling();
+        if (top == deepest) {
+            const auto depth = static_cast<std::size_t>(top - openElements.data());
+            if (depth >= limit)
+                return node;
+            openElements.resize(2 * openElements.size());
+            top = openElements.data() + depth;
+            deepest = openElements.data() + std::min(limit, openElements.size() - 1);
+        }
+        if (count == room) {
+            records.makeRoom(2 * room, count);
+            room = records.room();
+            record = records.data();
+        }
+        const auto number = static_cast<std::uint32_t>(count++);
+        const std::uint32_t name = guesses.numberOf(document.names, node.name(), top->name, top->lastChildName);
+        top->text = nullptr;
+        if (top->lastChild == 0)
+            top->firstChild = number;
+        else
+            record[top->lastChild].nextSibling = number;
+        top->lastChild = number;
+        top->lastChildName = name;
+        const std::uint32_t parent = top->record;
+        // Its text and first child are written as the walk climbs out of it.
+        ElementRecord& opened = record[number];
+        opened.node = NodeAddress::of(node);
+        opened.parent = parent;
+        opened.nextSibling = 0;
+        opened.name = name;
+        // An element without children is climbed out of at once.
+        *++top = {node, number, name, 0, kUnnamed, 0, kNoChildren};
+        node = node.first_child();
     }
+    records.setSize(count);
     document.indexedGeneration = document.generation;
     return {};
 }
@@ -882,6 +987,13 @@ std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, Te
     while (record != 0 && !test(document.records[record].name))
         record = document.records[record].nextSibling;
     return record;
+}
+
+// The first element from `record` on among its siblings named one of a
+// set; 0 when none.
+std::uint32_t elementFrom(const DocumentData& document, std::uint32_t record, const NumberedSet& set)
+{
+    return elementFrom(document, record, [&set](std::uint32_t name) { return set.placeOf(name) >= 0; });
 }
 
 // The first element from `record` on among its siblings that has that
@@ -1238,55 +1350,88 @@ void Node::firstElementsNamed(std::span<const std::string_view> names, std::span
         });
 }
 
+namespace {
+
+// The walks by a set for the handles the library serves. They are kept out
+// of line, so that the walks over the index, which the import makes by the
+// thousand, save and restore no more registers than they use.
+
+[[gnu::noinline]] Node libraryFirstElement(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle))
+        return {};
+    return NodeAccess::make(NodeAccess::document(handle),
+        elementAmongFrom(NodeAccess::node(handle).first_child(), NodeAccess::names(names)));
+}
+
+[[gnu::noinline]] Node libraryNextElement(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle) || isDetachedTop(handle))
+        return {};
+    return NodeAccess::make(NodeAccess::document(handle),
+        elementAmongFrom(NodeAccess::node(handle).next_sibling(), NodeAccess::names(names)));
+}
+
+[[gnu::noinline]] void libraryFirstElementsNamed(const Node& handle, const NameSet& names, std::span<Node> found)
+{
+    firstChildrenByPlace(handle, found, [](std::uint32_t) { return -1; },
+        [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
+}
+
+[[gnu::noinline]] int libraryNameIndexIn(const Node& handle, const NameSet& names)
+{
+    if (handle.isNull() || NodeAccess::isAttribute(handle))
+        return -1;
+    return placeAmong(NodeAccess::node(handle), NodeAccess::names(names));
+}
+
+} // namespace
+
 Node Node::firstElement(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet set = NodeAccess::numbered(*this, names);
-        return NodeAccess::make(document_, elementFrom(*document_, record->firstChild,
-            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
-    }
-    if (isNull() || NodeAccess::isAttribute(*this))
-        return {};
-    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).first_child(), NodeAccess::names(names)));
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryFirstElement(*this, names);
+    return NodeAccess::make(document_, elementFrom(*document_, record->firstChild, NodeAccess::numbered(*this, names)));
 }
 
 Node Node::nextElement(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        const NumberedSet set = NodeAccess::numbered(*this, names);
-        return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling,
-            [&set](std::uint32_t name) { return set.placeOf(name) >= 0; }));
-    }
-    if (isNull() || NodeAccess::isAttribute(*this) || isDetachedTop(*this))
-        return {};
-    return NodeAccess::make(document_, elementAmongFrom(NodeAccess::node(*this).next_sibling(), NodeAccess::names(names)));
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryNextElement(*this, names);
+    return NodeAccess::make(document_, elementFrom(*document_, record->nextSibling, NodeAccess::numbered(*this, names)));
 }
 
 void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
 {
-    if (NodeAccess::record(*this) == nullptr) {
-        firstChildrenByPlace(*this, found, [](std::uint32_t) { return -1; },
-            [&names](const pugi::xml_node& child) { return placeAmong(child, NodeAccess::names(names)); });
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr) {
+        libraryFirstElementsNamed(*this, names, found);
         return;
     }
     const NumberedSet set = NodeAccess::numbered(*this, names);
-    const int* places = set.places;
-    const std::size_t numbered = set.count;
-    firstChildrenByPlace(*this, found,
-        [places, numbered](std::uint32_t name) { return name < numbered ? places[name] : -1; },
-        [](const pugi::xml_node&) { return -1; });
+    std::fill(found.begin(), found.end(), Node());
+    // Read into locals once: the stores into `found` could otherwise be
+    // taken to change the index.
+    DocumentData* document = document_;
+    const ElementRecord* records = document->records.data();
+    const std::uint64_t generation = document->generation;
+    for (std::uint32_t child = record->firstChild; child != 0; child = records[child].nextSibling) {
+        const int place = set.placeOf(records[child].name);
+        if (place >= 0 && static_cast<std::size_t>(place) < found.size() && found[static_cast<std::size_t>(place)].isNull())
+            found[static_cast<std::size_t>(place)] = NodeAccess::make(document, child, records[child].node, generation);
+    }
 }
 
 int Node::nameIndexIn(const NameSet& names) const
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (NodeAccess::recordNumber(*this) == kDocumentRecord)
-            return -1;
-        return NodeAccess::numbered(*this, names).placeOf(record->name);
-    }
-    if (isNull() || NodeAccess::isAttribute(*this))
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record == nullptr)
+        return libraryNameIndexIn(*this, names);
+    if (NodeAccess::recordNumber(*this) == kDocumentRecord)
         return -1;
-    return placeAmong(NodeAccess::node(*this), NodeAccess::names(names));
+    return NodeAccess::numbered(*this, names).placeOf(record->name);
 }
 
 namespace {
@@ -1402,16 +1547,18 @@ bool Node::anyAttribute(std::string_view name, bool (*test)(std::string_view val
     return false;
 }
 
-std::string_view Node::textView(std::string& scratch) const
+namespace {
+
+// textView() of every node but an indexed element with one text, out of
+// line so that the view of that one text saves no registers it does not use.
+[[gnu::noinline]] std::string_view gatheredTextView(const Node& handle, std::string& scratch)
 {
-    if (const detail::ElementRecord* record = NodeAccess::record(*this)) {
-        if (record->text != nullptr)
-            return trimmed(record->text);
-        scratch = descendantText(NodeAccess::node(*this));
+    if (NodeAccess::record(handle) != nullptr) {
+        scratch = descendantText(NodeAccess::node(handle));
         return trimmed(scratch);
     }
-    const pugi::xml_node node = NodeAccess::node(*this);
-    const pugi::xml_node_type kind = isNull() || NodeAccess::isAttribute(*this) ? pugi::node_null : node.type();
+    const pugi::xml_node node = NodeAccess::node(handle);
+    const pugi::xml_node_type kind = handle.isNull() || NodeAccess::isAttribute(handle) ? pugi::node_null : node.type();
     if (kind == pugi::node_element || kind == pugi::node_document) {
         const pugi::xml_node only = node.first_child();
         if (!only)
@@ -1422,8 +1569,18 @@ std::string_view Node::textView(std::string& scratch) const
         scratch = descendantText(node);
         return trimmed(scratch);
     }
-    scratch = text();
+    scratch = handle.text();
     return scratch;
+}
+
+} // namespace
+
+std::string_view Node::textView(std::string& scratch) const
+{
+    const detail::ElementRecord* record = NodeAccess::record(*this);
+    if (record != nullptr && record->text != nullptr)
+        return trimmed(record->text);
+    return gatheredTextView(*this, scratch);
 }
 
 std::vector<Node> Node::children() const

@@ -695,11 +695,26 @@ std::string faceOf(const Node& element)
     return text;
 }
 
+// Empty elements packed closer than a score's, nested deeper than a
+// score's, with texts and numbers between them: the index must grow as it
+// is made and still read as the tree does.
+std::string packedAndDeep()
+{
+    std::string xml = "<r>";
+    for (int level = 0; level < 70; ++level)
+        xml += "<d number=\"" + std::to_string(level % 3) + "\">t<e/>";
+    for (int i = 0; i < 400; ++i)
+        xml += i % 7 == 0 ? "<slur/>x" : "<b/>";
+    for (int level = 0; level < 70; ++level)
+        xml += "<step>s</step></d>";
+    return xml + "</r>";
+}
+
 // The handles found from the root read the document's index, those of a
 // general XPath the library's tree: both must read the same.
 TEST(XmlDocumentFace, ReadsTheIndexAsTheTreeReads)
 {
-    for (const std::string_view bytes : {kMixedNote, kScore}) {
+    for (const std::string& bytes : {std::string(kMixedNote), std::string(kScore), packedAndDeep()}) {
         const Document document = load(bytes);
         const std::vector<Node> walked = walkedElements(document.root());
         const std::vector<Node> selected = all(document.root(), "//*[true()]");
