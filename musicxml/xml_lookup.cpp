@@ -143,7 +143,7 @@ void ReadNoteChildren(Node note, SNoteChildren& children)
     // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    note.firstElementsNamed(kNames, children.found);
+    children.found.readFrom(note, kNames);
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)
