@@ -105,11 +105,6 @@ std::string_view AttributeWord(Node node, std::string_view name)
     return node.attributeView(name).value_or(std::string_view());
 }
 
-std::string_view WordOf(Node node, std::string& scratch)
-{
-    return node.isNull() ? std::string_view() : node.textView(scratch);
-}
-
 bool IsXPathNumberOne(std::string_view text)
 {
     if (text == "1")

@@ -39,7 +39,11 @@ std::string_view AttributeWord(platform::xml::Node node, std::string_view name);
 // Node::textView views it. It equals a word of ASCII letters exactly when
 // TextOf does: the conversion keeps every ASCII character and makes every
 // other one a byte above 127 or '?'.
-std::string_view WordOf(platform::xml::Node node, std::string& scratch);
+// Inline, as the import reads a word or two of every note.
+inline std::string_view WordOf(platform::xml::Node node, std::string& scratch)
+{
+    return node.isNull() ? std::string_view() : node.textView(scratch);
+}
 
 // TextOf read as a decimal integer the way C's atoi reads (leading blanks
 // and a sign, up to the first non-digit; "0.5" gives 0); 0 for a null node.
