@@ -105,11 +105,6 @@ std::string_view AttributeWord(Node node, std::string_view name)
     return node.attributeView(name).value_or(std::string_view());
 }
 
-std::string_view WordOf(Node node, std::string& scratch)
-{
-    return node.isNull() ? std::string_view() : node.textView(scratch);
-}
-
 bool IsXPathNumberOne(std::string_view text)
 {
     if (text == "1")
@@ -143,7 +138,7 @@ void ReadNoteChildren(Node note, SNoteChildren& children)
     // In the order of the places of SNoteChildren.
     static const platform::xml::NameSet kNames{"grace", "duration", "rest", "chord", "pitch", "unpitched", "voice",
         "type", "staff", "lyric", "time-modification", "tie", "beam", "notations", "tuplet"};
-    note.firstElementsNamed(kNames, children.found);
+    children.found.readFrom(note, kNames);
 }
 
 std::int32_t KeyAlterationOf(const SXmlImportContext& context, std::string_view step, std::int32_t tick)

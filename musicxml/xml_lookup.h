@@ -39,7 +39,11 @@ std::string_view AttributeWord(platform::xml::Node node, std::string_view name);
 // Node::textView views it. It equals a word of ASCII letters exactly when
 // TextOf does: the conversion keeps every ASCII character and makes every
 // other one a byte above 127 or '?'.
-std::string_view WordOf(platform::xml::Node node, std::string& scratch);
+// Inline, as the import reads a word or two of every note.
+inline std::string_view WordOf(platform::xml::Node node, std::string& scratch)
+{
+    return node.isNull() ? std::string_view() : node.textView(scratch);
+}
 
 // TextOf read as a decimal integer the way C's atoi reads (leading blanks
 // and a sign, up to the first non-digit; "0.5" gives 0); 0 for a null node.
@@ -102,23 +106,23 @@ void ForEachUnder(platform::xml::Node first, const Name& name, Visit&& visit)
 // note has none. The later ones of a name follow with nextElement(name).
 // The walk fills `found` in place; each name reads its own place.
 struct SNoteChildren {
-    std::array<platform::xml::Node, 15> found;
+    platform::xml::FirstChildren<15> found;
 
-    const platform::xml::Node& grace() const { return found[0]; }
-    const platform::xml::Node& duration() const { return found[1]; }
-    const platform::xml::Node& rest() const { return found[2]; }
-    const platform::xml::Node& chord() const { return found[3]; }
-    const platform::xml::Node& pitch() const { return found[4]; }
-    const platform::xml::Node& unpitched() const { return found[5]; }
-    const platform::xml::Node& voice() const { return found[6]; }
-    const platform::xml::Node& type() const { return found[7]; }
-    const platform::xml::Node& staff() const { return found[8]; }
-    const platform::xml::Node& lyric() const { return found[9]; }
-    const platform::xml::Node& timeModification() const { return found[10]; }
-    const platform::xml::Node& tie() const { return found[11]; }
-    const platform::xml::Node& beam() const { return found[12]; }
-    const platform::xml::Node& notations() const { return found[13]; }
-    const platform::xml::Node& tuplet() const { return found[14]; }
+    platform::xml::Node grace() const { return found[0]; }
+    platform::xml::Node duration() const { return found[1]; }
+    platform::xml::Node rest() const { return found[2]; }
+    platform::xml::Node chord() const { return found[3]; }
+    platform::xml::Node pitch() const { return found[4]; }
+    platform::xml::Node unpitched() const { return found[5]; }
+    platform::xml::Node voice() const { return found[6]; }
+    platform::xml::Node type() const { return found[7]; }
+    platform::xml::Node staff() const { return found[8]; }
+    platform::xml::Node lyric() const { return found[9]; }
+    platform::xml::Node timeModification() const { return found[10]; }
+    platform::xml::Node tie() const { return found[11]; }
+    platform::xml::Node beam() const { return found[12]; }
+    platform::xml::Node notations() const { return found[13]; }
+    platform::xml::Node tuplet() const { return found[14]; }
 };
 
 SNoteChildren ReadNoteChildren(platform::xml::Node note);

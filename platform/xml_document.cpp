@@ -1424,6 +1424,45 @@ void Node::firstElementsNamed(const NameSet& names, std::span<Node> found) const
     }
 }
 
+void FirstChildSlots::read(const Node& parent, const NameSet& names, std::span<std::uint32_t> records,
+    std::span<void*> nodes)
+{
+    document_ = NodeAccess::document(parent);
+    const detail::ElementRecord* record = NodeAccess::record(parent);
+    if (record == nullptr) {
+        readFromLibrary(parent, names, nodes);
+        return;
+    }
+    indexed_ = true;
+    generation_ = document_->generation;
+    const NumberedSet set = NodeAccess::numbered(parent, names);
+    const ElementRecord* index = document_->records.data();
+    const std::size_t places = records.size();
+    for (std::uint32_t child = record->firstChild; child != 0; child = index[child].nextSibling) {
+        const auto place = static_cast<std::size_t>(set.placeOf(index[child].name));
+        // A name not in the set has place -1, which is no place below `places` either.
+        if (place < places && records[place] == 0) {
+            records[place] = child;
+            nodes[place] = index[child].node;
+        }
+    }
+}
+
+// Out of line, so that the walk over the index saves no registers for it.
+[[gnu::noinline]] void FirstChildSlots::readFromLibrary(const Node& parent, const NameSet& names, std::span<void*> nodes)
+{
+    indexed_ = false;
+    generation_ = 0;
+    std::fill(nodes.begin(), nodes.end(), nullptr);
+    if (parent.isNull() || NodeAccess::isAttribute(parent))
+        return;
+    for (pugi::xml_node child = NodeAccess::node(parent).first_child(); child; child = child.next_sibling()) {
+        const auto place = static_cast<std::size_t>(placeAmong(child, NodeAccess::names(names)));
+        if (place < nodes.size() && nodes[place] == nullptr)
+            nodes[place] = NodeAddress::of(child);
+    }
+}
+
 int Node::nameIndexIn(const NameSet& names) const
 {
     const detail::ElementRecord* record = NodeAccess::record(*this);

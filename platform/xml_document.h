@@ -22,6 +22,7 @@
 
 #include "platform/expected.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -67,6 +68,8 @@ namespace detail {
 struct DocumentData;
 struct NodeAccess;
 } // namespace detail
+
+class FirstChildSlots;
 
 // A fixed list of element names that walks look for together, so that each
 // step of a walk compares numbers instead of names. The names of a set are
@@ -221,6 +224,12 @@ public:
 
 private:
     friend struct detail::NodeAccess;
+    friend class FirstChildSlots;
+
+    Node(detail::DocumentData* document, void* node, std::uint32_t record, std::uint64_t generation)
+        : document_(document), node_(node), record_(record), generation_(generation)
+    {
+    }
 
     // The library's node and attribute handles are kept as opaque pointers
     // so that this header does not depend on it. For an attribute, node_ is
@@ -233,6 +242,63 @@ private:
     // serves only while the tree has not changed since.
     std::uint32_t record_ = 0;
     std::uint64_t generation_ = 0;
+};
+
+// What FirstChildren keeps besides its places, and the walk that fills
+// them; a base of its own, so that the walk is made once for every size.
+class FirstChildSlots {
+protected:
+    FirstChildSlots() = default;
+
+    // Finds the first child element of `parent` of each name of `names`
+    // whose place is below records.size(): for a handle the index serves,
+    // its record number and node into the same places of `records`, which
+    // the caller has filled with 0 (none), and `nodes`; for any other
+    // handle, its node (null for none) into `nodes`.
+    void read(const Node& parent, const NameSet& names, std::span<std::uint32_t> records, std::span<void*> nodes);
+
+    // The handle of a place as read(); `node` is read only when it was set.
+    Node handleOf(std::uint32_t record, void* node) const
+    {
+        if (indexed_)
+            return record == 0 ? Node() : Node(document_, node, record, generation_);
+        return node == nullptr ? Node() : Node(document_, node, 0, 0);
+    }
+
+    bool holds(std::uint32_t record, const void* node) const { return indexed_ ? record != 0 : node != nullptr; }
+
+private:
+    void readFromLibrary(const Node& parent, const NameSet& names, std::span<void*> nodes);
+
+    detail::DocumentData* document_ = nullptr;
+    std::uint64_t generation_ = 0;
+    bool indexed_ = true;
+};
+
+// The first child element of each of a set's names, as firstElementsNamed()
+// finds them, kept as record numbers of the document's index: a walk over
+// many elements clears a few bytes a name instead of a handle, and makes a
+// handle only for the places that are asked for. The set's names from
+// place `Places` on are not looked for.
+template <std::size_t Places>
+class FirstChildren : private FirstChildSlots {
+public:
+    // Fills every place from the children of `parent`; every place is null
+    // for a null handle or one that is no element or document.
+    void readFrom(const Node& parent, const NameSet& names)
+    {
+        records_.fill(0);
+        read(parent, names, records_, nodes_);
+    }
+
+    // The first child of the name at `place`; null when there is none.
+    Node operator[](std::size_t place) const { return handleOf(records_[place], nodes_[place]); }
+    // Whether the name at `place` has a child: !(*this)[place].isNull().
+    bool has(std::size_t place) const { return holds(records_[place], nodes_[place]); }
+
+private:
+    std::array<std::uint32_t, Places> records_{};
+    std::array<void*, Places> nodes_{};
 };
 
 class Document {

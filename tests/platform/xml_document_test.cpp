@@ -813,6 +813,22 @@ std::string setFaceOf(const Node& element)
     element.firstElementsNamed(kWanted, bySet);
     element.firstElementsNamed(wanted, byNames);
     EXPECT_EQ(bySet, byNames);
+    // The compact form reads the same handles, kept in one object that is
+    // read into again and again, from the index and from the tree by turns,
+    // as a walk over many notes does; one with fewer places looks only for
+    // the names before them.
+    static platform::xml::FirstChildren<4> compact;
+    platform::xml::FirstChildren<2> fewer;
+    compact.readFrom(element, kWanted);
+    fewer.readFrom(element, kWanted);
+    for (std::size_t place = 0; place < bySet.size(); ++place) {
+        EXPECT_EQ(compact[place], bySet[place]) << place;
+        EXPECT_EQ(compact.has(place), !bySet[place].isNull()) << place;
+        EXPECT_EQ(faceOf(compact[place]), faceOf(bySet[place])) << place;
+        if (place < 2) {
+            EXPECT_EQ(fewer[place], bySet[place]) << place;
+        }
+    }
     EXPECT_EQ(element.descendantElements(kWanted), element.descendantElements(wanted));
     text += std::to_string(element.nameIndexIn(kWanted)) + "|" + std::string(first.elementName()) + "|"
         + std::string(next.elementName()) + "|" + std::to_string(element.descendantElements(kWanted).size());
