@@ -179,6 +179,9 @@ public:
 
 private:
     void RemoveMatches(int flags, const CMIDIevent& probe);
+    // Add for a mode whose tests include the time: removes the matches and
+    // inserts at the ordered index within the one run of the element's time.
+    int AddReplacingAtTime(int flags, std::unique_ptr<CMIDIevent>&& element);
 
     Elements elements_;
 };
