@@ -193,10 +193,23 @@ void CMIDItrack::InsertAt(int index, std::unique_ptr<CMIDIevent> element)
         platform::throwInvalidArgument("CMIDItrack::InsertAt: index out of range");
     if (!element)
         platform::throwInvalidArgument("CMIDItrack::InsertAt: no element");
-    if (element->channel == -1)
-        element->channel = channelByte(channel);
-    end = std::max(end, endOf(*element));
+    Adopt(*element);
     elements_.insert(elements_.begin() + index, std::move(element));
+}
+
+void CMIDItrack::Append(std::unique_ptr<CMIDIevent>&& element)
+{
+    if (!element)
+        platform::throwInvalidArgument("CMIDItrack::Append: no element");
+    Adopt(*element);
+    elements_.push_back(std::move(element));
+}
+
+void CMIDItrack::Adopt(CMIDIevent& element)
+{
+    if (element.channel == -1)
+        element.channel = channelByte(channel);
+    end = std::max(end, endOf(element));
 }
 
 void CMIDItrack::RemoveAt(int index)
@@ -402,9 +415,7 @@ void CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> eleme
         if (replaced >= 0) {
             auto& slot = elements_[static_cast<std::size_t>(replaced)];
             element->time = slot->time;
-            if (element->channel == -1)
-                element->channel = channelByte(channel);
-            end = std::max(end, endOf(*element));
+            Adopt(*element);
             slot = std::move(element);
             return;
         }
@@ -453,9 +464,7 @@ std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
         // It goes before the equal elements already in the part.
         while (from < elements_.size() && CompareEvents(*elements_[from], element) < 0)
             merged.push_back(std::move(elements_[from++]));
-        if (element.channel == -1)
-            element.channel = channelByte(channel);
-        end = std::max(end, endOf(element));
+        Adopt(element);
         indexes[incoming] = static_cast<int>(merged.size());
         merged.push_back(std::move(elements[incoming]));
     }

@@ -218,7 +218,7 @@ inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, A
         || (lastTime == element->time && AddModeBase(mode) == AddMode::Insert && GoesLastAmongItsTime(part, *element));
     if (!last)
         return part.Add(mode, std::move(element));
-    part.InsertAt(size, std::move(element));
+    part.Append(std::move(element));
     return size;
 }
 
