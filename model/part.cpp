@@ -10,6 +10,7 @@
 #include <cctype>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -150,6 +151,28 @@ std::vector<std::size_t> insertionOrder(const CMIDItrack::Elements& elements)
 
 } // namespace
 
+namespace {
+
+// The elements of time `time` within [first, last), which is in order.
+template <typename Iterator>
+std::pair<Iterator, Iterator> runOfTime(Iterator first, Iterator last, std::int32_t time)
+{
+    const auto runBegin = std::partition_point(first, last, [time](const auto& e) { return e->time < time; });
+    const auto runEnd = std::partition_point(runBegin, last, [time](const auto& e) { return e->time == time; });
+    return {runBegin, runEnd};
+}
+
+// The first element of the run of the probe's time that sorts after it; the
+// run's end when none does.
+template <typename Iterator>
+Iterator firstAfterInOrder(Iterator runBegin, Iterator runEnd, const CMIDIevent& probe)
+{
+    return std::find_if(
+        runBegin, runEnd, [&probe](const auto& e) { return CMIDItrack::CompareEvents(*e, probe) > 0; });
+}
+
+} // namespace
+
 CMIDItrack::CMIDItrack()
     : name(platform::loadString(str::NewPartName))
 {
@@ -170,10 +193,23 @@ void CMIDItrack::InsertAt(int index, std::unique_ptr<CMIDIevent> element)
         platform::throwInvalidArgument("CMIDItrack::InsertAt: index out of range");
     if (!element)
         platform::throwInvalidArgument("CMIDItrack::InsertAt: no element");
-    if (element->channel == -1)
-        element->channel = channelByte(channel);
-    end = std::max(end, endOf(*element));
+    Adopt(*element);
     elements_.insert(elements_.begin() + index, std::move(element));
+}
+
+void CMIDItrack::Append(std::unique_ptr<CMIDIevent>&& element)
+{
+    if (!element)
+        platform::throwInvalidArgument("CMIDItrack::Append: no element");
+    Adopt(*element);
+    elements_.push_back(std::move(element));
+}
+
+void CMIDItrack::Adopt(CMIDIevent& element)
+{
+    if (element.channel == -1)
+        element.channel = channelByte(channel);
+    end = std::max(end, endOf(element));
 }
 
 void CMIDItrack::RemoveAt(int index)
@@ -296,19 +332,14 @@ int CMIDItrack::Find(int flags, const CMIDIevent& probe, int after) const
     // Every match shares the probe's time. The flags need not follow the
     // order within one time, so the run of that time is found by binary
     // search and then scanned whole.
-    const auto runBegin = std::partition_point(first, elements_.end(),
-        [&probe](const auto& e) { return e->time < probe.time; });
-    const auto runEnd = std::partition_point(runBegin, elements_.end(),
-        [&probe](const auto& e) { return e->time == probe.time; });
-    for (auto it = runBegin; it != runEnd; ++it) {
-        if (MatchEvent(flags, **it, probe) == 0)
-            return static_cast<int>(it - elements_.begin());
-    }
+    const auto [runBegin, runEnd] = runOfTime(first, elements_.end(), probe.time);
+    const auto found = std::find_if(
+        runBegin, runEnd, [&](const auto& e) { return MatchEvent(flags, *e, probe) == 0; });
+    if (found != runEnd)
+        return static_cast<int>(found - elements_.begin());
     if (!wantsInsertIndex)
         return -1;
-    const auto insertAt = std::find_if(runBegin, runEnd,
-        [&probe](const auto& e) { return CompareEvents(*e, probe) > 0; });
-    return static_cast<int>(insertAt - elements_.begin());
+    return static_cast<int>(firstAfterInOrder(runBegin, runEnd, probe) - elements_.begin());
 }
 
 int CMIDItrack::FindCopy(int flags, CMIDIevent& probe, int after)
@@ -340,8 +371,7 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
     const int extraTests = AddModeTests(mode);
     switch (AddModeBase(mode)) {
     case AddMode::ReplaceSameTime:
-        RemoveMatches(extraTests | tn_match::SameTimeAndType, *element);
-        break;
+        return AddReplacingAtTime(extraTests | tn_match::SameTimeAndType, std::move(element));
     case AddMode::ReplaceSameType:
         RemoveMatches(extraTests | tn_match::Type, *element);
         break;
@@ -349,6 +379,24 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
         break;
     }
     const int index = Find(tn_match::OrderedIndex, *element);
+    InsertAt(index, std::move(element));
+    return index;
+}
+
+int CMIDItrack::AddReplacingAtTime(int flags, std::unique_ptr<CMIDIevent>&& element)
+{
+    const CMIDIevent& probe = *element;
+    auto [runBegin, runEnd] = runOfTime(elements_.begin(), elements_.end(), probe.time);
+    // remove_if deletes each match it writes over; erase deletes the rest.
+    runEnd = elements_.erase(
+        std::remove_if(runBegin, runEnd, [&](const auto& e) { return MatchEvent(flags, *e, probe) == 0; }), runEnd);
+    // The ordered index: before the first equal element, else before the
+    // first that sorts after it.
+    auto at = std::find_if(
+        runBegin, runEnd, [&](const auto& e) { return MatchEvent(tn_match::Equal, *e, probe) == 0; });
+    if (at == runEnd)
+        at = firstAfterInOrder(runBegin, runEnd, probe);
+    const int index = static_cast<int>(at - elements_.begin());
     InsertAt(index, std::move(element));
     return index;
 }
@@ -367,9 +415,7 @@ void CMIDItrack::ReplaceOrInsert(AddMode mode, std::unique_ptr<CMIDIevent> eleme
         if (replaced >= 0) {
             auto& slot = elements_[static_cast<std::size_t>(replaced)];
             element->time = slot->time;
-            if (element->channel == -1)
-                element->channel = channelByte(channel);
-            end = std::max(end, endOf(*element));
+            Adopt(*element);
             slot = std::move(element);
             return;
         }
@@ -418,9 +464,7 @@ std::vector<int> CMIDItrack::InsertAllOrdered(Elements elements)
         // It goes before the equal elements already in the part.
         while (from < elements_.size() && CompareEvents(*elements_[from], element) < 0)
             merged.push_back(std::move(elements_[from++]));
-        if (element.channel == -1)
-            element.channel = channelByte(channel);
-        end = std::max(end, endOf(element));
+        Adopt(element);
         indexes[incoming] = static_cast<int>(merged.size());
         merged.push_back(std::move(elements[incoming]));
     }

@@ -102,6 +102,9 @@ public:
     // without a channel gets the part's; the end tick covers the element.
     // Throws platform::InvalidArgumentError for a bad index or a null element.
     void InsertAt(int index, std::unique_ptr<CMIDIevent> element);
+    // InsertAt(GetSize(), element): puts `element` last, as a part read or
+    // built in time order takes most of its elements.
+    void Append(std::unique_ptr<CMIDIevent>&& element);
     // Deletes the element at `index` (0..GetSize()-1), else throws.
     void RemoveAt(int index);
     // Takes the element at `index` out of the part and hands it over.
@@ -178,7 +181,13 @@ public:
     void Sort();
 
 private:
+    // What an element taken into the part gets: the part's channel when it
+    // has none, and an end tick that covers it.
+    void Adopt(CMIDIevent& element);
     void RemoveMatches(int flags, const CMIDIevent& probe);
+    // Add for a mode whose tests include the time: removes the matches and
+    // inserts at the ordered index within the one run of the element's time.
+    int AddReplacingAtTime(int flags, std::unique_ptr<CMIDIevent>&& element);
 
     Elements elements_;
 };

@@ -185,6 +185,15 @@ inline bool GoesLastAmongItsTime(const CMIDItrack& part, const CMIDIevent& eleme
         const CMIDIevent& other = *part.GetAt(index);
         if (other.time != element.time)
             return true;
+        // Elements of another type rank neither equal it nor tie with it in
+        // the order: the ranks alone answer, without the full comparisons.
+        const int rank = CMIDItrack::TypeRank(other.type);
+        const int elementRank = CMIDItrack::TypeRank(element.type);
+        if (rank != elementRank) {
+            if (rank > elementRank)
+                return false;
+            continue;
+        }
         if (CMIDItrack::MatchEvent(tn_match::OrderedIndex, other, element) == 0
             || CMIDItrack::CompareEvents(other, element) > 0)
             return false;
@@ -209,7 +218,7 @@ inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, A
         || (lastTime == element->time && AddModeBase(mode) == AddMode::Insert && GoesLastAmongItsTime(part, *element));
     if (!last)
         return part.Add(mode, std::move(element));
-    part.InsertAt(size, std::move(element));
+    part.Append(std::move(element));
     return size;
 }
 

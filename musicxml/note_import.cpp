@@ -265,7 +265,9 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
         return true;
     }
 
-    PlacePendingGraceNotes(context, chordMember ? context.chordStartTick : context.currentTick);
+    // Most notes have no grace notes before them.
+    if (!context.pendingGraces.empty())
+        PlacePendingGraceNotes(context, chordMember ? context.chordStartTick : context.currentTick);
     if (chordMember) {
         note->time = context.chordStartTick;
     } else {

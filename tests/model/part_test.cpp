@@ -477,9 +477,12 @@ TEST(PartInsert, ElementsTakeThePartsChannelAndRaiseItsEnd)
 
     part.InsertAt(2, make({.time = 200, .duration = -1}));
     EXPECT_EQ(part.end, 480);
+    part.Append(make({.time = 500, .duration = 100}));
+    EXPECT_EQ(part.GetAt(3)->channel, 5);
+    EXPECT_EQ(part.end, 600);
     part.RemoveAt(0);
     part.RemoveAt(0);
-    EXPECT_EQ(part.end, 480);
+    EXPECT_EQ(part.end, 600);
 }
 
 TEST(PartInsert, BadIndexesRaiseInvalidArgument)
@@ -489,6 +492,7 @@ TEST(PartInsert, BadIndexesRaiseInvalidArgument)
     EXPECT_THROW(part.InsertAt(2, make({})), platform::InvalidArgumentError);
     EXPECT_THROW(part.InsertAt(-1, make({})), platform::InvalidArgumentError);
     EXPECT_THROW(part.InsertAt(0, nullptr), platform::InvalidArgumentError);
+    EXPECT_THROW(part.Append(nullptr), platform::InvalidArgumentError);
     EXPECT_THROW(part.RemoveAt(1), platform::InvalidArgumentError);
     EXPECT_THROW(part.RemoveAt(-1), platform::InvalidArgumentError);
     EXPECT_EQ(part.GetSize(), 1);
