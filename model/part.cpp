@@ -378,9 +378,37 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
     default:
         break;
     }
+    // Scores are mostly built and read in time order: an element that goes
+    // after every element of the part is appended without the search.
+    if (GoesLast(*element)) {
+        const int index = GetSize();
+        Append(std::move(element));
+        return index;
+    }
     const int index = Find(tn_match::OrderedIndex, *element);
     InsertAt(index, std::move(element));
     return index;
+}
+
+bool CMIDItrack::GoesLast(const CMIDIevent& element) const
+{
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const CMIDIevent& other = **it;
+        if (other.time != element.time)
+            return other.time < element.time;
+        // Elements of another type rank neither equal it nor tie with it in
+        // the order: the ranks alone answer, without the full comparisons.
+        const int rank = TypeRank(other.type);
+        const int elementRank = TypeRank(element.type);
+        if (rank != elementRank) {
+            if (rank > elementRank)
+                return false;
+            continue;
+        }
+        if (MatchEvent(tn_match::OrderedIndex, other, element) == 0 || CompareEvents(other, element) > 0)
+            return false;
+    }
+    return true;
 }
 
 int CMIDItrack::AddReplacingAtTime(int flags, std::unique_ptr<CMIDIevent>&& element)

@@ -185,6 +185,9 @@ private:
     // has none, and an end tick that covers it.
     void Adopt(CMIDIevent& element);
     void RemoveMatches(int flags, const CMIDIevent& probe);
+    // Whether the ordered index of `element` is the end: no element of its
+    // time equals it or sorts after it, and none is later.
+    bool GoesLast(const CMIDIevent& element) const;
     // Add for a mode whose tests include the time: removes the matches and
     // inserts at the ordered index within the one run of the element's time.
     int AddReplacingAtTime(int flags, std::unique_ptr<CMIDIevent>&& element);

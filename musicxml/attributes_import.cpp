@@ -158,7 +158,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(context.beats, context.beatType));
-    AddInOrder(*context.globalPart, std::move(signature), AddMode::ReplaceSameTime);
+    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
 }
 
 // One "key" with its written `fifths`: the key map's entry for its staff,
@@ -182,7 +182,7 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key, std
         = static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(std::int64_t{concert}), kMaxKeySymbols));
     const bool sharps = concert > 0;
     for (std::int32_t j = 0; j < count; ++j)
-        AddInOrder(*map->part,
+        map->part->Add(AddMode::Insert,
             NoteSymbol(context.currentTick, sharps ? "key-sharp" : "key-flat", KeySymbolKey(sharps, j)));
 }
 
@@ -205,7 +205,7 @@ bool ImportKeyMode(SXmlImportContext& context, Node key, std::int32_t written)
         return false;
     // C major and A minor have no accidentals to name a mode beside.
     if (fifths != 0)
-        AddInOrder(*map->part, NoteSymbol(context.currentTick, ModeIdentifier(mode),
+        map->part->Add(AddMode::Insert, NoteSymbol(context.currentTick, ModeIdentifier(mode),
             Saturate(std::int64_t{pitch} - map->part->pitchOffset)));
     context.lastKeySigPitch = pitch;
     return true;
@@ -302,6 +302,6 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
     auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
     marker->text = BarlineMarkerText(node, barStyle);
-    AddInOrder(*context.globalPart, std::move(marker), AddMode::ReplaceSameTime);
+    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
     return true;
 }

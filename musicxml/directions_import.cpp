@@ -90,7 +90,7 @@ void ImportSound(const DirectionStep& step)
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        AddInOrder(*step.context.globalPart, std::move(tempo), AddMode::ReplaceSameTime);
+        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
     }
     if (const auto dynamics = sound.attributeView("dynamics"))
         step.context.currentVelocity = platform::atoiCompat(*dynamics);
@@ -114,7 +114,7 @@ void ImportWedge(const DirectionStep& step)
         return;
     auto crescendo = CreateCrescendoElement(step.tick, 0, louder ? 0 : 1);
     CMIDIevent* opened = crescendo.get();
-    if (AddInOrder(*step.part, std::move(crescendo)) >= 0)
+    if (step.part->Add(AddMode::Insert, std::move(crescendo)) >= 0)
         step.context.openWedge = opened;
 }
 
@@ -139,7 +139,7 @@ void AddRepeatSign(const DirectionStep& step, std::string_view symbol)
     sign->time = step.tick;
     sign->text = symbol;
     sign->profile = "MEASLEFT";
-    AddInOrder(*step.context.globalPart, std::move(sign));
+    step.context.globalPart->Add(AddMode::Insert, std::move(sign));
 }
 
 void ImportRepeatSigns(const DirectionStep& step)
@@ -169,7 +169,7 @@ void ImportWords(const DirectionStep& step)
     }
     signOnly = signOnly && text.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!signOnly && step.part != nullptr)
-        AddInOrder(*step.part,
+        step.part->Add(AddMode::Insert,
             TextElement(step.context, tn_type::Text, step.tick, platform::utf8ToCp1252(text), "INSTR"));
 }
 
@@ -184,7 +184,8 @@ void ImportDynamics(const DirectionStep& step)
         return;
     std::string text = mark.elementName() == "other-dynamics" ? mark.textCp1252() : std::string(mark.elementName());
     if (!text.empty())
-        AddInOrder(*step.part, TextElement(step.context, tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
+        step.part->Add(AddMode::Insert,
+            TextElement(step.context, tn_type::Text, step.tick, std::move(text), "DYNAMIC"));
 }
 
 // Whether the part holds a pressed sustain pedal at the tick.
@@ -213,9 +214,9 @@ void ImportPedal(const DirectionStep& step)
     AsController(*controller).SetValue(down ? kPedalDown : 0);
     controller->ndata = 2;
     if (!down)
-        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data0);
+        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data0, std::move(controller));
     else if (!HasPedalDownAt(*step.part, step.tick))
-        AddInOrder(*step.part, std::move(controller), AddMode::ReplaceSameTime | ReplaceTest::Data);
+        step.part->Add(AddMode::ReplaceSameTime | ReplaceTest::Data, std::move(controller));
 }
 
 // ---- harmonies ------------------------------------------------------------
@@ -351,7 +352,7 @@ bool ImportHarmony(SMusicXmlImport&, SXmlImportContext& context)
     if (!bass.empty())
         chord += "/" + bass + std::string(AlterationText(NumberOf(FirstNamedUnder(bassNode, kBassAlter))));
     if (CMIDItrack* part = CurrentPart(context); part != nullptr)
-        AddInOrder(*part,
+        part->Add(AddMode::Insert,
             TextElement(context, tn_type::Text, OffsetTick(context, offset), std::move(chord), "CHORD"));
     return true;
 }

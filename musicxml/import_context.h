@@ -176,52 +176,6 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
 // Null when the context has no score.
 SPartMap* PartMapOf(SMusicXmlImport& state, const SXmlImportContext& context, std::int32_t staffIndex);
 
-// Whether part.Add(AddMode::Insert, ...) would put `element` at the end of
-// `part`, whose last element has the element's time: no element of that
-// time equals it or comes after it in the part's order.
-inline bool GoesLastAmongItsTime(const CMIDItrack& part, const CMIDIevent& element)
-{
-    for (int index = part.GetSize() - 1; index >= 0; --index) {
-        const CMIDIevent& other = *part.GetAt(index);
-        if (other.time != element.time)
-            return true;
-        // Elements of another type rank neither equal it nor tie with it in
-        // the order: the ranks alone answer, without the full comparisons.
-        const int rank = CMIDItrack::TypeRank(other.type);
-        const int elementRank = CMIDItrack::TypeRank(element.type);
-        if (rank != elementRank) {
-            if (rank > elementRank)
-                return false;
-            continue;
-        }
-        if (CMIDItrack::MatchEvent(tn_match::OrderedIndex, other, element) == 0
-            || CMIDItrack::CompareEvents(other, element) > 0)
-            return false;
-    }
-    return true;
-}
-
-// Adds `element` to `part` as part.Add(mode, ...) does, for a mode that
-// replaces nothing or only elements at the element's time. The import makes
-// most elements in the order of their times: one later than every element
-// of the part goes to its end, where Add would put it too, without the
-// search; so does one at the time of the part's last element that Add would
-// put after every element of that time (a chord's next note, the note of a
-// lyric).
-inline int AddInOrder(CMIDItrack& part, std::unique_ptr<CMIDIevent>&& element, AddMode mode = AddMode::Insert)
-{
-    const int size = part.GetSize();
-    if (!element || element->time < 0 || AddModeBase(mode) == AddMode::ReplaceSameType)
-        return part.Add(mode, std::move(element));
-    const std::int32_t lastTime = size > 0 ? part.GetAt(size - 1)->time : -1;
-    const bool last = lastTime < element->time
-        || (lastTime == element->time && AddModeBase(mode) == AddMode::Insert && GoesLastAmongItsTime(part, *element));
-    if (!last)
-        return part.Add(mode, std::move(element));
-    part.Append(std::move(element));
-    return size;
-}
-
 // A text-carrying element of `type` at `tick` with its text and style
 // profile, as the converters make lyrics, words, dynamics and chord symbols.
 inline std::unique_ptr<CMIDIevent> TextElement(SXmlImportContext& context, std::uint16_t type, std::int32_t tick,

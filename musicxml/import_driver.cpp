@@ -132,7 +132,7 @@ CMIDIevent* AddTextEvent(SXmlImportContext& context, CMIDItrack& part, std::uint
         return nullptr;
     auto element = NewElement(context, type);
     element->text = std::move(text);
-    return part.GetAt(AddInOrder(part, std::move(element)));
+    return part.GetAt(part.Add(AddMode::Insert, std::move(element)));
 }
 
 // The first "creator" of the identifications whose type is "composer", as
@@ -253,7 +253,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
             auto change = NewElement(context, tn_type::Program);
             AsProgram(*change).SetProgram(program - 1);
             change->ndata = 1;
-            AddInOrder(*part, std::move(change));
+            part->Add(AddMode::Insert, std::move(change));
         }
 
         auto map = std::make_unique<SPartMap>();
@@ -288,7 +288,7 @@ void ImportDirective(SMusicXmlImport&, SXmlImportContext& context)
     auto text = NewElement(context, tn_type::Text);
     text->text = context.currentNode.textCp1252();
     text->profile = "TEMPO";
-    AddInOrder(*context.currentPartMap->part, std::move(text));
+    context.currentPartMap->part->Add(AddMode::Insert, std::move(text));
 }
 
 using Converter = void (*)(SMusicXmlImport&, SXmlImportContext&);
@@ -436,7 +436,7 @@ int ImportLoaded(SMusicXmlImport& state, CMIDIfile& score, platform::Prompts& pr
     RenumberVoices(state);
     auto templateElement = NewElement(context, tn_type::Template);
     templateElement->text = ChooseTemplate(StaffLayoutText(state, static_cast<int>(parts.size())), score);
-    AddInOrder(globalPart, std::move(templateElement));
+    globalPart.Add(AddMode::Insert, std::move(templateElement));
     return 0;
 }
 

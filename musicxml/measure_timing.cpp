@@ -210,12 +210,12 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
         }
-        AddInOrder(*context.globalPart, std::move(timeSignature), AddMode::ReplaceSameTime);
+        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
     }
     if (pickUp) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
         number->ndata = 1;
-        AddInOrder(*context.globalPart, std::move(number), AddMode::ReplaceSameTime);
+        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
     }
 }
 

@@ -85,7 +85,7 @@ void ImportLyric(SXmlImportContext& context, const SNoteChildren& children, CMID
     const std::string_view syllabic = WordOf(found[1], scratch);
     if (syllabic.empty() || syllabic == "single" || syllabic == "end")
         text += ' ';
-    AddInOrder(part, TextElement(context, tn_type::Lyric, context.currentTick, std::move(text), "LYRIC"));
+    part.Add(AddMode::Insert, TextElement(context, tn_type::Lyric, context.currentTick, std::move(text), "LYRIC"));
 }
 
 // One arpeggio stem at the chord's start, however many of its notes carry
@@ -100,7 +100,7 @@ void ImportArpeggio(const NoteStep& step)
     AsStem(*stem).SetBendAmount(kArpeggioEndHeight);
     AsStem(*stem).SetBendKind(kArpeggioShape);
     stem->ndata = 6;
-    AddInOrder(step.part, std::move(stem), AddMode::ReplaceSameTime);
+    step.part.Add(AddMode::ReplaceSameTime, std::move(stem));
 }
 
 // Slurs by number 1 to 32: a start marks the note's tick; a stop makes a slur
@@ -122,7 +122,7 @@ void ImportSlurs(const NoteStep& step)
         } else if (type == "stop") {
             const std::int32_t duration = tick - start;
             if (duration > 0)
-                AddInOrder(step.part, CreateSlurElement(start, duration));
+                step.part.Add(AddMode::Insert, CreateSlurElement(start, duration));
             start = tick;
         }
     });
@@ -142,7 +142,8 @@ void ImportTuplets(const NoteStep& step)
                 count = kDefaultTupletCount;
             const std::int32_t start = step.context.tupletStartTick;
             const std::int32_t tick = start + (step.context.currentTick - start) / 2;
-            AddInOrder(step.part, TextElement(step.context, tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
+            step.part.Add(AddMode::Insert,
+                TextElement(step.context, tn_type::Text, tick, std::move(count), "ANTIMETRIC"));
         }
     });
 }
@@ -165,7 +166,7 @@ void ImportArticulations(const NoteStep& step)
     for (Node articulation = articulations.firstElement(); !articulation.isNull();
         articulation = articulation.nextElement()) {
         const std::string symbol = ArticulationSymbol(articulation.elementName(), step.part.leftHand != 0);
-        AddInOrder(step.part, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
+        step.part.Add(AddMode::Insert, CreateSymbolElement(step.context.currentTick, symbol, "ARTIC"));
     }
 }
 
@@ -179,7 +180,7 @@ void ImportFingering(const NoteStep& step)
         found = FirstNamedUnder(notations.firstElement(kTechnical), kFingering);
     std::string fingering = TextOf(found);
     if (!fingering.empty())
-        AddInOrder(step.part,
+        step.part.Add(AddMode::Insert,
             TextElement(step.context, tn_type::RichText, step.context.currentTick, std::move(fingering), "FINGERING"));
 }
 
@@ -271,5 +272,5 @@ void ImportNoteBeamFrom(SMusicXmlImport&, SXmlImportContext& context, const SNot
     AsBeam(*beam).SetSubdivision(0);
     AsBeam(*beam).SetFlags(WordOf(BeamFlag::Once));
     beam->ndata = 2;
-    AddInOrder(*part, std::move(beam));
+    part->Add(AddMode::Insert, std::move(beam));
 }

@@ -183,7 +183,7 @@ void PlaceGraceRun(std::vector<SPendingGrace>::iterator first, std::vector<SPend
         chord.clear();
     }
     for (auto it = first; it != last; ++it)
-        AddInOrder(*it->map->part, std::move(it->note));
+        it->map->part->Add(AddMode::Insert, std::move(it->note));
 }
 
 } // namespace
@@ -278,7 +278,7 @@ bool ImportNoteFrom(SMusicXmlImport& state, SXmlImportContext& context, const SN
 
     const bool merged = IsTiedFromBefore(children) && MergeIntoTiedNote(*map->part, *note, context.measureLength);
     if (!merged)
-        AddInOrder(*map->part, std::move(note));
+        map->part->Add(AddMode::Insert, std::move(note));
     ImportNoteBeamFrom(state, context, children);
     return true;
 }

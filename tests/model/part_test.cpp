@@ -1,5 +1,6 @@
 #include "model/part.h"
 
+#include "model/element_views.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -683,6 +684,55 @@ TEST(PartOperations, TypeRankFollowsTheRule)
     EXPECT_EQ(CMIDItrack::TypeRank(0x1000), 4096);
     EXPECT_EQ(CMIDItrack::TypeRank(0x1001), -0x1001);
     EXPECT_EQ(CMIDItrack::TypeRank(kStem | kSuperseded), -kStem);
+}
+
+// Elements at or after the time of a part's last one are appended without a
+// search only where the search puts them: after the chord notes and texts of
+// that time, before an equal element and before one later in the part's order.
+TEST(AddInTimeOrder, PutsEveryElementWhereTheOrderedSearchPutsIt)
+{
+    const auto note = [](std::int32_t tick, std::int32_t key) {
+        auto element = std::make_unique<CMIDIevent>(tn_type::Note);
+        element->time = tick;
+        AsNote(*element).SetKey(key);
+        element->ndata = 2;
+        return element;
+    };
+    const auto text = [](std::uint16_t type, std::int32_t tick, const char* words) {
+        auto element = std::make_unique<CMIDIevent>(type);
+        element->time = tick;
+        element->text = words;
+        return element;
+    };
+    std::vector<std::unique_ptr<CMIDIevent>> sequence;
+    sequence.push_back(text(tn_type::Lyric, 0, "la "));
+    sequence.push_back(note(0, 60));
+    sequence.push_back(note(0, 64));
+    sequence.push_back(note(0, 60)); // equal to the first note
+    sequence.push_back(note(0, 55));
+    sequence.push_back(text(tn_type::Lyric, 0, "da "));
+    sequence.push_back(text(tn_type::Text, 0, "mf"));
+    sequence.push_back(note(480, 62));
+    sequence.push_back(text(tn_type::Lyric, 480, "lo "));
+    sequence.push_back(note(240, 67)); // earlier than the last
+    sequence.push_back(text(tn_type::Lyric, 480, "lo "));
+    const auto copy = [](CMIDIevent& element) {
+        auto made = std::make_unique<CMIDIevent>();
+        made->Assign(element);
+        return made;
+    };
+    CMIDItrack searched;
+    CMIDItrack added;
+    for (const auto& element : sequence) {
+        searched.InsertAt(searched.Find(tn_match::OrderedIndex, *element), copy(*element));
+        added.Add(AddMode::Insert, copy(*element));
+        ASSERT_EQ(added.GetSize(), searched.GetSize());
+        for (int i = 0; i < searched.GetSize(); ++i) {
+            EXPECT_EQ(CMIDItrack::CompareEvents(*added.GetAt(i), *searched.GetAt(i)), 0)
+                << "after " << searched.GetSize();
+            EXPECT_EQ(added.GetAt(i)->text.str(), searched.GetAt(i)->text.str());
+        }
+    }
 }
 
 } // namespace
