@@ -34,6 +34,11 @@ struct ExpressionHash {
 inline constexpr std::uint32_t kUnnamed = 0;
 inline constexpr std::uint32_t kUnknownName = std::numeric_limits<std::uint32_t>::max();
 
+// How many bytes a walk reads at once from the start of a name that lies in
+// the document's own copy of the file, which ends with as many zero bytes
+// beyond the file's end: a name there can be compared without measuring it.
+inline constexpr std::size_t kSpelledBytes = 16;
+
 // The hash of an element name that a document numbers it by.
 inline constexpr std::uint32_t kHashStart = 2166136261u;
 
@@ -54,10 +59,11 @@ inline std::uint32_t hashOf(std::string_view name)
 // the document's life, so a walk may hold on to them while the tree changes.
 class NameTable {
 public:
-    NameTable() : views_(1), hashes_(1, hashOf({})), slots_(kFirstSlots, kUnknownName)
+    NameTable() : views_(1), hashes_(1, hashOf({})), spellings_(1), slots_(kFirstSlots, kUnknownName)
     {
         views_.reserve(kFirstSlots / 2);
         hashes_.reserve(kFirstSlots / 2);
+        spellings_.reserve(kFirstSlots / 2);
     }
 
     // Takes the names and numbers of `known`, whose names must outlive this
@@ -67,8 +73,10 @@ public:
         const std::size_t room = std::max(2 * known.views_.size(), kFirstSlots / 2);
         views_.reserve(room);
         hashes_.reserve(room);
+        spellings_.reserve(room);
         views_.assign(known.views_.begin(), known.views_.end());
         hashes_.assign(known.hashes_.begin(), known.hashes_.end());
+        spellings_.assign(known.spellings_.begin(), known.spellings_.end());
         slots_ = known.slots_;
         seeded_ = views_.size();
     }
@@ -132,6 +140,7 @@ public:
         const auto id = static_cast<std::uint32_t>(views_.size());
         views_.push_back(names_.emplace_back(name));
         hashes_.push_back(hash);
+        spellings_.push_back(Spelling::of(name));
         slots_[slot] = id;
         if (2 * views_.size() > slots_.size())
             grow();
@@ -141,9 +150,22 @@ public:
     std::string_view name(std::uint32_t id) const { return views_[id]; }
     std::size_t size() const { return views_.size(); }
 
-    // Whether a name of the tree (ended by a zero) is name `id`; it is read
-    // no further than its first difference, four characters a step.
-    bool spells(std::uint32_t id, const char* text) const
+    // Whether a name of the tree (ended by a zero) is name `id`. With
+    // `roomAfter`, at least kSpelledBytes bytes may be read from `text` on,
+    // whatever its length, and a short name is compared whole without a
+    // loop: the lengths of the names a walk meets change from element to
+    // element, so a loop's end is mostly guessed wrong.
+    bool spells(std::uint32_t id, const char* text, bool roomAfter) const
+    {
+        const Spelling& spelling = spellings_[id];
+        if (roomAfter && spelling.isShort())
+            return spelling.matches(text);
+        return spellsByteWise(id, text);
+    }
+
+    // spells() reading the name no further than its first difference, four
+    // characters a step.
+    bool spellsByteWise(std::uint32_t id, const char* text) const
     {
         const std::string_view known = views_[id];
         const std::size_t size = known.size();
@@ -161,6 +183,38 @@ public:
     }
 
 private:
+    // A name shorter than kSpelledBytes with its ending zero, as two words,
+    // and the mask of the bytes of those words that the name takes: a text
+    // read as two words from its start spells the name when it agrees with
+    // it on every byte of the mask. The mask is empty for a longer name.
+    struct Spelling {
+        std::array<std::uint64_t, 2> bytes{};
+        std::array<std::uint64_t, 2> mask{};
+
+        static Spelling of(std::string_view name)
+        {
+            Spelling spelling;
+            if (name.size() >= kSpelledBytes)
+                return spelling;
+            std::array<char, kSpelledBytes> bytes{};
+            std::array<unsigned char, kSpelledBytes> mask{};
+            std::copy(name.begin(), name.end(), bytes.begin());
+            std::fill_n(mask.begin(), name.size() + 1, 0xFF);
+            std::memcpy(spelling.bytes.data(), bytes.data(), kSpelledBytes);
+            std::memcpy(spelling.mask.data(), mask.data(), kSpelledBytes);
+            return spelling;
+        }
+
+        bool isShort() const { return mask[0] != 0; }
+
+        bool matches(const char* text) const
+        {
+            std::array<std::uint64_t, 2> words;
+            std::memcpy(words.data(), text, kSpelledBytes);
+            return (((words[0] ^ bytes[0]) & mask[0]) | ((words[1] ^ bytes[1]) & mask[1])) == 0;
+        }
+    };
+
     // Room for the names of a large score at first (a score has some
     // dozens), so that numbering them seldom allocates.
     static constexpr std::size_t kFirstSlots = 256;
@@ -183,6 +237,7 @@ private:
     std::deque<std::string> names_;
     std::vector<std::string_view> views_;
     std::vector<std::uint32_t> hashes_;
+    std::vector<Spelling> spellings_;
     // Open addressing: the number of the name in each slot.
     std::vector<std::uint32_t> slots_;
     std::size_t seeded_ = 0;
@@ -330,6 +385,11 @@ inline constexpr std::uint32_t kDocumentRecord = 1;
 // the tree keeps them out of every XPath selection. The index of the tree's
 // elements serves the walking face.
 struct DocumentData {
+    // The file's bytes with a zero after them and kSpelledBytes zeros more,
+    // which the library parses in place when their encoding is its own; the
+    // names of `tree` then lie in here.
+    std::unique_ptr<char[]> source;
+    std::size_t sourceSize = 0;
     pugi::xml_document tree;
     pugi::xml_document detached;
     // Every expression compiled once per document: an import asks the same
@@ -538,6 +598,7 @@ using detail::kNoChildren;
 using detail::kUnnamed;
 using detail::NameTable;
 using detail::kUnknownName;
+using detail::kSpelledBytes;
 using detail::NodeAccess;
 using detail::NodeAddress;
 using detail::RecordStore;
@@ -628,12 +689,13 @@ class NameGuesses {
 public:
     NameGuesses() { guesses_.fill({kUnknownName, kUnknownName}); }
 
-    std::uint32_t numberOf(NameTable& names, const char* name, std::uint32_t parent, std::uint32_t before)
+    std::uint32_t numberOf(NameTable& names, const char* name, bool roomAfter, std::uint32_t parent,
+        std::uint32_t before)
     {
         Slot& slot = guesses_[slotOf(parent, before)];
-        if (slot.latest != kUnknownName && names.spells(slot.latest, name))
+        if (slot.latest != kUnknownName && names.spells(slot.latest, name, roomAfter))
             return slot.latest;
-        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name)) {
+        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name, roomAfter)) {
             std::swap(slot.latest, slot.earlier);
             return slot.latest;
         }
@@ -701,6 +763,10 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
     record[kDocumentRecord] = {NodeAddress::of(document.tree), kNoChildren, 0, 0, 0, kUnnamed};
     *top = {document.tree, kDocumentRecord, kUnnamed, 0, kUnnamed, 0, kNoChildren};
     NameGuesses guesses;
+    // A name may be read kSpelledBytes at a time where it starts in the
+    // document's copy of the file, up to its last byte, the zero after it.
+    const auto sourceStart = reinterpret_cast<std::uintptr_t>(document.source.get());
+    const std::size_t sourceSize = document.source ? document.sourceSize : 0;
     pugi::xml_node node = document.tree.first_child();
     for (;;) {
         if (NodeAddress::of(node) == nullptr) {
@@ -734,7 +800,10 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
             record = records.data();
         }
         const auto number = static_cast<std::uint32_t>(count++);
-        const std::uint32_t name = guesses.numberOf(document.names, node.name(), top->name, top->lastChildName);
+        const char* spelled = node.name();
+        const auto at = reinterpret_cast<std::uintptr_t>(spelled);
+        const bool roomAfter = at - sourceStart <= sourceSize;
+        const std::uint32_t name = guesses.numberOf(document.names, spelled, roomAfter, top->name, top->lastChildName);
         top->text = nullptr;
         if (top->lastChild == 0)
             top->firstChild = number;
@@ -756,6 +825,34 @@ pugi::xml_node buildIndex(DocumentData& document, std::size_t limit, std::size_t
     records.setSize(count);
     document.indexedGeneration = document.generation;
     return {};
+}
+
+// Whether the library reads the bytes as UTF-16 or UTF-32, as it tells them
+// by a byte-order mark or by the zero bytes of a first "<" in those
+// encodings. Their names never lie in the document's copy of the file.
+bool isWideText(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 4)
+        return true;
+    const bool byteOrderMark = (bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE);
+    return byteOrderMark || std::find(bytes.begin(), bytes.begin() + 4, 0) != bytes.begin() + 4;
+}
+
+// Parses the bytes as the library's own copying load does: into a copy with a
+// zero after it, which for text in the library's encoding the library parses
+// in place, so that the names of the tree lie in the copy, with room to be
+// read kSpelledBytes at a time. The library converts wide text into a
+// buffer of its own, so that is left to its copying load.
+pugi::xml_parse_result parseIntoCopy(DocumentData& document, std::span<const std::uint8_t> bytes)
+{
+    if (isWideText(bytes))
+        return document.tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+    const std::size_t size = bytes.size();
+    document.source = std::make_unique_for_overwrite<char[]>(size + 1 + kSpelledBytes);
+    document.sourceSize = size;
+    std::memcpy(document.source.get(), bytes.data(), size);
+    std::memset(document.source.get() + size, 0, 1 + kSpelledBytes);
+    return document.tree.load_buffer_inplace(document.source.get(), size + 1, kParseOptions);
 }
 
 // What an element of MusicXML takes in its file at the least, with its end
@@ -1758,7 +1855,7 @@ Expected<Document, Error> Document::loadFile(const std::filesystem::path& path, 
 Expected<Document, Error> Document::loadBytes(std::span<const std::uint8_t> bytes)
 {
     auto data = std::make_unique<DocumentData>();
-    const pugi::xml_parse_result result = data->tree.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+    const pugi::xml_parse_result result = parseIntoCopy(*data, bytes);
     if (!result)
         return parseFailure(result);
     if (const pugi::xml_node deep = buildIndex(*data, kMaxNestingDepth, bytes.size() / kBytesPerElement)) {

@@ -710,11 +710,39 @@ std::string packedAndDeep()
     return xml + "</r>";
 }
 
+// Names that agree up to their last byte or differ only in their length,
+// around the sixteen bytes a name is checked by at once, each after the same
+// sibling, so that each is tried as the guess of the others and missed; the
+// last name stands at the end of the file.
+std::string nearNames()
+{
+    const std::string stem = "abcdefghijklmnopqrs";
+    std::string xml = "<r>";
+    for (const std::size_t size : {1, 2, 7, 8, 9, 14, 15, 16, 17}) {
+        for (const std::string& name : {stem.substr(0, size), stem.substr(0, size + 1), stem.substr(0, size - 1) + "z"})
+            xml += "<p/><" + name + "/>";
+    }
+    return xml + "</r><!--a--><z/>";
+}
+
+// The ASCII text as UTF-16 with its byte-order mark, which the library
+// converts into a buffer of its own.
+std::string utf16(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 // The handles found from the root read the document's index, those of a
 // general XPath the library's tree: both must read the same.
 TEST(XmlDocumentFace, ReadsTheIndexAsTheTreeReads)
 {
-    for (const std::string& bytes : {std::string(kMixedNote), std::string(kScore), packedAndDeep()}) {
+    for (const std::string& bytes : {std::string(kMixedNote), std::string(kScore), packedAndDeep(), nearNames(),
+             utf16(nearNames()), std::string("<a/>")}) {
         const Document document = load(bytes);
         const std::vector<Node> walked = walkedElements(document.root());
         const std::vector<Node> selected = all(document.root(), "//*[true()]");
