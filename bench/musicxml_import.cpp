@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,13 +79,36 @@ std::string generatedScore(int measures)
     return xml + "</score-partwise>\n";
 }
 
+bool parseBare(const std::string& bytes)
+{
+    pugi::xml_document document;
+    return static_cast<bool>(document.load_buffer(bytes.data(), bytes.size()));
+}
+
+// The whole import of the bytes, from the load to the score, which is then
+// thrown away with the loaded document; false when the score does not parse or
+// import.
+bool importOnce(const std::string& bytes, platform::Prompts& prompts)
+{
+    SMusicXmlImport importState;
+    auto loaded = platform::xml::Document::loadBytes(bytes);
+    if (!loaded)
+        return false;
+    importState.document = std::move(loaded).value();
+    CMIDIfile score;
+    return ImportMusicXmlDocument(importState, score, prompts) == 0;
+}
+
+void setBytesProcessed(benchmark::State& state, const std::string& bytes)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
 void bareParse(benchmark::State& state, const std::string& bytes)
 {
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseBare(bytes));
+    setBytesProcessed(state, bytes);
 }
 
 // The project's own load of the same bytes: the parse with comments and
@@ -100,28 +124,44 @@ void load(benchmark::State& state, const std::string& bytes)
         }
         benchmark::DoNotOptimize(loaded->documentElement());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    setBytesProcessed(state, bytes);
 }
 
 void import(benchmark::State& state, const std::string& bytes)
 {
     platform::ScriptedPrompts prompts;
     for (auto _ : state) {
-        SMusicXmlImport importState;
-        auto loaded = platform::xml::Document::loadBytes(bytes);
-        if (!loaded) {
-            state.SkipWithError("the score does not parse");
-            return;
-        }
-        importState.document = std::move(loaded).value();
-        CMIDIfile score;
-        if (ImportMusicXmlDocument(importState, score, prompts) != 0) {
+        if (!importOnce(bytes, prompts)) {
             state.SkipWithError("the score does not import");
             return;
         }
-        benchmark::DoNotOptimize(score.parts.size());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    setBytesProcessed(state, bytes);
+}
+
+// The import and the bare parse taken in turn in every iteration, so that a
+// change in the machine's load while the benchmark runs weighs on both
+// alike: the counter import_per_parse is the ratio of their summed times,
+// the figure the import is held to.
+void importPerParse(benchmark::State& state, const std::string& bytes)
+{
+    using Clock = std::chrono::steady_clock;
+    platform::ScriptedPrompts prompts;
+    Clock::duration parsing{};
+    Clock::duration importing{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(parseBare(bytes));
+        const Clock::time_point parsed = Clock::now();
+        if (!importOnce(bytes, prompts)) {
+            state.SkipWithError("the score does not import");
+            return;
+        }
+        importing += Clock::now() - parsed;
+        parsing += parsed - start;
+    }
+    state.counters["import_per_parse"] =
+        std::chrono::duration<double>(importing).count() / std::chrono::duration<double>(parsing).count();
 }
 
 void registerPair(const std::string& name, std::string bytes)
@@ -132,6 +172,9 @@ void registerPair(const std::string& name, std::string bytes)
     benchmark::RegisterBenchmark(("Load/" + name).c_str(), [shared](benchmark::State& s) { load(s, *shared); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Import/" + name).c_str(), [shared](benchmark::State& s) { import(s, *shared); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ImportPerParse/" + name).c_str(),
+        [shared](benchmark::State& s) { importPerParse(s, *shared); })
         ->Unit(benchmark::kMicrosecond);
 }
 
