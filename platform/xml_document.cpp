@@ -1117,10 +1117,17 @@ std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, 
     while (end != 0 && records[end].nextSibling == 0)
         end = records[end].parent;
     const std::size_t last = end == 0 ? records.size() : records[end].nextSibling;
+    // Read into locals once: the stores of the found handles could otherwise
+    // be taken to change the index, and a record's name is all the scan
+    // reads of most records.
+    const ElementRecord* const first = records.data() + top + 1;
+    const ElementRecord* const stop = records.data() + last;
+    const std::uint64_t generation = document->generation;
     std::vector<Node> found;
-    for (std::size_t record = std::size_t{top} + 1; record < last; ++record) {
-        if (test(records[record].name))
-            found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record)));
+    for (const ElementRecord* record = first; record < stop; ++record) {
+        if (test(record->name)) [[unlikely]]
+            found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record - records.data()),
+                record->node, generation));
     }
     return found;
 }
