@@ -629,9 +629,15 @@ std::string_view trimmed(std::string_view text)
 }
 
 // trimmed() of a text of the tree (ended by a zero), in one pass that
-// measures it too.
+// measures it too. Nearly every text of a score has nothing at or below the
+// space in it, so the first such byte is tried as its end first.
 std::string_view trimmed(const char* text)
 {
+    std::size_t plain = 0;
+    while (static_cast<unsigned char>(text[plain]) > ' ')
+        ++plain;
+    if (text[plain] == '\0')
+        return {text, plain};
     while (isWhiteSpace(*text))
         ++text;
     std::size_t end = 0;
@@ -695,13 +701,7 @@ public:
         Slot& slot = guesses_[slotOf(parent, before)];
         if (slot.latest != kUnknownName && names.spells(slot.latest, name, roomAfter))
             return slot.latest;
-        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name, roomAfter)) {
-            std::swap(slot.latest, slot.earlier);
-            return slot.latest;
-        }
-        slot.earlier = slot.latest;
-        slot.latest = names.intern(name);
-        return slot.latest;
+        return numberAfterMiss(slot, names, name, roomAfter);
     }
 
 private:
@@ -711,6 +711,20 @@ private:
         std::uint32_t latest;
         std::uint32_t earlier;
     };
+
+    // The rest of numberOf() after its first guess missed: out of line, so
+    // that the walk, which mostly guesses right, keeps its registers.
+    [[gnu::noinline]] static std::uint32_t numberAfterMiss(Slot& slot, NameTable& names, const char* name,
+        bool roomAfter)
+    {
+        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name, roomAfter)) {
+            std::swap(slot.latest, slot.earlier);
+            return slot.latest;
+        }
+        slot.earlier = slot.latest;
+        slot.latest = names.intern(name);
+        return slot.latest;
+    }
 
     static std::size_t slotOf(std::uint32_t parent, std::uint32_t before)
     {
