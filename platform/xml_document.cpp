@@ -566,8 +566,8 @@ struct NodeAccess {
     // numbers when the document started with every name of the set.
     static NumberedSet numbered(const Node& handle, const NameSet& set)
     {
-        if (set.registered_ && set.places_.size() <= handle.document_->names.seeded())
-            return {set.places_.data(), set.places_.size()};
+        if (set.registeredPlaces_ <= handle.document_->names.seeded())
+            return {set.places_.data(), set.registeredPlaces_};
         return numberedByDocument(handle, set);
     }
 
@@ -1842,7 +1842,7 @@ NameSet::NameSet(std::initializer_list<std::string_view> names) : names_(names.b
     serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
     if (auto places = detail::NameRegistry::instance().placesOf(names_, hashes_)) {
         places_ = std::move(*places);
-        registered_ = true;
+        registeredPlaces_ = places_.size();
     }
 }
 
