@@ -566,8 +566,8 @@ struct NodeAccess {
     // numbers when the document started with every name of the set.
     static NumberedSet numbered(const Node& handle, const NameSet& set)
     {
-        if (set.registered_ && set.places_.size() <= handle.document_->names.seeded())
-            return {set.places_.data(), set.places_.size()};
+        if (set.registeredPlaces_ <= handle.document_->names.seeded())
+            return {set.places_.data(), set.registeredPlaces_};
         return numberedByDocument(handle, set);
     }
 
@@ -629,9 +629,15 @@ std::string_view trimmed(std::string_view text)
 }
 
 // trimmed() of a text of the tree (ended by a zero), in one pass that
-// measures it too.
+// measures it too. Nearly every text of a score has nothing at or below the
+// space in it, so the first such byte is tried as its end first.
 std::string_view trimmed(const char* text)
 {
+    std::size_t plain = 0;
+    while (static_cast<unsigned char>(text[plain]) > ' ')
+        ++plain;
+    if (text[plain] == '\0')
+        return {text, plain};
     while (isWhiteSpace(*text))
         ++text;
     std::size_t end = 0;
@@ -695,13 +701,7 @@ public:
         Slot& slot = guesses_[slotOf(parent, before)];
         if (slot.latest != kUnknownName && names.spells(slot.latest, name, roomAfter))
             return slot.latest;
-        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name, roomAfter)) {
-            std::swap(slot.latest, slot.earlier);
-            return slot.latest;
-        }
-        slot.earlier = slot.latest;
-        slot.latest = names.intern(name);
-        return slot.latest;
+        return numberAfterMiss(slot, names, name, roomAfter);
     }
 
 private:
@@ -711,6 +711,20 @@ private:
         std::uint32_t latest;
         std::uint32_t earlier;
     };
+
+    // The rest of numberOf() after its first guess missed: out of line, so
+    // that the walk, which mostly guesses right, keeps its registers.
+    [[gnu::noinline]] static std::uint32_t numberAfterMiss(Slot& slot, NameTable& names, const char* name,
+        bool roomAfter)
+    {
+        if (slot.earlier != kUnknownName && names.spells(slot.earlier, name, roomAfter)) {
+            std::swap(slot.latest, slot.earlier);
+            return slot.latest;
+        }
+        slot.earlier = slot.latest;
+        slot.latest = names.intern(name);
+        return slot.latest;
+    }
 
     static std::size_t slotOf(std::uint32_t parent, std::uint32_t before)
     {
@@ -1117,10 +1131,17 @@ std::vector<Node> indexedDescendants(DocumentData* document, std::uint32_t top, 
     while (end != 0 && records[end].nextSibling == 0)
         end = records[end].parent;
     const std::size_t last = end == 0 ? records.size() : records[end].nextSibling;
+    // Read into locals once: the stores of the found handles could otherwise
+    // be taken to change the index, and a record's name is all the scan
+    // reads of most records.
+    const ElementRecord* const first = records.data() + top + 1;
+    const ElementRecord* const stop = records.data() + last;
+    const std::uint64_t generation = document->generation;
     std::vector<Node> found;
-    for (std::size_t record = std::size_t{top} + 1; record < last; ++record) {
-        if (test(records[record].name))
-            found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record)));
+    for (const ElementRecord* record = first; record < stop; ++record) {
+        if (test(record->name)) [[unlikely]]
+            found.push_back(NodeAccess::make(document, static_cast<std::uint32_t>(record - records.data()),
+                record->node, generation));
     }
     return found;
 }
@@ -1821,7 +1842,7 @@ NameSet::NameSet(std::initializer_list<std::string_view> names) : names_(names.b
     serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
     if (auto places = detail::NameRegistry::instance().placesOf(names_, hashes_)) {
         places_ = std::move(*places);
-        registered_ = true;
+        registeredPlaces_ = places_.size();
     }
 }
 

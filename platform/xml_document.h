@@ -98,7 +98,9 @@ private:
     // for a name not in it), for the documents that started with them;
     // unused when the process holds too many names to number these.
     std::vector<int> places_;
-    bool registered_ = false;
+    // How many places the registry's numbers gave the set, told by one
+    // compare; the largest size when it gave none.
+    std::size_t registeredPlaces_ = static_cast<std::size_t>(-1);
 };
 
 // A handle to a node of a Document: a cheap value, equal to another handle of

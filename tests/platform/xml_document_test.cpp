@@ -652,6 +652,21 @@ TEST(XmlDocumentFace, TextsAndAttributesWithoutCopies)
     EXPECT_FALSE(single(note, "pitch/step").firstChild().anyAttribute("a", isTwo)) << "a text node has none";
 }
 
+// A single text is measured up to its first byte at or below the space
+// before it is trimmed: every kind of byte there must give the text the
+// whole tree gives.
+TEST(XmlDocumentFace, SingleTextsReadAsTheTreeReadsThem)
+{
+    const Document document = load("<r><t>7</t><t>quarter</t><t> C</t><t>C </t><t>Piano left</t>"
+                                   "<t>a\x01"
+                                   "b</t><t>a\tb\n</t><t>\xC3\xA9t\xC3\xA9</t><t>&#x20;x&#x20;</t>"
+                                   "<t>&amp;</t><t>a<!--c-->b</t><t><![CDATA[ y ]]></t><t/><t>eightcharsandmore</t></r>");
+    for (Node t = document.documentElement().firstElement(); !t.isNull(); t = t.nextElement()) {
+        std::string scratch;
+        EXPECT_EQ(t.textView(scratch), t.text()) << t.text();
+    }
+}
+
 TEST(XmlDocumentFace, FindsDescendantsOfSeveralNamesInDocumentOrder)
 {
     const Document document = load(kMixedNote);
