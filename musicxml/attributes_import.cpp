@@ -158,7 +158,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(context.beats, context.beatType));
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
+    ReplaceInGlobalPart(context, std::move(signature));
 }
 
 // One "key" with its written `fifths`: the key map's entry for its staff,
@@ -302,6 +302,6 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
     auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
     marker->text = BarlineMarkerText(node, barStyle);
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
+    ReplaceInGlobalPart(context, std::move(marker));
     return true;
 }

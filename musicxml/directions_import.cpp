@@ -90,7 +90,7 @@ void ImportSound(const DirectionStep& step)
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
+        ReplaceInGlobalPart(step.context, std::move(tempo));
     }
     if (const auto dynamics = sound.attributeView("dynamics"))
         step.context.currentVelocity = platform::atoiCompat(*dynamics);

@@ -210,12 +210,12 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
         }
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
+        ReplaceInGlobalPart(context, std::move(timeSignature));
     }
     if (pickUp) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
         number->ndata = 1;
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
+        ReplaceInGlobalPart(context, std::move(number));
     }
 }
 
