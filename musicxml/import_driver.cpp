@@ -239,9 +239,10 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
             return;
         const auto partIndex = static_cast<std::int32_t>(parts.size());
         parts.push_back({std::string(id), partIndex});
-        std::array<Node, 2> found;
-        scorePart.firstElementsNamed(kScorePartChildren, found);
-        const auto& [partName, midiInstrument] = found;
+        platform::xml::FirstChildren<2> found;
+        found.readFrom(scorePart, kScorePartChildren);
+        const Node partName = found[0];
+        const Node midiInstrument = found[1];
 
         auto part = std::make_unique<CMIDItrack>();
         part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),

@@ -47,17 +47,20 @@ public:
     {
         const int kind = child.nameIndexIn(Moves());
         static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
-        std::array<Node, 4> found;
-        child.firstElementsNamed(kNames, found);
-        const auto& [duration, grace, chord, rest] = found;
+        platform::xml::FirstChildren<4> found;
+        found.readFrom(child, kNames);
+        const Node duration = found[0];
+        const bool grace = found.has(1);
+        const bool chord = found.has(2);
+        const bool rest = found.has(3);
         const std::int64_t d = NumberOf(duration);
-        if (duration.isNull() || d <= 0 || !grace.isNull())
+        if (duration.isNull() || d <= 0 || grace)
             return true;
 
         if (kind == kBackup)
             return Backup(child, d);
-        const bool chordMember = kind == kNote && !chord.isNull();
-        if (kind == kForward || !rest.isNull())
+        const bool chordMember = kind == kNote && chord;
+        if (kind == kForward || rest)
             Fill(child, d, chordMember);
         else if (!Sound(d, chordMember))
             return false;
