@@ -306,7 +306,6 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
         return true;
     auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
-    marker->text = BarlineMarkerText(node, barStyle);
-    ReplaceInGlobalPart(context, std::move(marker));
+    ReplaceInGlobalPart(context, std::move(marker), BarlineMarkerText(node, barStyle));
     return true;
 }

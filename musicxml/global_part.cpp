@@ -2,21 +2,23 @@
 
 namespace {
 
-// Every field a reader of the score sees. Elements with an extra-data
-// object are never taken for the same.
-bool SameContent(const CMIDIevent& a, const CMIDIevent& b)
+// Whether `held` equals `element` with the text `text` in every field a
+// reader of the score sees. Elements with an extra-data object are never
+// taken for the same.
+bool SameContent(const CMIDIevent& held, const CMIDIevent& element, std::string_view text)
 {
-    return a.type == b.type && a.bot == b.bot && a.channel == b.channel && a.time == b.time
-        && a.duration == b.duration && a.selected == b.selected && a.level == b.level && a.ndata == b.ndata
-        && a.data == b.data && a.pos == b.pos && a.text == b.text && a.profile == b.profile
-        && a.attributes == b.attributes && !a.HasExtraData() && !b.HasExtraData();
+    return held.type == element.type && held.bot == element.bot && held.channel == element.channel
+        && held.time == element.time && held.duration == element.duration && held.selected == element.selected
+        && held.level == element.level && held.ndata == element.ndata && held.data == element.data
+        && held.pos == element.pos && held.text == text && held.profile == element.profile
+        && held.attributes == element.attributes && !held.HasExtraData() && !element.HasExtraData();
 }
 
 // Whether the one element of the element's time, type and level in `part`
 // is equal to it in every field, and no other element of its time ranks
 // with its type in the order. Replacing that element would then put an
 // element equal to it in its place, between the same neighbours.
-bool HoldsAlready(const CMIDItrack& part, const CMIDIevent& element)
+bool HoldsAlready(const CMIDItrack& part, const CMIDIevent& element, std::string_view text)
 {
     const CMIDItrack::Elements& elements = part.GetElements();
     const CMIDIevent* match = nullptr;
@@ -32,14 +34,16 @@ bool HoldsAlready(const CMIDItrack& part, const CMIDIevent& element)
             return false;
         }
     }
-    return match != nullptr && SameContent(*match, element);
+    return match != nullptr && SameContent(*match, element, text);
 }
 
 } // namespace
 
-void ReplaceInGlobalPart(SXmlImportContext& context, std::unique_ptr<CMIDIevent> element)
+void ReplaceInGlobalPart(SXmlImportContext& context, std::unique_ptr<CMIDIevent> element, std::string_view text)
 {
     CMIDItrack& part = *context.globalPart;
-    if (!HoldsAlready(part, *element))
-        part.Add(AddMode::ReplaceSameTime, std::move(element));
+    if (HoldsAlready(part, *element, text))
+        return;
+    element->text = text;
+    part.Add(AddMode::ReplaceSameTime, std::move(element));
 }

@@ -62,6 +62,9 @@ public:
         std::stable_sort(parts_.begin(), parts_.end(), &IdBefore);
     }
 
+    // How many part elements carry an id: as a rule the number of score-parts.
+    std::size_t Count() const { return parts_.size(); }
+
     // The part elements of this id, in document order.
     std::span<const SPartElement> Of(std::string_view id) const
     {
@@ -232,6 +235,9 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
     static const NameSet kMidiChannel{"midi-channel"};
     static const NameSet kMidiProgram{"midi-program"};
     std::vector<SMusicXmlPart> parts;
+    parts.reserve(partElements.Count());
+    state.partMaps.reserve(state.partMaps.size() + partElements.Count());
+    score.parts.reserve(score.parts.size() + partElements.Count());
     CChannelChooser channels;
     ForEachUnder(state.documentElement.firstElement(kPartList), kScorePart, [&](const Node& scorePart) {
         const std::string_view id = scorePart.attributeView("id").value_or(std::string_view());
@@ -244,7 +250,7 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
         const Node partName = found[0];
         const Node midiInstrument = found[1];
 
-        auto part = std::make_unique<CMIDItrack>();
+        auto part = NewImportPart();
         part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),
             IsPercussionPart(state, midiInstrument, partElements.Of(id)));
         AddTextEvent(context, *part, tn_type::Name, partName);
@@ -281,6 +287,19 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
     context.partIndex = partIndex;
     context.openWedge = nullptr;
     context.pendingGraces.clear();
+}
+
+// AddParts made the map of each part's first staff in the order of the
+// parts: the part's first element, on that staff as a rule, finds it
+// current instead of looking through every part's maps.
+void StartAtFirstStaff(const SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const auto index = static_cast<std::size_t>(context.partIndex);
+    if (index >= state.partMaps.size())
+        return;
+    SPartMap* map = state.partMaps[index].get();
+    if (map->partIndex == context.partIndex && map->staffIndex == 0)
+        context.currentPartMap = map;
 }
 
 // A "directive" names the tempo in words; it stands at the start of the score.
@@ -350,6 +369,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
     const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
+    StartAtFirstStaff(state, context);
     // One place for the children of every note, which each note sets anew.
     SNoteChildren noteChildren;
     std::size_t index = 0;
