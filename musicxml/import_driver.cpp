@@ -47,6 +47,8 @@ struct SMusicXmlPart {
 struct SPartElement {
     Node part;
     std::string_view id; // the document's own text
+    // The id's place in the order of CPartElements, as one number; see KeyOf.
+    std::uint64_t key = 0;
 };
 
 // The score's "part" elements that carry an id, found by their ids: those
@@ -57,9 +59,9 @@ public:
     {
         for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
             if (const auto id = part.attributeView("id"))
-                parts_.push_back({part, *id});
+                parts_.push_back({part, *id, KeyOf(*id)});
         }
-        std::stable_sort(parts_.begin(), parts_.end(), &IdBefore);
+        std::stable_sort(parts_.begin(), parts_.end(), &Before);
     }
 
     // How many part elements carry an id: as a rule the number of score-parts.
@@ -68,11 +70,35 @@ public:
     // The part elements of this id, in document order.
     std::span<const SPartElement> Of(std::string_view id) const
     {
-        const auto [first, last] = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id}, &IdBefore);
+        const auto [first, last]
+            = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id, KeyOf(id)}, &Before);
         return {first, last};
     }
 
 private:
+    // The length in the top byte and the last seven characters below it,
+    // the last one highest: two keys that differ order their ids as IdBefore
+    // does, and equal keys of ids up to seven characters long are equal ids.
+    // Ids of 255 characters and more keep only the length byte, so that
+    // IdBefore tells them apart.
+    static std::uint64_t KeyOf(std::string_view id)
+    {
+        constexpr std::size_t kLongIds = 255;
+        constexpr std::size_t kKeyCharacters = 7;
+        if (id.size() >= kLongIds)
+            return std::uint64_t{kLongIds} << 56;
+        std::uint64_t key = std::uint64_t{id.size()} << 56;
+        const std::size_t count = std::min(id.size(), kKeyCharacters);
+        for (std::size_t i = 0; i < count; ++i)
+            key |= std::uint64_t{static_cast<unsigned char>(id[id.size() - 1 - i])} << (48 - 8 * i);
+        return key;
+    }
+
+    static bool Before(const SPartElement& a, const SPartElement& b)
+    {
+        return a.key != b.key ? a.key < b.key : IdBefore(a, b);
+    }
+
     // An order of the ids, shorter ones first: ids are short, and most
     // differ in their length or their last characters.
     static bool IdBefore(const SPartElement& a, const SPartElement& b)
