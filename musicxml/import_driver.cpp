@@ -47,7 +47,7 @@ struct SMusicXmlPart {
 struct SPartElement {
     Node part;
     std::string_view id; // the document's own text
-    // The id's place in the order of CPartElements, as one number; see KeyOf.
+    // The number CPartElements orders the id by first; see KeyOf.
     std::uint64_t key = 0;
 };
 
@@ -76,18 +76,15 @@ public:
     }
 
 private:
-    // The length in the top byte and the last seven characters below it,
-    // the last one highest: two keys that differ order their ids as IdBefore
-    // does, and equal keys of ids up to seven characters long are equal ids.
-    // Ids of 255 characters and more keep only the length byte, so that
-    // IdBefore tells them apart.
+    // A number that tells most ids apart in one compare: the length (up to
+    // 255) in the top byte and the last seven characters below it. Equal ids
+    // have equal numbers, so that the order by the number, and by IdBefore
+    // between equal numbers, keeps the elements of one id together.
     static std::uint64_t KeyOf(std::string_view id)
     {
-        constexpr std::size_t kLongIds = 255;
+        constexpr std::size_t kLengthLimit = 255;
         constexpr std::size_t kKeyCharacters = 7;
-        if (id.size() >= kLongIds)
-            return std::uint64_t{kLongIds} << 56;
-        std::uint64_t key = std::uint64_t{id.size()} << 56;
+        std::uint64_t key = std::uint64_t{std::min(id.size(), kLengthLimit)} << 56;
         const std::size_t count = std::min(id.size(), kKeyCharacters);
         for (std::size_t i = 0; i < count; ++i)
             key |= std::uint64_t{static_cast<unsigned char>(id[id.size() - 1 - i])} << (48 - 8 * i);
