@@ -80,10 +80,11 @@ private:
     // 255) in the top byte and the last seven characters below it. Equal ids
     // have equal numbers, so that the order by the number, and by IdBefore
     // between equal numbers, keeps the elements of one id together.
+    static constexpr std::size_t kKeyCharacters = 7;
+
     static std::uint64_t KeyOf(std::string_view id)
     {
         constexpr std::size_t kLengthLimit = 255;
-        constexpr std::size_t kKeyCharacters = 7;
         std::uint64_t key = std::uint64_t{std::min(id.size(), kLengthLimit)} << 56;
         const std::size_t count = std::min(id.size(), kKeyCharacters);
         for (std::size_t i = 0; i < count; ++i)
@@ -91,9 +92,12 @@ private:
         return key;
     }
 
+    // Equal numbers of ids up to seven characters long are equal ids.
     static bool Before(const SPartElement& a, const SPartElement& b)
     {
-        return a.key != b.key ? a.key < b.key : IdBefore(a, b);
+        if (a.key != b.key)
+            return a.key < b.key;
+        return a.id.size() > kKeyCharacters && IdBefore(a, b);
     }
 
     // An order of the ids, shorter ones first: ids are short, and most

@@ -2,7 +2,6 @@
 
 #include "model/element_views.h"
 #include "musicxml/xml_lookup.h"
-#include "platform/numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -143,11 +142,10 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
-    std::string scratch;
     const auto widen = [&](const Node& count) {
-        const std::string_view text = count.textView(scratch);
-        const std::int64_t n = platform::atoiCompat(text);
-        if (text.empty() || n <= 1)
+        // An empty text reads as 0.
+        const std::int64_t n = NumberOf(count);
+        if (n <= 1)
             return;
         const std::int64_t widened = std::lcm(common, n);
         if (std::lcm(std::int64_t{base}, widened) <= kMaxImportDivision)
