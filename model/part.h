@@ -94,6 +94,9 @@ public:
     CMIDItrack& operator=(const CMIDItrack&) = delete;
 
     int GetSize() const { return static_cast<int>(elements_.size()); }
+    // Room for `count` elements, so that a part built element by element
+    // moves its list fewer times.
+    void Reserve(std::size_t count) { elements_.reserve(count); }
     // The element at `index`, null outside 0..GetSize()-1.
     CMIDIevent* GetAt(int index) const;
     const Elements& GetElements() const { return elements_; }

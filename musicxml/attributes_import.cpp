@@ -158,7 +158,7 @@ void ImportTime(SXmlImportContext& context, Node time)
     // A meter the element cannot hold (0 beats, a denominator that is no
     // power of two up to 64) leaves its data words unset.
     static_cast<void>(signature->SetTimeSignature(context.beats, context.beatType));
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(signature));
+    ReplaceInGlobalPart(context, std::move(signature));
 }
 
 // One "key" with its written `fifths`: the key map's entry for its staff,
@@ -238,9 +238,10 @@ std::string BarlineMarkerText(Node barline, std::string_view barStyle)
     std::string text;
     // In the order of the places.
     static const NameSet kMarks{"repeat", "ending"};
-    std::array<Node, 2> marks;
-    barline.firstElementsNamed(kMarks, marks);
-    const auto& [repeat, ending] = marks;
+    platform::xml::FirstChildren<2> marks;
+    marks.readFrom(barline, kMarks);
+    const Node repeat = marks[0];
+    const Node ending = marks[1];
     if (!repeat.isNull()) {
         const std::string_view direction = AttributeWord(repeat, "direction");
         if (direction == "forward")
@@ -266,9 +267,13 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
 {
     // The first child of each name, in one walk; the later ones follow it.
     static const platform::xml::NameSet kNames{"divisions", "transpose", "time", "key", "clef"};
-    std::array<Node, 5> first;
-    context.currentNode.firstElementsNamed(kNames, first);
-    const auto& [divisions, firstTranspose, time, firstKey, firstClef] = first;
+    platform::xml::FirstChildren<5> first;
+    first.readFrom(context.currentNode, kNames);
+    const Node divisions = first[0];
+    const Node firstTranspose = first[1];
+    const Node time = first[2];
+    const Node firstKey = first[3];
+    const Node firstClef = first[4];
     ImportDivisions(state, context, divisions);
     // Before the keys, which sound where a transposition puts them.
     for (Node transpose = firstTranspose; !transpose.isNull(); transpose = transpose.nextElement(kTranspose))
@@ -301,7 +306,6 @@ bool ImportBarline(SMusicXmlImport&, SXmlImportContext& context)
         return true;
     auto marker = NewElement(context, tn_type::Marker);
     marker->time = context.currentTick;
-    marker->text = BarlineMarkerText(node, barStyle);
-    context.globalPart->Add(AddMode::ReplaceSameTime, std::move(marker));
+    ReplaceInGlobalPart(context, std::move(marker), BarlineMarkerText(node, barStyle));
     return true;
 }

@@ -66,11 +66,11 @@ enum Mark { kWedgeMark, kWordsMark, kDynamicsMark, kPedalMark, kSegnoMark, kCoda
 std::array<Node, 6> MarksUnder(Node directionType)
 {
     std::array<Node, 6> marks;
-    std::array<Node, 6> found;
+    platform::xml::FirstChildren<6> found;
     for (Node type = directionType; !type.isNull(); type = type.nextOfSameName()) {
-        type.firstElementsNamed(kMarks, found);
+        found.readFrom(type, kMarks);
         for (std::size_t i = 0; i < marks.size(); ++i) {
-            if (marks[i].isNull())
+            if (marks[i].isNull() && found.has(i))
                 marks[i] = found[i];
         }
     }
@@ -90,7 +90,7 @@ void ImportSound(const DirectionStep& step)
         tempo->time = step.tick;
         // No tempo, or none that runs forward, is the default tempo.
         tempo->SetTempoBpm(bpm > 0 ? bpm : kDefaultBpm);
-        step.context.globalPart->Add(AddMode::ReplaceSameTime, std::move(tempo));
+        ReplaceInGlobalPart(step.context, std::move(tempo));
     }
     if (const auto dynamics = sound.attributeView("dynamics"))
         step.context.currentVelocity = platform::atoiCompat(*dynamics);
@@ -318,9 +318,11 @@ void ImportDirection(SMusicXmlImport& state, SXmlImportContext& context)
 {
     // In the order of the places.
     static const NameSet kParts{"direction-type", "sound", "offset"};
-    std::array<Node, 3> parts;
-    context.currentNode.firstElementsNamed(kParts, parts);
-    const auto& [directionType, sound, offset] = parts;
+    platform::xml::FirstChildren<3> parts;
+    parts.readFrom(context.currentNode, kParts);
+    const Node directionType = parts[0];
+    const Node sound = parts[1];
+    const Node offset = parts[2];
     const DirectionStep step{
         state, context, sound, MarksUnder(directionType), OffsetTick(context, offset), CurrentPart(context)};
     using Converter = void (*)(const DirectionStep&);

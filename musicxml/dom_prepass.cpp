@@ -48,6 +48,9 @@ struct SMeasureFacts {
     Node beatType;
     std::int64_t beatsNumber = 0;
     std::int64_t beatTypeNumber = 0;
+    // The lengths of both texts.
+    std::size_t beatsLength = 0;
+    std::size_t beatTypeLength = 0;
     // Both texts are plain digits.
     bool digitsOnly = false;
     // A note or forward comes before the attributes that hold the first time.
@@ -85,6 +88,19 @@ bool IsDigits(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The text read as atoi reads it; `digits` says it is plain digits, which a
+// time signature's numbers are, and a few of them are read on the spot.
+std::int64_t NumberOfText(std::string_view text, bool digits)
+{
+    constexpr std::size_t kSafeDigits = 9;
+    if (!digits || text.size() > kSafeDigits)
+        return platform::atoiCompat(text);
+    std::int64_t value = 0;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
 // Reads the first time signature's beats and beat-type once, for every
 // later question about them.
 void ReadFirstTime(Node time, SMeasureFacts& facts)
@@ -93,16 +109,26 @@ void ReadFirstTime(Node time, SMeasureFacts& facts)
     facts.beatType = time.firstElement(kBeatType);
     std::string scratch;
     const std::string_view beats = facts.beats.textView(scratch);
-    facts.beatsNumber = platform::atoiCompat(beats);
     const bool beatsDigits = IsDigits(beats);
+    facts.beatsNumber = NumberOfText(beats, beatsDigits);
+    facts.beatsLength = beats.size();
     const std::string_view beatType = facts.beatType.textView(scratch);
-    facts.beatTypeNumber = platform::atoiCompat(beatType);
-    facts.digitsOnly = beatsDigits && IsDigits(beatType);
+    const bool beatTypeDigits = IsDigits(beatType);
+    facts.beatTypeNumber = NumberOfText(beatType, beatTypeDigits);
+    facts.beatTypeLength = beatType.size();
+    facts.digitsOnly = beatsDigits && beatTypeDigits;
 }
 
-// Whether two time signatures have the same texts of beats and beat-type.
+// Whether two time signatures whose texts are plain digits have the same
+// texts of beats and beat-type. Texts of one length up to nine digits are the
+// same exactly when their numbers are.
 bool SameTimeTexts(const SMeasureFacts& a, const SMeasureFacts& b)
 {
+    constexpr std::size_t kExactDigits = 9;
+    if (a.beatsLength != b.beatsLength || a.beatTypeLength != b.beatTypeLength)
+        return false;
+    if (a.beatsLength <= kExactDigits && a.beatTypeLength <= kExactDigits)
+        return a.beatsNumber == b.beatsNumber && a.beatTypeNumber == b.beatTypeNumber;
     std::string scratchA;
     std::string scratchB;
     if (a.beats.textView(scratchA) != b.beats.textView(scratchB))
@@ -143,12 +169,13 @@ void ReadAttributes(Node attributes, bool followsNote, SMeasureFacts& facts)
     }
 }
 
-SMeasureFacts ReadMeasure(Node measure)
+// Reads the measure into `facts`, which are new: the list of every
+// measure's facts makes them in place.
+void ReadMeasure(Node measure, SMeasureFacts& facts)
 {
     // In the order of the kinds.
     static const NameSet kKinds{"note", "forward", "backup", "attributes"};
     enum Kind { kNoteKind, kForwardKind, kBackupKind, kAttributesKind };
-    SMeasureFacts facts;
     facts.measure = measure;
     bool noteOrForwardBefore = false;
     for (Node child = measure.firstElement(kKinds); !child.isNull(); child = child.nextElement(kKinds)) {
@@ -186,7 +213,6 @@ SMeasureFacts ReadMeasure(Node measure)
     if (!facts.sounding || facts.restsOrMoves)
         facts.implicit = measure.attributeView("implicit") == "yes";
     facts.cleanTime = facts.timeCount == 1 && facts.digitsOnly && !facts.timeFollowsNote;
-    return facts;
 }
 
 // divisions x beats x 4 / beat type, in divisions, without overflow.
@@ -315,7 +341,7 @@ void NormalizeMusicXmlDom(SMusicXmlImport& state)
     for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
         bool percussion = false;
         for (Node measure = part.firstElement(kMeasure); !measure.isNull(); measure = measure.nextElement(kMeasure)) {
-            measures.push_back(ReadMeasure(measure));
+            ReadMeasure(measure, measures.emplace_back());
             percussion = percussion || measures.back().percussionClef;
         }
         partEnds.push_back(measures.size());

@@ -162,6 +162,19 @@ inline std::unique_ptr<CMIDIevent> NewElement(SXmlImportContext& context, std::u
     return element;
 }
 
+// Adds `element` with the text `text` to part 0 (the context's global part,
+// which must be set) in place of the elements of its time, type and level.
+// Every part restates its meter and its final bar line there, most of them
+// as the parts before stated them: an element equal in every field to the
+// one it would replace leaves that one in place and is dropped, with the
+// same score as a result. The text is given apart from the element, which
+// holds none, so that a dropped element never stores one.
+void ReplaceInGlobalPart(SXmlImportContext& context, std::unique_ptr<CMIDIevent> element, std::string_view text = {});
+
+// A new empty part for a staff of the file, with room for its first
+// elements.
+std::unique_ptr<CMIDItrack> NewImportPart();
+
 // The map of the given part and staff. A staff not seen before gets a new
 // part, with the channel of the part's other staff, inserted into the score
 // directly after the part of the part's last map (appended when that part is

@@ -47,6 +47,8 @@ struct SMusicXmlPart {
 struct SPartElement {
     Node part;
     std::string_view id; // the document's own text
+    // The number CPartElements orders the id by first; see KeyOf.
+    std::uint64_t key = 0;
 };
 
 // The score's "part" elements that carry an id, found by their ids: those
@@ -57,19 +59,47 @@ public:
     {
         for (Node part = root.firstElement(kPart); !part.isNull(); part = part.nextElement(kPart)) {
             if (const auto id = part.attributeView("id"))
-                parts_.push_back({part, *id});
+                parts_.push_back({part, *id, KeyOf(*id)});
         }
-        std::stable_sort(parts_.begin(), parts_.end(), &IdBefore);
+        std::stable_sort(parts_.begin(), parts_.end(), &Before);
     }
+
+    // How many part elements carry an id: as a rule the number of score-parts.
+    std::size_t Count() const { return parts_.size(); }
 
     // The part elements of this id, in document order.
     std::span<const SPartElement> Of(std::string_view id) const
     {
-        const auto [first, last] = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id}, &IdBefore);
+        const auto [first, last]
+            = std::equal_range(parts_.begin(), parts_.end(), SPartElement{Node(), id, KeyOf(id)}, &Before);
         return {first, last};
     }
 
 private:
+    // A number that tells most ids apart in one compare: the length (up to
+    // 255) in the top byte and the last seven characters below it. Equal ids
+    // have equal numbers, so that the order by the number, and by IdBefore
+    // between equal numbers, keeps the elements of one id together.
+    static constexpr std::size_t kKeyCharacters = 7;
+
+    static std::uint64_t KeyOf(std::string_view id)
+    {
+        constexpr std::size_t kLengthLimit = 255;
+        std::uint64_t key = std::uint64_t{std::min(id.size(), kLengthLimit)} << 56;
+        const std::size_t count = std::min(id.size(), kKeyCharacters);
+        for (std::size_t i = 0; i < count; ++i)
+            key |= std::uint64_t{static_cast<unsigned char>(id[id.size() - 1 - i])} << (48 - 8 * i);
+        return key;
+    }
+
+    // Equal numbers of ids up to seven characters long are equal ids.
+    static bool Before(const SPartElement& a, const SPartElement& b)
+    {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return a.id.size() > kKeyCharacters && IdBefore(a, b);
+    }
+
     // An order of the ids, shorter ones first: ids are short, and most
     // differ in their length or their last characters.
     static bool IdBefore(const SPartElement& a, const SPartElement& b)
@@ -232,6 +262,9 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
     static const NameSet kMidiChannel{"midi-channel"};
     static const NameSet kMidiProgram{"midi-program"};
     std::vector<SMusicXmlPart> parts;
+    parts.reserve(partElements.Count());
+    state.partMaps.reserve(state.partMaps.size() + partElements.Count());
+    score.parts.reserve(score.parts.size() + partElements.Count());
     CChannelChooser channels;
     ForEachUnder(state.documentElement.firstElement(kPartList), kScorePart, [&](const Node& scorePart) {
         const std::string_view id = scorePart.attributeView("id").value_or(std::string_view());
@@ -239,11 +272,12 @@ std::vector<SMusicXmlPart> AddParts(SMusicXmlImport& state, SXmlImportContext& c
             return;
         const auto partIndex = static_cast<std::int32_t>(parts.size());
         parts.push_back({std::string(id), partIndex});
-        std::array<Node, 2> found;
-        scorePart.firstElementsNamed(kScorePartChildren, found);
-        const auto& [partName, midiInstrument] = found;
+        platform::xml::FirstChildren<2> found;
+        found.readFrom(scorePart, kScorePartChildren);
+        const Node partName = found[0];
+        const Node midiInstrument = found[1];
 
-        auto part = std::make_unique<CMIDItrack>();
+        auto part = NewImportPart();
         part->channel = channels.Choose(NumberOf(FirstNamedUnder(midiInstrument, kMidiChannel)),
             IsPercussionPart(state, midiInstrument, partElements.Of(id)));
         AddTextEvent(context, *part, tn_type::Name, partName);
@@ -280,6 +314,19 @@ void ResetForPart(SXmlImportContext& context, std::int32_t partIndex)
     context.partIndex = partIndex;
     context.openWedge = nullptr;
     context.pendingGraces.clear();
+}
+
+// AddParts made the map of each part's first staff in the order of the
+// parts: the part's first element, on that staff as a rule, finds it
+// current instead of looking through every part's maps.
+void StartAtFirstStaff(const SMusicXmlImport& state, SXmlImportContext& context)
+{
+    const auto index = static_cast<std::size_t>(context.partIndex);
+    if (index >= state.partMaps.size())
+        return;
+    SPartMap* map = state.partMaps[index].get();
+    if (map->partIndex == context.partIndex && map->staffIndex == 0)
+        context.currentPartMap = map;
 }
 
 // A "directive" names the tempo in words; it stands at the start of the score.
@@ -349,6 +396,7 @@ void ImportPart(SMusicXmlImport& state, SXmlImportContext& context, const SMusic
     const CPartElements& partElements)
 {
     ResetForPart(context, part.partIndex);
+    StartAtFirstStaff(state, context);
     // One place for the children of every note, which each note sets anew.
     SNoteChildren noteChildren;
     std::size_t index = 0;

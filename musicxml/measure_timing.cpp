@@ -2,7 +2,6 @@
 
 #include "model/element_views.h"
 #include "musicxml/xml_lookup.h"
-#include "platform/numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -47,17 +46,20 @@ public:
     {
         const int kind = child.nameIndexIn(Moves());
         static const platform::xml::NameSet kNames{"duration", "grace", "chord", "rest"};
-        std::array<Node, 4> found;
-        child.firstElementsNamed(kNames, found);
-        const auto& [duration, grace, chord, rest] = found;
+        platform::xml::FirstChildren<4> found;
+        found.readFrom(child, kNames);
+        const Node duration = found[0];
+        const bool grace = found.has(1);
+        const bool chord = found.has(2);
+        const bool rest = found.has(3);
         const std::int64_t d = NumberOf(duration);
-        if (duration.isNull() || d <= 0 || !grace.isNull())
+        if (duration.isNull() || d <= 0 || grace)
             return true;
 
         if (kind == kBackup)
             return Backup(child, d);
-        const bool chordMember = kind == kNote && !chord.isNull();
-        if (kind == kForward || !rest.isNull())
+        const bool chordMember = kind == kNote && chord;
+        if (kind == kForward || rest)
             Fill(child, d, chordMember);
         else if (!Sound(d, chordMember))
             return false;
@@ -140,11 +142,10 @@ void ApplyChange(SMusicXmlImport& state, Node measure, const SPlannedChange& cha
 std::int32_t ComputeImportDivision(SMusicXmlImport&, Node node, std::int32_t base)
 {
     std::int64_t common = 1;
-    std::string scratch;
     const auto widen = [&](const Node& count) {
-        const std::string_view text = count.textView(scratch);
-        const std::int64_t n = platform::atoiCompat(text);
-        if (text.empty() || n <= 1)
+        // An empty text reads as 0.
+        const std::int64_t n = NumberOf(count);
+        if (n <= 1)
             return;
         const std::int64_t widened = std::lcm(common, n);
         if (std::lcm(std::int64_t{base}, widened) <= kMaxImportDivision)
@@ -210,12 +211,12 @@ void RestateMeterAfterIrregularMeasure(SXmlImportContext& context, bool pickUp)
             AsTimeSig(*timeSignature).SetInvisible(1);
             timeSignature->ndata = 5;
         }
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(timeSignature));
+        ReplaceInGlobalPart(context, std::move(timeSignature));
     }
     if (pickUp) {
         auto number = std::make_unique<CMIDIevent>(tn_type::MeasureNumber, 0);
         number->ndata = 1;
-        context.globalPart->Add(AddMode::ReplaceSameTime, std::move(number));
+        ReplaceInGlobalPart(context, std::move(number));
     }
 }
 

@@ -78,8 +78,8 @@ void ImportLyric(SXmlImportContext& context, const SNoteChildren& children, CMID
     if (lyric.isNull())
         return;
     static const platform::xml::NameSet kParts{"text", "syllabic"};
-    std::array<Node, 2> found;
-    lyric.firstElementsNamed(kParts, found);
+    platform::xml::FirstChildren<2> found;
+    found.readFrom(lyric, kParts);
     std::string text = TextOf(found[0]);
     std::string scratch;
     const std::string_view syllabic = WordOf(found[1], scratch);

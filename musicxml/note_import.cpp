@@ -71,9 +71,11 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
     // The first of each name, in one walk: step, octave and (pitched) alter.
     static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
     static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
-    std::array<Node, 3> found;
-    pitch.firstElementsNamed(pitched ? kPitched : kUnpitched, found);
-    const auto& [step, octaveNode, alter] = found;
+    platform::xml::FirstChildren<3> found;
+    found.readFrom(pitch, pitched ? kPitched : kUnpitched);
+    const Node step = found[0];
+    const Node octaveNode = found[1];
+    const Node alter = found[2];
     SPitch result;
     // A step is one ASCII letter, which the document's own text names as
     // its Windows-1252 text does.

@@ -14,6 +14,15 @@ std::size_t IndexOfPart(const CMIDIfile& score, const CMIDItrack* part)
 
 } // namespace
 
+std::unique_ptr<CMIDItrack> NewImportPart()
+{
+    // Most staffs of a score take more elements than this.
+    constexpr std::size_t kFirstElements = 16;
+    auto part = std::make_unique<CMIDItrack>();
+    part->Reserve(kFirstElements);
+    return part;
+}
+
 SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int32_t partIndex,
     std::int32_t staffIndex)
 {
@@ -30,7 +39,7 @@ SPartMap* FindOrCreatePartMap(SMusicXmlImport& state, CMIDIfile& score, std::int
 
     // The staffs of one MusicXML part stay together, in the order in which
     // they first appear.
-    auto part = std::make_unique<CMIDItrack>();
+    auto part = NewImportPart();
     if (sibling->part != nullptr)
         part->channel = sibling->part->channel;
     CMIDItrack* newPart = part.get();

@@ -71,6 +71,28 @@ TEST(ImportDriver, ScorePartsWithoutIdArePassedOverAndPartsAreFoundByTheirId)
     EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "0+480:69 480+480:67");
 }
 
+TEST(ImportDriver, PartsAreFoundByIdsThatShareTheirLengthAndLastCharacters)
+{
+    // Ids of one length that differ only before their last seven characters,
+    // and long ids that differ only in their length.
+    const std::string longId(300, 'x');
+    const std::vector<std::string> ids{"Apart-one-1", "Bpart-one-1", longId, longId + "x"};
+    std::string xml = "<score-partwise><part-list>";
+    for (const std::string& id : ids)
+        xml += "<score-part id=\"" + id + "\"/>";
+    xml += "</part-list>";
+    const std::vector<std::string> steps{"C", "D", "E", "F"};
+    for (std::size_t i = ids.size(); i-- > 0;)
+        xml += "<part id=\"" + ids[i] + "\"><measure>" + Note(steps[i], 4, 1) + "</measure></part>";
+    const auto imported = mxtest::ImportText(xml + "</score-partwise>");
+    ASSERT_EQ(imported->result, 0);
+    ASSERT_EQ(imported->score.GetPartCount(), 5);
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 1)), "0+480:60");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 2)), "0+480:62");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 3)), "0+480:64");
+    EXPECT_EQ(Describe(mxtest::NotesOf(imported->score, 4)), "0+480:65");
+}
+
 struct ProgramCase {
     const char* name;
     const char* program;
