@@ -379,10 +379,12 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
         break;
     }
     // Scores are mostly built and read in time order: an element that goes
-    // after every element of the part is appended without the search.
-    if (GoesLast(*element)) {
+    // after every element of the part is appended without the search, and
+    // one later than the last element needs no further look.
+    if (elements_.empty() || elements_.back()->time < element->time || GoesLast(*element)) {
         const int index = GetSize();
-        Append(std::move(element));
+        Adopt(*element);
+        elements_.push_back(std::move(element));
         return index;
     }
     const int index = Find(tn_match::OrderedIndex, *element);

@@ -27,6 +27,8 @@ const NameSet kTuplet{"tuplet"};
 const NameSet kActualNotes{"actual-notes"};
 const NameSet kArticulations{"articulations"};
 const NameSet kTechnical{"technical"};
+const NameSet kLyricParts{"text", "syllabic"};
+const NameSet kBeam{"beam"};
 
 // The marks the steps read under a note's notations, in the order of the
 // places of NoteStep::marks.
@@ -77,9 +79,8 @@ void ImportLyric(SXmlImportContext& context, const SNoteChildren& children, CMID
     const Node lyric = children.lyric();
     if (lyric.isNull())
         return;
-    static const platform::xml::NameSet kParts{"text", "syllabic"};
     platform::xml::FirstChildren<2> found;
-    found.readFrom(lyric, kParts);
+    found.readFrom(lyric, kLyricParts);
     std::string text = TextOf(found[0]);
     std::string scratch;
     const std::string_view syllabic = WordOf(found[1], scratch);
@@ -207,7 +208,6 @@ bool IsBeamNumberOne(Node beam)
 // The first beam numbered 1, as "beam[@number = 1]" finds it.
 Node FirstBeamNumberOne(Node beam)
 {
-    static const platform::xml::NameSet kBeam{"beam"};
     while (!beam.isNull() && !IsBeamNumberOne(beam))
         beam = beam.nextElement(kBeam);
     return beam;

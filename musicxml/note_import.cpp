@@ -22,6 +22,11 @@ using platform::xml::Node;
 constexpr std::int32_t kHighestKey = 127;
 constexpr std::int32_t kHighestVelocity = 127;
 
+// The children a pitch is read from: step, octave and (pitched) alter.
+const platform::xml::NameSet kPitched{"step", "octave", "alter"};
+const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
+const platform::xml::NameSet kTie{"tie"};
+
 // Semitone of a step letter above C, in either case; none for another text.
 std::optional<std::int32_t> SemitoneOf(std::string_view step)
 {
@@ -68,9 +73,7 @@ std::optional<SPitch> ReadPitch(const SNoteChildren& children, std::int32_t tran
 {
     const bool pitched = !children.pitch().isNull();
     const Node pitch = pitched ? children.pitch() : children.unpitched();
-    // The first of each name, in one walk: step, octave and (pitched) alter.
-    static const platform::xml::NameSet kPitched{"step", "octave", "alter"};
-    static const platform::xml::NameSet kUnpitched{"display-step", "display-octave"};
+    // The first of each name, in one walk.
     platform::xml::FirstChildren<3> found;
     found.readFrom(pitch, pitched ? kPitched : kUnpitched);
     const Node step = found[0];
@@ -131,7 +134,6 @@ bool MergeIntoTiedNote(CMIDItrack& part, const CMIDIevent& note, std::int32_t me
 
 bool IsTiedFromBefore(const SNoteChildren& children)
 {
-    static const platform::xml::NameSet kTie{"tie"};
     for (Node tie = children.tie(); !tie.isNull(); tie = tie.nextElement(kTie)) {
         if (tie.attributeView("type") == "stop")
             return true;
