@@ -9,12 +9,21 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
 // The block header takes one cache line; the slots follow it.
 constexpr std::size_t kHeaderBytes = 64;
 constexpr std::size_t kSlotBytes = sizeof(CMIDIevent);
+// A text's slot: one word that holds its block's size code, then the string.
+constexpr std::size_t kTextHeaderBytes = 8;
+constexpr std::size_t kTextSlotBytes = kTextHeaderBytes + sizeof(std::string);
+// Blocks count their slots in units of this many bytes, as both kinds of
+// slot are made of whole units.
+constexpr std::size_t kUnitBytes = 8;
+static_assert(kSlotBytes % kUnitBytes == 0 && kTextSlotBytes % kUnitBytes == 0);
+static_assert(alignof(CMIDIevent) <= kUnitBytes && alignof(std::string) <= kTextHeaderBytes);
 
 std::size_t blockBytes(std::uint8_t sizeCode)
 {
@@ -60,9 +69,9 @@ void freeBlock(void* memory, std::uint8_t sizeCode)
 
 } // namespace
 
-// The elements made in the block and not yet deleted, plus one while the
-// arena still makes elements in it. Slots the arena never used count until
-// it leaves the block, so the count is set once and only ever falls.
+// The units of the slots made in the block and not yet deleted, plus one
+// while the arena still makes slots in it. Units the arena never used count
+// until it leaves the block, so the count is set once and only ever falls.
 struct CElementArena::Block {
     std::atomic<std::size_t> live;
 };
@@ -79,38 +88,58 @@ CElementArena::~CElementArena()
     LeaveBlock();
 }
 
-std::unique_ptr<CMIDIevent> CElementArena::Make()
+std::byte* CElementArena::TakeSlot(std::size_t bytes)
 {
-    if (next_ == end_) {
+    if (static_cast<std::size_t>(end_ - next_) < bytes) {
         const std::uint8_t code
             = block_ == nullptr ? firstSizeCode_ : static_cast<std::uint8_t>(std::min<int>(sizeCode_ + 1, kMaxSizeCode));
         LeaveBlock();
         OpenBlock(code);
     }
     std::byte* slot = next_;
-    next_ += kSlotBytes;
-    ASAN_UNPOISON_MEMORY_REGION(slot, kSlotBytes);
-    auto* element = new (slot) CMIDIevent();
+    next_ += bytes;
+    ASAN_UNPOISON_MEMORY_REGION(slot, bytes);
+    return slot;
+}
+
+std::unique_ptr<CMIDIevent> CElementArena::Make()
+{
+    auto* element = new (TakeSlot(kSlotBytes)) CMIDIevent();
     element->storage_ = sizeCode_;
     return std::unique_ptr<CMIDIevent>(element);
+}
+
+std::string* CElementArena::MakeText(std::string&& text)
+{
+    std::byte* slot = TakeSlot(kTextSlotBytes);
+    *slot = std::byte{sizeCode_};
+    return new (slot + kTextHeaderBytes) std::string(std::move(text));
+}
+
+void CElementArena::ReleaseText(std::string* text)
+{
+    std::byte* slot = reinterpret_cast<std::byte*>(text) - kTextHeaderBytes;
+    const auto sizeCode = std::to_integer<std::uint8_t>(*slot);
+    std::destroy_at(text);
+    ReleaseUnits(slot, sizeCode, kTextSlotBytes / kUnitBytes);
 }
 
 void CElementArena::OpenBlock(std::uint8_t sizeCode)
 {
     void* memory = allocateBlock(sizeCode);
-    const std::size_t capacity = capacityOf(sizeCode);
-    block_ = new (memory) Block{capacity + 1};
+    const std::size_t slotBytes = blockBytes(sizeCode) - kHeaderBytes;
+    block_ = new (memory) Block{slotBytes / kUnitBytes + 1};
     sizeCode_ = sizeCode;
     next_ = static_cast<std::byte*>(memory) + kHeaderBytes;
-    end_ = next_ + capacity * kSlotBytes;
-    ASAN_POISON_MEMORY_REGION(next_, capacity * kSlotBytes);
+    end_ = next_ + slotBytes;
+    ASAN_POISON_MEMORY_REGION(next_, slotBytes);
 }
 
 void CElementArena::LeaveBlock()
 {
     if (block_ == nullptr)
         return;
-    const auto unused = static_cast<std::size_t>(end_ - next_) / kSlotBytes;
+    const auto unused = static_cast<std::size_t>(end_ - next_) / kUnitBytes;
     // A large block the arena leaves half filled, as the last block of each
     // reading thread is, gives its untouched pages back at once.
     if (sizeCode_ == kMaxSizeCode)
@@ -126,10 +155,15 @@ void CElementArena::LeaveBlock()
 
 void CElementArena::Release(void* slot, std::uint8_t sizeCode)
 {
-    ASAN_POISON_MEMORY_REGION(slot, kSlotBytes);
+    ReleaseUnits(slot, sizeCode, kSlotBytes / kUnitBytes);
+}
+
+void CElementArena::ReleaseUnits(void* slot, std::uint8_t sizeCode, std::size_t units)
+{
+    ASAN_POISON_MEMORY_REGION(slot, units * kUnitBytes);
     const auto address = reinterpret_cast<std::uintptr_t>(slot) & ~(blockBytes(sizeCode) - 1);
     auto* block = reinterpret_cast<Block*>(address);
-    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (block->live.fetch_sub(units, std::memory_order_acq_rel) == units) {
         block->~Block();
         freeBlock(block, sizeCode);
     }

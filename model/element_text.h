@@ -9,10 +9,17 @@
 // field (clearing or assigning an empty text keeps it). A reference taken
 // while the field never held a text is a reference to an empty string that
 // the field does not change.
+//
+// Elements read in bulk may take their strings from the element arena that
+// made them (assign with an arena), which saves a heap allocation each; such
+// a string keeps the same promise.
 #pragma once
+
+#include "model/element_arena.h"
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -47,7 +54,7 @@ public:
         if (text_)
             text_->assign(text);
         else if (!text.empty())
-            text_ = std::make_unique<std::string>(text);
+            text_.Own(std::make_unique<std::string>(text));
         return *this;
     }
     CElementText& assign(const std::string& text) { return assign(std::string_view(text)); }
@@ -56,7 +63,16 @@ public:
         if (text_)
             *text_ = std::move(text);
         else if (!text.empty())
-            text_ = std::make_unique<std::string>(std::move(text));
+            text_.Own(std::make_unique<std::string>(std::move(text)));
+        return *this;
+    }
+    // As assign(text), with a string that `arena` makes when the field has
+    // none yet.
+    CElementText& assign(std::string&& text, CElementArena& arena)
+    {
+        if (text_ || text.empty())
+            return assign(std::move(text));
+        text_.Keep(arena.MakeText(std::move(text)));
         return *this;
     }
     CElementText& assign(const char* text, size_type count) { return assign(std::string_view(text, count)); }
@@ -75,7 +91,7 @@ public:
     std::string& Edit()
     {
         if (!text_)
-            text_ = std::make_unique<std::string>();
+            text_.Own(std::make_unique<std::string>());
         return *text_;
     }
 
@@ -186,5 +202,38 @@ private:
         return empty;
     }
 
-    std::unique_ptr<std::string> text_;
+    // The field's string, if it has one: its own on the heap, or one that
+    // an element arena made, which the low bit of the address marks.
+    class COwnedString {
+    public:
+        COwnedString() = default;
+        COwnedString(COwnedString&& other) noexcept
+            : bits_(std::exchange(other.bits_, 0))
+        {
+        }
+        COwnedString& operator=(COwnedString&&) = delete;
+        ~COwnedString()
+        {
+            if (bits_ & kArenaBit)
+                CElementArena::ReleaseText(get());
+            else
+                delete get();
+        }
+
+        explicit operator bool() const { return bits_ != 0; }
+        std::string& operator*() const { return *get(); }
+        std::string* operator->() const { return get(); }
+
+        // Only for a field without a string.
+        void Own(std::unique_ptr<std::string> text) { bits_ = reinterpret_cast<std::uintptr_t>(text.release()); }
+        void Keep(std::string* arenaText) { bits_ = reinterpret_cast<std::uintptr_t>(arenaText) | kArenaBit; }
+
+    private:
+        static constexpr std::uintptr_t kArenaBit = 1;
+        std::string* get() const { return reinterpret_cast<std::string*>(bits_ & ~kArenaBit); }
+
+        std::uintptr_t bits_ = 0;
+    };
+
+    COwnedString text_;
 };

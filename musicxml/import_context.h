@@ -196,7 +196,9 @@ inline std::unique_ptr<CMIDIevent> TextElement(SXmlImportContext& context, std::
 {
     auto element = NewElement(context, type);
     element->time = tick;
-    element->text = std::move(text);
-    element->profile = profile;
+    // The element's strings share its arena block, as most of a score's
+    // texts come from these.
+    element->text.assign(std::move(text), context.elements);
+    element->profile.assign(std::string(profile), context.elements);
     return element;
 }

@@ -88,6 +88,41 @@ TEST(ElementArena, ReadElementsMoveBetweenPartsAndScores)
         EXPECT_EQ(keeper.GetAt(i)->time, i * 10);
 }
 
+TEST(ElementArena, TextsMadeInTheArenaLiveAsLongAsTheirFields)
+{
+    const std::string tail = " and a tail longer than a string's own short buffer";
+    std::vector<std::unique_ptr<CMIDIevent>> elements;
+    CMIDIevent apart;
+    {
+        CElementArena arena(16);
+        for (int i = 0; i < kManyElements; ++i) {
+            auto element = arena.Make();
+            element->time = i;
+            element->text.assign(std::to_string(i), arena);
+            element->profile.assign(std::string(i % 3 == 0 ? 40 : 2, 'p'), arena);
+            elements.push_back(std::move(element));
+        }
+        // A field that holds a string keeps it: references to it follow.
+        apart.text = "first";
+        const std::string& seen = apart.text;
+        apart.text.assign(std::string("second"), arena);
+        EXPECT_EQ(seen, "second");
+        apart.profile.assign(std::string("made in the arena"), arena);
+    }
+    std::shuffle(elements.begin(), elements.end(), std::mt19937(11));
+    for (std::size_t i = 0; i < elements.size(); i += 2)
+        elements[i].reset();
+    for (const auto& element : elements) {
+        if (!element)
+            continue;
+        const std::string& seen = element->text;
+        element->text += tail;
+        EXPECT_EQ(seen, std::to_string(element->time) + tail);
+        EXPECT_EQ(element->profile.size(), element->time % 3 == 0 ? 40u : 2u);
+    }
+    EXPECT_EQ(apart.profile, "made in the arena");
+}
+
 // --- the attribute map -------------------------------------------------------
 
 TEST(AttributeMap, NeverFilledMapAnswersAsAnEmptyOne)
