@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -189,7 +188,7 @@ void ImportKey(SMusicXmlImport& state, SXmlImportContext& context, Node key, std
 // The key-mode symbol at the tonic of the first key. False when one is due
 // and there is no part to take it.
 // `key` is the first "key" of the attributes; null when there is none.
-// `written` is the fifths of the first key that has any, 0 when none has.
+// `written` is the fifths of that key, 0 when it has none.
 bool ImportKeyMode(SXmlImportContext& context, Node key, std::int32_t written)
 {
     if (key.isNull())
@@ -280,16 +279,17 @@ bool ImportAttributes(SMusicXmlImport& state, SXmlImportContext& context)
         ImportTranspose(state, context, transpose);
     ImportTime(context, time);
     // Only a key with fifths, as "key[fifths]" selects them.
-    std::optional<std::int32_t> firstFifths;
+    // The mode is named from the first key's fifths alone.
+    std::int32_t firstFifths = 0;
     for (Node key = firstKey; !key.isNull(); key = key.nextElement(kKey)) {
         if (const Node fifths = key.firstElement(kFifths); !fifths.isNull()) {
             const std::int32_t written = NumberOf(fifths);
-            if (!firstFifths)
+            if (key == firstKey)
                 firstFifths = written;
             ImportKey(state, context, key, written);
         }
     }
-    if (!ImportKeyMode(context, firstKey, firstFifths.value_or(0)))
+    if (!ImportKeyMode(context, firstKey, firstFifths))
         return false;
     for (Node clef = firstClef; !clef.isNull(); clef = clef.nextElement(kClef))
         ImportClef(state, context, clef);

@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Attributes, KeySignature,
             "Symbol@480 \"key-flat\" ^note:69; Symbol@480 \"key-flat\" ^note:70; Symbol@480 \"key-flat\" ^note:71; "
             "Symbol@480 \"major\" ^note:64",
             64},
-        KeyCase{"KeyWithoutFifthsOnlyGivesTheMode", "<attributes><key><cancel>1</cancel></key></attributes>", "", 72}),
+        KeyCase{"KeyWithoutFifthsOnlyGivesTheMode", "<attributes><key><cancel>1</cancel></key></attributes>", "", 72},
+        // The mode is the first key's, even when a later key has fifths.
+        KeyCase{"TheModeIsTheFirstKeysWithoutFifths",
+            "<attributes><key><cancel>1</cancel></key><key number='1'><fifths>2</fifths></key></attributes>",
+            "Symbol@480 \"key-sharp\" ^note:61; Symbol@480 \"key-sharp\" ^note:66", 72}),
     [](const auto& info) { return RowName(info.param.name); });
 
 // The keys the context holds for one staff number, as "tick:fifths" by tick.
