@@ -201,6 +201,11 @@ void CMIDItrack::Append(std::unique_ptr<CMIDIevent>&& element)
 {
     if (!element)
         platform::throwInvalidArgument("CMIDItrack::Append: no element");
+    PushLast(std::move(element));
+}
+
+void CMIDItrack::PushLast(std::unique_ptr<CMIDIevent>&& element)
+{
     Adopt(*element);
     elements_.push_back(std::move(element));
 }
@@ -379,12 +384,11 @@ int CMIDItrack::Add(AddMode mode, std::unique_ptr<CMIDIevent>&& element)
         break;
     }
     // Scores are mostly built and read in time order: an element that goes
-    // after every element of the part is appended without the search, and
-    // one later than the last element needs no further look.
+    // after every element of the part is appended without the search; one
+    // later than the last element is told so without a call.
     if (elements_.empty() || elements_.back()->time < element->time || GoesLast(*element)) {
         const int index = GetSize();
-        Adopt(*element);
-        elements_.push_back(std::move(element));
+        PushLast(std::move(element));
         return index;
     }
     const int index = Find(tn_match::OrderedIndex, *element);

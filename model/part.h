@@ -187,6 +187,8 @@ private:
     // What an element taken into the part gets: the part's channel when it
     // has none, and an end tick that covers it.
     void Adopt(CMIDIevent& element);
+    // Append() of an element known not to be null.
+    void PushLast(std::unique_ptr<CMIDIevent>&& element);
     void RemoveMatches(int flags, const CMIDIevent& probe);
     // Whether the ordered index of `element` is the end: no element of its
     // time equals it or sorts after it, and none is later.

@@ -2,7 +2,6 @@
 
 #include "musicxml/measure_timing.h"
 #include "musicxml/xml_lookup.h"
-#include "platform/numbers.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,19 +87,6 @@ bool IsDigits(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The text read as atoi reads it; `digits` says it is plain digits, which a
-// time signature's numbers are, and a few of them are read on the spot.
-std::int64_t NumberOfText(std::string_view text, bool digits)
-{
-    constexpr std::size_t kSafeDigits = 9;
-    if (!digits || text.size() > kSafeDigits)
-        return platform::atoiCompat(text);
-    std::int64_t value = 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
-}
-
 // Reads the first time signature's beats and beat-type once, for every
 // later question about them.
 void ReadFirstTime(Node time, SMeasureFacts& facts)
@@ -110,11 +96,11 @@ void ReadFirstTime(Node time, SMeasureFacts& facts)
     std::string scratch;
     const std::string_view beats = facts.beats.textView(scratch);
     const bool beatsDigits = IsDigits(beats);
-    facts.beatsNumber = NumberOfText(beats, beatsDigits);
+    facts.beatsNumber = NumberOfText(beats);
     facts.beatsLength = beats.size();
     const std::string_view beatType = facts.beatType.textView(scratch);
     const bool beatTypeDigits = IsDigits(beatType);
-    facts.beatTypeNumber = NumberOfText(beatType, beatTypeDigits);
+    facts.beatTypeNumber = NumberOfText(beatType);
     facts.beatTypeLength = beatType.size();
     facts.digitsOnly = beatsDigits && beatTypeDigits;
 }

@@ -45,20 +45,13 @@ inline std::string_view WordOf(platform::xml::Node node, std::string& scratch)
     return node.isNull() ? std::string_view() : node.textView(scratch);
 }
 
-// TextOf read as a decimal integer the way C's atoi reads (leading blanks
-// and a sign, up to the first non-digit; "0.5" gives 0); 0 for a null node.
-// The document's own text gives the same number: the conversion keeps every
-// ASCII character and turns every other one into a byte above 127 or '?',
-// none of which a number is read from. Inline, as a score reads several
-// numbers for each of its notes, nearly all of them a digit or two.
-inline std::int32_t NumberOf(platform::xml::Node node)
+// The text read as a decimal integer the way C's atoi reads it (leading
+// blanks and a sign, up to the first non-digit; "0.5" gives 0). Inline, as a
+// score reads several numbers for each of its notes, nearly all of them a
+// digit or two: a few plain digits cannot overflow and are read on the spot,
+// everything else as atoi reads it.
+inline std::int32_t NumberOfText(std::string_view text)
 {
-    if (node.isNull())
-        return 0;
-    std::string scratch;
-    const std::string_view text = node.textView(scratch);
-    // A few plain digits cannot overflow; everything else is read as atoi
-    // reads it.
     constexpr std::size_t kSafeDigits = 9;
     if (text.empty() || text.size() > kSafeDigits)
         return platform::atoiCompat(text);
@@ -69,6 +62,18 @@ inline std::int32_t NumberOf(platform::xml::Node node)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// TextOf read as NumberOfText reads it; 0 for a null node. The document's
+// own text gives the same number: the conversion keeps every ASCII
+// character and turns every other one into a byte above 127 or '?', none of
+// which a number is read from.
+inline std::int32_t NumberOf(platform::xml::Node node)
+{
+    if (node.isNull())
+        return 0;
+    std::string scratch;
+    return NumberOfText(node.textView(scratch));
 }
 
 // Whether the text is the number 1 as XPath reads numbers ("@number = 1"):
